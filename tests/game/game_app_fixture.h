@@ -1,9 +1,9 @@
 #pragma once
 // The whole game in one test process: the real application on the headless
 // backend, started on demand in a working folder of the test's own, after the
-// globals the application leaves behind (input, session, menu, stored
-// volumes) and the saved files of the player folder are back to how a first
-// start finds them; a clock that moves only when told.
+// globals the application leaves behind (input, shell notices, session, menu,
+// stored volumes, picture group) and the saved files of the player folder are
+// back to how a first start finds them; a clock that moves only when told.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/backend/input.h"
+#include "engine/backend/system.h"
 #include "engine/framework/app_test_support.h"
 #include "engine/media/resource_manager.h"
 #include "engine/platform/html_log.h"
@@ -34,6 +35,8 @@ protected:
     void SetUp() override {
         app_test::PrivateFolder();
         backend::LiveInput() = backend::InputSnapshot{};
+        // A close says what a first close says, whatever closed before it.
+        backend::ForgetShellNotices();
         // The globals keep their state from one application to the next.
         g_inputDevices.GetState() = InputState{};
         session_test::ResetGlobalSession();
@@ -43,9 +46,20 @@ protected:
         }
         Sound().SetStoredVolumes(CSoundManager::DEFAULT_MUSIC_VOLUME,
                                  CSoundManager::DEFAULT_SOUND_VOLUME);
+        // No resource records and no picture group yet: a start that finds no
+        // resources.xml keeps the records it finds, and a leftover loading
+        // picture would hold the start in its fade on a clock that stands.
+        ResourceManager::Instance().Release();
+        ResourceManager::Instance().SetCurrentGroup(0);
         folder = std::make_unique<app_test::CScopedWorkingFolder>();
     }
     void TearDown() override {
+        // What a close releases, for an application the test left running: a
+        // later start that finds no resources.xml would keep these records,
+        // splash pictures and all.
+        if (app != nullptr) {
+            ResourceManager::Instance().Release();
+        }
         app.reset();
         TextStorage().Clear();
         folder.reset();
