@@ -30,6 +30,7 @@ import check_hud  # noqa: E402
 import check_heroine  # noqa: E402
 import check_credits  # noqa: E402
 import check_hints  # noqa: E402
+import check_claims  # noqa: E402
 import check_panel  # noqa: E402
 import images  # noqa: E402
 import gamereaders  # noqa: E402
@@ -1060,6 +1061,7 @@ def main():
     check_panel.check(data, images.ROOM_FEATURES, fault)
     check_upgrades(data)
     check_hints.check(data, texts, fault)
+    check_claims.check(data, texts, fault)
     check_credits.check(texts, fault)
     check_numbers(data)
     check_menu.check(root, data, texts, sys.modules[__name__])

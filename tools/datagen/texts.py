@@ -32,7 +32,7 @@ FIXED = {
     "MENU_EXPERT": "Expert",
     "CHANGE_PET": "Choose your pet!\nThe fish helps your fish grow,\nthe turtle gives you extra time.",
     "TRAINING_1": "Welcome to your own aquarium shop!\nCustomers order fish; raise them and\nsell them when they are fully grown.\nThe tips will show you how.",
-    "TRAINING_2": "A new shop by the sea!\nHere you will learn to use vitamins\nto make your fish grow faster.",
+    "TRAINING_2": "Four days by the sea, and now\nsomething new: the vitamins!\nGiven with food, they make\nyour fish grow faster.",
     "MINIGAME_TUTORIAL": "Help the little turtles reach the sea!\nClick the gulls to chase them away\nand click a turtle to make it hurry.",
     "GOAL": "Goal: $",
     "EXPERT": "Expert goal: $",
@@ -49,7 +49,7 @@ FIXED = {
     "BONUS_STATISTICS_1": "Turtles saved",
     "BONUS_STATISTICS_2": "Turtles lost",
     "BONUS_STATISTICS_3": "Bonus cash",
-    "MINIGAME_BONUS": "All turtles say thank you!\nYou walk faster in the next levels.",
+    "MINIGAME_BONUS": "All turtles say thank you!\nYou walk faster in the next level.",
     "TIP_HEADER": "Tip",
     "BUY_AQUARIUM_HEADER": "New aquarium",
     "BUY_AQUARIUM_TEXT_1": (
@@ -202,7 +202,7 @@ TIPS = {
     31: "Wait for the fish's wish.",
     32: "A vitamin makes a fish\ngrow faster. Take the food\nand the green vitamin\ntogether.",
     33: "Give the food with the\nvitamin to the fish:\nit grows much faster!\nThe charge clock shows\nwhen the next vitamin\nis ready.",
-    34: "Sell the grown fish.\nVitamins are sold in the\nshop between levels.\nGood luck!",
+    34: "Sell the grown fish.\nThe vitamin stays by the\nfoods from now on: use it\neach time it is charged.\nGood luck!",
 }
 
 # The upgrade level each shop hint offers: (element of upgrades.xml, level
@@ -238,6 +238,44 @@ def priced_shop_hints(texts):
 LOCATION_NAMES = {1: "the harbour shop", 2: "the beach shop", 3: "the city aquarium"}
 
 
+# What each count of a level's setup adds to the shop, by the count reached.
+TOOL_NAMES = {
+    "food_types": {3: "a third food", 4: "a fourth food", 5: "the green vitamin",
+                   6: "the yellow vitamin"},
+    "brush_types": {1: "a brush", 2: "a second brush"},
+    "medic_types": {1: "a medicine", 2: "a second medicine"},
+    "machine_ingridients": {3: "houses for the machine", 4: "corals for the machine"},
+}
+
+
+def new_tools(n):
+    """What story level n brings to the shop that the level played before it
+    (a training or bonus level included) did not have: the things that blink
+    in at its start."""
+    from gamedata import level_list
+    seq = level_list()
+    at = next(i for i, (kind, k, _) in enumerate(seq) if kind == "story" and k == n)
+    before, now = seq[at - 1][2] if at else None, seq[at][2]
+    out = []
+    for key, names in TOOL_NAMES.items():
+        low = before[key] if before else now[key]
+        out.extend(names[c] for c in range(low + 1, now[key] + 1) if c in names)
+    # Only the harbour shop has a slot that opens later; the other shops
+    # show all of theirs from the first day.
+    if before and now["location"] == 1 and now["base_aquariums"] > before["base_aquariums"]:
+        out.append("an aquarium")
+    return out
+
+
+def wrapped(line):
+    """A briefing line that is too long for the panel (it holds about 48
+    characters a line) breaks before its last "and"."""
+    if len(line) <= 48 or " and " not in line:
+        return [line]
+    cut = line.rindex(" and ")
+    return [line[:cut], line[cut + 1:]]
+
+
 def briefing(n):
     from gamedata import story_tasks, new_kinds
     tasks, computer = story_tasks(n)
@@ -247,17 +285,18 @@ def briefing(n):
     # Name exactly the kinds that are new today; story_tasks orders each of them.
     fresh = [FISH_NAMES[kind].lower() for kind in new_kinds(n)]
     if fresh:
-        # Two long names break after the first: the panel holds about 48
-        # characters a line.
-        wanted = "New customers ask for the %s!" % " and the ".join(reversed(fresh))
-        lines.extend(wanted.replace(" and the ", "\nand the ").split("\n")
-                     if len(wanted) > 48 else [wanted])
-    lines.append("%d customers are expected today." % (len(tasks) + len(computer)))
-    if n == 16 or n == 31:
-        lines.append("A new shop: new fish and new tools.")
-    elif n == 45:
+        lines.extend(wrapped("New customers ask for the %s!" % " and the ".join(reversed(fresh))))
+    tools = new_tools(n)
+    if tools:
+        lines.extend(wrapped("New in the shop: %s." % " and ".join(tools)))
+    # An e-mail order comes only to a shop with a computer: it is told apart
+    # from the customers who surely come.
+    lines.append("%d customers are expected today." % len(tasks))
+    if computer:
+        lines.append("With a computer, an e-mail order comes too.")
+    if n == 45:
         lines.append("The last day: show what you can do!")
-    else:
+    elif not tools:
         lines.append("Keep every fish happy.")
     return "\n".join(lines)
 

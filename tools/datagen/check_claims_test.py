@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""The data check's rules for what briefings and training tips claim,
+against a small levels.xml: true texts give no fault, each false claim its
+own.
+
+    /usr/bin/python3 tools/datagen/check_claims_test.py"""
+
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, HERE)
+
+import check_claims  # noqa: E402
+
+HARBOUR = dict(location=1, food_types=2, brush_types=0, medic_types=0, machine_ingridients=2)
+BEACH = dict(location=2, food_types=4, brush_types=2, medic_types=1, machine_ingridients=4)
+
+
+def setup(values):
+    return "<Setup %s/>" % " ".join('%s="%d"' % kv for kv in values.items())
+
+
+def levels_xml():
+    """Level 1 the first training; story levels 1-3 in the harbour with a
+    bonus level after story level 1; story level 4 opens the beach, the
+    second training is level 24, and story level 22 after it has an e-mail
+    order besides its two customers."""
+    task = '<Task fish_type="FISH_1" amount="1" creation_time="2"/>'
+    out = ["<Levels>", setup(HARBOUR), "<Level>%s</Level>" % task]
+    for n in range(1, 22):
+        if n == 4:
+            out.append(setup(BEACH))
+        out.append("<Level>%s</Level>" % (task * (n + 1)))
+        if n == 1:
+            out.append('<BonusLevel><Turtle type="0"/></BonusLevel>')
+    out.append(setup(dict(food_types=5)))
+    out.append("<Level>%s</Level>" % task)
+    out.append('<Level>%s%s<BonusTask fish_type="FISH_1" amount="1" creation_time="9"/></Level>'
+               % (task, task))
+    out.append("</Levels>")
+    return "\n".join(out)
+
+
+SOUND = {
+    "BRIEFING_1": "Day 1.\n2 customers are expected today.",
+    "BRIEFING_4": "Day 1 in the beach shop.\nA new shop!\nNew in the shop: a second brush.\n5 customers are expected today.",
+    "BRIEFING_22": "2 customers are expected today.\nWith a computer, an e-mail order comes too.",
+    "TRAINING_1": "Welcome! Customers order fish.",
+    "TIP_2": "Click the rock and the green grass.",
+    "TRAINING_2": "Four days by the sea: now the vitamins!",
+    "TIP_32": "Take the food and the green vitamin together.",
+    "TIP_34": "The vitamin stays by the foods from now on.",
+    "BUY_COMPUTER_TEXT_1": "With a computer you take orders by e-mail as well.",
+}
+
+
+class Claims(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        with open(os.path.join(self.tmp.name, "levels.xml"), "w") as f:
+            f.write(levels_xml())
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def faults(self, **changed):
+        found = []
+        check_claims.check(self.tmp.name, dict(SOUND, **changed), found.append)
+        return found
+
+    def test_true_texts_pass(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_each_false_claim_is_named(self):
+        cases = [
+            # the e-mail order counted among the customers
+            (dict(BRIEFING_22="3 customers are expected today."), "BRIEFING_22: announces 3 customers, the level sends 2"),
+            (dict(BRIEFING_2="2 customers are expected today."), "BRIEFING_2: announces 2 customers, the level sends 3"),
+            (dict(BRIEFING_3="4 customers. An e-mail order from the computer."), "BRIEFING_3: tells of an e-mail order"),
+            (dict(BRIEFING_22="2 customers and an e-mail order."), "without naming the computer"),
+            (dict(TIP_34="Vitamins are sold in the\nshop between levels."), "TIP_34: tells of vitamins being sold"),
+            (dict(TIP_2="Buy the vitamins you need."), "TIP_2: tells of vitamins being sold"),
+            # tools the level does not have yet
+            (dict(TIP_2="Take the brush."), "TIP_2: names \"brush\", but its level has brush_types 0"),
+            (dict(TIP_32="Take the yellow vitamin."), "TIP_32: names \"yellow vitamin\", but its level has food_types 5"),
+            (dict(BRIEFING_3="New: corals for the machine."), "BRIEFING_3: names \"corals\""),
+            (dict(TRAINING_1="Give the fish a vitamin."), "TRAINING_1: names \"vitamin\""),
+            # the first tip opens the second training as well
+            (dict(TIP_1="Take the medicine."), None),
+            # a shop is new only on its first day
+            (dict(TRAINING_2="A new shop by the sea!"), "TRAINING_2: greets a new shop"),
+            (dict(BRIEFING_5="A new shop!"), "BRIEFING_5: greets a new shop"),
+        ]
+        for changed, want in cases:
+            with self.subTest(changed=changed):
+                found = self.faults(**changed)
+                if want is None:
+                    self.assertTrue(any(f.startswith("TIP_1: names \"medicine\"") for f in found), found)
+                    self.assertEqual(len(found), 1, found)  # the second training has one
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+    def test_second_brush_is_read_before_brush(self):
+        self.assertEqual([(p, k, n) for p, k, n in check_claims.named_tools("a second brush and a brush")],
+                         [("second brush", "brush_types", 2), ("brush", "brush_types", 1)])
+
+
+if __name__ == "__main__":
+    unittest.main()
