@@ -5,6 +5,7 @@ its islands, dots and names on the screen and apart, and every tune is long
 and loops without a jump. check_data.py runs them; check_scenes_test.py
 tries each rule on a small broken fixture."""
 
+import math
 import os
 import re
 import subprocess
@@ -257,12 +258,59 @@ def check_map_edges(picture, fault):
             return
 
 
+LAND_NAMES = {1: "the harbour's meadow", 2: "the beach's sand", 3: "the city's stone", "sea": "the sea"}
+
+
+def land_of(rgb):
+    """What a map pixel shows: "sea" (blue), 1 the harbour's green meadow,
+    2 the beach's yellow sand, 3 the city's grey stone; None for what lies
+    over the ground (the path's white, the outlines' ink, the first days'
+    coral dots, the bridges' dark wood)."""
+    r, g, b = rgb[:3]
+    if max(r, g, b) < 70 or min(r, g, b) > 235:
+        return None
+    if b > r + 20 and b >= g:
+        return "sea"
+    if g > r + 40 and g > b + 30:
+        return 1
+    if r >= g and r > b + 50 and g > b + 30:
+        return 2
+    if max(r, g, b) - min(r, g, b) <= 24 and 90 <= (r + g + b) / 3 <= 215:
+        return 3
+    return None
+
+
+def check_map_lands(picture, dots, fault, per_location=15):
+    """Every level dot lies on its own location's land: of the ground seen
+    in a ring just outside the dot, more than half is that land. Levels
+    1-15 are the harbour's, 16-30 the beach's, 31-45 the city's."""
+    img = picture.convert("RGB")
+    w, h = img.size
+    px = img.load()
+    for k, (x, y, r) in enumerate(dots):
+        loc = 1 + k // per_location
+        seen = {}
+        for step in range(32):
+            a = step * math.pi / 16
+            sx, sy = int(round(x + (r + 3) * math.cos(a))), int(round(y + (r + 3) * math.sin(a)))
+            if 0 <= sx < w and 0 <= sy < h:
+                land = land_of(px[sx, sy])
+                if land is not None:
+                    seen[land] = seen.get(land, 0) + 1
+        own = seen.get(loc, 0)
+        if own * 2 <= sum(seen.values()):
+            most = max(seen, key=seen.get) if seen else None
+            fault("MAP: the dot of level %d lies on %s, not on %s" % (k + 1, LAND_NAMES.get(most, "nothing"), LAND_NAMES[loc]))
+
+
 def check_map(data, fault):
     check_map_layout(I.map_dots(), I.map_label_boxes(), fault)
     try:
-        check_map_edges(Image.open(os.path.join(data, "Images", "map.png")), fault)
+        picture = Image.open(os.path.join(data, "Images", "map.png"))
     except OSError:
-        pass
+        return
+    check_map_edges(picture, fault)
+    check_map_lands(picture, I.map_dots(), fault)
 
 
 # --- tunes ------------------------------------------------------------------

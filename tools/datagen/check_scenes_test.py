@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 
-from PIL import Image  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 import check_scenes as C  # noqa: E402
 import images  # noqa: E402
@@ -120,6 +120,42 @@ class MapLayout(unittest.TestCase):
         cut = sea.copy()
         cut.paste((236, 212, 150), (50, 10, 64, 30))     # sand running off the right edge
         self.assertTrue(any("cut off" in f for f in faults(C.check_map_edges, cut)))
+
+
+class MapLands(unittest.TestCase):
+    """Three lands side by side, one dot of each location on them (one
+    level per location); the dots are white with an ink rim, the path
+    white, as on the map."""
+    MEADOW, SAND, STONE = (96, 186, 98), (238, 214, 148), (176, 174, 166)
+    DOTS = [(30, 40, 9), (90, 40, 9), (150, 40, 9)]
+
+    def picture(self, dots):
+        img = Image.new("RGB", (180, 100), (34, 118, 178))
+        d = ImageDraw.Draw(img)
+        for k, colour in enumerate((self.MEADOW, self.SAND, self.STONE)):
+            d.rectangle([k * 60 + 4, 10, k * 60 + 56, 70], fill=colour)
+        d.line([(x, y) for x, y, _ in dots], fill=(250, 252, 255), width=5)
+        for x, y, r in dots:
+            d.ellipse([x - r, y - r, x + r, y + r], fill=(250, 252, 255), outline=(22, 34, 58), width=2)
+        return img
+
+    def test_cases(self):
+        cases = [
+            (self.DOTS, None),
+            # the beach's dot drawn on the city's stone
+            ([self.DOTS[0], (150, 25, 9), self.DOTS[2]], "level 2 lies on the city's stone, not on the beach's sand"),
+            # the harbour's dot out on the water
+            ([(30, 86, 9)] + self.DOTS[1:], "level 1 lies on the sea"),
+            # half on its land is not enough: the dot sits on the coast
+            ([self.DOTS[0], (60, 40, 9), self.DOTS[2]], "level 2"),
+        ]
+        for dots, want in cases:
+            with self.subTest(dots=dots):
+                found = faults(lambda *a: C.check_map_lands(*a, per_location=1), self.picture(dots), dots)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
 
 
 class Tunes(unittest.TestCase):

@@ -13,6 +13,7 @@ from gamedata import KINDS
 import anims as A
 import bonus_sprites as B
 import comic_art as CA
+import map_art as MA
 
 INK = rgba(PAL["ink"])
 MAP_POINTS = [(398, 697), (418, 731), (473, 727), (526, 709), (579, 693), (637, 683), (694, 682),
@@ -293,13 +294,9 @@ def bonus_location():
     return img
 
 
-# The islands of the map (centre x, centre y, half width, half height), each
-# wholly on the screen: the harbour at the bottom, the beach on the right,
-# the city at the top left.
-MAP_ISLANDS = [(640, 645, 360, 120), (760, 300, 250, 136), (400, 200, 300, 135)]
-# Where each location's name stands (its centre), clear of the level dots,
-# their marks and the heroine marker standing on the current one.
-MAP_LABELS = [("Harbour", (520, 556)), ("Beach", (690, 320)), ("City", (300, 120))]
+# Where each location's name stands (its centre), on its own island, clear of
+# the level dots, their marks and the heroine marker standing on the current one.
+MAP_LABELS = [("Harbour", (640, 548)), ("Beach", (700, 310)), ("City", (300, 120))]
 MAP_LABEL_SIZE = 28
 MAP_TITLE = ("Map", (110, 36))
 
@@ -322,12 +319,18 @@ def map_label_boxes():
 
 def map_screen():
     img = vgradient(1024, 768, PAL["water"] + (255,), PAL["sea"] + (255,))
-    d = ImageDraw.Draw(img)
-    for cx, cy, rx, ry in MAP_ISLANDS:
-        d.ellipse([cx - rx, cy - ry, cx + rx, cy + ry], fill=rgba(PAL["sand"]), outline=rgba(PAL["sand_dark"]), width=6)
-        d.ellipse([cx - rx * 0.7, cy - ry * 0.67, cx + rx * 0.7, cy + ry * 0.67], fill=rgba(PAL["leaf"]))
     dots = map_dots()
-    d.line([(x, y) for x, y, _ in dots], fill=rgba(PAL["white"]), width=5)
+    centres = [(x, y) for x, y, _ in dots]
+    clear = [(x - r - 6, y - r - 6, x + r + 6, y + r + 6) for x, y, r in dots]
+    clear += [(min(a[0], b[0]) - 8, min(a[1], b[1]) - 8, max(a[0], b[0]) + 8, max(a[1], b[1]) + 8)
+              for a, b in zip(centres, centres[1:])]
+    clear += [box for _, *box in map_label_boxes()]
+    img = MA.paint_lands(img, centres, clear)
+    d = ImageDraw.Draw(img)
+    # a plank bridge where the path leaves one location's island for the next
+    for k in (14, 29):
+        d.line([centres[k], centres[k + 1]], fill=rgba(PAL["wood_dark"]), width=13)
+    d.line(centres, fill=rgba(PAL["white"]), width=5)
     for k, (x, y, r) in enumerate(dots):
         d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if r > 9 else PAL["white"]), outline=INK, width=2)
     for text, (x, y) in MAP_LABELS:

@@ -1,0 +1,173 @@
+"""The land of the level map: one island for each location, drawn around
+that location's level dots, with the path of the levels running over them.
+
+Each pixel belongs to the location of the nearest level dot or filling
+point; it is land when it lies near enough to that location's dots, the
+path between them or its filling points. Where two locations meet, a
+narrow strait keeps them apart; the path crosses it on a bridge."""
+
+import math
+
+import numpy as np
+from PIL import Image, ImageDraw
+
+from common import PAL, rgba, shade, rng
+
+# Each location's ground, its coast and the small things drawn on it. Every
+# colour stays in its land's band: green meadows for the harbour, yellow sand
+# for the beach, grey stone for the city.
+LAND = {
+    1: dict(ground=(96, 186, 98), coast=(48, 128, 70), dots=(58, 146, 74)),
+    2: dict(ground=(238, 214, 148), coast=(200, 168, 104), dots=(214, 186, 118)),
+    3: dict(ground=(176, 174, 166), coast=(112, 110, 104), dots=(142, 140, 134)),
+}
+SHALLOW = PAL["water"]
+
+# How far land reaches around a level dot and around the path between two
+# dots of one location.
+DOT_REACH = 30
+PATH_REACH = 24
+# The half width of the strait between two locations.
+STRAIT = 3.0
+STRAIT_CLEAR = 22
+COAST = 3
+# Filling chains of points (x, y, reach) that give each island its body
+# between and beside its dots; the reach runs evenly along each link.
+FILL = {
+    1: [(470, 705, 26), (560, 668, 40), (640, 612, 44), (650, 640, 50), (730, 625, 48),
+        (790, 590, 36), (800, 520, 24)],
+    2: [(600, 262, 26), (680, 280, 40), (770, 290, 52), (845, 330, 40), (850, 400, 22)],
+    3: [(265, 262, 18), (320, 215, 30), (300, 128, 32), (380, 180, 40), (450, 150, 44),
+        (510, 140, 30), (500, 110, 26)],
+}
+# The beach's western arm, under the long stretch of its path.
+FILL_ARMS = {2: [(300, 330, 18), (400, 318, 24), (470, 305, 20)]}
+# Land keeps this far from the picture's edge, so no island is cut off.
+EDGE = 6
+
+
+def location_of(k):
+    """The location of the level with 0-based number k."""
+    return 1 + k // 15
+
+
+def _segment_distance(xs, ys, a, b):
+    ax, ay = a
+    bx, by = b
+    dx, dy = bx - ax, by - ay
+    t = np.clip(((xs - ax) * dx + (ys - ay) * dy) / float(dx * dx + dy * dy), 0.0, 1.0)
+    return np.hypot(xs - (ax + t * dx), ys - (ay + t * dy))
+
+
+def _wobble(xs, ys, seed):
+    r = rng("map coast", seed)
+    out = np.zeros_like(xs)
+    for amp, scale in ((5.0, 37.0), (3.5, 21.0), (2.0, 11.0)):
+        a, b, c = (r.uniform(0, 2 * math.pi) for _ in range(3))
+        out += amp * np.sin(xs / scale + a) * np.cos(ys / (scale * 1.3) + b + c)
+    return out
+
+
+def land_map(dots, w, h):
+    """The location (1-3) of every pixel's land, 0 for water: an h x w array.
+    dots: the (x, y) of the level dots in level order."""
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
+    # which location is nearest: by level dots and filling points
+    near = {}
+    reach = {}
+    for k, (x, y) in enumerate(dots):
+        loc = location_of(k)
+        d = np.hypot(xs - x, ys - y)
+        near[loc] = np.minimum(near[loc], d) if loc in near else d
+        reach[loc] = np.minimum(reach[loc], d - DOT_REACH) if loc in reach else d - DOT_REACH
+    for chains in (FILL, FILL_ARMS):
+        for loc, points in chains.items():
+            for (ax, ay, ar), (bx, by, br) in zip(points, points[1:]):
+                d = _segment_distance(xs, ys, (ax, ay), (bx, by))
+                r = min(ar, br)
+                near[loc] = np.minimum(near[loc], d - r * 0.5)
+                reach[loc] = np.minimum(reach[loc], d - r)
+            for x, y, r in points:
+                d = np.hypot(xs - x, ys - y)
+                near[loc] = np.minimum(near[loc], d - r * 0.5)
+                reach[loc] = np.minimum(reach[loc], d - r)
+    for k in range(len(dots) - 1):
+        if location_of(k) == location_of(k + 1):
+            d = _segment_distance(xs, ys, dots[k], dots[k + 1]) - PATH_REACH
+            reach[location_of(k)] = np.minimum(reach[location_of(k)], d)
+    locs = sorted(near)
+    stack = np.stack([near[loc] for loc in locs])
+    order = np.argsort(stack, axis=0)
+    best = np.take_along_axis(stack, order[:1], axis=0)[0]
+    second = np.take_along_axis(stack, order[1:2], axis=0)[0]
+    owner = np.array(locs)[order[0]]
+    field = np.choose(order[0], [reach[loc] for loc in locs])
+    edge = np.minimum(np.minimum(xs, w - 1 - xs), np.minimum(ys, h - 1 - ys))
+    # Next to the dots the lands meet coast to coast: a strait there would
+    # run under the dots and leave them on water.
+    strait = (second - best < STRAIT) & (best > STRAIT_CLEAR)
+    land = (field < np.minimum(_wobble(xs, ys, 1), edge - EDGE - COAST)) & ~strait
+    return np.where(land, owner, 0).astype(np.uint8)
+
+
+def _ring(mask, width):
+    """The pixels of `mask` within `width` of its edge."""
+    img = Image.fromarray((mask * 255).astype(np.uint8))
+    from PIL import ImageFilter
+    inner = np.array(img.filter(ImageFilter.MinFilter(2 * width + 1))) > 0
+    return mask & ~inner
+
+
+def _grow(mask, width):
+    from PIL import ImageFilter
+    img = Image.fromarray((mask * 255).astype(np.uint8))
+    return np.array(img.filter(ImageFilter.MaxFilter(2 * width + 1))) > 0
+
+
+def paint_lands(img, dots, keep_clear):
+    """Paints the islands onto the sea picture `img` (RGBA). keep_clear:
+    boxes (l, t, r, b) where no decoration goes (dots, path, names)."""
+    w, h = img.size
+    owner = land_map(dots, w, h)
+    px = np.array(img)
+    any_land = owner > 0
+    shallow = _grow(any_land, 7) & ~any_land
+    px[shallow, :3] = SHALLOW
+    for loc, colours in LAND.items():
+        mask = owner == loc
+        px[mask, :3] = colours["ground"]
+        px[_ring(mask, COAST), :3] = colours["coast"]
+    out = Image.fromarray(px)
+    _decorate(out, owner, keep_clear)
+    return out
+
+
+def _clear(x, y, size, boxes):
+    return all(x + size < l or x - size > r or y + size < t or y - size > b for l, t, r, b in boxes)
+
+
+def _decorate(img, owner, keep_clear):
+    """Small things in each land's own colours: trees in the harbour's
+    meadows, dunes on the beach, houses in the city."""
+    d = ImageDraw.Draw(img)
+    h, w = owner.shape
+    r = rng("map decoration")
+    for _ in range(900):
+        x, y = r.randrange(12, w - 12), r.randrange(12, h - 12)
+        loc = int(owner[y, x])
+        size = 7
+        if not loc or not _clear(x, y, size + 4, keep_clear):
+            continue
+        # only well inside the island
+        if (owner[y - size - 4:y + size + 5, x - size - 4:x + size + 5] != loc).any():
+            continue
+        colours = LAND[loc]
+        if loc == 1:
+            d.ellipse([x - 6, y - 6, x + 6, y + 6], fill=rgba(colours["dots"]), outline=rgba(colours["coast"]))
+            d.ellipse([x - 3, y - 4, x + 1, y], fill=rgba(shade(colours["ground"], 1.12)))
+        elif loc == 2:
+            d.arc([x - 8, y - 4, x + 8, y + 6], 200, 340, fill=rgba(colours["coast"]), width=2)
+        else:
+            d.rectangle([x - 5, y - 4, x + 5, y + 5], fill=rgba(colours["dots"]), outline=rgba(colours["coast"]))
+            d.polygon([(x - 6, y - 4), (x, y - 9), (x + 6, y - 4)], fill=rgba(colours["coast"]))
+        keep_clear.append((x - size, y - size, x + size, y + size))
