@@ -9,7 +9,7 @@ narrow strait keeps them apart; the path crosses it on a bridge."""
 import math
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 from common import PAL, rgba, shade, rng
 
@@ -113,13 +113,11 @@ def land_map(dots, w, h):
 def _ring(mask, width):
     """The pixels of `mask` within `width` of its edge."""
     img = Image.fromarray((mask * 255).astype(np.uint8))
-    from PIL import ImageFilter
     inner = np.array(img.filter(ImageFilter.MinFilter(2 * width + 1))) > 0
     return mask & ~inner
 
 
 def _grow(mask, width):
-    from PIL import ImageFilter
     img = Image.fromarray((mask * 255).astype(np.uint8))
     return np.array(img.filter(ImageFilter.MaxFilter(2 * width + 1))) > 0
 
