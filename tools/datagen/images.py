@@ -155,10 +155,24 @@ ROOM_FEATURES = {
 }
 
 
-def location(loc, renovated=False):
+# The comics show a room shrunk into a panel whose caption hides the wall's
+# top: their windows and paintings hang on the wall between the caption and
+# the floor, wholly inside the panel, and left of the letters held up in
+# locations 1 and 2.
+COMIC_ROOM_FEATURES = {
+    1: [("window", (80, 170, 220, 246)), ("window", (280, 170, 400, 246))],
+    2: [("window", (100, 170, 240, 246)), ("window", (290, 170, 410, 246))],
+    3: [("THORN_FISH", (330, 170, 414, 246)), ("JELLY_FISH_1", (760, 170, 844, 246))],
+}
+
+
+def location(loc, renovated=False, comic=False):
     """The shop room: back wall, windows (the sea windows of locations 1 and 2
     lie under the wave masks), tiled floor with its discard spot. renovated
-    gives the better floor and wall of the higher decoration levels."""
+    gives the better floor and wall of the higher decoration levels. comic
+    gives the room of the comic panels: without the discard spot, the sea
+    windows and the doormat, which lie at the screen's edges, and with
+    windows where a panel shows them whole."""
     wall = [(120, 190, 210), (250, 215, 170), (190, 180, 230)][loc - 1]
     floor = [(200, 160, 110), (235, 210, 160), (160, 170, 190)][loc - 1]
     img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
@@ -186,8 +200,9 @@ def location(loc, renovated=False):
     for x in range(-400, 1424, 96):
         d.line([(x, 768), (512 + (x - 512) * 0.45, top)], fill=rgba(shade(floor, 0.85)), width=2)
     d.rectangle([0, top - 12, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
-    discard_spot(d, loc)
-    for kind, (l, t, r, b) in ROOM_FEATURES[loc]:
+    if not comic:
+        discard_spot(d, loc)
+    for kind, (l, t, r, b) in (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]:
         if kind == "window":
             d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["water"]), outline=rgba(PAL["wood_dark"]), width=8)
             d.rectangle([l + 8, (t + 2 * b) // 3, r - 9, b - 9], fill=rgba(PAL["sea"]))
@@ -196,6 +211,8 @@ def location(loc, renovated=False):
             d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sea"]), outline=rgba(PAL["stone_dark"]), width=6)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
+    if comic:
+        return img
     if loc in (1, 2):
         for l, t, r, b, horizon in SEA_WINDOWS[loc]:
             if loc == 1:    # the porthole of location 2 has its ring in the mask
@@ -424,13 +441,8 @@ def comic_scene(scene, w, h, seed):
     shop = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "tanks": 1, "door": 1, "open": 1,
             "machine": 1, "success": 1, "packing": 1, "letter": 1,
             "shop2": 2, "customers": 2, "letter_city": 2, "hall": 3, "party": 3, "shop3": 3, "talk": 3}
-    if scene in ("sea", "care"):
-        img = water_scene(w, h, seed, 4)
-        if scene == "care":
-            CA.care(img)
-        return img
-    loc = shop[scene]
-    room = location(loc)
+    loc = shop.get(scene, 3 if scene == "sea" else 1)
+    room = location(loc, comic=True)
     floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
     img = CA.room(room, NAME_MAT[1], w, h)
     d = ImageDraw.Draw(img)
@@ -470,6 +482,13 @@ def comic_scene(scene, w, h, seed):
                 CA.heart(d, gx + 8, gy - 58, 9)
         if scene == "success":
             CA.speech(d, int(w * 0.68), front - 134, "I'll take two!")
+    if scene in ("sea", "care"):
+        # the fish behind the glass of a big tank, she in front of it
+        l, t, r, b = int(w * 0.05), int(h * 0.25), int(w * 0.95), floor + 90
+        water = water_scene(r - l, b - t, seed, 4)
+        if scene == "care":
+            CA.care(water)
+        CA.display_tank(img, water, (l, t, r, b))
     if scene == "grandpa":
         CA.grandpa_with_key(img, 0.56, front, CA.PERSON_H)
     if scene == "talk":
