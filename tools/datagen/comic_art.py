@@ -187,12 +187,17 @@ def people(img, spots, height, looks, **extra):
         img.alpha_composite(person(pw, height, **dict(look, **extra)), (int(w * sx - pw / 2), feet - height))
 
 
+def hall_tank_box(w, h, floor):
+    """The glass of the hall's big tank in a panel of w x h: below the caption."""
+    return int(w * 0.06), int(h * 0.25), int(w * 0.94), floor + 40
+
+
 def big_hall(img, floor, front):
     """Location 3 as a hall: a tank that fills the back wall, rare fish in
     it, and a row of tall tanks along the sides."""
     w, h = img.size
     d = ImageDraw.Draw(img)
-    l, t, r, b = int(w * 0.06), int(h * 0.25), int(w * 0.94), floor + 40  # below the caption
+    l, t, r, b = hall_tank_box(w, h, floor)
     d.rectangle([l - 6, t - 6, r + 6, b + 6], fill=rgba(PAL["stone_dark"]), outline=INK, width=3)
     glass = Image.new("RGBA", (r - l, b - t))
     glass.paste(rgba(PAL["sea"]), (0, 0, r - l, b - t))

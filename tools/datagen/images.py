@@ -431,17 +431,42 @@ def comic_layout(page):
         hx = int(x0 + (x1 - x0) * at - hw / 2)
         hy = y1 - hh - 6
         face = (hx + hw * 0.22, hy, hx + hw * 0.82, hy + hh * 0.3)
+        pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b)) for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0)]
         out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, size=size, lines=lines,
-                        caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face))
+                        caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces))
+    return out
+
+
+# The location whose room each comic scene shows.
+COMIC_ROOMS = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "tanks": 1, "door": 1, "open": 1,
+               "machine": 1, "success": 1, "packing": 1, "letter": 1, "care": 1,
+               "shop2": 2, "customers": 2, "letter_city": 2, "hall": 3, "party": 3, "shop3": 3, "talk": 3, "sea": 3}
+
+
+def comic_tank_box(w, h):
+    """The water of the big tank in the panels about the fish (left, top,
+    right, bottom in the panel)."""
+    return int(w * 0.05), int(h * 0.25), int(w * 0.95), int(h * FLOOR_TOP / NAME_MAT[1]) + 90
+
+
+def comic_pieces(scene, w, h):
+    """What a panel of w x h hangs on its wall or stands against it, as
+    (name, (left, top, right, bottom)) in the panel: the room's windows and
+    paintings and the big tanks with their rims."""
+    sx, sy = w / 1024, h / NAME_MAT[1]
+    out = [(kind, (l * sx, t * sy, r * sx, b * sy)) for kind, (l, t, r, b) in COMIC_ROOM_FEATURES[COMIC_ROOMS[scene]]]
+    if scene in ("sea", "care"):
+        l, t, r, b = comic_tank_box(w, h)
+        out.append(("tank", (l - 6, t - 6, r + 6, b + 30)))
+    if scene == "hall":
+        l, t, r, b = CA.hall_tank_box(w, h, int(h * FLOOR_TOP / NAME_MAT[1]))
+        out.append(("hall tank", (l - 6, t - 6, r + 6, b + 6)))
     return out
 
 
 def comic_scene(scene, w, h, seed):
     """The picture of one comic panel, w x h, showing `scene` (see COMIC_PANELS)."""
-    shop = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "tanks": 1, "door": 1, "open": 1,
-            "machine": 1, "success": 1, "packing": 1, "letter": 1,
-            "shop2": 2, "customers": 2, "letter_city": 2, "hall": 3, "party": 3, "shop3": 3, "talk": 3}
-    loc = shop.get(scene, 3 if scene == "sea" else 1)
+    loc = COMIC_ROOMS[scene]
     room = location(loc, comic=True)
     floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
     img = CA.room(room, NAME_MAT[1], w, h)
@@ -484,7 +509,7 @@ def comic_scene(scene, w, h, seed):
             CA.speech(d, int(w * 0.68), front - 134, "I'll take two!")
     if scene in ("sea", "care"):
         # the fish behind the glass of a big tank, she in front of it
-        l, t, r, b = int(w * 0.05), int(h * 0.25), int(w * 0.95), floor + 90
+        l, t, r, b = comic_tank_box(w, h)
         water = water_scene(r - l, b - t, seed, 4)
         if scene == "care":
             CA.care(water)
