@@ -250,6 +250,33 @@ def outlined(img, width=HERO_OUTLINE):
     return out
 
 
+def _limb(d, k, points, width, colour):
+    """An inked limb through points (design pixels times k): rounded joints."""
+    pts = [(x * k, y * k) for x, y in points]
+    for w, c in ((width + 2.4, INK), (width, colour)):
+        d.line(pts, fill=c, width=max(1, int(round(w * k))))
+        for x, y in pts:
+            rr = w * k / 2
+            d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=c)
+
+
+def _elbow(shoulder, hand, side, reach=25.0):
+    """Where the elbow of an arm whose two halves are reach pixels long bends
+    to: outwards and down when the hand is near, half way when it is far."""
+    (sx, sy), (hx, hy) = shoulder, hand
+    mx, my = (sx + hx) / 2, (sy + hy) / 2
+    dx, dy = hx - sx, hy - sy
+    dist = math.hypot(dx, dy)
+    if dist < 1e-6 or dist >= 2 * reach:
+        return mx, my
+    out = math.sqrt(reach * reach - dist * dist / 4) / dist
+    a = (mx - dy * out, my + dx * out)
+    b = (mx + dy * out, my - dx * out)
+    if hy < sy:  # a raised arm bends outwards
+        return max(a, b, key=lambda p: side * p[0] + 0.3 * p[1])
+    return max(a, b, key=lambda p: 0.3 * side * p[0] + p[1])
+
+
 def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True):
     """pose: 'stand', 'walk', 'work' (a quick reach into a tank), 'scrub' (the
     long work: the arm circling at chest height), 'serve' (bent towards the
@@ -266,90 +293,257 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         hands = (True, True) if (pose == "hold" or hold) else (False, False)
     with_body = layer in ("all", "body", "nofront")
     with_back = layer in ("all", "back", "nofront")
+    view = direction
+    swing = math.sin(phase * 2 * math.pi)
+    skin, hair = rgba(PAL["skin"]), rgba(PAL["hair"])
+    hair_dark, hair_light = rgba(shade(PAL["hair"], 0.72)), rgba(shade(PAL["hair"], 1.22))
+    dress_rgb = (40, 150, 210)
+    dress, fold = rgba(dress_rgb), rgba(shade(dress_rgb, 0.8))
+    sash, trim, bow = rgba((20, 90, 150)), rgba(PAL["foam"]), rgba(PAL["coral"])
+    # Everything below is in pixels of the finished cell; paint scales by k.
+    cx = HERO_W / 2
+    hy = HERO_H * (0.18 if pose == "serve" else 0.16)  # bowed to the bowl when serving
+    hy += 3
+    r = 20.0
+    shoulder_y = 85.0
+    turned = view in (1, 3, 4)
 
-    def arms(d, W, H, s, cx, swing, skin):
+    def shoulders():
+        if view == 1:
+            return {-1: (cx + 1, shoulder_y), 1: (cx + 2, shoulder_y)}
+        spread = 14 if view in (3, 4) else 16
+        return {side: (cx + side * spread, shoulder_y) for side in (-1, 1)}
+
+    def hand_place(i, side):
+        """Where hand i (on picture side `side`) is, or None when the layer
+        leaves that arm out."""
+        working = pose in ("work", "scrub", "serve") and side == 1
+        if (layer == "front" and not working) or (layer == "nofront" and working):
+            return None
+        ax = cx + side * 22
+        if pose == "scrub" and working:
+            turn = phase * 2 * math.pi
+            return cx + 13.2 + 15.4 * math.cos(turn), 89 + 15.7 * math.sin(turn)
+        if pose == "serve" and working:
+            return ax + 22 + 3.3 * swing, 157 + 7.9 * swing
+        if pose == "cheer" or working:
+            return ax + side * 13.2, 31.4 + 10.5 * swing
+        if hands[i] and pose == "hold":
+            # held in front of her, where the carried pictures facing down
+            # lie (x 4-72, y 90-126 of her box, the mirrored pose included)
+            return cx + side * 19.8, 110
+        if hands[i]:
+            return ax + side * 13.2, 110
+        if pose == "walk":
+            # the arms swing against the legs: the leg on the picture's
+            # right side steps out (or forward) while the left arm does
+            fwd = -side * swing
+            if view == 1:
+                a = math.radians(12 + (24 if fwd > 0 else 38) * fwd)
+                sx, sy = shoulders()[side]
+                ex, ey = sx + 25 * math.sin(a), sy + 25 * math.cos(a)
+                b = a + math.radians(30 - 12 * abs(fwd) if fwd < 0 else 30 - 12 * fwd)
+                return ex + 23 * math.sin(b), ey + 23 * math.cos(b)
+            if view in (3, 4):
+                return cx + side * 25 + 6 * fwd, 131 - 4 * max(fwd, 0)
+            return cx + side * (27 - 2 * max(fwd, 0) + 2 * max(-fwd, 0)), 132 - 8 * max(fwd, 0) + 2 * max(-fwd, 0)
+        return cx + side * 27, 133 + 1.5 * swing
+
+    def arms(d, k):
         # Hands stay outside the dress: the game lays the arm layer under the body.
-        for i, side in enumerate((-1, 1)):
-            working = pose in ("work", "scrub", "serve") and side == 1
-            if (layer == "front" and not working) or (layer == "nofront" and working):
+        order = (1, -1) if view == 1 else (-1, 1)  # the far arm first
+        for side in order:
+            i = 0 if side == -1 else 1
+            hand = hand_place(i, side)
+            if hand is None:
                 continue
-            ax = cx + side * W * 0.2
-            if pose == "scrub" and working:
-                turn = phase * 2 * math.pi
-                hx, hy2 = cx + W * (0.12 + 0.14 * math.cos(turn)), H * (0.34 + 0.06 * math.sin(turn))
-            elif pose == "serve" and working:
-                hx, hy2 = ax + W * (0.2 + 0.03 * swing), H * (0.6 + 0.03 * swing)
-            elif pose in ("cheer",) or working:
-                hx, hy2 = ax + side * W * 0.12, H * (0.12 + 0.04 * swing)
-            elif hands[i] and pose == "hold":
-                # held in front of her, where the carried pictures facing down
-                # lie (x 4-72, y 90-126 of her box, the mirrored pose included)
-                hx, hy2 = cx + side * W * 0.18, H * 0.42
-            elif hands[i]:
-                hx, hy2 = ax + side * W * 0.12, H * 0.42
-            elif pose == "walk":
-                hx, hy2 = ax + side * W * (0.13 + 0.03 * swing * side), H * (0.5 - 0.03 * swing * side)
+            sh = shoulders()[side]
+            bend = -1 if view == 1 else side
+            if pose in ("walk", "stand", "glance") and not hands[i]:
+                # a loose arm: nearly straight, the elbow a little out
+                mx, my = (sh[0] + hand[0]) / 2, (sh[1] + hand[1]) / 2
+                elbow = (mx + bend * 2.5, my) if view != 1 else (mx - 2.5, my)
             else:
-                hx, hy2 = ax + side * W * 0.07, H * 0.52
-            d.line([(ax, H * 0.32), (hx, hy2)], fill=skin, width=int(W * 0.08))
-            d.ellipse([hx - W * 0.05, hy2 - W * 0.05, hx + W * 0.05, hy2 + W * 0.05], fill=skin, outline=INK, width=s)
+                elbow = _elbow(sh, hand, bend)
+            _limb(d, k, [sh, elbow, hand], 5.6, skin)
+            hx, hy2 = hand
+            d.ellipse([(hx - 4.2) * k, (hy2 - 4.6) * k, (hx + 4.2) * k, (hy2 + 4.6) * k], fill=skin, outline=INK, width=max(1, int(k)))
 
-    def paint(d, W, H, s):
-        cx = W * 0.5
-        swing = math.sin(phase * 2 * math.pi)
-        skin, hair = rgba(PAL["skin"]), rgba(PAL["hair"])
-        dress = rgba((40, 150, 210))
-        hy = H * (0.18 if pose == "serve" else 0.16)  # bowed to the bowl when serving
-        r = W * 0.2
-        if with_back:
-            d.ellipse([cx - r * 1.15, hy - r * 1.1, cx + r * 1.15, hy + r * 1.3], fill=hair)
-        if layer in ("arms", "front"):
-            arms(d, W, H, s, cx, swing, skin)
-        if not with_body:
+    def sleeves(d, k):
+        for sx, sy in (shoulders()[1],) if view == 1 else shoulders().values():
+            d.ellipse([(sx - 7.5) * k, (sy - 7) * k, (sx + 7.5) * k, (sy + 6.5) * k], fill=dress, outline=INK, width=int(1.5 * k))
+            d.arc([(sx - 6) * k, (sy - 1) * k, (sx + 6) * k, (sy + 5.5) * k], 20, 160, fill=trim, width=max(1, int(k)))
+
+    def back_hair(d, k):
+        E = lambda l, t, rr, b, c: d.ellipse([l * k, t * k, rr * k, b * k], fill=c)
+        if view in (2, 4):
+            E(cx - 1.12 * r, hy - 1.12 * r, cx + 1.12 * r, hy + 1.15 * r, hair)
             return
-        # legs: from the front they part and close, from the side and the
+        if view == 1:
+            E(cx - 1.15 * r, hy - 1.1 * r, cx + 0.7 * r, hy + 0.85 * r, hair)
+            d.polygon([((cx - 1.15 * r) * k, hy * k), ((cx - 0.35 * r) * k, (hy + 0.4 * r) * k),
+                       ((cx - 0.4 * r) * k, (hy + 1.75 * r) * k), ((cx - 1.05 * r) * k, (hy + 1.95 * r) * k)], fill=hair)
+            return
+        shift = -0.15 * r if view == 3 else 0
+        E(cx - 1.12 * r + shift, hy - 1.12 * r, cx + 1.12 * r + shift, hy + 0.5 * r, hair)
+        # locks falling to her shoulders on either side of the neck, never under the chin
+        for side in (-1, 1):
+            width = 1.0 if view == 0 or side == -1 else 0.6
+            outer, inner = cx + side * 1.1 * r + shift, cx + side * (1.1 - 0.5 * width) * r + shift
+            d.polygon([(outer * k, (hy - 0.2 * r) * k), (inner * k, hy * k), (inner * k, (hy + 1.55 * r) * k),
+                       ((outer + side * 0.12 * r) * k, (hy + 1.7 * r) * k)], fill=hair)
+            E(min(inner, outer + side * 0.12 * r), hy + 1.45 * r, max(inner, outer + side * 0.12 * r), hy + 1.85 * r, hair)
+
+    def legs(d, W, H):
+        # from the front they part and close, from the side and the
         # three-quarter views they stride forward and back
         for side in (-1, 1):
             if pose == "walk" and direction in (1, 3, 4):
                 stride = {1: 0.14, 3: 0.09, 4: 0.09}[direction]
-                lx, top = cx + side * swing * W * stride, cx + side * W * 0.04
+                lx, top = W * 0.5 + side * swing * W * stride, W * 0.5 + side * W * 0.04
             else:
-                lx = cx + side * W * 0.1 + (swing * side * W * 0.08 if pose == "walk" else 0)
-                top = cx + side * W * 0.08
+                lx = W * 0.5 + side * W * 0.1 + (swing * side * W * 0.08 if pose == "walk" else 0)
+                top = W * 0.5 + side * W * 0.08
             d.line([(top, H * 0.6), (lx, H * 0.86)], fill=skin, width=int(W * 0.1))
-        # dress
-        d.polygon([(cx - W * 0.18, H * 0.3), (cx + W * 0.18, H * 0.3), (cx + W * 0.3, H * 0.66), (cx - W * 0.3, H * 0.66)],
-                  fill=dress, outline=INK, width=2 * s)
-        d.line([(cx - W * 0.28, H * 0.63), (cx + W * 0.28, H * 0.63)], fill=rgba(PAL["foam"]), width=3 * s)
-        # a sash at the waist and a sailor collar, so the dress reads as one
-        d.rectangle([cx - W * 0.21, H * 0.4, cx + W * 0.21, H * 0.43], fill=rgba((20, 90, 150)))
-        d.polygon([(cx - W * 0.13, H * 0.3), (cx, H * 0.36), (cx + W * 0.13, H * 0.3)],
-                  fill=rgba(PAL["foam"]), outline=INK, width=s)
-        # head
-        d.ellipse([cx - r, hy - r, cx + r, hy + r], fill=skin, outline=INK, width=2 * s)
-        if direction == 2:
-            d.ellipse([cx - r * 1.05, hy - r * 1.05, cx + r * 1.05, hy + r * 0.9], fill=hair)
-        elif direction == 4:
-            # from behind and to the right: hair over all but her right cheek
-            d.ellipse([cx - r * 1.05, hy - r * 1.05, cx + r * 0.75, hy + r * 0.95], fill=hair)
+
+    def dress_body(d, k):
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        # neck
+        d.rectangle([(cx - 4.5 + (1.5 if turned else 0)) * k, (hy + 0.7 * r) * k,
+                     (cx + 4.5 + (1.5 if turned else 0)) * k, (shoulder_y - 2) * k], fill=skin, outline=INK, width=max(1, int(k)))
+        if view == 1:
+            front = [(cx + 8, 79), (cx + 12, 93), (cx + 9, 108), (cx + 24, 171)]
+            back = [(cx - 9, 79), (cx - 10, 93), (cx - 8, 108), (cx - 26, 171)]
         else:
-            d.chord([cx - r * 1.05, hy - r * 1.1, cx + r * 1.05, hy + r * 0.4], 180, 360, fill=hair)
-            # a glance looks to the side and back, never straight ahead
-            look = {0: 0, 1: 0.35, 3: 0.18}.get(direction, 0) + (0.3 + 0.25 * swing if pose == "glance" else 0)
-            for side in (-1, 1):
-                ex = cx + side * r * 0.4 + look * r
-                d.ellipse([ex - r * 0.13, hy - r * 0.05, ex + r * 0.13, hy + r * 0.3], fill=INK)
-            d.arc([cx - r * 0.35 + look * r, hy + r * 0.3, cx + r * 0.35 + look * r, hy + r * 0.7], 20, 160, fill=INK, width=2 * s)
-            d.ellipse([cx - r * 0.75, hy + r * 0.25, cx - r * 0.45, hy + r * 0.45], fill=(250, 150, 150, 160))
-            d.ellipse([cx + r * 0.45, hy + r * 0.25, cx + r * 0.75, hy + r * 0.45], fill=(250, 150, 150, 160))
-        # ponytail and ribbon
-        d.ellipse([cx + r * 0.8, hy - r * 0.6, cx + r * 1.6, hy + r * 0.9], fill=hair)
-        d.polygon([(cx + r * 0.7, hy - r * 0.9), (cx + r * 1.2, hy - r * 1.3), (cx + r * 1.1, hy - r * 0.6)], fill=rgba(PAL["coral"]))
+            sh, ch, wa, he = (14, 14, 10.5, 31) if view in (3, 4) else (15, 14.5, 11.5, 33)
+            off = -1.5 if view in (3, 4) else 0
+            front = [(cx + off + sh, 80), (cx + off + ch, 93), (cx + off + wa, 108), (cx + off + he, 171)]
+            back = [(cx + off - sh, 80), (cx + off - ch, 93), (cx + off - wa, 108), (cx + off - he, 171)]
+        hem = [(front[3][0] + (back[3][0] - front[3][0]) * t / 6, 171 + 3.5 * math.sin(math.pi * t / 6)) for t in range(1, 6)]
+        outline = front + hem + back[::-1]
+        d.polygon(P_(outline), fill=dress, outline=INK, width=int(2 * k))
+        # folds of the skirt from the waist to the hem
+        wl, wr = back[2][0], front[2][0]
+        for t in (0.3, 0.7) if view == 1 else (0.22, 0.5, 0.78):
+            x0 = wl + (wr - wl) * t
+            x1 = back[3][0] + (front[3][0] - back[3][0]) * t
+            d.line(P_([(x0, 116), (x1, 168)]), fill=fold, width=max(1, int(1.5 * k)))
+        # the hem's trim
+        tl, tr = back[3][0] + 2.5, front[3][0] - 2.5
+        d.line(P_([(tl, 165), ((tl + tr) / 2, 168.5), (tr, 165)]), fill=trim, width=int(2.5 * k), joint="curve")
+        # sash at the waist
+        d.polygon(P_([(back[2][0] - 0.6, 104), (front[2][0] + 0.6, 104), (front[2][0] + 1.2, 111), (back[2][0] - 1.2, 111)]),
+                  fill=sash, outline=INK, width=max(1, int(k)))
+        if view in (0, 3):
+            bx = (back[2][0] + front[2][0]) / 2 + (6 if view == 3 else 0)
+            d.polygon(P_([(bx, 107.5), (bx - 7, 103), (bx - 7, 112)]), fill=sash, outline=INK, width=max(1, int(k)))
+            d.polygon(P_([(bx, 107.5), (bx + 7, 103), (bx + 7, 112)]), fill=sash, outline=INK, width=max(1, int(k)))
+            d.ellipse([(bx - 2.2) * k, (105.3) * k, (bx + 2.2) * k, (109.7) * k], fill=sash, outline=INK, width=max(1, int(k)))
+            # the sailor collar
+            c = (back[0][0] + front[0][0]) / 2 + (1.5 if view == 3 else 0)
+            d.polygon(P_([(c - 11, 80), (c, 93), (c + 11, 80), (c + 5, 80), (c, 85), (c - 5, 80)]),
+                      fill=trim, outline=INK, width=max(1, int(k)))
+        elif view == 1:
+            d.polygon(P_([(cx - 9, 80), (cx + 5, 80), (cx - 2, 89), (cx - 10, 91)]), fill=trim, outline=INK, width=max(1, int(k)))
+        else:
+            c = (back[0][0] + front[0][0]) / 2
+            d.rectangle(P_([(c - 11, 80), (c + 11, 94)]), fill=trim, outline=INK, width=max(1, int(k)))
+
+    def face(d, k, eyes, mouth_x, blush):
+        for ex, wide in eyes:
+            d.ellipse([(ex - 2.5 * wide) * k, (hy - 1) * k, (ex + 2.5 * wide) * k, (hy + 6.5) * k], fill=INK)
+            d.ellipse([(ex - 0.7 * wide + 0.5) * k, (hy + 0.2) * k, (ex + 0.7 * wide + 1.7) * k, (hy + 2.4) * k], fill=rgba(PAL["white"]))
+        # lashes at the outer corners
+        if eyes:
+            ls = [(eyes[0][0], -1), (eyes[-1][0], 1)] if len(eyes) == 2 else [(eyes[0][0], 1)]
+            for ex, side in ls:
+                d.line([((ex + side * 2.0) * k, (hy + 1.5) * k), ((ex + side * 4.0) * k, (hy + 0.4) * k)], fill=INK, width=max(1, int(1.3 * k)))
+        for bx in blush:
+            d.ellipse([(bx - 3.2) * k, (hy + 6.5) * k, (bx + 3.2) * k, (hy + 9.5) * k], fill=(250, 150, 150, 150))
+        d.arc([(mouth_x - 3.2) * k, (hy + 6.5) * k, (mouth_x + 3.2) * k, (hy + 11.5) * k], 25, 155, fill=rgba((170, 60, 70)), width=int(1.6 * k))
+
+    def ribbon(d, k, x, y):
+        for side in (-1, 1):
+            d.polygon([(x * k, y * k), ((x + side * 6.5) * k, (y - 4.5) * k), ((x + side * 6) * k, (y + 3.5) * k)],
+                      fill=bow, outline=INK, width=max(1, int(k)))
+        d.ellipse([(x - 2) * k, (y - 2) * k, (x + 2) * k, (y + 2) * k], fill=bow, outline=INK, width=max(1, int(k)))
+
+    def head(d, k):
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        hw = max(1, int(1.4 * k))
+        d.ellipse([(cx - r * 0.96) * k, (hy - r) * k, (cx + r * 0.96) * k, (hy + r) * k], fill=skin, outline=INK, width=int(1.6 * k))
+        look = 0.15 + 0.12 * swing if pose == "glance" else 0  # a glance looks to the side and back
+        def crown(right):
+            # the top of her head from the left ear over to `right` (a fraction of r)
+            return [(cx + 1.06 * r * math.cos(math.radians(a)), hy + 1.08 * r * math.sin(math.radians(a)))
+                    for a in range(180, 361, 12) if math.cos(math.radians(a)) <= right]
+        if view == 2:
+            d.polygon(P_(crown(1.0) + [(cx + 1.04 * r, hy + 0.2 * r), (cx + 0.95 * r, hy + 2.1 * r), (cx, hy + 2.25 * r),
+                                       (cx - 0.95 * r, hy + 2.1 * r), (cx - 1.04 * r, hy + 0.2 * r)]),
+                      fill=hair, outline=INK, width=hw)
+            for t in (-0.5, 0, 0.5):
+                d.line(P_([(cx + t * r, hy + 0.3 * r), (cx + t * 1.3 * r, hy + 2.0 * r)]), fill=hair_dark, width=max(1, int(k)))
+            ribbon(d, k, cx + 0.55 * r, hy - 0.85 * r)
+            return
+        if view == 4:
+            # from behind and to the right: hair over all but her right cheek
+            d.polygon(P_(crown(0.8) + [(cx + 0.86 * r, hy - 0.2 * r), (cx + 0.72 * r, hy + 0.5 * r), (cx + 0.75 * r, hy + 1.9 * r),
+                                       (cx - 0.1 * r, hy + 2.2 * r), (cx - 0.95 * r, hy + 2.1 * r), (cx - 1.04 * r, hy + 0.2 * r)]),
+                      fill=hair, outline=INK, width=hw)
+            for t in (-0.5, 0.1):
+                d.line(P_([(cx + t * r, hy + 0.4 * r), (cx + t * 1.2 * r, hy + 2.0 * r)]), fill=hair_dark, width=max(1, int(k)))
+            ribbon(d, k, cx + 0.2 * r, hy - 0.95 * r)
+            return
+        if view == 1:
+            face(d, k, [(cx + 0.5 * r + look * 4, 0.9)], cx + 0.66 * r, [cx + 0.3 * r])
+            # hair over the back of her head, the fringe over her brow
+            d.polygon(P_([(cx + 0.95 * r, hy - 0.35 * r), (cx + 0.7 * r, hy - 0.9 * r), (cx, hy - 1.1 * r), (cx - 0.8 * r, hy - 0.85 * r),
+                          (cx - 1.12 * r, hy - 0.1 * r), (cx - 1.05 * r, hy + 1.9 * r), (cx - 0.45 * r, hy + 1.7 * r),
+                          (cx - 0.35 * r, hy + 0.5 * r), (cx - 0.05 * r, hy - 0.15 * r), (cx + 0.35 * r, hy - 0.45 * r)]),
+                      fill=hair, outline=INK, width=hw)
+            d.ellipse([(cx - 0.3 * r) * k, (hy + 0.0 * r) * k, (cx - 0.02 * r) * k, (hy + 0.4 * r) * k], fill=skin, outline=INK, width=max(1, int(k)))
+            for t in (-0.9, -0.6):
+                d.line(P_([(cx + (t + 0.2) * r, hy - 0.6 * r), (cx + t * r, hy + 1.7 * r)]), fill=hair_dark, width=max(1, int(k)))
+            ribbon(d, k, cx - 0.2 * r, hy - 0.95 * r)
+            return
+        shift = 0.22 * r if view == 3 else 0
+        eyes = [(cx - 0.38 * r + shift + look * r, 1.0), (cx + 0.38 * r + shift * 1.25 + look * r, 1.0)]
+        if view == 3:
+            eyes[0] = (eyes[0][0], 0.8)
+        face(d, k, eyes, cx + shift * 1.3 + look * r, [cx - 0.6 * r + shift, cx + 0.6 * r + shift * 0.7])
+        # cap of hair with a side-swept fringe
+        d.polygon(P_([(cx - 1.04 * r, hy + 0.1 * r), (cx - 1.0 * r, hy - 0.6 * r), (cx - 0.6 * r, hy - 1.02 * r), (cx, hy - 1.12 * r),
+                      (cx + 0.6 * r, hy - 1.02 * r), (cx + 1.0 * r, hy - 0.6 * r), (cx + 1.04 * r, hy + 0.1 * r),
+                      (cx + 0.82 * r, hy - 0.25 * r), (cx + 0.55 * r + shift, hy - 0.42 * r), (cx + 0.15 * r + shift, hy - 0.2 * r),
+                      (cx - 0.1 * r + shift, hy - 0.55 * r), (cx - 0.45 * r + shift, hy - 0.3 * r), (cx - 0.8 * r, hy - 0.35 * r)]),
+                  fill=hair, outline=INK, width=hw)
+        # strands along her cheeks that frame the face
+        for side in (-1, 1):
+            if view == 3 and side == 1:
+                continue
+            o = cx + side * 1.04 * r
+            d.polygon(P_([(o, hy - 0.2 * r), (o - side * 0.02 * r, hy + 0.6 * r), (cx + side * 0.78 * r, hy + 1.05 * r),
+                          (cx + side * 0.72 * r, hy + 0.3 * r), (cx + side * 0.8 * r, hy - 0.3 * r)]),
+                      fill=hair, outline=INK, width=hw)
+        d.arc(P_([(cx - 0.6 * r, hy - 0.95 * r), (cx + 0.3 * r, hy - 0.55 * r)]), 200, 290, fill=hair_light, width=max(1, int(1.5 * k)))
+        ribbon(d, k, cx + 0.7 * r, hy - 0.85 * r)
+
+    def paint(d, W, H, s):
+        k = W / HERO_W
+        if with_back:
+            back_hair(d, k)
+        if layer in ("arms", "front"):
+            arms(d, k)
+        if not with_body:
+            return
+        legs(d, W, H)
+        dress_body(d, k)
+        sleeves(d, k)
+        head(d, k)
         if layer in ("all", "nofront"):
-            arms(d, W, H, s, cx, swing, skin)
+            arms(d, k)
+            sleeves(d, k)
     img = P._scaled(HERO_W, HERO_H, paint, 2)
-    if direction in (1, 3, 4):
-        img = img.transpose(Image.FLIP_LEFT_RIGHT)
     return outlined(img) if outline else img
 
 

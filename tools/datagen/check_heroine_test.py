@@ -4,7 +4,8 @@ cut cell left empty or with its shoes away from her feet fails, and so does a
 still painted below her soles. Clips with pictures of their own pass, and
 two clips that show one picture fail; an aquarium whose glass lets her legs
 show through fails. Her figure with its ink outline stands out from every
-room's floor; the figure without it fails.
+room's floor; the figure without it fails, and so does an edge between 2:1
+and 3:1, while one just above 3:1 passes.
 
     /usr/bin/python3 tools/datagen/check_heroine_test.py"""
 
@@ -195,6 +196,38 @@ class Outline(unittest.TestCase):
                 self.assertEqual(len(found), 1, found)
                 self.assertIn("floor of location %d" % loc, found[0])
                 self.assertIn("less than 3:1", found[0])
+
+
+class OutlineThreshold(unittest.TestCase):
+    """A grey square on a sand floor, at contrasts on either side of 3:1:
+    an edge between 2:1 and 3:1 is too faint, however little it misses."""
+
+    FLOOR = (214, 196, 160)
+
+    def faults(self, grey):
+        with tempfile.TemporaryDirectory() as root:
+            Image.new("RGBA", (64, 64), self.FLOOR + (255,)).save(os.path.join(root, "floor.png"))
+            figure = Image.new("RGBA", (24, 24))
+            figure.paste((grey, grey, grey, 255), (6, 6, 18, 18))
+            figure.save(os.path.join(root, "figure.png"))
+            found = []
+            with mock.patch.dict(check_heroine.FLOORS, {"the sand": ("FLOOR", 0, 64, 0, 64)}, clear=True), \
+                    mock.patch.object(check_heroine, "FIGURE_SHEETS", ["FIGURE"]):
+                check_heroine.check_outline(root, {"FLOOR": (None, "floor.png"), "FIGURE": (None, "figure.png")},
+                                            found.append)
+            return found
+
+    def test_contrast_around_three_to_one(self):
+        # grey level, the contrast it makes with the floor, whether it passes
+        for grey, ratio, passes in ((122, "2.51", False), (110, "2.98", False), (102, "3.35", True)):
+            with self.subTest(grey=grey, ratio=ratio):
+                found = self.faults(grey)
+                if passes:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertIn("44 of 44 pixels", found[0])
+                    self.assertIn("(lowest %s:1)" % ratio, found[0])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The data check's rules for the session screens and the tunes: texts drawn
 over the overlay panel and the pet choice are readable and stay on their
-picture, comic captions fit their boxes and leave faces free, the map keeps
+picture, comic captions fit their boxes and leave faces free, the rooms'
+windows and tanks show whole in the comic panels, the map keeps
 its islands, dots and names on the screen and apart, and every tune is long
 and loops without a jump. check_data.py runs them; check_scenes_test.py
 tries each rule on a small broken fixture."""
@@ -196,9 +197,15 @@ def inside(a, b):
     return b[0] <= a[0] and b[1] <= a[1] and a[2] <= b[2] and a[3] <= b[3]
 
 
+# The width of the ink frame drawn along a comic panel's edges, inside it.
+COMIC_FRAME_LINE = 5
+
+
 def check_comic_layout(page, panels, fault):
     """panels: comic_layout() of a page: each caption box inside its frame,
-    each caption line inside its box, and no face under a caption."""
+    each caption line inside its box, and no face under a caption; each
+    window, painting and big tank of the room whole: inside the frame's ink
+    line and clear of the caption; her feet on the floor, not in a tank."""
     for k, p in enumerate(panels, 1):
         where = "COMICS_%d panel %d" % (page, k)
         if not inside(p["caption"], p["frame"]):
@@ -209,6 +216,16 @@ def check_comic_layout(page, panels, fault):
                 break
         if overlaps(p["face"], p["caption"]):
             fault("%s: the caption covers the heroine's face" % where)
+        x0, y0, x1, y1 = p["frame"]
+        inner = (x0 + COMIC_FRAME_LINE, y0 + COMIC_FRAME_LINE, x1 - COMIC_FRAME_LINE, y1 - COMIC_FRAME_LINE)
+        for name, box in p.get("pieces", []):
+            if not inside(box, inner):
+                fault("%s: the %s at %s is cut by the panel's frame" % (where, name, tuple(round(v) for v in box)))
+            if overlaps(box, p["caption"]):
+                fault("%s: the %s at %s is cut by the caption" % (where, name, tuple(round(v) for v in box)))
+            hx, hy, hw, hh = p["hero"]
+            if "tank" in name and box[0] < hx + hw / 2 < box[2] and box[1] < hy + hh < box[3]:
+                fault("%s: the heroine stands in the %s's water, not on the floor before it" % (where, name))
 
 
 def check_comics(fault):

@@ -72,7 +72,8 @@ class TextContrast(unittest.TestCase):
 class ComicLayout(unittest.TestCase):
     def panel(self, **change):
         p = dict(frame=(30, 30, 500, 370), caption=(42, 42, 488, 92), texts=[(80, 55, 450, 80)],
-                 face=(100, 142, 160, 210), text="A caption.")
+                 face=(100, 142, 160, 210), hero=(80, 142, 94, 222), text="A caption.",
+                 pieces=[("window", (60, 100, 120, 140)), ("tank", (36, 120, 494, 250))])
         p.update(change)
         return p
 
@@ -82,6 +83,13 @@ class ComicLayout(unittest.TestCase):
             ({"caption": (20, 42, 488, 92)}, "leaves the picture"),
             ({"texts": [(40, 55, 490, 80)]}, "runs out of its box"),
             ({"face": (100, 80, 160, 150)}, "covers the heroine's face"),
+            # a sea window of the game's room at the panel's left edge, one
+            # at its top under the frame's ink, a tank reaching up behind the caption
+            ({"pieces": [("window", (34.6, 110, 78, 140))]}, "window at (35, 110, 78, 140) is cut by the panel's frame"),
+            ({"pieces": [("window", (350, 33, 410, 77))]}, "is cut by the panel's frame"),
+            ({"pieces": [("tank", (36, 88, 494, 250))]}, "tank at (36, 88, 494, 250) is cut by the caption"),
+            # the water filling the panel down to the sand under her feet
+            ({"pieces": [("tank", (36, 100, 494, 365))]}, "stands in the tank's water"),
         ]
         for change, want in cases:
             with self.subTest(change=change):

@@ -187,12 +187,17 @@ def people(img, spots, height, looks, **extra):
         img.alpha_composite(person(pw, height, **dict(look, **extra)), (int(w * sx - pw / 2), feet - height))
 
 
+def hall_tank_box(w, h, floor):
+    """The glass of the hall's big tank in a panel of w x h: below the caption."""
+    return int(w * 0.06), int(h * 0.25), int(w * 0.94), floor + 40
+
+
 def big_hall(img, floor, front):
     """Location 3 as a hall: a tank that fills the back wall, rare fish in
     it, and a row of tall tanks along the sides."""
     w, h = img.size
     d = ImageDraw.Draw(img)
-    l, t, r, b = int(w * 0.06), int(h * 0.2), int(w * 0.94), floor + 40
+    l, t, r, b = hall_tank_box(w, h, floor)
     d.rectangle([l - 6, t - 6, r + 6, b + 6], fill=rgba(PAL["stone_dark"]), outline=INK, width=3)
     glass = Image.new("RGBA", (r - l, b - t))
     glass.paste(rgba(PAL["sea"]), (0, 0, r - l, b - t))
@@ -262,6 +267,24 @@ def care(img):
         fx, fy = w * 0.56 + (k * 23) % 70, h * 0.4 + (k * 37) % 110
         d.rectangle([fx, fy, fx + 5, fy + 4], fill=rgba(PAL["orange"]), outline=INK)
     heart(d, int(w * 0.2), int(h * 0.33), 12)
+
+
+def display_tank(img, water, box):
+    """A big tank against the back wall: the water picture behind its glass
+    (left, top, right, bottom), a wooden rim and a cabinet under it."""
+    l, t, r, b = box
+    d = ImageDraw.Draw(img)
+    d.rectangle([l - 6, t - 6, r + 6, b + 6], fill=rgba(PAL["wood_dark"]), outline=INK, width=3)
+    img.alpha_composite(water, (l, t))
+    glare = new(r - l, b - t)
+    for k in range(3):
+        x = (r - l) * (0.15 + 0.3 * k)
+        ImageDraw.Draw(glare).polygon([(x, 0), (x + 22, 0), (x - 30, b - t), (x - 52, b - t)], fill=(255, 255, 255, 34))
+    img.alpha_composite(glare, (l, t))
+    d.rectangle([l, t, r, b], outline=INK, width=2)
+    d.rectangle([l + 10, b + 6, r - 10, b + 30], fill=rgba(PAL["wood"]), outline=INK, width=3)
+    for x in range(l + (r - l) // 4, r - 20, (r - l) // 4):
+        d.line([(x, b + 10), (x, b + 26)], fill=rgba(PAL["wood_dark"]), width=3)
 
 
 def packing(img, tank, front):

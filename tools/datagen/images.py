@@ -156,10 +156,24 @@ ROOM_FEATURES = {
 }
 
 
-def location(loc, renovated=False):
+# The comics show a room shrunk into a panel whose caption hides the wall's
+# top: their windows and paintings hang on the wall between the caption and
+# the floor, wholly inside the panel, and left of the letters held up in
+# locations 1 and 2.
+COMIC_ROOM_FEATURES = {
+    1: [("window", (80, 170, 220, 246)), ("window", (280, 170, 400, 246))],
+    2: [("window", (100, 170, 240, 246)), ("window", (290, 170, 410, 246))],
+    3: [("THORN_FISH", (330, 170, 414, 246)), ("JELLY_FISH_1", (760, 170, 844, 246))],
+}
+
+
+def location(loc, renovated=False, comic=False):
     """The shop room: back wall, windows (the sea windows of locations 1 and 2
     lie under the wave masks), tiled floor with its discard spot. renovated
-    gives the better floor and wall of the higher decoration levels."""
+    gives the better floor and wall of the higher decoration levels. comic
+    gives the room of the comic panels: without the discard spot, the sea
+    windows and the doormat, which lie at the screen's edges, and with
+    windows where a panel shows them whole."""
     wall = [(120, 190, 210), (250, 215, 170), (190, 180, 230)][loc - 1]
     floor = [(200, 160, 110), (235, 210, 160), (160, 170, 190)][loc - 1]
     img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
@@ -187,8 +201,9 @@ def location(loc, renovated=False):
     for x in range(-400, 1424, 96):
         d.line([(x, 768), (512 + (x - 512) * 0.45, top)], fill=rgba(shade(floor, 0.85)), width=2)
     d.rectangle([0, top - 12, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
-    discard_spot(d, loc)
-    for kind, (l, t, r, b) in ROOM_FEATURES[loc]:
+    if not comic:
+        discard_spot(d, loc)
+    for kind, (l, t, r, b) in (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]:
         if kind == "window":
             d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["water"]), outline=rgba(PAL["wood_dark"]), width=8)
             d.rectangle([l + 8, (t + 2 * b) // 3, r - 9, b - 9], fill=rgba(PAL["sea"]))
@@ -197,6 +212,8 @@ def location(loc, renovated=False):
             d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sea"]), outline=rgba(PAL["stone_dark"]), width=6)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
+    if comic:
+        return img
     if loc in (1, 2):
         for l, t, r, b, horizon in SEA_WINDOWS[loc]:
             if loc == 1:    # the porthole of location 2 has its ring in the mask
@@ -417,23 +434,43 @@ def comic_layout(page):
         hx = int(x0 + (x1 - x0) * at - hw / 2)
         hy = y1 - hh - 6
         face = (hx + hw * 0.22, hy, hx + hw * 0.82, hy + hh * 0.3)
+        pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b)) for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0)]
         out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, size=size, lines=lines,
-                        caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face))
+                        caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces))
+    return out
+
+
+# The location whose room each comic scene shows.
+COMIC_ROOMS = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "tanks": 1, "door": 1, "open": 1,
+               "machine": 1, "success": 1, "packing": 1, "letter": 1, "care": 1,
+               "shop2": 2, "customers": 2, "letter_city": 2, "hall": 3, "party": 3, "shop3": 3, "talk": 3, "sea": 3}
+
+
+def comic_tank_box(w, h):
+    """The water of the big tank in the panels about the fish (left, top,
+    right, bottom in the panel)."""
+    return int(w * 0.05), int(h * 0.25), int(w * 0.95), int(h * FLOOR_TOP / NAME_MAT[1]) + 90
+
+
+def comic_pieces(scene, w, h):
+    """What a panel of w x h hangs on its wall or stands against it, as
+    (name, (left, top, right, bottom)) in the panel: the room's windows and
+    paintings and the big tanks with their rims."""
+    sx, sy = w / 1024, h / NAME_MAT[1]
+    out = [(kind, (l * sx, t * sy, r * sx, b * sy)) for kind, (l, t, r, b) in COMIC_ROOM_FEATURES[COMIC_ROOMS[scene]]]
+    if scene in ("sea", "care"):
+        l, t, r, b = comic_tank_box(w, h)
+        out.append(("tank", (l - 6, t - 6, r + 6, b + 30)))
+    if scene == "hall":
+        l, t, r, b = CA.hall_tank_box(w, h, int(h * FLOOR_TOP / NAME_MAT[1]))
+        out.append(("hall tank", (l - 6, t - 6, r + 6, b + 6)))
     return out
 
 
 def comic_scene(scene, w, h, seed):
     """The picture of one comic panel, w x h, showing `scene` (see COMIC_PANELS)."""
-    shop = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "tanks": 1, "door": 1, "open": 1,
-            "machine": 1, "success": 1, "packing": 1, "letter": 1,
-            "shop2": 2, "customers": 2, "letter_city": 2, "hall": 3, "party": 3, "shop3": 3, "talk": 3}
-    if scene in ("sea", "care"):
-        img = water_scene(w, h, seed, 4)
-        if scene == "care":
-            CA.care(img)
-        return img
-    loc = shop[scene]
-    room = location(loc)
+    loc = COMIC_ROOMS[scene]
+    room = location(loc, comic=True)
     floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
     img = CA.room(room, NAME_MAT[1], w, h)
     d = ImageDraw.Draw(img)
@@ -473,6 +510,13 @@ def comic_scene(scene, w, h, seed):
                 CA.heart(d, gx + 8, gy - 58, 9)
         if scene == "success":
             CA.speech(d, int(w * 0.68), front - 134, "I'll take two!")
+    if scene in ("sea", "care"):
+        # the fish behind the glass of a big tank, she in front of it
+        l, t, r, b = comic_tank_box(w, h)
+        water = water_scene(r - l, b - t, seed, 4)
+        if scene == "care":
+            CA.care(water)
+        CA.display_tank(img, water, (l, t, r, b))
     if scene == "grandpa":
         CA.grandpa_with_key(img, 0.56, front, CA.PERSON_H)
     if scene == "talk":
