@@ -31,6 +31,7 @@ import check_heroine  # noqa: E402
 import check_credits  # noqa: E402
 import check_hints  # noqa: E402
 import check_panel  # noqa: E402
+import check_atlas  # noqa: E402
 import images  # noqa: E402
 import gamereaders  # noqa: E402
 KINDS = ["FISH_1", "FISH_2", "THORN_FISH", "CAT_FISH", "JELLY_FISH_1", "JELLY_FISH_2",
@@ -1058,6 +1059,7 @@ def main():
     check_scenes.check(data, fault)
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)
+    check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}])
     check_upgrades(data)
     check_hints.check(data, texts, fault)
     check_credits.check(texts, fault)

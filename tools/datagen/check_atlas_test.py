@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""The data check's rule for atlas cells: the shipped data passes; a pixel
+painted just outside a cell (the grey line the HUD's left panel once showed
+under it), two touching cells of the panel whose pictures meet at their
+shared edge, and a light on a glow sheet next to its cell each fail. A piece
+cut out of a bigger picture may show its picture around it.
+
+    /usr/bin/python3 tools/datagen/check_atlas_test.py"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, HERE)
+
+import check_atlas  # noqa: E402
+import images  # noqa: E402
+
+SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+
+
+def run(data, extra=()):
+    found = []
+    check_atlas.check(data, found.append, extra)
+    return found
+
+
+class AtlasRings(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        shutil.copy(os.path.join(SHIPPED, "resources.xml"), self.root)
+        shutil.copytree(os.path.join(SHIPPED, "Images"), os.path.join(self.root, "Images"))
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def edit(self, name, change):
+        path = os.path.join(self.root, "Images", name)
+        img = Image.open(path)
+        change(img.load())
+        img.save(path)
+
+    def test_shipped_data_passes(self):
+        self.assertEqual(run(SHIPPED), [])
+
+    def test_a_pixel_just_outside_a_cell_fails(self):
+        # (file, pixel, the cell it lies next to): under the HUD's left
+        # panel, beside a fish icon, on a glow sheet drawn additively
+        cases = [("icons.png", (300, 423), (142, 459, 325, 423)),
+                 ("icons.png", (410, 40), (340, 410, 0, 77)),
+                 ("glow.png", (311, 233), (310, 387, 150, 233))]
+        for name, (x, y), cell in cases:
+            with self.subTest(name=name, pixel=(x, y)):
+                self.tearDown()
+                self.setUp()
+                self.edit(name, lambda px: px.__setitem__((x, y), (200, 200, 200, 255)
+                                                          if name != "glow.png" else (200, 200, 200)))
+                found = run(self.root)
+                self.assertTrue(any("%d-%d x %d-%d" % cell in f and "(%d, %d)" % (x, y) in f for f in found), found)
+
+    def test_touching_cells_whose_pictures_meet_fail(self):
+        # the sell button's two pictures, one under the other: the upper one
+        # painted down to the shared edge shows in the lower one's ring
+        def paint(px):
+            for x in range(10, 80):
+                px[x, 338] = (40, 160, 40, 255)
+        self.edit("icons.png", paint)
+        found = run(self.root)
+        self.assertTrue(any("0-89 x 339-406" in f for f in found), found)
+
+    def test_a_piece_of_a_bigger_picture_may_show_it_around(self):
+        # a rectangle inside a painted cell is a piece of its picture: the
+        # picture carries on round it (the hint windows' nine-slice tiles)
+        hint_tile = {"GUI": [(110, 138, 352, 380)]}
+        self.assertEqual(run(self.root, [hint_tile]), [])
+        # the same rectangle standing out of every painted cell is checked
+        self.assertTrue(run(self.root, [{"GUI": [(160, 190, 352, 380)]}]))
+
+    def test_ring_clearing_leaves_a_continuing_picture(self):
+        img = images.note_cells(images.new(12, 12, (9, 9, 9, 255)), [(0, 12, 0, 12), (3, 6, 3, 6), (8, 10, 0, 4)])
+        images.clear_rings(img)
+        a = np.asarray(img)[:, :, 3]
+        self.assertTrue(a[2:7, 2:7].all())        # the piece inside the big cell keeps its picture round it
+        self.assertEqual(int(a.sum()), 144 * 255)  # cells inside the big one: nothing cleared
+
+
+if __name__ == "__main__":
+    unittest.main()
