@@ -12,6 +12,7 @@ import numpy as np
 from PIL import Image
 
 import images
+import shelf
 
 
 def drawn_cells(extra=()):
@@ -58,3 +59,46 @@ def check(data, fault, extra=()):
             if bad:
                 fault("%s: %d pixels show just outside the cell %d-%d x %d-%d, first at (%d, %d);"
                       " scaled, the cell shows them as a line" % ((os.path.relpath(paths[rid], data), len(bad)) + rect + bad[0]))
+
+
+def wave_pixels(crop, frame, offset, mirrored):
+    """(source x, screen x) of each column a wave frame shows, and (source y,
+    screen y) of each row, the way the game draws the frame."""
+    (fw, fh), (fx, fy) = shelf.SEA_WAVE_FRAME, frame
+    left, right, top, bottom = crop
+    cols = range(fx + left, fx + fw + right)
+    if mirrored:  # a mirrored frame lies left of its crop-shifted offset
+        xs = [(c, offset[0] + left - 1 - (c - fx - left)) for c in cols]
+    else:
+        xs = [(c, offset[0] + c - fx) for c in cols]
+    return xs, [(r, offset[1] + r - fy) for r in range(fy + top, fy + fh + bottom)]
+
+
+def check_waves(data, fault):
+    """The sea shows only through its windows: every pixel of a wave lies
+    inside each window frame laid over it, and a column a frame leaves
+    clear lies under the frame's wood, or the room shows through it."""
+    wave_path = os.path.join(data, "Images", "sea_wave.png")
+    mask_path = os.path.join(data, "Images", "sea_wave_mask.png")
+    if not (os.path.isfile(wave_path) and os.path.isfile(mask_path)):
+        return  # reported by check_resources
+    wave = np.asarray(Image.open(wave_path).convert("RGBA"))[:, :, 3] > 0
+    mask = np.asarray(Image.open(mask_path).convert("RGBA"))[:, :, 3] > 0
+    (fw, fh), (gc, gr) = shelf.SEA_WAVE_FRAME, shelf.SEA_WAVE_GRID
+    for n, (offset, mirrored, crop, masks) in enumerate(shelf.SEA_WAVES):
+        for frame in [(c * fw, r * fh) for c in range(gc) for r in range(gr)]:
+            xs, ys = wave_pixels(crop, frame, offset, mirrored)
+            for (ml, mr, mt, mb), (px, py) in masks:
+                def frame_at(x, y):
+                    return px <= x < px + mr - ml and py <= y < py + mb - mt
+                outside = [(x, y) for c, x in xs for r, y in ys if wave[r, c] and not frame_at(x, y)]
+                if outside:
+                    fault("sea_wave.png: frame at %d, %d of wave %d shows %d pixels outside its window frame"
+                          " (sea_wave_mask.png %d-%d x %d-%d at %d, %d), first at (%d, %d)"
+                          % ((frame[0], frame[1], n, len(outside), ml, mr, mt, mb, px, py) + outside[0]))
+                gaps = [(x, y) for c, x in xs if not wave[[r for r, _ in ys], c].any()
+                        for _, y in ys if frame_at(x, y) and not mask[mt + y - py, ml + x - px]]
+                if gaps:
+                    fault("sea_wave.png: frame at %d, %d of wave %d has a clear column that shows through"
+                          " the glass of sea_wave_mask.png %d-%d x %d-%d, first at (%d, %d)"
+                          % ((frame[0], frame[1], n, ml, mr, mt, mb) + gaps[0]))

@@ -3,7 +3,9 @@
 painted just outside a cell (the grey line the HUD's left panel once showed
 under it), two touching cells of the panel whose pictures meet at their
 shared edge, and a light on a glow sheet next to its cell each fail. A piece
-cut out of a bigger picture may show its picture around it.
+cut out of a bigger picture may show its picture around it. The sea shows
+only through its window frames: a wave past the porthole's ring and a column
+cut out of a wave behind the glass each fail.
 
     /usr/bin/python3 tools/datagen/check_atlas_test.py"""
 
@@ -89,6 +91,37 @@ class AtlasRings(unittest.TestCase):
         a = np.asarray(img)[:, :, 3]
         self.assertTrue(a[2:7, 2:7].all())        # the piece inside the big cell keeps its picture round it
         self.assertEqual(int(a.sum()), 144 * 255)  # cells inside the big one: nothing cleared
+
+
+class SeaWindows(AtlasRings):
+    def faults(self):
+        found = []
+        check_atlas.check_waves(self.root, found.append)
+        return found
+
+    def test_shipped_waves_pass(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_a_wave_past_its_frame_or_a_gap_in_it_fails(self):
+        # (what is painted into the first frame, the fault): the two columns
+        # the porthole shows right of its ring (the blue line on the beach
+        # wall), and a column cut out of the wave behind the harbour's glass
+        def sea(x):
+            return lambda px: [px.__setitem__((x, y), (40, 110, 180, 255)) for y in range(60, 89)]
+
+        def gap(x):
+            return lambda px: [px.__setitem__((x, y), (0, 0, 0, 0)) for y in range(90)]
+        cases = [(sea(66), "frame at 0, 0 of wave 2 shows 29 pixels outside its window frame"),
+                 (sea(67), "first at (320, 84)"),
+                 (gap(50), "frame at 0, 0 of wave 0 has a clear column that shows through the glass"
+                           " of sea_wave_mask.png 0-90 x 0-89, first at (45, 186)")]
+        for change, fault in cases:
+            with self.subTest(fault=fault):
+                self.tearDown()
+                self.setUp()
+                self.edit("sea_wave.png", change)
+                found = self.faults()
+                self.assertTrue(any(fault in f for f in found), found)
 
 
 if __name__ == "__main__":

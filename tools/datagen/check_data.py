@@ -1060,6 +1060,7 @@ def main():
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}])
+    check_atlas.check_waves(data, fault)
     check_upgrades(data)
     check_hints.check(data, texts, fault)
     check_credits.check(texts, fault)

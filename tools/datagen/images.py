@@ -168,9 +168,11 @@ def splash_title():
     return img
 
 
-# Sea windows of the rooms: (left, top, right, bottom, horizon y). The waves
-# are drawn over them and the window masks over the waves.
-SEA_WINDOWS = {1: [(12, 178, 102, 234, 193), (776, 12, 896, 100, 68)], 2: [(251, 62, 319, 116, 82)]}
+# Sea windows of the rooms: (left, top, right, bottom, horizon y), right and
+# bottom exclusive. The waves are drawn over them and the window masks over
+# the waves, so each keeps inside every mask laid over it: the low window of
+# location 1 inside its narrower, flower-box frame (12-100).
+SEA_WINDOWS = {1: [(12, 178, 100, 234, 193), (776, 12, 896, 100, 68)], 2: [(251, 62, 319, 116, 82)]}
 
 
 def wall_colour(loc, y):
@@ -250,8 +252,8 @@ def location(loc, renovated=False):
         for l, t, r, b, horizon in SEA_WINDOWS[loc]:
             if loc == 1:    # the porthole of location 2 has its ring in the mask
                 d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
-            d.rectangle([l, t, r, horizon], fill=rgba(PAL["water"]))
-            d.rectangle([l, horizon, r, b], fill=rgba(PAL["sea"]))
+            d.rectangle([l, t, r - 1, horizon], fill=rgba(PAL["water"]))
+            d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
     # The shop's name on the doormat at the entrance: the bottom edge of the
     # floor, right of the front aquarium of every location and left of the
     # incoming orders, clear of the HUD and of the wall's instruments.
@@ -1117,6 +1119,12 @@ def volume_light():
     return grid_anim(400, 1024, (0, 0), (200, 64), 2, 16, paint)
 
 
+# Columns of every wave frame left clear: the porthole shows its wave up to
+# column 68, two columns past its frame; the harbour's windows show them
+# behind their glazing bars.
+SEA_WAVE_CLEAR = (66, 68)
+
+
 def sea_wave():
     def paint(w, h, k):
         img = new(w, h)
@@ -1125,6 +1133,7 @@ def sea_wave():
         pts = [(x, 58 + 6 * math.sin(x / 12.0 + k * 0.63)) for x in range(0, w + 4, 4)]
         d.polygon(pts + [(w, h), (0, h)], fill=rgba(PAL["sea"]))
         d.line(pts, fill=rgba(PAL["foam"]), width=4)
+        d.rectangle([SEA_WAVE_CLEAR[0], 0, SEA_WAVE_CLEAR[1] - 1, h], fill=(0, 0, 0, 0))
         return img
     return grid_anim(200, 450, (0, 0), (100, 90), 2, 5, paint)
 
