@@ -15,16 +15,42 @@ import images
 import shelf
 
 
+def touching(a, b):
+    """Two cells of one size side by side, edge to edge (the frames of a
+    strip, unlike the tiles of a nine-slice window that meet anyhow)."""
+    across = a[2:] == b[2:] and (a[1] == b[0] or b[1] == a[0])
+    down = a[:2] == b[:2] and (a[3] == b[2] or b[3] == a[2])
+    return across or down
+
+
+def neighbours(lists):
+    """{cell: set of cells}: the cells that follow one another in a list
+    (frames of one strip, icons of one row) and touch. They are pictures of
+    their own, even inside one painted cell: neither may carry on into the
+    other's ring."""
+    out = {}
+    for rects in lists:
+        rects = [tuple(rc) for rc in rects]
+        for a, b in zip(rects, rects[1:]):
+            if touching(a, b):
+                out.setdefault(a, set()).add(b)
+                out.setdefault(b, set()).add(a)
+    return out
+
+
 def drawn_cells(extra=()):
     """{Image id: set of (left, right, top, bottom)}: the cells painted into
     each atlas and the rectangles the game cuts from it (`extra`: more
-    {id: rects} tables, such as the devices' and the panel's)."""
+    {id: rects} tables, such as the devices' and the panel's), and
+    {Image id: neighbours} of their lists."""
     painted = images.atlas_cells()
     cells = {rid: set(rects) for rid, rects in painted.items()}
+    lists = {rid: [rects] for rid, rects in painted.items()}
     for table in extra:
         for rid, rects in table.items():
             cells.setdefault(rid, set()).update(tuple(rc) for rc in rects)
-    return painted, cells
+            lists.setdefault(rid, []).append(rects)
+    return painted, cells, {rid: neighbours(ls) for rid, ls in lists.items()}
 
 
 def shows(path):
@@ -36,11 +62,13 @@ def shows(path):
     return np.asarray(img.convert("RGB")).max(axis=2) > 0
 
 
-def ring_faults(mask, rect, painted):
-    """The pixels of a cell's ring that show and do not carry its picture on."""
+def ring_faults(mask, rect, painted, beside=()):
+    """The pixels of a cell's ring that show and do not carry its picture on
+    (never so in a cell `beside` it in a list)."""
     h, w = mask.shape
     return [(x, y) for x, y in images.ring(rect, (w, h))
-            if mask[y, x] and not images.continues(x, y, rect, painted)]
+            if mask[y, x] and (not images.continues(x, y, rect, painted)
+                               or any(n[0] <= x < n[1] and n[2] <= y < n[3] for n in beside))]
 
 
 def check(data, fault, extra=()):
@@ -49,13 +77,13 @@ def check(data, fault, extra=()):
     except (OSError, ET.ParseError):
         return  # reported by check_resources
     paths = {el.get("id"): os.path.join(data, el.get("path", "")) for el in root.iter("Image")}
-    painted, cells = drawn_cells(extra)
+    painted, cells, beside = drawn_cells(extra)
     for rid in sorted(cells):
         if rid not in paths or not os.path.isfile(paths[rid]):
             continue
         mask = shows(paths[rid])
         for rect in sorted(cells[rid]):
-            bad = ring_faults(mask, rect, painted.get(rid, []))
+            bad = ring_faults(mask, rect, painted.get(rid, []), beside.get(rid, {}).get(rect, ()))
             if bad:
                 fault("%s: %d pixels show just outside the cell %d-%d x %d-%d, first at (%d, %d);"
                       " scaled, the cell shows them as a line" % ((os.path.relpath(paths[rid], data), len(bad)) + rect + bad[0]))

@@ -3,7 +3,8 @@
 painted just outside a cell (the grey line the HUD's left panel once showed
 under it), two touching cells of the panel whose pictures meet at their
 shared edge, and a light on a glow sheet next to its cell each fail. A piece
-cut out of a bigger picture may show its picture around it. The sea shows
+cut out of a bigger picture may show its picture around it, unless it is
+the neighbour of the next cell in a list (the frames of a strip). The sea shows
 only through its window frames: a wave past the porthole's ring and a column
 cut out of a wave behind the glass each fail.
 
@@ -84,6 +85,23 @@ class AtlasRings(unittest.TestCase):
         self.assertEqual(run(self.root, [hint_tile]), [])
         # the same rectangle standing out of every painted cell is checked
         self.assertTrue(run(self.root, [{"GUI": [(160, 190, 352, 380)]}]))
+
+    def test_neighbouring_cells_of_a_list_are_compared(self):
+        # two frames of one strip, next to each other in a list, cut from a
+        # picture that runs on across their shared edge (here the hint
+        # window's header): each shows the other's edge. Listed apart they are
+        # two pieces of the one picture.
+        strip = [(84, 112, 325, 353), (112, 140, 325, 353)]
+        found = run(self.root, [{"GUI": strip}])
+        for cell in ("84-112 x 325-353, first at (112, ", "112-140 x 325-353, first at (111, "):
+            self.assertTrue(any(cell in f for f in found), found)
+        self.assertEqual(run(self.root, [{"GUI": [strip[0], (300, 326, 75, 109), strip[1]]}]), [])
+        # frames of one strip meet edge to edge at one size; the tiles of a
+        # nine-slice window that merely touch are no strip
+        self.assertTrue(check_atlas.touching((0, 10, 0, 5), (10, 20, 0, 5)))
+        self.assertTrue(check_atlas.touching((0, 10, 5, 9), (0, 10, 0, 5)))
+        self.assertFalse(check_atlas.touching((28, 56, 365, 393), (0, 28, 325, 367)))
+        self.assertFalse(check_atlas.touching((0, 10, 0, 5), (11, 21, 0, 5)))
 
     def test_ring_clearing_leaves_a_continuing_picture(self):
         img = images.note_cells(images.new(12, 12, (9, 9, 9, 255)), [(0, 12, 0, 12), (3, 6, 3, 6), (8, 10, 0, 4)])
