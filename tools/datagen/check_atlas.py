@@ -38,16 +38,21 @@ def neighbours(lists):
     return out
 
 
-def drawn_cells(extra=()):
+def drawn_cells(extra=(), strips=None):
     """{Image id: set of (left, right, top, bottom)}: the cells painted into
     each atlas and the rectangles the game cuts from it (`extra`: more
-    {id: rects} tables, such as the devices' and the panel's), and
-    {Image id: neighbours} of their lists."""
+    {id: rects} tables, such as the devices' and the panel's; `strips`:
+    {id: [rects]}, several lists of one sheet, such as its animations'
+    frames), and {Image id: neighbours} of their lists."""
     painted = images.atlas_cells()
     cells = {rid: set(rects) for rid, rects in painted.items()}
     lists = {rid: [rects] for rid, rects in painted.items()}
     for table in extra:
         for rid, rects in table.items():
+            cells.setdefault(rid, set()).update(tuple(rc) for rc in rects)
+            lists.setdefault(rid, []).append(rects)
+    for rid, strip in (strips or {}).items():
+        for rects in strip:
             cells.setdefault(rid, set()).update(tuple(rc) for rc in rects)
             lists.setdefault(rid, []).append(rects)
     return painted, cells, {rid: neighbours(ls) for rid, ls in lists.items()}
@@ -71,13 +76,13 @@ def ring_faults(mask, rect, painted, beside=()):
                                or any(n[0] <= x < n[1] and n[2] <= y < n[3] for n in beside))]
 
 
-def check(data, fault, extra=()):
+def check(data, fault, extra=(), strips=None):
     try:
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
     except (OSError, ET.ParseError):
         return  # reported by check_resources
     paths = {el.get("id"): os.path.join(data, el.get("path", "")) for el in root.iter("Image")}
-    painted, cells, beside = drawn_cells(extra)
+    painted, cells, beside = drawn_cells(extra, strips)
     for rid in sorted(cells):
         if rid not in paths or not os.path.isfile(paths[rid]):
             continue

@@ -2,7 +2,8 @@
 """The data check's rule for atlas cells: the shipped data passes; a pixel
 painted just outside a cell (the grey line the HUD's left panel once showed
 under it), two touching cells of the panel whose pictures meet at their
-shared edge, and a light on a glow sheet next to its cell each fail. A piece
+shared edge, a light on a glow sheet next to its cell, and a pixel between
+two frames of an animation's sheet or a footwear clip each fail. A piece
 cut out of a bigger picture may show its picture around it, unless it is
 the neighbour of the next cell in a list (the frames of a strip). The sea shows
 only through its window frames: a wave past the porthole's ring and a column
@@ -24,18 +25,21 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
 
 import check_atlas  # noqa: E402
+import check_data  # noqa: E402
 import images  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
 
 
-def run(data, extra=()):
+def run(data, extra=(), strips=None):
     found = []
-    check_atlas.check(data, found.append, extra)
+    check_atlas.check(data, found.append, extra, strips)
     return found
 
 
-class AtlasRings(unittest.TestCase):
+class ShippedCopy(unittest.TestCase):
+    """A copy of the shipped pictures to break."""
+
     def setUp(self):
         self.root = tempfile.mkdtemp()
         shutil.copy(os.path.join(SHIPPED, "resources.xml"), self.root)
@@ -50,6 +54,8 @@ class AtlasRings(unittest.TestCase):
         change(img.load())
         img.save(path)
 
+
+class AtlasRings(ShippedCopy):
     def test_shipped_data_passes(self):
         self.assertEqual(run(SHIPPED), [])
 
@@ -111,7 +117,30 @@ class AtlasRings(unittest.TestCase):
         self.assertEqual(int(a.sum()), 144 * 255)  # cells inside the big one: nothing cleared
 
 
-class SeaWindows(AtlasRings):
+class AnimationFrames(ShippedCopy):
+    def test_a_pixel_between_two_frames_fails(self):
+        # the frames animations cut from their sheets and the footwear cells:
+        # (sheet, pixel, the frame it lies next to) for a fish, the heroine
+        # and her slippers
+        shutil.copytree(os.path.join(SHIPPED, "Animations"), os.path.join(self.root, "Animations"))
+        strips = check_data.animation_cells(os.path.join(SHIPPED, "..", ".."), SHIPPED)
+        self.assertEqual(run(self.root, strips=strips), [])
+        cases = [("Animations/sheet_fish_1.png", (80, 20), (0, 80, 0, 56)),
+                 ("Animations/pelka_layer_1.png", (50, 262), (0, 110, 0, 262)),
+                 ("Images/slippers_1.png", (59, 80), (0, 59, 57, 113))]
+        for name, (x, y), cell in cases:
+            with self.subTest(name=name):
+                path = os.path.join(self.root, name)
+                keep = Image.open(path)
+                img = keep.convert("RGBA")
+                img.putpixel((x, y), (90, 60, 30, 255))
+                img.save(path)
+                found = run(self.root, strips=strips)
+                keep.save(path)
+                self.assertTrue(any("%d-%d x %d-%d" % cell in f and "(%d, %d)" % (x, y) in f for f in found), found)
+
+
+class SeaWindows(ShippedCopy):
     def faults(self):
         found = []
         check_atlas.check_waves(self.root, found.append)
