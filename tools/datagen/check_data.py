@@ -32,6 +32,7 @@ import check_credits  # noqa: E402
 import check_hints  # noqa: E402
 import check_claims  # noqa: E402
 import check_panel  # noqa: E402
+import check_atlas  # noqa: E402
 import images  # noqa: E402
 import gamereaders  # noqa: E402
 KINDS = ["FISH_1", "FISH_2", "THORN_FISH", "CAT_FISH", "JELLY_FISH_1", "JELLY_FISH_2",
@@ -544,6 +545,27 @@ def check_device_rects(root):
                 fault("%s: the rectangle %d-%d x %d-%d that the game cuts is %s"
                       % (rel, l, r, t, b, "dark" if light else "transparent"))
 
+
+
+def animation_cells(root, data):
+    """{Image id: [(left, right, top, bottom)]}: the frames every animation
+    cuts from its sheet (fish, pets, the heroine, the bonus level's
+    creatures) and the cells of the footwear clips, each clip in order."""
+    import footwear as fw
+    res = parse(os.path.join(data, "resources.xml"))
+    out = {}
+    if res is None:
+        return out
+    prefix = ""
+    for el in res.iter():
+        if el.tag == "SetDefaults":
+            prefix = el.get("path", "")
+        elif el.tag == "Animation2D":
+            out.setdefault(el.get("image_id"), []).append([rc[:4] for rc in frame_rects(root, el, prefix)])
+    for level, ids in FOOTWEAR_SHEETS.items():
+        for c in fw.clips(level):
+            out.setdefault(ids[c["sheet"] - 1], []).append([fw.cut(c, cell) for cell in fw.visited(c)])
+    return out
 
 FOOTWEAR_SHEETS = {1: ("SLIPPERS_1", "SLIPPERS_2"), 2: ("SANDALS_1", "SANDALS_2"), 3: ("BOOTS_1", "BOOTS_2")}
 
@@ -1059,6 +1081,9 @@ def main():
     check_scenes.check(data, fault)
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)
+    check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
+                      animation_cells(root, data))
+    check_atlas.check_waves(data, fault)
     check_upgrades(data)
     check_hints.check(data, texts, fault)
     check_claims.check(data, texts, fault)

@@ -29,10 +29,60 @@ def atlas(w, h, regions):
     return atlas_onto(new(w, h), regions)
 
 
+# While True, the atlas builders only note their cells and paint none: the
+# data check reads the cells this way without drawing the whole data set.
+CELLS_ONLY = False
+
+
+def note_cells(img, rects):
+    """Keeps the cells (left, right, top, bottom) painted into an atlas with
+    it, for `clear_rings` and the data check."""
+    if not hasattr(img, "cells"):
+        img.cells = []
+    img.cells.extend(tuple(rc) for rc in rects)
+    return img
+
+
 def atlas_onto(img, regions):
     for l, r, t, b, paint in regions:
-        cell = paint(r - l, b - t)
-        img.alpha_composite(cell.crop((0, 0, r - l, b - t)), (l, t))
+        if not CELLS_ONLY:
+            cell = paint(r - l, b - t)
+            img.alpha_composite(cell.crop((0, 0, r - l, b - t)), (l, t))
+    return note_cells(img, [rc[:4] for rc in regions])
+
+
+def inside(inner, outer):
+    return outer[0] <= inner[0] and inner[1] <= outer[1] and outer[2] <= inner[2] and inner[3] <= outer[3]
+
+
+def ring(rect, size):
+    """The pixels (x, y) just outside a cell that lie on the picture: scaled
+    drawing samples them along with the cell's own edge."""
+    l, r, t, b = rect
+    w, h = size
+    out = [(x, y) for y in (t - 1, b) if 0 <= y < h for x in range(max(0, l - 1), min(w, r + 1))]
+    out += [(x, y) for x in (l - 1, r) if 0 <= x < w for y in range(max(0, t), min(h, b))]
+    return out
+
+
+def continues(x, y, rect, cells):
+    """A pixel next to a cell carries on its picture when one painted cell
+    holds both: a piece cut out of a bigger picture, such as a nine-slice
+    tile or the strip the HUD's left panel lays over its own edge."""
+    return any(inside(rect, c) and c[0] <= x < c[1] and c[2] <= y < c[3] for c in cells)
+
+
+def clear_rings(img):
+    """Makes the one-pixel ring round every cell of an atlas transparent, so
+    that a scaled cell never shows a line of its neighbour's picture."""
+    cells = getattr(img, "cells", [])
+    if not cells:
+        return img
+    px = img.load()
+    for rect in cells:
+        for x, y in ring(rect, img.size):
+            if not continues(x, y, rect, cells):
+                px[x, y] = (0, 0, 0, 0)
     return img
 
 
@@ -119,9 +169,11 @@ def splash_title():
     return img
 
 
-# Sea windows of the rooms: (left, top, right, bottom, horizon y). The waves
-# are drawn over them and the window masks over the waves.
-SEA_WINDOWS = {1: [(12, 178, 102, 234, 193), (776, 12, 896, 100, 68)], 2: [(251, 62, 319, 116, 82)]}
+# Sea windows of the rooms: (left, top, right, bottom, horizon y), right and
+# bottom exclusive. The waves are drawn over them and the window masks over
+# the waves, so each keeps inside every mask laid over it: the low window of
+# location 1 inside its narrower, flower-box frame (12-100).
+SEA_WINDOWS = {1: [(12, 178, 100, 234, 193), (776, 12, 896, 100, 68)], 2: [(251, 62, 319, 116, 82)]}
 
 
 def wall_colour(loc, y):
@@ -218,8 +270,8 @@ def location(loc, renovated=False, comic=False):
         for l, t, r, b, horizon in SEA_WINDOWS[loc]:
             if loc == 1:    # the porthole of location 2 has its ring in the mask
                 d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
-            d.rectangle([l, t, r, horizon], fill=rgba(PAL["water"]))
-            d.rectangle([l, horizon, r, b], fill=rgba(PAL["sea"]))
+            d.rectangle([l, t, r - 1, horizon], fill=rgba(PAL["water"]))
+            d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
     # The shop's name on the doormat at the entrance: the bottom edge of the
     # floor, right of the front aquarium of every location and left of the
     # incoming orders, clear of the HUD and of the wall's instruments.
@@ -238,8 +290,10 @@ def location_updates_1():
     """Renovated lower room of location 1 (400-960), renovated upper wall of
     location 2 (101-358) and the smaller pieces in the top rows."""
     img = new(1024, 960)
-    img.alpha_composite(location(1, True).crop((0, 208, 1024, 768)), (0, 400))
-    img.alpha_composite(location(2, True).crop((0, 0, 1024, 257)), (0, 101))
+    if not CELLS_ONLY:
+        img.alpha_composite(location(1, True).crop((0, 208, 1024, 768)), (0, 400))
+        img.alpha_composite(location(2, True).crop((0, 0, 1024, 257)), (0, 101))
+    note_cells(img, [(0, 1024, 400, 960), (0, 1024, 101, 358)])
     return atlas_onto(img, S.room_pieces("LOCATION_UPDATES_1", PR.piece_regions(1)))
 
 
@@ -256,13 +310,11 @@ def location_updates_2():
 def sea_wave_mask():
     """Window frames laid over the waves: 31-34 location 1 (plain, then with
     flower box or curtain), 35 the porthole of location 2."""
-    img = new(429, 89)
-    img.alpha_composite(PR.window_mask(90, 89, "left", False), (0, 0))
-    img.alpha_composite(PR.window_mask(88, 89, "left", True), (91, 0))
-    img.alpha_composite(PR.window_mask(88, 89, "right", False), (181, 0))
-    img.alpha_composite(PR.window_mask(88, 89, "right", True), (271, 0))
-    img.alpha_composite(PR.porthole_mask(68, 84, lambda y: wall_colour(2, 62 + y)), (361, 0))
-    return img
+    return atlas(429, 89, [(0, 90, 0, 89, lambda w, h: PR.window_mask(w, h, "left", False)),
+                           (91, 179, 0, 89, lambda w, h: PR.window_mask(w, h, "left", True)),
+                           (181, 269, 0, 89, lambda w, h: PR.window_mask(w, h, "right", False)),
+                           (271, 359, 0, 89, lambda w, h: PR.window_mask(w, h, "right", True)),
+                           (361, 429, 0, 84, lambda w, h: PR.porthole_mask(w, h, lambda y: wall_colour(2, 62 + y)))])
 
 
 # The rows the turtles swim along (their y; a turtle's picture hangs below
@@ -1040,7 +1092,8 @@ def aquarium_animation():
             right = S.content_box("AQUARIUM_ANIMATION", (x0, x0 + 36, y0, y0 + 77))[2]  # clear of the sand
             d.ellipse([x0 + 4, y0 + 20 + k % 4 * 4, x0 + right - 2, y0 + 50 + k % 4 * 4], fill=(255, 255, 255, 150))
             d.ellipse([x0 + 10, y0 + 8 + (k * 7) % 30, x0 + 18, y0 + 16 + (k * 7) % 30], fill=(200, 240, 255, 200))
-    return img
+    # the last column of rising bubbles ends one pixel into the machine's cells
+    return note_cells(img, [(307 + c * 36, 343 + c * 36, r * 77, r * 77 + 77) for c in range(2) for r in range(6)])
 
 
 def wish_bubble_pieces(d):
@@ -1054,11 +1107,14 @@ def wish_bubble_pieces(d):
 
 def grid_anim(w, h, origin, cell, cols, rows, paint):
     img = new(w, h)
+    rects = []
     for c in range(cols):
         for r in range(rows):
             x0, y0 = origin[0] + c * cell[0], origin[1] + r * cell[1]
-            img.alpha_composite(paint(cell[0], cell[1], c * rows + r), (x0, y0))
-    return img
+            if not CELLS_ONLY:
+                img.alpha_composite(paint(cell[0], cell[1], c * rows + r), (x0, y0))
+            rects.append((x0, x0 + cell[0], y0, y0 + cell[1]))
+    return note_cells(img, rects)
 
 
 def work_cloud():
@@ -1080,9 +1136,11 @@ def work_cloud():
             d.ellipse([10 + j * 3, y, 16 + j * 3, y + 6], outline=(255, 255, 255, 220))
         return img
     img = grid_anim(416, 992, (0, 0), (100, 80), 3, 12, cloud)
-    img.alpha_composite(grid_anim(416, 992, (304, 0), (28, 62), 2, 16, comp))
-    img.alpha_composite(grid_anim(416, 992, (360, 0), (28, 62), 1, 10, comp))
-    img.alpha_composite(grid_anim(416, 992, (388, 0), (28, 62), 1, 10, comp))
+    for sheet in (grid_anim(416, 992, (304, 0), (28, 62), 2, 16, comp),
+                  grid_anim(416, 992, (360, 0), (28, 62), 1, 10, comp),
+                  grid_anim(416, 992, (388, 0), (28, 62), 1, 10, comp)):
+        img.alpha_composite(sheet)
+        note_cells(img, sheet.cells)
     return img
 
 
@@ -1108,6 +1166,12 @@ def volume_light():
     return grid_anim(400, 1024, (0, 0), (200, 64), 2, 16, paint)
 
 
+# Columns of every wave frame left clear: the porthole shows its wave up to
+# column 68, two columns past its frame; the harbour's windows show them
+# behind their glazing bars.
+SEA_WAVE_CLEAR = (66, 68)
+
+
 def sea_wave():
     def paint(w, h, k):
         img = new(w, h)
@@ -1116,6 +1180,7 @@ def sea_wave():
         pts = [(x, 58 + 6 * math.sin(x / 12.0 + k * 0.63)) for x in range(0, w + 4, 4)]
         d.polygon(pts + [(w, h), (0, h)], fill=rgba(PAL["sea"]))
         d.line(pts, fill=rgba(PAL["foam"]), width=4)
+        d.rectangle([SEA_WAVE_CLEAR[0], 0, SEA_WAVE_CLEAR[1] - 1, h], fill=(0, 0, 0, 0))
         return img
     return grid_anim(200, 450, (0, 0), (100, 90), 2, 5, paint)
 
@@ -1160,8 +1225,9 @@ def pelka_map():
 
 def time_bar():
     img = new(187, 240)
-    img.alpha_composite(grid_anim(187, 240, (0, 0), (24, 24), 5, 10,
-                                  S.filled(lambda w, h, k: clock(w, h, k / 49.0), S.VITAMIN_CLOCK_BOX)))
+    clocks = grid_anim(187, 240, (0, 0), (24, 24), 5, 10,
+                       S.filled(lambda w, h, k: clock(w, h, k / 49.0), S.VITAMIN_CLOCK_BOX))
+    note_cells(img, clocks.cells).alpha_composite(clocks)
     # carried vitamins, eight directions each: cost 119-153 (its first column
     # is shared with the clock), growth 153-187
     atlas_onto(img, PR.column(120, 153, 0, 224, 8, PR.inset(PR.vitamin_piece("cost"))) +
@@ -1187,6 +1253,22 @@ DEVICE_GLOWS = [
     (124, 234, 355, 471), (0, 126, 337, 471)]
 
 
+# The hover glow sheets: size and the glows each holds.
+GLOW_SHEETS = {
+    "LOCATION_1_GLOW": (247, 314, [(5, 247, 12, 173), (0, 160, 292, 314), (180, 240, 183, 231), (117, 165, 183, 233),
+                                   (178, 233, 252, 301), (5, 105, 179, 279)]),
+    "LOCATION_2_GLOW": (255, 311, [(1, 255, 1, 167), (0, 170, 272, 311), (105, 177, 168, 221), (177, 252, 167, 219),
+                                   (177, 248, 229, 285), (2, 102, 168, 263)]),
+    "LOCATION_3_GLOW": (255, 399, [(1, 255, 1, 172), (0, 172, 362, 399), (128, 200, 300, 351), (128, 197, 245, 301),
+                                   (128, 201, 171, 225), (9, 129, 172, 362)]),
+    "GLOW": (510, 473, [(1, 255, 1, 166), (0, 180, 166, 194), (401, 451, 0, 50), (255, 400, 0, 145),
+                        (310, 387, 150, 233), (57, 102, 198, 260), (265, 296, 198, 250), (245, 300, 349, 393),
+                        (238, 302, 400, 468), (421, 479, 237, 298), (197, 252, 245, 304), (447, 500, 405, 473),
+                        (448, 507, 340, 403), (401, 510, 133, 236), (183, 243, 169, 240), (4, 64, 267, 333)]
+             + DEVICE_GLOWS),
+}
+
+
 def machine_glow():
     """The machine's body glows of levels 1 to 3 and its door glow."""
     return glow_sheet(258, 255, [(135, 258, 0, 128), (121, 255, 128, 255), (0, 128, 0, 148), (34, 120, 150, 235)], "MACHINE_GLOW")
@@ -1196,7 +1278,7 @@ def instruments():
     """Compressor switches, switch-wish icons, order time bar, markers, the
     vitamins on the shelf and the carried pictures (see props.py)."""
     img = atlas(481, 500, S.confine("INSTRUMENTS", PR.instruments_regions()))
-    return additive(img, PR.TRAY_HIGHLIGHT_BOX)  # drawn additively over the tray
+    return note_cells(additive(img, PR.TRAY_HIGHLIGHT_BOX), img.cells)  # drawn additively over the tray
 
 
 def upgrades():
@@ -1212,6 +1294,7 @@ def build(out_dir):
 
     def put(img_id, img, coverage, rel=None, opaque=False, light=False, **attrs):
         rel = rel or "Images/%s.png" % img_id.lower().lstrip("_")
+        clear_rings(img)
         save_png(img, "%s/%s" % (out_dir, rel), opaque=opaque, light=light)
         decl.append((img_id, rel, coverage, attrs))
 
@@ -1243,13 +1326,9 @@ def build(out_dir):
     put("AQUARIUM_2", aquarium_sheet(1, 499), "2")
     put("AQUARIUM_3", aquarium_sheet(2, 505), "3")
     put("AQUARIUM_ADD", aquarium_sheet(3, 505), "1,2,3")
-    put("LOCATION_1_GLOW", glow_sheet(247, 314, [(5, 247, 12, 173), (0, 160, 292, 314), (180, 240, 183, 231), (117, 165, 183, 233), (178, 233, 252, 301), (5, 105, 179, 279)]), "1", light=True)
-    put("LOCATION_2_GLOW", glow_sheet(255, 311, [(1, 255, 1, 167), (0, 170, 272, 311), (105, 177, 168, 221), (177, 252, 167, 219), (177, 248, 229, 285), (5, 105, 179, 279)]), "2", light=True)
-    put("LOCATION_3_GLOW", glow_sheet(255, 399, [(1, 255, 1, 172), (0, 172, 362, 399), (128, 200, 300, 351), (128, 197, 245, 301), (128, 201, 171, 225), (5, 105, 179, 279)]), "3", light=True)
-    put("GLOW", glow_sheet(510, 473, [(1, 255, 1, 166), (0, 180, 166, 194), (401, 451, 0, 50), (255, 400, 0, 145),
-                                      (310, 387, 150, 233), (57, 102, 198, 260), (265, 296, 198, 250), (245, 300, 349, 393),
-                                      (238, 302, 400, 468), (421, 479, 237, 298), (197, 252, 245, 304), (447, 500, 405, 473),
-                                      (448, 507, 340, 403), (401, 510, 133, 236), (183, 243, 169, 240), (4, 64, 267, 333)] + DEVICE_GLOWS, "GLOW"), "1,2,3", light=True)
+    for gid, (w, h, rects) in GLOW_SHEETS.items():
+        put(gid, glow_sheet(w, h, rects, "GLOW" if gid == "GLOW" else None), "1,2,3" if gid == "GLOW" else gid[9],
+            light=True)
     light = new(128, 64)
     ImageDraw.Draw(light).ellipse([4, 4, 124, 60], fill=(255, 240, 170, 200))
     put("LIGHT_ADD", light.filter(ImageFilter.GaussianBlur(8)), "1,2,3", light=True)
@@ -1284,3 +1363,27 @@ def build(out_dir):
     put("MINIGAME_BAR", mbar, "4")
     put("_TURTLE_BODY", __import__("anims").turtle_pic(54, 32), "4", rel="Images/turtle_body.png")
     return decl
+
+
+# The atlases whose cells the game cuts, by Image id, with their builders.
+ATLASES = {
+    "GUI": lambda: gui_atlas(), "LEFT_MENU": lambda: left_menu(), "ICONS": lambda: icons_atlas(),
+    "MESSAGE": lambda: message(), "ITEMS": lambda: items_atlas(), "UPGRADES": lambda: upgrades(),
+    "AQUARIUM_INTERIORS": lambda: interiors(), "INSTRUMENTS": lambda: instruments(),
+    "WORK_CLOUD": lambda: work_cloud(), "CAUSTIC": lambda: caustic(), "VOLUME_LIGHT": lambda: volume_light(),
+    "LOCATION_UPDATES_1": lambda: location_updates_1(), "LOCATION_UPDATES_2": lambda: location_updates_2(),
+    "SEA_WAVE": lambda: sea_wave(), "SEA_WAVE_MASK": lambda: sea_wave_mask(), "TIME_BAR": lambda: time_bar(),
+    "BRUSH": lambda: brush_sheet(), "AQUARIUM_ANIMATION": lambda: aquarium_animation(), "MACHINE_GLOW": lambda: machine_glow(), "PELKA_MAP": lambda: pelka_map(),
+}
+ATLASES.update({gid: (lambda w=w, h=h, rects=rects: glow_sheet(w, h, rects)) for gid, (w, h, rects) in GLOW_SHEETS.items()})
+
+
+def atlas_cells():
+    """{Image id: [(left, right, top, bottom)]}: every cell painted into an
+    atlas, read without painting it."""
+    global CELLS_ONLY
+    CELLS_ONLY = True
+    try:
+        return {rid: list(build().cells) for rid, build in ATLASES.items()}
+    finally:
+        CELLS_ONLY = False

@@ -762,9 +762,12 @@ def window_mask(w, h, part, fancy):
     img = new(w, h)
     d = ImageDraw.Draw(img)
     wood, dark = rgba(PAL["wood"]), rgba(PAL["wood_dark"])
+    # The glazing bars stand over the columns the waves leave clear (x 61-62
+    # of the low window, 844-845 of the top one); the frames cover the waves'
+    # last column, clear where the frames of their sheet meet (94 and 812).
     if part == "left":
-        d.rectangle([0, 0, w - 1, 52], outline=dark, width=6)
-        d.line([(w / 2, 0), (w / 2, 50)], fill=dark, width=5)
+        d.rectangle([0, 0, w - 1, 52], outline=dark, width=8)
+        d.line([(50, 0), (50, 50)], fill=dark, width=5)
         d.rectangle([0, 0, w - 1, 52], outline=INK, width=1)
         d.rounded_rectangle([-4, 48, w + 3, 58], 3, fill=wood, outline=INK, width=2)
         if fancy:
@@ -776,7 +779,8 @@ def window_mask(w, h, part, fancy):
         d.rectangle([w - 8, 0, w - 1, 84], fill=dark, outline=INK)
         d.rectangle([0, 0, w - 1, 5], fill=dark)
         d.line([(0, 6), (w - 8, 6)], fill=INK)
-        d.line([(w / 2 - 4, 0), (w / 2 - 4, 80)], fill=dark, width=5)
+        d.line([(37, 0), (37, 80)], fill=dark, width=5)
+        d.rectangle([0, 0, 4, 84], fill=dark)  # a post over the waves' left edge, 808-812
         d.rounded_rectangle([0, 80, w - 1, 88], 3, fill=wood, outline=INK, width=2)
         if fancy:
             d.polygon([(w - 34, 2), (w - 8, 2), (w - 8, 80), (w - 22, 80), (w - 30, 40)], fill=rgba(PAL["pink"]), outline=INK)

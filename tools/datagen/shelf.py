@@ -127,6 +127,16 @@ MACHINE_CLIP = [("AQUARIUM_ANIMATION", (307 + c * 36, 343 + c * 36, r * 77, r * 
                 for c in range(2) for r in range(6)]
 
 
+# The waves behind the sea windows: offset, mirrored, crop of each 100 x 90
+# frame (left, right, top, bottom: added to its edges) and the window frames
+# laid over it (source, position), one of which shows at a time.
+SEA_WAVE_FRAME, SEA_WAVE_GRID = (100, 90), (2, 5)
+SEA_WAVES = [
+    ((-5, 135), False, (20, 0, 45, -1), [((0, 90, 0, 89), (12, 178)), ((91, 179, 0, 89), (12, 178))]),
+    ((878, 10), True, (17, 0, 4, -1), [((181, 269, 0, 89), (808, 12)), ((271, 359, 0, 89), (808, 12))]),
+    ((253, 24), False, (0, -32, 38, -1), [((361, 429, 0, 84), (251, 62))]),
+]
+
 # The room's pieces that stand or hang on the walls, by location: image,
 # source, position (the sea windows' frames among them).
 ROOM_PIECES = {

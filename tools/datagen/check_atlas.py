@@ -1,0 +1,137 @@
+"""The data check's rule for atlas cells: the game draws its pictures scaled,
+and scaled drawing samples the row and column just outside a cell along with
+its edge, so the one-pixel ring round every cell the game cuts is
+transparent (on a picture drawn additively: black), unless the cell is a
+piece of a bigger picture that carries on there. check_data.py runs it;
+check_atlas_test.py tries it on a picture with a pixel in a ring."""
+
+import os
+import xml.etree.ElementTree as ET
+
+import numpy as np
+from PIL import Image
+
+import images
+import shelf
+
+
+def touching(a, b):
+    """Two cells of one size side by side, edge to edge (the frames of a
+    strip, unlike the tiles of a nine-slice window that meet anyhow)."""
+    across = a[2:] == b[2:] and (a[1] == b[0] or b[1] == a[0])
+    down = a[:2] == b[:2] and (a[3] == b[2] or b[3] == a[2])
+    return across or down
+
+
+def neighbours(lists):
+    """{cell: set of cells}: the cells that follow one another in a list
+    (frames of one strip, icons of one row) and touch. They are pictures of
+    their own, even inside one painted cell: neither may carry on into the
+    other's ring."""
+    out = {}
+    for rects in lists:
+        rects = [tuple(rc) for rc in rects]
+        for a, b in zip(rects, rects[1:]):
+            if touching(a, b):
+                out.setdefault(a, set()).add(b)
+                out.setdefault(b, set()).add(a)
+    return out
+
+
+def drawn_cells(extra=(), strips=None):
+    """{Image id: set of (left, right, top, bottom)}: the cells painted into
+    each atlas and the rectangles the game cuts from it (`extra`: more
+    {id: rects} tables, such as the devices' and the panel's; `strips`:
+    {id: [rects]}, several lists of one sheet, such as its animations'
+    frames), and {Image id: neighbours} of their lists."""
+    painted = images.atlas_cells()
+    cells = {rid: set(rects) for rid, rects in painted.items()}
+    lists = {rid: [rects] for rid, rects in painted.items()}
+    for table in extra:
+        for rid, rects in table.items():
+            cells.setdefault(rid, set()).update(tuple(rc) for rc in rects)
+            lists.setdefault(rid, []).append(rects)
+    for rid, strip in (strips or {}).items():
+        for rects in strip:
+            cells.setdefault(rid, set()).update(tuple(rc) for rc in rects)
+            lists.setdefault(rid, []).append(rects)
+    return painted, cells, {rid: neighbours(ls) for rid, ls in lists.items()}
+
+
+def shows(path):
+    """Per pixel: does it show? Alpha for a picture with one, colour for a
+    picture drawn additively (saved without alpha)."""
+    img = Image.open(path)
+    if img.mode in ("RGBA", "LA") or "transparency" in img.info:
+        return np.asarray(img.convert("RGBA"))[:, :, 3] > 0
+    return np.asarray(img.convert("RGB")).max(axis=2) > 0
+
+
+def ring_faults(mask, rect, painted, beside=()):
+    """The pixels of a cell's ring that show and do not carry its picture on
+    (never so in a cell `beside` it in a list)."""
+    h, w = mask.shape
+    return [(x, y) for x, y in images.ring(rect, (w, h))
+            if mask[y, x] and (not images.continues(x, y, rect, painted)
+                               or any(n[0] <= x < n[1] and n[2] <= y < n[3] for n in beside))]
+
+
+def check(data, fault, extra=(), strips=None):
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+    except (OSError, ET.ParseError):
+        return  # reported by check_resources
+    paths = {el.get("id"): os.path.join(data, el.get("path", "")) for el in root.iter("Image")}
+    painted, cells, beside = drawn_cells(extra, strips)
+    for rid in sorted(cells):
+        if rid not in paths or not os.path.isfile(paths[rid]):
+            continue
+        mask = shows(paths[rid])
+        for rect in sorted(cells[rid]):
+            bad = ring_faults(mask, rect, painted.get(rid, []), beside.get(rid, {}).get(rect, ()))
+            if bad:
+                fault("%s: %d pixels show just outside the cell %d-%d x %d-%d, first at (%d, %d);"
+                      " scaled, the cell shows them as a line" % ((os.path.relpath(paths[rid], data), len(bad)) + rect + bad[0]))
+
+
+def wave_pixels(crop, frame, offset, mirrored):
+    """(source x, screen x) of each column a wave frame shows, and (source y,
+    screen y) of each row, the way the game draws the frame."""
+    (fw, fh), (fx, fy) = shelf.SEA_WAVE_FRAME, frame
+    left, right, top, bottom = crop
+    cols = range(fx + left, fx + fw + right)
+    if mirrored:  # a mirrored frame lies left of its crop-shifted offset
+        xs = [(c, offset[0] + left - 1 - (c - fx - left)) for c in cols]
+    else:
+        xs = [(c, offset[0] + c - fx) for c in cols]
+    return xs, [(r, offset[1] + r - fy) for r in range(fy + top, fy + fh + bottom)]
+
+
+def check_waves(data, fault):
+    """The sea shows only through its windows: every pixel of a wave lies
+    inside each window frame laid over it, and a column a frame leaves
+    clear lies under the frame's wood, or the room shows through it."""
+    wave_path = os.path.join(data, "Images", "sea_wave.png")
+    mask_path = os.path.join(data, "Images", "sea_wave_mask.png")
+    if not (os.path.isfile(wave_path) and os.path.isfile(mask_path)):
+        return  # reported by check_resources
+    wave = np.asarray(Image.open(wave_path).convert("RGBA"))[:, :, 3] > 0
+    mask = np.asarray(Image.open(mask_path).convert("RGBA"))[:, :, 3] > 0
+    (fw, fh), (gc, gr) = shelf.SEA_WAVE_FRAME, shelf.SEA_WAVE_GRID
+    for n, (offset, mirrored, crop, masks) in enumerate(shelf.SEA_WAVES):
+        for frame in [(c * fw, r * fh) for c in range(gc) for r in range(gr)]:
+            xs, ys = wave_pixels(crop, frame, offset, mirrored)
+            for (ml, mr, mt, mb), (px, py) in masks:
+                def frame_at(x, y):
+                    return px <= x < px + mr - ml and py <= y < py + mb - mt
+                outside = [(x, y) for c, x in xs for r, y in ys if wave[r, c] and not frame_at(x, y)]
+                if outside:
+                    fault("sea_wave.png: frame at %d, %d of wave %d shows %d pixels outside its window frame"
+                          " (sea_wave_mask.png %d-%d x %d-%d at %d, %d), first at (%d, %d)"
+                          % ((frame[0], frame[1], n, len(outside), ml, mr, mt, mb, px, py) + outside[0]))
+                gaps = [(x, y) for c, x in xs if not wave[[r for r, _ in ys], c].any()
+                        for _, y in ys if frame_at(x, y) and not mask[mt + y - py, ml + x - px]]
+                if gaps:
+                    fault("sea_wave.png: frame at %d, %d of wave %d has a clear column that shows through"
+                          " the glass of sea_wave_mask.png %d-%d x %d-%d, first at (%d, %d)"
+                          % ((frame[0], frame[1], n, ml, mr, mt, mb) + gaps[0]))

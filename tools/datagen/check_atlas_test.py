@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""The data check's rule for atlas cells: the shipped data passes; a pixel
+painted just outside a cell (the grey line the HUD's left panel once showed
+under it), two touching cells of the panel whose pictures meet at their
+shared edge, a light on a glow sheet next to its cell, and a pixel between
+two frames of an animation's sheet or a footwear clip each fail. A piece
+cut out of a bigger picture may show its picture around it, unless it is
+the neighbour of the next cell in a list (the frames of a strip). The sea shows
+only through its window frames: a wave past the porthole's ring and a column
+cut out of a wave behind the glass each fail.
+
+    /usr/bin/python3 tools/datagen/check_atlas_test.py"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, HERE)
+
+import check_atlas  # noqa: E402
+import check_data  # noqa: E402
+import images  # noqa: E402
+
+SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+
+
+def run(data, extra=(), strips=None):
+    found = []
+    check_atlas.check(data, found.append, extra, strips)
+    return found
+
+
+class ShippedCopy(unittest.TestCase):
+    """A copy of the shipped pictures to break."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        shutil.copy(os.path.join(SHIPPED, "resources.xml"), self.root)
+        shutil.copytree(os.path.join(SHIPPED, "Images"), os.path.join(self.root, "Images"))
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def edit(self, name, change):
+        path = os.path.join(self.root, "Images", name)
+        img = Image.open(path)
+        change(img.load())
+        img.save(path)
+
+
+class AtlasRings(ShippedCopy):
+    def test_shipped_data_passes(self):
+        self.assertEqual(run(SHIPPED), [])
+
+    def test_a_pixel_just_outside_a_cell_fails(self):
+        # (file, pixel, the cell it lies next to): under the HUD's left
+        # panel, beside a fish icon, on a glow sheet drawn additively
+        cases = [("icons.png", (300, 423), (142, 459, 325, 423)),
+                 ("icons.png", (410, 40), (340, 410, 0, 77)),
+                 ("glow.png", (311, 233), (310, 387, 150, 233))]
+        for name, (x, y), cell in cases:
+            with self.subTest(name=name, pixel=(x, y)):
+                self.tearDown()
+                self.setUp()
+                self.edit(name, lambda px: px.__setitem__((x, y), (200, 200, 200, 255)
+                                                          if name != "glow.png" else (200, 200, 200)))
+                found = run(self.root)
+                self.assertTrue(any("%d-%d x %d-%d" % cell in f and "(%d, %d)" % (x, y) in f for f in found), found)
+
+    def test_touching_cells_whose_pictures_meet_fail(self):
+        # the sell button's two pictures, one under the other: the upper one
+        # painted down to the shared edge shows in the lower one's ring
+        def paint(px):
+            for x in range(10, 80):
+                px[x, 338] = (40, 160, 40, 255)
+        self.edit("icons.png", paint)
+        found = run(self.root)
+        self.assertTrue(any("0-89 x 339-406" in f for f in found), found)
+
+    def test_a_piece_of_a_bigger_picture_may_show_it_around(self):
+        # a rectangle inside a painted cell is a piece of its picture: the
+        # picture carries on round it (the hint windows' nine-slice tiles)
+        hint_tile = {"GUI": [(110, 138, 352, 380)]}
+        self.assertEqual(run(self.root, [hint_tile]), [])
+        # the same rectangle standing out of every painted cell is checked
+        self.assertTrue(run(self.root, [{"GUI": [(160, 190, 352, 380)]}]))
+
+    def test_neighbouring_cells_of_a_list_are_compared(self):
+        # two frames of one strip, next to each other in a list, cut from a
+        # picture that runs on across their shared edge (here the hint
+        # window's header): each shows the other's edge. Listed apart they are
+        # two pieces of the one picture.
+        strip = [(84, 112, 325, 353), (112, 140, 325, 353)]
+        found = run(self.root, [{"GUI": strip}])
+        for cell in ("84-112 x 325-353, first at (112, ", "112-140 x 325-353, first at (111, "):
+            self.assertTrue(any(cell in f for f in found), found)
+        self.assertEqual(run(self.root, [{"GUI": [strip[0], (300, 326, 75, 109), strip[1]]}]), [])
+        # frames of one strip meet edge to edge at one size; the tiles of a
+        # nine-slice window that merely touch are no strip
+        self.assertTrue(check_atlas.touching((0, 10, 0, 5), (10, 20, 0, 5)))
+        self.assertTrue(check_atlas.touching((0, 10, 5, 9), (0, 10, 0, 5)))
+        self.assertFalse(check_atlas.touching((28, 56, 365, 393), (0, 28, 325, 367)))
+        self.assertFalse(check_atlas.touching((0, 10, 0, 5), (11, 21, 0, 5)))
+
+    def test_ring_clearing_leaves_a_continuing_picture(self):
+        img = images.note_cells(images.new(12, 12, (9, 9, 9, 255)), [(0, 12, 0, 12), (3, 6, 3, 6), (8, 10, 0, 4)])
+        images.clear_rings(img)
+        a = np.asarray(img)[:, :, 3]
+        self.assertTrue(a[2:7, 2:7].all())        # the piece inside the big cell keeps its picture round it
+        self.assertEqual(int(a.sum()), 144 * 255)  # cells inside the big one: nothing cleared
+
+
+class AnimationFrames(ShippedCopy):
+    def test_a_pixel_between_two_frames_fails(self):
+        # the frames animations cut from their sheets and the footwear cells:
+        # (sheet, pixel, the frame it lies next to) for a fish, the heroine
+        # and her slippers
+        shutil.copytree(os.path.join(SHIPPED, "Animations"), os.path.join(self.root, "Animations"))
+        strips = check_data.animation_cells(os.path.join(SHIPPED, "..", ".."), SHIPPED)
+        self.assertEqual(run(self.root, strips=strips), [])
+        cases = [("Animations/sheet_fish_1.png", (80, 20), (0, 80, 0, 56)),
+                 ("Animations/pelka_layer_1.png", (50, 262), (0, 110, 0, 262)),
+                 ("Images/slippers_1.png", (59, 80), (0, 59, 57, 113))]
+        for name, (x, y), cell in cases:
+            with self.subTest(name=name):
+                path = os.path.join(self.root, name)
+                keep = Image.open(path)
+                img = keep.convert("RGBA")
+                img.putpixel((x, y), (90, 60, 30, 255))
+                img.save(path)
+                found = run(self.root, strips=strips)
+                keep.save(path)
+                self.assertTrue(any("%d-%d x %d-%d" % cell in f and "(%d, %d)" % (x, y) in f for f in found), found)
+
+
+class SeaWindows(ShippedCopy):
+    def faults(self):
+        found = []
+        check_atlas.check_waves(self.root, found.append)
+        return found
+
+    def test_shipped_waves_pass(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_a_wave_past_its_frame_or_a_gap_in_it_fails(self):
+        # (what is painted into the first frame, the fault): the two columns
+        # the porthole shows right of its ring (the blue line on the beach
+        # wall), and a column cut out of the wave behind the harbour's glass
+        def sea(x):
+            return lambda px: [px.__setitem__((x, y), (40, 110, 180, 255)) for y in range(60, 89)]
+
+        def gap(x):
+            return lambda px: [px.__setitem__((x, y), (0, 0, 0, 0)) for y in range(90)]
+        cases = [(sea(66), "frame at 0, 0 of wave 2 shows 29 pixels outside its window frame"),
+                 (sea(67), "first at (320, 84)"),
+                 (gap(50), "frame at 0, 0 of wave 0 has a clear column that shows through the glass"
+                           " of sea_wave_mask.png 0-90 x 0-89, first at (45, 186)")]
+        for change, fault in cases:
+            with self.subTest(fault=fault):
+                self.tearDown()
+                self.setUp()
+                self.edit("sea_wave.png", change)
+                found = self.faults()
+                self.assertTrue(any(fault in f for f in found), found)
+
+
+if __name__ == "__main__":
+    unittest.main()
