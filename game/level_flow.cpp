@@ -383,11 +383,15 @@ void CGameSession::UpdateLevel(const InputState& input, Vec2 scale, float elapse
     if (m_buttons[BTN_PAUSE].CheckClick(input, scale)) {
         AddModeBits(MODE_PAUSED);
     }
+    // The level's time starts when the delay ends: of the frame that ends it,
+    // only the part past its end is the level's.
+    float levelElapsed = elapsed;
     if (m_levelStartDelay > 0.0f) {
         m_levelStartDelay -= elapsed;
         if (m_levelStartDelay <= 0.0f) {
             sound::PlaySample(sound::PAUSE);
             AddModeBits(MODE_PAUSED | MODE_BRIEFING);
+            levelElapsed = -m_levelStartDelay;
             m_levelStartDelay = 0.0f;
         }
     }
@@ -395,7 +399,7 @@ void CGameSession::UpdateLevel(const InputState& input, Vec2 scale, float elapse
     if (m_level.bonus) {
         return;
     }
-    UpdateLevelTimer(trainingLevel, elapsed);
+    UpdateLevelTimer(trainingLevel, levelElapsed);
     UpdateTimeBar();
     m_images[IMG_HUD_CORNER].UpdateHover(input, scale);
     if (!training) {

@@ -32,7 +32,9 @@ struct DecodedImage {
 };
 
 // Invalid covers every file that is not a PNG, JPEG, BMP, PNM or (by its
-// extension) TGA picture: no other decoder is ever handed a file. TooLarge is a
+// extension) TGA picture: no other decoder is ever handed a file. A TGA that
+// ends before its last pixel is Invalid too, found before any pixel is taken
+// (its decoder would take it for whole). TooLarge is a
 // header declaring a width or height beyond the largest texture; such a file is
 // not decoded.
 enum class DecodeResult { Ok, Missing, Invalid, TooLarge };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "engine/backend/image.h"
 
@@ -188,6 +189,57 @@ PictureHeader ReadHeader(SDL_RWops* file, const std::string& path) {
     return header;
 }
 
+// Whether a TGA file holds every pixel its header claims: counted from the
+// header for stored pixels, by walking the packets (without decoding them) for
+// run-length ones. The decoder takes a cut file for a whole picture, its
+// missing part blank, and takes the memory for all of it first.
+bool TgaHoldsItsPixels(SDL_RWops* file, const PictureHeader& header) {
+    const Sint64 size = SDL_RWsize(file);
+    if (size < 0) {
+        return false;
+    }
+    const auto length = static_cast<std::uint64_t>(size);
+    const unsigned char* bytes = header.bytes.data();
+    const std::uint64_t pixelBytes = std::max(1u, (bytes[16] + 7u) / 8u);
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height);
+    // The pixels follow the header, its image id and its colour map.
+    std::uint64_t at = 18u + bytes[0];
+    if (bytes[1] != 0) {
+        at += LittleEndian16(bytes + 5) * ((bytes[7] + 7u) / 8u);
+    }
+    if ((bytes[2] & 0x08) == 0) {
+        return at + pixels * pixelBytes <= length;
+    }
+    // A packet holds at most 128 pixels in at least one pixel and its count.
+    if (at + (pixels + 127) / 128 * (1 + pixelBytes) > length) {
+        return false;
+    }
+    std::vector<unsigned char> block(65536);
+    std::uint64_t blockStart = 0;
+    std::uint64_t blockEnd = 0;
+    for (std::uint64_t done = 0; done < pixels;) {
+        if (at >= length) {
+            return false;
+        }
+        if (at < blockStart || at >= blockEnd) {
+            SDL_RWseek(file, static_cast<Sint64>(at), RW_SEEK_SET);
+            const std::size_t got = SDL_RWread(file, block.data(), 1, block.size());
+            if (got == 0) {
+                return false;
+            }
+            blockStart = at;
+            blockEnd = at + got;
+        }
+        const unsigned char packet = block[at - blockStart];
+        const std::uint64_t count = std::min<std::uint64_t>((packet & 0x7Fu) + 1u, pixels - done);
+        // A run repeats one pixel; a raw packet stores each of its own.
+        at += 1 + ((packet & 0x80) != 0 ? pixelBytes : count * pixelBytes);
+        done += count;
+    }
+    return at <= length;
+}
+
 SDL_Surface* Decode(SDL_RWops* file, PictureKind kind) {
     switch (kind) {
         case PictureKind::Png:
@@ -319,6 +371,11 @@ DecodeResult PictureFile::Open(const std::string& path, bool lastBytes, int larg
         SDL_RWclose(file);
         return DecodeResult::TooLarge;
     }
+    if (header.kind == PictureKind::Tga && !TgaHoldsItsPixels(file, header)) {
+        SDL_RWclose(file);
+        return DecodeResult::Invalid;
+    }
+    SDL_RWseek(file, 0, RW_SEEK_SET);
     SDL_Surface* loaded = Decode(file, header.kind);
     SDL_RWclose(file);
     if (loaded == nullptr) {

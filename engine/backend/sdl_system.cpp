@@ -207,16 +207,23 @@ constexpr std::size_t LINK_FILE_LIMIT = 4096;
 
 enum class LinkFileRead { Read, Missing, NotAFile };
 
-// The start of the link file at `path`, whole lines only. It is opened without
-// blocking, so that a named pipe is refused instead of waited on (the game
-// reads the link while it closes), and its type is asked of the open file, so
-// that a device behind a symbolic link (/dev/zero) is refused as well.
+// The start of the link file at `path`, whole lines only. Its type is asked
+// before it is opened: opening a device or a named pipe behind the name (or
+// behind a symbolic link of that name) can already act on it, and the game
+// reads the link while it closes. The open itself does not block and asks the
+// type again, for a file swapped in between.
 LinkFileRead ReadLinkFile(const std::string& path, std::string& text) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return LinkFileRead::Missing;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return LinkFileRead::NotAFile;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return LinkFileRead::Missing;
     }
-    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return LinkFileRead::NotAFile;

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The high-resolution source counts whole ticks so that the single step of
-// 0.1 s is an exact tick count, as with a hardware counter.
+// The high-resolution source counts whole ticks so that the single step is an
+// exact tick count, as with a hardware counter.
 constexpr std::int64_t TICKS_PER_SECOND = 1000000000;
 
 struct TimerState {
@@ -59,7 +59,7 @@ double TicksCommand(TimerCommand command) {
             }
             return 0.0;
         case TIMER_ADVANCE:
-            g_timer.stopTicks += g_timer.frequency / 10;
+            g_timer.stopTicks += std::llround(TIMER_SINGLE_STEP * frequency);
             return 0.0;
         case TIMER_GET_ABSOLUTE_TIME:
             return static_cast<double>(now) / frequency;
@@ -106,7 +106,7 @@ double SecondsCommand(TimerCommand command) {
             }
             return 0.0;
         case TIMER_ADVANCE:
-            g_timer.stopSeconds += 0.1;
+            g_timer.stopSeconds += TIMER_SINGLE_STEP;
             return 0.0;
         case TIMER_GET_ABSOLUTE_TIME:
             return now;

@@ -1,6 +1,9 @@
 // The game application on the headless backend: start-up with the language
 // texts, the per-frame input poll, the windowed cursor and the close.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +151,46 @@ TEST_F(GameAppTest, CloseOpensTheLinksOnceThenShutsDown) {
     EXPECT_EQ(app->GetWindow(), nullptr);
     EXPECT_EQ(app->Run(), 0);
     EXPECT_EQ(app_test::CountOf(Log(), "Log is finished"), 1u);
+}
+
+// The close's link file may be anything by its name. A named pipe there, or
+// behind a symbolic link of that name, is never opened (a writer waiting on it
+// would be let through), nor waited on: its type is asked first.
+TEST_F(GameAppTest, TheCloseNeverOpensALinkFileThatIsNoRegularFile) {
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    struct Case {
+        const char* name;
+        bool symbolic;
+    };
+    const Case cases[] = {{"a named pipe", false}, {"a symbolic link to a named pipe", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("play.url");
+        if (c.symbolic) {
+            std::filesystem::create_symlink("pipe", "play.url");
+        } else {
+            ASSERT_EQ(mkfifo("play.url", 0600), 0);
+        }
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, "play.url", IN_OPEN), 0);
+
+        Start();
+        ::testing::internal::CaptureStderr();
+        app->SendMessage(WM_CLOSE);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("\"play.url\" is not a regular file, nothing opened"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("\"fscommand/tovask.exe\""), std::string::npos) << said;
+        EXPECT_EQ(app->GetWindow(), nullptr);
+        alignas(inotify_event) char events[4096];
+        EXPECT_LE(read(watch, events, sizeof events), 0) << "the pipe was opened";
+        close(watch);
+        ResourceManager::Instance().Release();
+        app.reset();
+        backend::ForgetShellNotices();
+    }
 }
 
 TEST_F(GameAppTest, AFirstStartFadesToTheMenuWithTheNameEntryOpen) {

@@ -14,6 +14,7 @@
 #include "engine/backend/image.h"
 #include "engine/backend/input.h"
 #include "engine/framework/app_test_support.h"
+#include "engine/framework/app_timer.h"
 #include "engine/media/fake_audio.h"
 #include "engine/media/resource_manager.h"
 #include "engine/platform/html_log.h"
@@ -73,8 +74,8 @@ protected:
         return FramesUntil([this] { return (Mode() & MODE_FADE_OUT) == 0; });
     }
     // The left button pressed over the button's centre in one frame and let
-    // go in the next, which is the frame of the click.
-    void Click(SessionButton which) {
+    // go in the next, which is the frame of the click and lasts `release`.
+    void Click(SessionButton which, double release = 0.02) {
         const CGuiButton& button = Session().GetButton(which);
         const float x =
             button.x + static_cast<float>(button.normalSource.right - button.normalSource.left) / 2;
@@ -95,7 +96,7 @@ protected:
         backend::LiveInput().relativeX = 0;
         backend::LiveInput().relativeY = 0;
         backend::LiveInput().buttons[0] = 0;
-        Frame();
+        Frame(release);
     }
     void Key(std::uint8_t key) {
         backend::LiveInput().keys[key] = 0x80;
@@ -242,6 +243,128 @@ TEST_F(RoadTest, ANewGameFromTheMenuToTheShopAndBack) {
     EXPECT_TRUE(g_menu.GetCurrentId().empty());
     EXPECT_EQ(Player().levelIndex, 3);
     EXPECT_FALSE(Session().IsGameActive());
+}
+
+// What a stall leaves for the level: its time and the countdowns of the orders
+// still on their way.
+struct LevelClock {
+    float timeLeft = 0.0f;
+    std::int32_t active = 0;
+    std::vector<float> arrivals;
+
+    static LevelClock Now() {
+        LevelClock now;
+        now.timeLeft = g_gameSession.GetTimeLeft();
+        now.active = g_orderList.CountActive();
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(g_orderList.GetCount()); ++i) {
+            const OrderEntry& entry = *g_orderList.GetEntry(i);
+            if (!entry.active) {
+                now.arrivals.push_back(entry.arrivalDelay);
+            }
+        }
+        return now;
+    }
+};
+
+TEST_F(RoadTest, AFrameAfterAStallMovesTheLevelOnByOneStepAtMost) {
+    // A busy machine, a suspend or a debugger break hands the game one frame
+    // with the whole stall in it.
+    constexpr float STEP = static_cast<float>(TIMER_SINGLE_STEP);
+    enum class Stall { EarlyInTheDelay, EndingTheDelay, EndedByOk, AfterOk };
+    struct Case {
+        const char* name;
+        Stall at;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"a frozen briefing, OK handled in the frame that ends it", Stall::EndedByOk, 40.0},
+        {"early in the start delay", Stall::EarlyInTheDelay, 30.0},
+        {"in the frame that ends the start delay", Stall::EndingTheDelay, 30.0},
+        {"right after OK", Stall::AfterOk, 30.0},
+    };
+    CProfile player(u"Road");
+    player.gameStarted = 1;
+    player.levelIndex = 3;
+    player.storyLevel = 2;
+    app_test::WriteFile(UserFile("profiles.sav"), session_test::ProfileFile({player}));
+    ASSERT_NO_FATAL_FAILURE(StartAtTheMenu());
+    app->SendMessage(WM_COMMAND, COMMAND_CONTINUE_GAME, 0);
+    ASSERT_TRUE(FramesUntil([this] {
+        return Session().HasModeBits(MODE_MAP) &&
+               !Session().HasModeBits(MODE_LOAD_TEXTURES | MODE_FADE_OUT);
+    }));
+    Click(BTN_PLAY);
+    ASSERT_TRUE(FramesUntil([this] {
+        return Session().HasModeBits(MODE_SHOP) && !Session().HasModeBits(MODE_MAP | MODE_FADE_OUT);
+    }));
+    Click(BTN_FINISH);
+    const auto inTheDelay = [](float below) {
+        return [below] {
+            const float delay = g_gameSession.GetLevelStartDelay();
+            return delay > 0.0f && delay < below;
+        };
+    };
+    const auto briefing = [] { return g_gameSession.HasModeBits(MODE_BRIEFING); };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float delay = 0.0f;
+        if (c.at == Stall::EarlyInTheDelay || c.at == Stall::EndingTheDelay) {
+            // Ending the delay, the step goes past its end by a good part.
+            const float below =
+                c.at == Stall::EndingTheDelay ? STEP / 2 : CGameSession::LEVEL_START_DELAY;
+            ASSERT_TRUE(FramesUntil(inTheDelay(below)));
+            delay = Session().GetLevelStartDelay();
+        } else {
+            ASSERT_TRUE(FramesUntil(briefing));
+            if (c.at == Stall::AfterOk) {
+                Click(BTN_OK);
+                ASSERT_FALSE(briefing());
+            }
+        }
+        const LevelClock before = LevelClock::Now();
+        if (c.at == Stall::EndedByOk) {
+            Click(BTN_OK, c.seconds);
+            EXPECT_FALSE(briefing());
+        } else {
+            Frame(c.seconds);
+        }
+        const LevelClock after = LevelClock::Now();
+
+        // The level's time runs from the end of the delay, so a frame that ends
+        // the delay takes from it only the part past that end.
+        float expected = STEP;
+        if (c.at == Stall::EarlyInTheDelay) {
+            expected = 0.0f;
+            EXPECT_NEAR(Session().GetLevelStartDelay(), delay - STEP, 1e-4f);
+        } else if (c.at == Stall::EndingTheDelay) {
+            expected = STEP - delay;
+            EXPECT_TRUE(briefing());
+        }
+        EXPECT_NEAR(before.timeLeft - after.timeLeft, expected, 1e-4f);
+        // No order arrives early: none comes in, and no countdown runs ahead of
+        // the level's time.
+        EXPECT_EQ(after.active, before.active);
+        EXPECT_EQ(after.arrivals.size(), before.arrivals.size());
+        for (std::size_t i = 0; i < std::min(before.arrivals.size(), after.arrivals.size()); ++i) {
+            EXPECT_LE(before.arrivals[i] - after.arrivals[i], expected + 1e-4f) << "order " << i;
+        }
+
+        // Time runs out and the level starts over.
+        if (Session().GetLevelStartDelay() > 0.0f) {
+            ASSERT_TRUE(FramesUntil(briefing));
+        }
+        if (briefing()) {
+            Click(BTN_OK);
+        }
+        Session().SetTimeLeft(0.01f);
+        ASSERT_TRUE(FramesUntil([this] { return Session().HasModeBits(MODE_LEVEL_FAILED); }));
+        Click(BTN_TRY_AGAIN);
+        Click(BTN_TRY_AGAIN);
+        ASSERT_TRUE(Session().HasModeBits(MODE_RETRY));
+        ASSERT_TRUE(UntilFadeIsBlack());
+        Frame();
+    }
 }
 
 TEST_F(RoadTest, AContinuedGameShowsTheComicPageOfItsNewLocation) {

@@ -2,7 +2,9 @@
 // read by its own decoder, and no file whose header claims more than a texture
 // can hold.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,101 @@ TEST_F(PictureFileTest, EveryFormatTakenLoads) {
         EXPECT_NE(records[i].texture, nullptr);
         delete records[i].texture;
     }
+}
+
+// A 32-bit run-length TGA of 3 x 2, top row first: a run of one colour, then
+// three stored pixels.
+std::string RunLengthTga() {
+    std::string bytes(18, '\0');
+    bytes[2] = 10;  // true colour, run-length
+    bytes[12] = 3;
+    bytes[14] = 2;
+    bytes[16] = 32;
+    bytes[17] = 0x28;  // top-left origin, 8 alpha bits
+    bytes += std::string("\x82\x30\x20\x10\xff", 5);
+    bytes += std::string("\x02\x01\x02\x03\xff\x04\x05\x06\xff\x07\x08\x09\xff", 13);
+    return bytes;
+}
+
+// A TGA header claiming `side` x `side` pixels of 32 bits, and nothing after.
+std::string TgaHeaderOnly(std::uint16_t side, bool runLength) {
+    std::string bytes(18, '\0');
+    bytes[2] = runLength ? 10 : 2;
+    for (const int at : {12, 14}) {
+        bytes[static_cast<std::size_t>(at)] = static_cast<char>(side & 0xFF);
+        bytes[static_cast<std::size_t>(at) + 1] = static_cast<char>(side >> 8);
+    }
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    return bytes;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(PictureFileTest, APictureFileCutShortIsRefused) {
+    // Each picture whole, then cut at each length: a whole one loads; a cut
+    // one fails as a bad file does, with no picture.
+    WriteTga("Resources/stored.tga", 4, 2, std::vector<std::uint32_t>(8, 0xFF102030), 24);
+    WriteEightBitTga("Resources/palette.tga", 4, 1, {0, 1, 1, 0}, {0x102030, 0x405060});
+    WriteFile("Resources/runs.tga", RunLengthTga());
+    WriteSolidPng("Resources/solid.png", 4, 4, 0xFF102030);
+    struct Case {
+        const char* path;
+        std::vector<std::size_t> cuts;
+    };
+    const Case cases[] = {
+        // The header alone, half the pixels, one byte short.
+        {"Resources/stored.tga", {18, 30, 41}},
+        // Within the colour map, no pixels, one pixel short.
+        {"Resources/palette.tga", {21, 24, 27}},
+        // The header alone, the first row only, within a stored packet.
+        {"Resources/runs.tga", {18, 23, 30, 35}},
+        // Within the picture data.
+        {"Resources/solid.png", {40}},
+    };
+    const std::string code = std::to_string(static_cast<std::uint32_t>(RESULT_INVALID_DATA));
+    CResourceManager manager;
+    for (const Case& c : cases) {
+        const std::string whole = ReadFile(c.path);
+        backend::DecodedImage decoded;
+        EXPECT_EQ(backend::DecodeImageFile(c.path, decoded), backend::DecodeResult::Ok) << c.path;
+        for (const std::size_t cut : c.cuts) {
+            SCOPED_TRACE(std::string(c.path) + " cut to " + std::to_string(cut));
+            ASSERT_LT(cut, whole.size());
+            const std::string path = "Resources/cut" + std::to_string(cut) + "_" +
+                                     std::filesystem::path(c.path).filename().string();
+            WriteFile(path, whole.substr(0, cut));
+            EXPECT_EQ(backend::DecodeImageFile(path, decoded), backend::DecodeResult::Invalid);
+            EXPECT_TRUE(decoded.pixels.empty());
+            ImageRecord record;
+            record.path = path;
+            EXPECT_EQ(manager.LoadTexture(Device(), record), RESULT_INVALID_DATA);
+            EXPECT_EQ(record.texture, nullptr);
+            delete record.texture;
+            EXPECT_TRUE(LogHas(
+                "Loading texture: (" + path + ") failed (code error: " + code + ") (0)", "Red"));
+        }
+    }
+
+    // A bare header claiming the largest picture is refused from its length
+    // alone, before 256 MiB of pixels are taken for it.
+    const long peak = PeakKilobytes();
+    for (const bool runLength : {false, true}) {
+        SCOPED_TRACE(runLength ? "run-length header" : "stored header");
+        WriteFile("Resources/huge.tga", TgaHeaderOnly(8192, runLength));
+        backend::DecodedImage decoded;
+        EXPECT_EQ(backend::DecodeImageFile("Resources/huge.tga", decoded),
+                  backend::DecodeResult::Invalid);
+        ImageRecord record;
+        record.path = "Resources/huge.tga";
+        EXPECT_EQ(manager.LoadTexture(Device(), record), RESULT_INVALID_DATA);
+        delete record.texture;
+    }
+    EXPECT_LT(PeakKilobytes() - peak, 64 * 1024);
 }
 
 TEST_F(PictureFileTest, TheTransparentColourOfAColourPngBecomesTransparent) {
