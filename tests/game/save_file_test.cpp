@@ -327,4 +327,28 @@ TEST_F(SaveFileGuardTest, ACopyKeptWhereHardLinksFailIsSyncedBeforeItsRename) {
     }
 }
 
+// A kill in the middle of a save leaves "<name>.tmp", and one while an
+// unreadable file was being kept "<name>.bad.tmp" as well. The next save of
+// that file clears both away, whether or not it keeps anything.
+TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextSave) {
+    struct Case {
+        const char* name;
+        bool guarded;
+    };
+    for (const Case c : {Case{"plain save", false}, Case{"guarded, nothing to keep", true}}) {
+        SCOPED_TRACE(c.name);
+        app_test::WriteFile(path, "old");
+        app_test::WriteFile(path + ".tmp", "half a new");
+        app_test::WriteFile(bad + ".tmp", "half a cop");
+        CSaveFileGuard fresh;
+        fresh.Found(path, true);
+        ASSERT_TRUE(c.guarded ? fresh.Write(path, {'n', 'e', 'w'})
+                              : WriteSaveFile(path, {'n', 'e', 'w'}));
+        EXPECT_EQ(app_test::ReadFile(path), "new");
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename().string(), "game.sav") << "left over";
+        }
+    }
+}
+
 }  // namespace
