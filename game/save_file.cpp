@@ -189,6 +189,11 @@ Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
                         const std::string& keepOldAs) {
     Replacement result;
     const std::string temporary = path + ".tmp";
+    // A stop in an earlier save may have left its temporary files behind,
+    // whatever this one keeps. Only files go: a folder in the way fails the
+    // write below, as it should.
+    ::unlink(temporary.c_str());
+    ::unlink((path + UNREAD_SAVE_SUFFIX + ".tmp").c_str());
     if (!WriteSynced(temporary, bytes)) {
         return result;
     }

@@ -76,7 +76,9 @@ SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
 // left as it was and the result is false. Once renamed, the new file is the
 // save and the result is true: a failed sync of the folder after the rename
 // only puts a line in "Red" into the log, since a caller told "not saved"
-// would go on as if the old file were still there.
+// would go on as if the old file were still there. The temporary files that a
+// stopped earlier save of the file left ("<path>.tmp", "<path>.bad.tmp") are
+// removed first.
 bool WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The suffix of the name a save file that could not be read is kept under.

@@ -284,4 +284,71 @@ TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {
     }
 }
 
+// Where the file system has no hard links, the kept file is a copy: it is on
+// the disk before its rename puts it under its name, so that a power cut never
+// leaves a "<name>.bad" with missing bytes. A hard link shares the synced bytes.
+TEST_F(SaveFileGuardTest, ACopyKeptWhereHardLinksFailIsSyncedBeforeItsRename) {
+    struct Case {
+        const char* name;
+        int linkError;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"linked",
+         0,
+         {"sync game.sav.tmp", "link game.sav", "rename game.sav.bad.tmp", "rename game.sav.tmp",
+          "sync folder"}},
+        {"copied",
+         EPERM,
+         {"sync game.sav.tmp", "link game.sav", "sync game.sav.bad.tmp", "rename game.sav.bad.tmp",
+          "rename game.sav.tmp", "sync folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(bad);
+        app_test::WriteFile(path, "unread");
+        CSaveFileGuard fresh;
+        fresh.Found(path, false);
+        std::vector<std::string> steps;
+        {
+            const CScopedHook hook([&](const Step& step) {
+                const char* call = step.call == Call::Sync     ? "sync "
+                                   : step.call == Call::Rename ? "rename "
+                                                               : "link ";
+                const bool folderItself = step.target == fs::canonical(folder);
+                steps.push_back(call + (folderItself ? std::string("folder")
+                                                     : step.target.filename().string()));
+                return step.call == Call::Link ? c.linkError : 0;
+            });
+            ASSERT_TRUE(fresh.Write(path, {'n', 'e', 'w'}));
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(app_test::ReadFile(bad), "unread");
+    }
+}
+
+// A kill in the middle of a save leaves "<name>.tmp", and one while an
+// unreadable file was being kept "<name>.bad.tmp" as well. The next save of
+// that file clears both away, whether or not it keeps anything.
+TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextSave) {
+    struct Case {
+        const char* name;
+        bool guarded;
+    };
+    for (const Case c : {Case{"plain save", false}, Case{"guarded, nothing to keep", true}}) {
+        SCOPED_TRACE(c.name);
+        app_test::WriteFile(path, "old");
+        app_test::WriteFile(path + ".tmp", "half a new");
+        app_test::WriteFile(bad + ".tmp", "half a cop");
+        CSaveFileGuard fresh;
+        fresh.Found(path, true);
+        ASSERT_TRUE(c.guarded ? fresh.Write(path, {'n', 'e', 'w'})
+                              : WriteSaveFile(path, {'n', 'e', 'w'}));
+        EXPECT_EQ(app_test::ReadFile(path), "new");
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename().string(), "game.sav") << "left over";
+        }
+    }
+}
+
 }  // namespace

@@ -324,6 +324,19 @@ TEST_F(MachineTest, TheShopPreviewsTheNextLevel) {
     EXPECT_FALSE(machine.IsShopSelected());
 }
 
+TEST_F(MachineTest, AMachineNotBuiltYetShowsNothingInTheShop) {
+    // Before its first build the machine's level is 0: it has no picture of
+    // its own, hovered or not, and offers no upgrade.
+    device_test::Renew(machine);
+    ASSERT_EQ(machine.GetLevel(), 0);
+    for (const InputState& input : {Away(), At(OVER_BODY.x, OVER_BODY.y), At(0, 0)}) {
+        machine.UpdateShop(input, ONE, 0.05f);
+        device.draws.clear();
+        machine.RenderShop(&device, ONE);
+        EXPECT_TRUE(device.draws.empty()) << input.cursorX << "," << input.cursorY;
+    }
+}
+
 TEST_F(MachineTest, APressAwayFromTheMachineLeavesBuyNothingToBuy) {
     resource_test::WriteFile("Resources/Data/upgrades.xml",
                              "<Upgrades><Machine cost_1=\"401\" cost_2=\"402\" "

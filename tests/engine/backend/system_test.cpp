@@ -388,4 +388,32 @@ TEST(ImageTest, MissingAndUndecodableFilesAreToldApart) {
     EXPECT_TRUE(loaded.pixels.empty());
 }
 
+// Only the first 4 KiB of a link file are read. A URL line cut there may be a
+// cut address, which could lead anywhere: it is dropped, and only a line whose
+// end is read is opened.
+TEST(SystemTest, ALinkLineCutAtTheReadLimitIsDropped) {
+    constexpr std::size_t LIMIT = 4096;
+    const std::string head = "[InternetShortcut]\r\n";
+    const std::string site = "https://example.org/";
+    struct Case {
+        const char* name;
+        std::size_t lineEnd;  // just past the URL line's "\n"
+        bool opened;
+    };
+    const Case cases[] = {
+        {"the line ends at the limit", LIMIT, true},
+        {"only its line feed is past the limit", LIMIT + 1, false},
+        {"the address is cut", LIMIT + 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // "URL=", the address and "\r\n" end the line at lineEnd.
+        const std::string address =
+            site + std::string(c.lineEnd - head.size() - 4 - site.size() - 2, 'a');
+        const std::string path = TempPath("cut.url");
+        std::ofstream(path, std::ios::binary) << head << "URL=" << address << "\r\nIconIndex=0\r\n";
+        EXPECT_EQ(OpenInChild(path).opened, c.opened ? address : "");
+    }
+}
+
 }  // namespace
