@@ -788,7 +788,7 @@ HUD_LEFT_RIM = (130, 95, 20)
 # The bar's lower right corner is cut off along x + y = HUD_LEFT_CUT, so that
 # the pet's wish bubble in the beach shop, which opens right under it, keeps
 # 8 pixels away; the goal bar and the labels stay left of the cut.
-HUD_LEFT_CUT = 321
+HUD_LEFT_CUT = 305
 
 
 def hud_left(w, h, at, radius=22):
