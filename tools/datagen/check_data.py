@@ -33,6 +33,7 @@ import check_hints  # noqa: E402
 import check_claims  # noqa: E402
 import check_panel  # noqa: E402
 import check_atlas  # noqa: E402
+import check_bubble  # noqa: E402
 import images  # noqa: E402
 import gamereaders  # noqa: E402
 KINDS = ["FISH_1", "FISH_2", "THORN_FISH", "CAT_FISH", "JELLY_FISH_1", "JELLY_FISH_2",
@@ -1087,6 +1088,7 @@ def main():
     check_upgrades(data)
     check_hints.check(data, texts, fault)
     check_claims.check(data, texts, fault)
+    check_bubble.check(data, fault)
     check_credits.check(texts, fault)
     check_numbers(data)
     check_menu.check(root, data, texts, sys.modules[__name__])

@@ -3,6 +3,7 @@ Each atlas is a list of (left, right, top, bottom, painter) regions."""
 
 import math
 
+import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import painters as P
@@ -11,6 +12,7 @@ import shelf as S
 from common import PAL, rgba, mix, shade, new, vgradient, font, rng, save_png, text_center, additive
 from gamedata import KINDS
 import anims as A
+import wish_water as WW
 import bonus_sprites as B
 import comic_art as CA
 import map_art as MA
@@ -885,7 +887,7 @@ HUD_LEFT_RIM = (130, 95, 20)
 # The bar's lower right corner is cut off along x + y = HUD_LEFT_CUT, so that
 # the pet's wish bubble in the beach shop, which opens right under it, keeps
 # 8 pixels away; the goal bar and the labels stay left of the cut.
-HUD_LEFT_CUT = 321
+HUD_LEFT_CUT = 305
 
 
 def hud_left(w, h, at, radius=22):
@@ -1024,8 +1026,8 @@ def interiors():
         for i, rc in enumerate(rects):
             R.append(rc + (lambda w, h, k=k, i=i: P.coral(k, w, h, i),))
     # wish-bubble body and the sale-badge frame
-    R.append((0, 88, 384, 448, lambda w, h: P.bubble_icon(w, h)))
-    R.append((0, 122, 448, 512, lambda w, h: P.bubble_icon(w, h)))
+    R.append((0, 88, 384, 448, wish_body))
+    R.append((0, 122, 448, 512, wish_body))
     R.extend(wish_icon_regions())
     return atlas(512, 512, R)
 
@@ -1081,10 +1083,11 @@ def aquarium_animation():
     for row in range(32):              # water surface of the wish bubble, 121 x 13
         pts = [(x, row * 13 + 6 + 3 * math.sin(x / 10.0 + row * 0.4)) for x in range(0, 121, 4)]
         d.line(pts, fill=(120, 200, 250, 220), width=3)
+    trim_wish_surface(img)
     for row in range(16):              # tiny air bubble, 6 x 6 from (125, 0)
         rr = 1 + row % 3
         d.ellipse([128 - rr, row * 6 + 3 - rr, 128 + rr, row * 6 + 3 + rr], fill=(255, 255, 255, 220))
-    wish_bubble_pieces(d)
+    wish_bubble_pieces(img, d)
     for col in range(2):               # machine working, 36 x 77 from (307, 0)
         for row in range(6):
             k = col * 6 + row
@@ -1096,11 +1099,62 @@ def aquarium_animation():
     return note_cells(img, [(307 + c * 36, 343 + c * 36, r * 77, r * 77 + 77) for c in range(2) for r in range(6)])
 
 
-def wish_bubble_pieces(d):
+# The water picture and the surface strip of the wish bubble: columns (the
+# single-icon size shows the left 79 and 80 of them), rows; and where the
+# water stands right of the body's left edge in both sizes.
+WISH_FILL = (116, 62)
+WISH_STRIP = (WW.SURFACE_W, WW.SURFACE_H)
+WISH_FILL_DX = 3
+
+
+def wish_body(w, h):
+    """The body of the size `w` wide: its walls (2 pixels) close round the
+    water picture, so the water reaches from wall to wall."""
+    shown = next(size["fill"][0][1] for _, size in WW.SIZES if size["body"][0][1] == w)
+    return P.wish_body(w, h, WISH_FILL_DX + shown + 1)
+
+
+def wish_water_keeps():
+    """Which pixels of the water picture and of a surface frame may show (a
+    boolean plane each, rows by columns): those that land on the body at
+    every level of the water, in every size that shows them."""
+    keep = {"fill": np.ones(WISH_FILL[::-1], bool), "surface": np.ones(WISH_STRIP[::-1], bool)}
+    origin = {"fill": (0, 423), "surface": (0, 0)}
+    for _, size in WW.SIZES:
+        (l, r, t, b), (bx, by) = size["body"]
+        body = np.asarray(wish_body(r - l, b - t).getchannel("A")) > 0
+        for f in WW.water_shares():
+            for piece, (sl, st, sr, sb), (x, y) in WW.layers(size, f, 0):
+                ox, oy = origin[piece]
+                for k in range(st, sb):
+                    for c in range(sl, sr):
+                        bxy = (x + c - sl - bx, y + k - st - by)
+                        on = 0 <= bxy[0] < body.shape[1] and 0 <= bxy[1] < body.shape[0] and body[bxy[1], bxy[0]]
+                        if not on and k - oy < keep[piece].shape[0]:
+                            keep[piece][k - oy, c - ox] = False
+    return keep
+
+
+def trim_wish_surface(img):
+    """Clears the pixels of the 32 surface frames that could leave the body."""
+    keep = wish_water_keeps()["surface"]
+    px = img.load()
+    for r, c in zip(*np.nonzero(~keep)):
+        for frame in range(WW.SURFACE_FRAMES):
+            px[int(c), frame * WW.SURFACE_H + int(r)] = (0, 0, 0, 0)
+
+
+def wish_bubble_pieces(img, d):
     """The wish bubble's small rising bubble (123..175 x 436..486) and its
-    water (0..116 x 423..485; a single-icon bubble uses the left 79 pixels)."""
-    d.rectangle([0, 423, 115, 484], fill=(90, 170, 235, 150))
-    d.line([(0, 423), (115, 423)], fill=(170, 220, 255, 200), width=2)
+    water (0..116 x 423..485; a single-icon bubble uses the left 79 pixels),
+    trimmed to what stays on the body."""
+    water = new(*WISH_FILL)
+    w = ImageDraw.Draw(water)
+    w.rectangle([0, 0, WISH_FILL[0] - 1, WISH_FILL[1] - 1], fill=(90, 170, 235, 150))
+    w.line([(0, 0), (WISH_FILL[0] - 1, 0)], fill=(170, 220, 255, 200), width=2)
+    keep = wish_water_keeps()["fill"]
+    water.putalpha(Image.fromarray(np.where(keep, np.asarray(water.getchannel("A")), 0).astype(np.uint8)))
+    img.alpha_composite(water, (0, 423))
     d.ellipse([125, 438, 173, 484], fill=(225, 245, 255, 120), outline=(255, 255, 255, 230), width=3)
     d.ellipse([136, 446, 148, 456], fill=(255, 255, 255, 235))
 

@@ -443,6 +443,26 @@ def bubble_icon(w, h, content=None):
     return img
 
 
+# The corner radius of the wish bubble's body: small enough that the water,
+# a box that the game moves up and crops from its top, keeps inside it.
+WISH_BODY_RADIUS = 5
+
+
+def wish_body(w, h, right=None):
+    """The wish bubble's body: a rounded box from column 1 to `right` (the
+    picture's last but one by default) and from row 1 to the last row, with a
+    gloss in its top-left corner. Its walls are 2 pixels thick at the sides
+    and 3 at the top and the bottom, which the game's top and bottom edges
+    (the picture's first 4 and last 3 rows) lay again over the water."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    right = w - 2 if right is None else right
+    d.rounded_rectangle([1, 1, right, h - 1], WISH_BODY_RADIUS, fill=INK)
+    d.rectangle([3, 4, right - 2, h - 4], fill=(235, 248, 255, 230))
+    d.rounded_rectangle([7, 6, 7 + w // 5, 11], 3, fill=(255, 255, 255, 255))
+    return img
+
+
 def star(w, h, color=None):
     color = color or PAL["sun"]
 
