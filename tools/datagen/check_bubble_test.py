@@ -87,8 +87,10 @@ class BubbleWaterRule(unittest.TestCase):
 
     def test_the_fault_names_the_first_level(self):
         _, found = self.spilling(water_change=below_the_water)
-        # the two rows under the rectangle show only once the water is full
-        self.assertIn("first at level 69", found[0])
+        # the rows under the rectangle show only once the water is all but
+        # full: the single-icon body's last row is kept clear, as it borders
+        # the interior body's cell, so the first of them shows a level early
+        self.assertIn("first at level 68", found[0])
 
 
 if __name__ == "__main__":
