@@ -100,13 +100,13 @@ click_until_changed started briefing "$(box 262 400 762 700)" 2000 499 626
 xdotool mousemove --window "$window" 400 380
 # The start delay over, the backdrop fills the frame: bright and varied, not
 # black or one colour.
-since="$SECONDS"
+since="$(progress_clock)"
 while :; do
     shoot level
     read -r mean spread <<<"$("$convert" "$(shot_file level)" -colorspace Gray \
         -format '%[fx:mean] %[fx:standard_deviation]' info:)"
     awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.15 && s > 0.05) }' && break
-    [ $((SECONDS - since)) -lt "$progress_deadline" ] ||
+    before_deadline "$since" ||
         fail "the bonus level shows an empty frame (mean $mean, spread $spread)"
 done
 # The yellow goal line, centred at design x 900, ends inside the frame: no

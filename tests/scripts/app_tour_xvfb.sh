@@ -55,8 +55,9 @@ tip_header() {
 
 # Waits for a tip window to show, fully faded in.
 wait_tip() {
-    local since="$SECONDS"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         shoot "$1"
         awk -v p="$(tip_header "$1")" 'BEGIN { exit !(p > 1.5) }' && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended before the tip $1"
@@ -337,12 +338,12 @@ brightness() {
     /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
 }
 day="$(brightness floor-continued "$corner")"
-since="$SECONDS"
+since="$(progress_clock)"
 while :; do
     sleep 5
     shoot failed
     awk -v d="$day" -v n="$(brightness failed "$corner")" 'BEGIN { exit !(n < 0.7 * d) }' && break
-    [ $((SECONDS - since)) -lt 600 ] || fail "the day of story level 2 does not end"
+    before_deadline "$since" 600 || fail "the day of story level 2 does not end"
     kill -0 "$pid" 2>/dev/null || fail "the game ended during story level 2"
 done
 sleep 2
@@ -352,8 +353,8 @@ shoot failed
 saves="$(log_count "Save profiles data (")"
 for _ in $(seq 1 10); do
     click_at "${BRIEFING_OK[@]}"
-    since="$SECONDS"
-    while [ $((SECONDS - since)) -lt 5 ]; do
+    since="$(progress_clock)"
+    while before_deadline "$since" 5; do
         [ "$(log_count "Save profiles data (")" -gt "$saves" ] && break 2
         sleep 0.2
     done
