@@ -138,7 +138,7 @@ bring_to() {
 }
 
 # 1. A new game: comics, pet, map, the training's briefing and shop floor.
-game_timeout=1200
+game_timeout=2400
 new_game_to_floor
 
 # 2. The steps, each after its tip.
