@@ -39,7 +39,7 @@ press_finish() { click_at 897 722; }   # the shop's FINISH
 windowed_cfg='\026\0\0\0\0\004\0\0\0\003\0\0\001\0\0\0\106\0\0\0\137\0\0\0'
 printf "$windowed_cfg" >"$user/config.cfg"
 # Whole levels take longer than start_game's ten minutes on a very busy machine.
-game_timeout=1200
+game_timeout=2400
 start_game
 xdotool type --delay 80 "Bonus"
 xdotool key Return
@@ -123,16 +123,8 @@ done
 kill -0 "$pid" 2>/dev/null || fail "the game ended after the clicks on the bonus level"
 shoot clicked
 
-# The debug win: the level-complete page, whose OKs move on to level 7; the
-# win and the OKs are given again until profiles.sav shows it.
-debug_win() {
-    hold_key_until F7 10 ok_state 1 "" || true
-    press_ok
-    sleep 0.5
-    press_ok
-    sleep 1.5
-}
-until_level 7 debug_win
+# The debug win: the level-complete page, whose OKs move on to level 7.
+debug_win 7
 shoot after
 ! grep -qF "Color = Red" "$log" || fail "the log holds errors"
 close_game

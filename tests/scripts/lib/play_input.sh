@@ -175,21 +175,20 @@ wait_for_loads() {
     fail "texture load $1 did not come"
 }
 
-# The level index in profiles.sav, written at every level start.
+# The level index in profiles.sav, written at every level start and when the
+# level-complete page moves on.
 level_index() { profile_word 40; }
 
-# Repeats the given step until profiles.sav shows the level index; a slow
-# machine gets as many tries as fit in the progress deadline.
-until_level() {
-    local target="$1" since
+# Waits for profiles.sav to hold the level index.
+wait_for_level() {
+    local since
     since="$(progress_clock)"
-    shift
     while before_deadline "$since"; do
-        [ "$(level_index)" = "$target" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the game ended before level index $target"
-        "$@"
+        [ "$(level_index)" = "$1" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the game ended before level index $1"
+        sleep 0.2
     done
-    [ "$(level_index)" = "$target" ] || fail "level index $(level_index), not $target"
+    fail "level index $(level_index), not $1"
 }
 
 # Design-screen points of the pages before the shop floor.
@@ -280,6 +279,41 @@ until_ok() {
         done
     done
     fail "$*: the OK button is not $([ "$want" = 1 ] && echo shown || echo gone)${index:+ at level index $index}"
+}
+
+# Whether screenshot `name` shows the last of the level-complete page's
+# lines (fish and orders lost), which come one by one until OK shows them all.
+last_line_shown() {
+    [ "$(/usr/bin/convert "$(shot_file "$1")" -crop "$(box 350 545 560 570)" +repage \
+        -fx 'r > 0.9 && g > 0.9 && b > 0.9' -format '%[fx:round(mean * w * h)]' info:)" -gt 100 ]
+}
+
+# Clicks the level-complete page's OK until the page goes: the first click
+# shows every line, the next moves on. A click the game has not taken yet is
+# given again after eight screenshots, as until_ok gives it; once every line
+# shows, the next click comes at once.
+leave_complete_page() {
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
+        click_at "${BRIEFING_OK[@]}"
+        for _ in $(seq 1 8); do
+            shoot complete-wait
+            ok_shown complete-wait || return 0
+            last_line_shown complete-wait && break
+            kill -0 "$pid" 2>/dev/null || fail "the game ended on the level-complete page"
+        done
+    done
+    fail "the level-complete page does not go"
+}
+
+# The debug win on the floor, once the level's start delay is over (F7 is
+# pressed until the level-complete page shows), then the page's OKs, which
+# move on to level index $1.
+debug_win() {
+    press_until F7 ok_state 1 ""
+    leave_complete_page
+    wait_for_level "$1"
 }
 
 # White pixels of the debug mode's "*" in the top left corner.
