@@ -347,9 +347,10 @@ struct.pack_into("<i", record, 72, 2)                   # story level
 open(sys.argv[1], "wb").write(record)
 EOF
 }
-# Her day would last four and a half minutes: the game runs on a copy of the
+# Her day would last four and a half minutes, and a customer who came would
+# keep the shop open after it until she left: the game runs on a copy of the
 # shipped data whose story level 2 (the third level of levels.xml) has a day
-# of 20 seconds.
+# of 20 seconds, with its orders held back until after it.
 short_day_data() {
     local data="$work/run/Resources/Data"
     rm "$data"
@@ -361,9 +362,12 @@ import re
 import sys
 
 text = open(sys.argv[1], encoding="utf-8").read()
-level = list(re.finditer(r'<Level need_time="[^"]*" expert_time="[^"]*"', text))[2]
-short = '<Level need_time="0.3333" expert_time="0.25"'
-open(sys.argv[2], "w", encoding="utf-8").write(text[: level.start()] + short + text[level.end() :])
+start = list(re.finditer(r"<Level ", text))[2].start()
+end = text.index("</Level>", start)
+level = re.sub(r'need_time="[^"]*" expert_time="[^"]*"', 'need_time="0.3333" expert_time="0.25"',
+               text[start:end], count=1)
+level = re.sub(r'creation_time="[^"]*"', 'creation_time="60"', level)
+open(sys.argv[2], "w", encoding="utf-8").write(text[:start] + level + text[end:])
 EOF
 }
 short_day_data
