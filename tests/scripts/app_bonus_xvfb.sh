@@ -39,7 +39,7 @@ press_finish() { click_at 897 722; }   # the shop's FINISH
 windowed_cfg='\026\0\0\0\0\004\0\0\0\003\0\0\001\0\0\0\106\0\0\0\137\0\0\0'
 printf "$windowed_cfg" >"$user/config.cfg"
 # Whole levels take longer than start_game's ten minutes on a very busy machine.
-game_timeout=1200
+game_timeout=2400
 start_game
 xdotool type --delay 80 "Bonus"
 xdotool key Return
@@ -100,13 +100,13 @@ click_until_changed started briefing "$(box 262 400 762 700)" 2000 499 626
 xdotool mousemove --window "$window" 400 380
 # The start delay over, the backdrop fills the frame: bright and varied, not
 # black or one colour.
-since="$SECONDS"
+since="$(progress_clock)"
 while :; do
     shoot level
     read -r mean spread <<<"$("$convert" "$(shot_file level)" -colorspace Gray \
         -format '%[fx:mean] %[fx:standard_deviation]' info:)"
     awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.15 && s > 0.05) }' && break
-    [ $((SECONDS - since)) -lt "$progress_deadline" ] ||
+    before_deadline "$since" ||
         fail "the bonus level shows an empty frame (mean $mean, spread $spread)"
 done
 # The yellow goal line, centred at design x 900, ends inside the frame: no
@@ -123,16 +123,8 @@ done
 kill -0 "$pid" 2>/dev/null || fail "the game ended after the clicks on the bonus level"
 shoot clicked
 
-# The debug win: the level-complete page, whose OKs move on to level 7; the
-# win and the OKs are given again until profiles.sav shows it.
-debug_win() {
-    hold_key_until F7 10 ok_state 1 "" || true
-    press_ok
-    sleep 0.5
-    press_ok
-    sleep 1.5
-}
-until_level 7 debug_win
+# The debug win: the level-complete page, whose OKs move on to level 7.
+debug_win 7
 shoot after
 ! grep -qF "Color = Red" "$log" || fail "the log holds errors"
 close_game

@@ -60,15 +60,15 @@ shoot to-machine
 # The machine's progress bar fills while she works and empties when the set
 # is done.
 bar="$(box 470 70 560 100)"
-since="$SECONDS"
-while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+since="$(progress_clock)"
+while before_deadline "$since"; do
     shoot working
     [ "$(green working "$bar")" -gt 20 ] && break
     sleep 0.3
 done
 [ "$(green working "$bar")" -gt 20 ] || fail "the machine does not work"
-since="$SECONDS"
-while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+since="$(progress_clock)"
+while before_deadline "$since"; do
     shoot set-done
     [ "$(green set-done "$bar")" -le 5 ] && break
     sleep 0.3

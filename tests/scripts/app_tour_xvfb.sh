@@ -16,14 +16,15 @@
 #    selected, so that BUY shows beside its hint; the levels up
 #    to the first bonus level, its briefing and the mini-game.
 # 3. F6: the second location's comic, map and floor, the floor once more with
-#    the machine bought up to level 2, and a tip of the second training
-#    (level index 24); F6: the third location's comic, map and floor, and its
-#    floor with the machine at level 3; F6 past the last level: the game
-#    completed, with the high-score table.
+#    the machine bought up to level 2 (profiles.sav holds it), and a tip of
+#    the second training (level index 24); F6: the third location's comic,
+#    map and floor, and its floor with the machine bought up to level 3; F6
+#    past the last level: the game completed, with the high-score table.
 # 4. Ann's game made one in progress at story level 2 with no tries left (a
 #    game left right after the training would resume the training): the play
-#    page; Continue, the map, the briefing and the floor; her day runs out
-#    without a sale: the level-failed overlay.
+#    page; Continue, the map, the briefing and the floor; her day, shortened
+#    to 20 seconds in a copy of the data, runs out without a sale: the
+#    level-failed overlay.
 # 5. Trying again with no tries left ends the game: game over with the
 #    high-score table, and her record is reset. The credits once more.
 # Each step waits on the log, profiles.sav or the screen changing, with
@@ -55,8 +56,9 @@ tip_header() {
 
 # Waits for a tip window to show, fully faded in.
 wait_tip() {
-    local since="$SECONDS"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         shoot "$1"
         awk -v p="$(tip_header "$1")" 'BEGIN { exit !(p > 1.5) }' && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended before the tip $1"
@@ -65,27 +67,18 @@ wait_tip() {
     fail "no tip window for $1"
 }
 
-# The debug win after the level's start delay, then the level-complete
-# overlay's two OKs: the first shows every line, the second moves on.
-debug_win() {
-    # Not shown within ten seconds (the level's start delay, a missed click
-    # before): the caller's loop gives the step again.
-    hold_key_until F7 10 ok_state 1 "" || true
-    click_at "${BRIEFING_OK[@]}"
-    sleep 0.5
-    click_at "${BRIEFING_OK[@]}"
-    sleep 1.5
+# The map's PLAY, and FINISH of the shop where one comes.
+play_or_finish() {
+    click_at "${MAP_PLAY[@]}"
+    click_at "${FINISH[@]}"
 }
 
-# A story level from the map: the shop where it comes, the briefing, the win.
+# A story level from the map: the shop where it comes, the briefing, the win
+# that moves on to level index $1.
 story_step() {
-    click_at "${MAP_PLAY[@]}"
-    sleep 1
-    click_at "${FINISH[@]}"
-    sleep 1
-    click_at "${BRIEFING_OK[@]}"
-    sleep 2.5
-    debug_win
+    until_ok 1 "" play_or_finish
+    until_ok 0 "" click_at "${BRIEFING_OK[@]}"
+    debug_win "$1"
 }
 
 # Whether a new screenshot shows a comic page: its orange NEXT arrow in the
@@ -119,34 +112,74 @@ next_location() {
     until_ok 1 "" click_at "${FINISH[@]}"
     shoot_settled "location-$n-briefing" "$(box 200 200 824 700)" 3000
     click_until_changed "location-$n-floor" "location-$n-briefing" "$(box 200 200 824 700)" 2000 "${BRIEFING_OK[@]}"
-    # Orders come in while the day runs.
-    sleep 8
-    shoot "location-$n-floor"
+    first_order "location-$n-floor"
 }
 
-# From the map: the shop, where the machine's upgrade is bought with savings
-# added (F5), then the floor with the upgraded machine beside the shelf.
-# Screenshots <name>-shop, <name>-briefing and <name>; the level is won after.
+# Orders come in while the day runs: waits for the first order's card to
+# slide into the list and come to rest, for screenshot `name`.
+first_order() {
+    local name="$1" cards
+    cards="$(box 930 640 1024 768)"
+    cp "$(shot_file "$name")" "$(shot_file "$name-start")"
+    shoot_until_changed "$name" "$name-start" "$cards" 500
+    shoot_settled "$name" "$cards"
+}
+
+# Whether a new screenshot `name` shows the shop's green BUY button.
 BUY=(652 722)
+buy_shown() {
+    shoot "$1"
+    [ "$(button_green "$1" "$(box 535 690 770 755)")" -ge 100 ]
+}
+
+# Runs the given step until the shop's BUY button is shown (want 1) or gone
+# (want 0), again after eight screenshots without it.
+until_buy() {
+    local want="$1" since shown
+    shift
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
+        "$@"
+        for _ in $(seq 1 8); do
+            shown=0
+            buy_shown buy-wait && shown=1
+            [ "$shown" = "$want" ] && return 0
+        done
+    done
+    fail "$*: BUY is not $([ "$want" = 1 ] && echo shown || echo gone)"
+}
+
+# F5 (savings added) and a click on the machine (x, y) select its upgrade.
+select_machine() {
+    keys F5
+    click_at "$1" "$2"
+}
+
+# From the map: the shop, where the machine's upgrade to level `level` is
+# bought with savings added (F5); FINISH saves the purchase in profiles.sav.
+# Then the floor with the upgraded machine beside the shelf, and the win that
+# moves on to level index `next`. Screenshots <name>-shop, <name>-briefing
+# and <name>.
 upgraded_floor() {
-    local name="$1" x="$2" y="$3"
+    local name="$1" x="$2" y="$3" level="$4" next="$5"
+    [ "$(profile_word 112)" -lt "$level" ] ||
+        fail "the machine is at level $(profile_word 112) before its upgrade to $level is bought"
     click_at "${MAP_PLAY[@]}"
     shoot_settled "$name-shop" "$page" 3000
-    keys F5
-    click_at "$x" "$y"
-    click_at "${BUY[@]}"
-    sleep 1
-    shoot "$name-shop"
+    until_buy 1 select_machine "$x" "$y"
+    until_buy 0 click_at "${BUY[@]}"
+    shoot_settled "$name-shop" "$page" 3000
     until_ok 1 "" click_at "${FINISH[@]}"
+    [ "$(profile_word 112)" = "$level" ] ||
+        fail "BUY leaves the machine at level $(profile_word 112), not $level"
     shoot_settled "$name-briefing" "$(box 200 200 824 700)" 3000
     click_until_changed "$name" "$name-briefing" "$(box 200 200 824 700)" 2000 "${BRIEFING_OK[@]}"
-    sleep 8
-    shoot "$name"
-    debug_win
+    first_order "$name"
+    debug_win "$next"
 }
 
 # 1. The menus of a first start.
-game_timeout=1500
+game_timeout=3000
 printf '\026\0\0\0\0\004\0\0\0\003\0\0\001\0\0\0\106\0\0\0\137\0\0\0' >"$user/config.cfg"
 start_game
 shoot name-entry
@@ -246,41 +279,46 @@ click_at "${MACHINE[@]}"
 shoot_settled shop-selection "$page" 3000
 until_ok 1 "" click_at "${FINISH[@]}"
 until_ok 0 "" click_at "${BRIEFING_OK[@]}"
-debug_win
-until_level 4 story_step
+debug_win 4
 
 # Story levels up to the first bonus level (level index 6).
 for index in 5 6; do
-    until_level "$index" story_step
+    story_step "$index"
 done
 wait_for_loads 2
 shoot_settled briefing-bonus "$(box 262 400 762 700)" 3000
 click_until_changed bonus briefing-bonus "$(box 262 400 762 700)" 2000 "${BRIEFING_OK[@]}"
 xdotool mousemove --window "$window" 400 380
-sleep 8
-shoot bonus
-until_level 7 debug_win
+# The start delay over, the backdrop fills the frame (bright and varied);
+# then turtles swim and gulls come.
+since="$(progress_clock)"
+while :; do
+    shoot bonus-start
+    read -r mean spread <<<"$(/usr/bin/convert "$(shot_file bonus-start)" -colorspace Gray \
+        -format '%[fx:mean] %[fx:standard_deviation]' info:)"
+    awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.15 && s > 0.05) }' && break
+    before_deadline "$since" || fail "the bonus level shows an empty frame"
+done
+shoot_until_changed bonus bonus-start "$page" 2000
+debug_win 7
 
 # 3. The other locations, the second training and the end of the game.
 next_location 2
 [ "$(level_index)" = 20 ] || fail "F6 leads to level index $(level_index), not 20"
-until_level 21 story_step
+debug_win 21
 # The machine bought up to level 2 on the way to level index 22.
-upgraded_floor location-2-machine-2 588 120
-for index in 22 23 24; do
-    until_level "$index" story_step
+upgraded_floor location-2-machine-2 588 120 2 22
+for index in 23 24; do
+    story_step "$index"
 done
-click_at "${MAP_PLAY[@]}"
-sleep 1
-click_at "${FINISH[@]}"
-sleep 1
-click_at "${BRIEFING_OK[@]}"
+until_ok 1 "" play_or_finish
+until_ok 0 "" click_at "${BRIEFING_OK[@]}"
 wait_tip training-2
 next_location 3
 [ "$(level_index)" = 39 ] || fail "F6 leads to level index $(level_index), not 39"
 # The machine bought up to level 3 on the way to level index 41.
-until_level 40 debug_win
-upgraded_floor location-3-machine-3 427 120
+debug_win 40
+upgraded_floor location-3-machine-3 427 120 3 41
 shoot before-end
 press_until F6 comic_shown comic-end
 sleep 2
@@ -309,6 +347,30 @@ struct.pack_into("<i", record, 72, 2)                   # story level
 open(sys.argv[1], "wb").write(record)
 EOF
 }
+# Her day would last four and a half minutes, and a customer who came would
+# keep the shop open after it until she left: the game runs on a copy of the
+# shipped data whose story level 2 (the third level of levels.xml) has a day
+# of 20 seconds, with its orders held back until after it.
+short_day_data() {
+    local data="$work/run/Resources/Data"
+    rm "$data"
+    mkdir "$data"
+    ln -s "$source_dir/Resources/Data/"* "$data/"
+    rm "$data/levels.xml"
+    /usr/bin/python3 - "$source_dir/Resources/Data/levels.xml" "$data/levels.xml" <<'EOF'
+import re
+import sys
+
+text = open(sys.argv[1], encoding="utf-8").read()
+start = list(re.finditer(r"<Level ", text))[2].start()
+end = text.index("</Level>", start)
+level = re.sub(r'need_time="[^"]*" expert_time="[^"]*"', 'need_time="0.3333" expert_time="0.25"',
+               text[start:end], count=1)
+level = re.sub(r'creation_time="[^"]*"', 'creation_time="60"', level)
+open(sys.argv[2], "w", encoding="utf-8").write(text[:start] + level + text[end:])
+EOF
+}
+short_day_data
 ann_at_story_level_2 0
 start_game
 click MAIN_1
@@ -330,30 +392,31 @@ until_ok 1 "" click_at "${FINISH[@]}"
 shoot_settled briefing-continued "$(box 200 200 824 700)" 3000
 click_until_changed floor-continued briefing-continued "$(box 200 200 824 700)" 2000 \
     "${BRIEFING_OK[@]}"
-# The overlay dims the world behind it: the top left corner darkens.
+# The overlay dims the world behind it (the top left corner darkens) and
+# shows its Try again button where the briefing has its OK.
 corner="$(box 0 0 200 150)"
 shoot_settled floor-continued "$corner"
 brightness() {
     /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
 }
 day="$(brightness floor-continued "$corner")"
-since="$SECONDS"
+since="$(progress_clock)"
 while :; do
-    sleep 5
     shoot failed
-    awk -v d="$day" -v n="$(brightness failed "$corner")" 'BEGIN { exit !(n < 0.7 * d) }' && break
-    [ $((SECONDS - since)) -lt 600 ] || fail "the day of story level 2 does not end"
+    awk -v d="$day" -v n="$(brightness failed "$corner")" 'BEGIN { exit !(n < 0.7 * d) }' &&
+        ok_shown failed && break
+    before_deadline "$since" || fail "the day of story level 2 does not end"
     kill -0 "$pid" 2>/dev/null || fail "the game ended during story level 2"
+    sleep 1
 done
-sleep 2
-shoot failed
+shoot_settled failed
 # 5. Try again with no tries left: game over, with the high-score table, and
 # her record reset. The credits once more.
 saves="$(log_count "Save profiles data (")"
 for _ in $(seq 1 10); do
     click_at "${BRIEFING_OK[@]}"
-    since="$SECONDS"
-    while [ $((SECONDS - since)) -lt 5 ]; do
+    since="$(progress_clock)"
+    while before_deadline "$since" 5; do
         [ "$(log_count "Save profiles data (")" -gt "$saves" ] && break 2
         sleep 0.2
     done

@@ -80,11 +80,13 @@ tip_shows() {
 retry_at=()
 seen_ahead=""
 wait_tip() {
-    local n="$1" passing="${2:-}" since="$SECONDS" start="$SECONDS"
+    local n="$1" passing="${2:-}" since start
+    since="$(progress_clock)"
+    start="$since"
     if [ "$seen_ahead" = "$n" ]; then
         return 0
     fi
-    while [ $((SECONDS - start)) -lt "$progress_deadline" ]; do
+    while before_deadline "$start"; do
         shoot "tip-$n"
         if tip_shows "$n" "tip-$n"; then
             last_tip="tip-$n"
@@ -99,9 +101,9 @@ wait_tip() {
             return 0
         fi
         kill -0 "$pid" 2>/dev/null || fail "the game ended before the tip of step $n"
-        if [ "${#retry_at[@]}" -gt 0 ] && [ $((SECONDS - since)) -ge 12 ]; then
+        if [ "${#retry_at[@]}" -gt 0 ] && ! before_deadline "$since" 12; then
             click_at "${retry_at[@]}"
-            since="$SECONDS"
+            since="$(progress_clock)"
         fi
     done
     fail "step $n shows no tip"
@@ -114,8 +116,9 @@ pick_card() {
     local crop
     crop="$(box 935 675 1015 755)"
     rm -f "$(shot_file card-before)"
-    local since="$SECONDS"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         shoot card
         if [ "$(differing floor card "$crop" 10%)" -gt 1500 ] && [ -f "$(shot_file card-before)" ] &&
             [ "$(differing card-before card "$crop" 10%)" -lt 100 ]; then
@@ -135,7 +138,7 @@ bring_to() {
 }
 
 # 1. A new game: comics, pet, map, the training's briefing and shop floor.
-game_timeout=1200
+game_timeout=2400
 new_game_to_floor
 
 # 2. The steps, each after its tip.
@@ -210,8 +213,8 @@ wait_for_count "Save profiles data (" "$saves"
 [ "$(profile_word 72)" = 1 ] || fail "profiles.sav holds story level $(profile_word 72), not 1"
 # Its briefing, not the level-complete page, fades in over the floor: its OK
 # button comes where the briefing keeps it.
-since="$SECONDS"
-while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+since="$(progress_clock)"
+while before_deadline "$since"; do
     shoot story-1
     [ "$(button_green story-1 "$(box 400 600 600 650)")" -gt 500 ] && break
 done

@@ -29,8 +29,8 @@ pid=$!
 # The window takes its fullscreen size before it moves to the corner: wait
 # for both. SDL may make the X window again when the renderer comes, so the
 # window is looked up afresh each time.
-since="$SECONDS"
-while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+since="$(progress_clock)"
+while before_deadline "$since"; do
     find_window
     placement="$(xdotool getwindowgeometry "$window" 2>/dev/null)" || placement=""
     geometry="$(sed -n 's/.*Geometry: //p' <<<"$placement")"
@@ -44,8 +44,8 @@ done
 # has drawn (later in a slow build, such as the sanitizer one), the white root
 # must not show anywhere along the screen's edges.
 white_edge=""
-since="$SECONDS"
-while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+since="$(progress_clock)"
+while before_deadline "$since"; do
     sleep 1
     import -window root "$shots/game-fullscreen.png" || fail "no screenshot"
     white_edge=""

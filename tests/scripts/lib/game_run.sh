@@ -67,7 +67,7 @@ stop_xvfb() {
 }
 
 fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: $* ($SECONDS s into the script)" >&2
     local file
     for file in "${show_on_failure[@]}"; do
         if [ -f "$file" ]; then
@@ -78,19 +78,42 @@ fail() {
     exit 1
 }
 
-# How long, in seconds, a script waits on one step of the game's progress. A
-# busy machine may run the game at a small fraction of its usual speed, so the
-# deadline is far beyond what a step takes on an idle one; the waits end as
-# soon as the step is seen.
+# How long, in seconds of the progress clock, a script waits on one step of
+# the game's progress. The deadline is far beyond what a step takes on an idle
+# machine; the waits end as soon as the step is seen.
 progress_deadline=300
+
+# The progress clock, in milliseconds: the wall clock less the time the game
+# ($pid, or the game under that timeout wrapper) and the X server have spent
+# waiting for a processor. A busy machine runs the game at a fraction of its
+# usual speed; the clock slows down with it, so a deadline on it gives the
+# game as many frames as on an idle machine, where the two clocks keep pace.
+# A game that hangs, or waits for a click it missed, still runs out of time.
+progress_clock() {
+    local now="${EPOCHREALTIME/./}" stalled=0 task delay
+    # shellcheck disable=SC2086 # the pids are words
+    for task in ${pid:-} $(pgrep -P "${pid:-0}" 2>/dev/null) ${xvfb_pid:-}; do
+        # The second field is the time spent runnable but not running, in ns.
+        { read -r _ delay _ <"/proc/$task/schedstat"; } 2>/dev/null && stalled=$((stalled + delay))
+    done
+    echo $((now / 1000 - stalled / 1000000))
+}
+
+# Whether fewer than `limit` seconds (the progress deadline unless given)
+# have passed on the progress clock since its reading `since`.
+before_deadline() {
+    local since="$1" limit="${2:-$progress_deadline}"
+    [ $(($(progress_clock) - since)) -lt $((limit * 1000)) ]
+}
 
 # Waits for a line of log.html holding `text` (after lines holding each
 # `after` given, in their order) while the game in $pid runs.
 wait_for_log() {
-    local text="$1" since="$SECONDS" after
+    local text="$1" since after
+    since="$(progress_clock)"
     shift
     after="$(printf '%s\037' "$@")"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    while before_deadline "$since"; do
         awk -v after="$after" -v text="$text" \
             'BEGIN { n = split(after, anchor, "\037") - 1; next_anchor = 1 }
              next_anchor > n && index($0, text) { found = 1 }
@@ -108,8 +131,9 @@ wait_for_log() {
 # such failures are retried, and the newest window that still answers is
 # taken.
 find_window() {
-    local since="$SECONDS" found id
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local since found id
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         found="$(xdotool search --name '^Corvalen$' 2>/dev/null)" || found=""
         for id in $(tac <<<"$found"); do
             if xdotool getwindowgeometry "$id" >/dev/null 2>&1; then

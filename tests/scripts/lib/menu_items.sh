@@ -84,10 +84,11 @@ shoot() {
 # given), which small animations stay below. A busy machine shows the fade
 # in fewer frames, so this waits on the frames rather than on the clock.
 shoot_settled() {
-    local name="$1" crop="${2:-}" max="${3:-300}" still=0 since="$SECONDS"
+    local name="$1" crop="${2:-}" max="${3:-300}" still=0 since
+    since="$(progress_clock)"
     [ -n "$crop" ] || crop="$(box 0 0 1024 768)"
     shoot "$name"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    while before_deadline "$since"; do
         cp "$(shot_file "$name")" "$work/settle-before.png"
         shoot "$name"
         if [ "$(differing_files "$work/settle-before.png" "$(shot_file "$name")" "$crop" 10%)" -le "$max" ]; then
@@ -156,8 +157,9 @@ start_game() {
 # Waits for the game's window to be 800 x 600 (a change of display mode may
 # make it again and size it a moment later) and sets window to it.
 expect_geometry() {
-    local geometry="" since="$SECONDS"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local geometry="" since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         find_window
         geometry="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')"
         [ "$geometry" = "800x600" ] && return 0

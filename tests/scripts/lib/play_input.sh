@@ -40,10 +40,11 @@ keys() {
 # key does nothing), so the caller can press again.
 # Called as: hold_key_until <key> <limit> <check...>
 hold_key_until() {
-    local key="$1" limit="$2" since="$SECONDS"
+    local key="$1" limit="$2" since
+    since="$(progress_clock)"
     shift 2
     xdotool keydown "$key"
-    while [ $((SECONDS - since)) -lt "$limit" ]; do
+    while before_deadline "$since" "$limit"; do
         if "$@"; then
             xdotool keyup "$key"
             return 0
@@ -65,12 +66,13 @@ hold_key_until() {
 # press. Fails at the progress deadline.
 # Called as: press_until <key> <check...>
 press_until() {
-    local key="$1" since="$SECONDS" waited
+    local key="$1" since waited
+    since="$(progress_clock)"
     shift
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    while before_deadline "$since"; do
         hold_key_until "$key" 10 "$@" && return 0
-        waited="$SECONDS"
-        while [ $((SECONDS - waited)) -lt 10 ]; do
+        waited="$(progress_clock)"
+        while before_deadline "$waited" 10; do
             sleep 0.5
             "$@" && return 0
         done
@@ -103,8 +105,9 @@ log_count() { grep -cF "$1" "$log" 2>/dev/null || true; }
 
 # Waits for log.html to hold `text` more than n times.
 wait_for_count() {
-    local since="$SECONDS"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         [ "$(log_count "$1")" -gt "$2" ] && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended before logging: $1"
         sleep 0.1
@@ -115,8 +118,9 @@ wait_for_count() {
 # Takes screenshots until the box of the design screen differs from the
 # earlier screenshot's by more than `min` pixels.
 shoot_until_changed() {
-    local name="$1" before="$2" crop="$3" min="$4" since="$SECONDS"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local name="$1" before="$2" crop="$3" min="$4" since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         shoot "$name"
         [ "$(differing "$before" "$name" "$crop" 10%)" -gt "$min" ] && return 0
         sleep 0.3
@@ -161,8 +165,9 @@ loads_done() {
 
 # Waits for the given number of texture loads to have completed.
 wait_for_loads() {
-    local since="$SECONDS"
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         [ "$(loads_done)" -ge "$1" ] && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended before texture load $1"
         sleep 0.1
@@ -170,20 +175,20 @@ wait_for_loads() {
     fail "texture load $1 did not come"
 }
 
-# The level index in profiles.sav, written at every level start.
+# The level index in profiles.sav, written at every level start and when the
+# level-complete page moves on.
 level_index() { profile_word 40; }
 
-# Repeats the given step until profiles.sav shows the level index; a slow
-# machine gets as many tries as fit in the progress deadline.
-until_level() {
-    local target="$1" since="$SECONDS"
-    shift
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
-        [ "$(level_index)" = "$target" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the game ended before level index $target"
-        "$@"
+# Waits for profiles.sav to hold the level index.
+wait_for_level() {
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
+        [ "$(level_index)" = "$1" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the game ended before level index $1"
+        sleep 0.2
     done
-    [ "$(level_index)" = "$target" ] || fail "level index $(level_index), not $target"
+    fail "level index $(level_index), not $1"
 }
 
 # Design-screen points of the pages before the shop floor.
@@ -263,9 +268,10 @@ ok_state() {
 # level index is given, profiles.sav holds it; again after eight screenshots
 # without it, for a click or key the game missed or took while it faded.
 until_ok() {
-    local want="$1" index="$2" since="$SECONDS"
+    local want="$1" index="$2" since
+    since="$(progress_clock)"
     shift 2
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    while before_deadline "$since"; do
         "$@"
         for _ in $(seq 1 8); do
             ok_state "$want" "$index" && return 0
@@ -273,6 +279,41 @@ until_ok() {
         done
     done
     fail "$*: the OK button is not $([ "$want" = 1 ] && echo shown || echo gone)${index:+ at level index $index}"
+}
+
+# Whether screenshot `name` shows the last of the level-complete page's
+# lines (fish and orders lost), which come one by one until OK shows them all.
+last_line_shown() {
+    [ "$(/usr/bin/convert "$(shot_file "$1")" -crop "$(box 350 545 560 570)" +repage \
+        -fx 'r > 0.9 && g > 0.9 && b > 0.9' -format '%[fx:round(mean * w * h)]' info:)" -gt 100 ]
+}
+
+# Clicks the level-complete page's OK until the page goes: the first click
+# shows every line, the next moves on. A click the game has not taken yet is
+# given again after eight screenshots, as until_ok gives it; once every line
+# shows, the next click comes at once.
+leave_complete_page() {
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
+        click_at "${BRIEFING_OK[@]}"
+        for _ in $(seq 1 8); do
+            shoot complete-wait
+            ok_shown complete-wait || return 0
+            last_line_shown complete-wait && break
+            kill -0 "$pid" 2>/dev/null || fail "the game ended on the level-complete page"
+        done
+    done
+    fail "the level-complete page does not go"
+}
+
+# The debug win on the floor, once the level's start delay is over (F7 is
+# pressed until the level-complete page shows), then the page's OKs, which
+# move on to level index $1.
+debug_win() {
+    press_until F7 ok_state 1 ""
+    leave_complete_page
+    wait_for_level "$1"
 }
 
 # White pixels of the debug mode's "*" in the top left corner.
@@ -295,8 +336,9 @@ debug_shown() {
 # together leave the sequence half typed: it is typed again, its first key
 # starting it over, when no "*" has come 20 seconds later.
 debug_on() {
-    local since="$SECONDS" key
-    while [ $((SECONDS - since)) -lt "$progress_deadline" ]; do
+    local since key
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         for key in d e b u; do
             xdotool keydown "$key"
             sleep 0.15
