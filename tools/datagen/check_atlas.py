@@ -76,6 +76,38 @@ def ring_faults(mask, rect, painted, beside=()):
                                or any(n[0] <= x < n[1] and n[2] <= y < n[3] for n in beside))]
 
 
+def area(a, b):
+    return max(0, min(a[1], b[1]) - max(a[0], b[0])) * max(0, min(a[3], b[3]) - max(a[2], b[2]))
+
+
+def home(rect, painted):
+    """The painted cell whose picture a rectangle the game cuts shows: the
+    cell itself, or, for a rectangle that lies in no painted cell (a cut a
+    pixel off its picture), the painted cell it covers most."""
+    if rect in painted or any(images.inside(rect, c) for c in painted):
+        return rect
+    best = max(painted, key=lambda c: area(rect, c), default=None)
+    return best if best is not None and area(rect, best) else rect
+
+
+def overlap_faults(mask, cells, painted):
+    """[(cell, cell, overlap, pixels that show there)]: two cells that
+    overlap as two pictures (neither holds the other, no painted cell holds
+    both, and neither is a cut of the other's picture) with anything showing
+    where they overlap: each cell draws that piece of the other's picture."""
+    out = []
+    cells = sorted(cells)
+    for i, a in enumerate(cells):
+        for b in cells[i + 1:]:
+            box = images.shared(a, b, painted)
+            if box is None or home(a, painted) == home(b, painted):
+                continue
+            ys, xs = np.nonzero(mask[box[2]:box[3], box[0]:box[1]])
+            if len(xs):
+                out.append((a, b, box, sorted(zip(ys + box[2], xs + box[0]))))
+    return out
+
+
 def check(data, fault, extra=(), strips=None):
     try:
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
@@ -92,6 +124,10 @@ def check(data, fault, extra=(), strips=None):
             if bad:
                 fault("%s: %d pixels show just outside the cell %d-%d x %d-%d, first at (%d, %d);"
                       " scaled, the cell shows them as a line" % ((os.path.relpath(paths[rid], data), len(bad)) + rect + bad[0]))
+        for a, b, box, shown in overlap_faults(mask, cells[rid], painted.get(rid, [])):
+            fault("%s: the cells %d-%d x %d-%d and %d-%d x %d-%d overlap at %d-%d x %d-%d, where %d pixels show,"
+                  " first at (%d, %d); each cell shows them as a piece of the other's picture"
+                  % ((os.path.relpath(paths[rid], data),) + a + b + box + (len(shown), shown[0][1], shown[0][0])))
 
 
 def wave_pixels(crop, frame, offset, mirrored):

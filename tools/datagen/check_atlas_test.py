@@ -7,7 +7,9 @@ two frames of an animation's sheet or a footwear clip each fail. A piece
 cut out of a bigger picture may show its picture around it, unless it is
 the neighbour of the next cell in a list (the frames of a strip). The sea shows
 only through its window frames: a wave past the porthole's ring and a column
-cut out of a wave behind the glass each fail.
+cut out of a wave behind the glass each fail. Two cells that overlap as two
+pictures show nothing where they overlap (the rock ground once showed in a
+wish icon); pieces and cuts of one picture may overlap.
 
     /usr/bin/python3 tools/datagen/check_atlas_test.py"""
 
@@ -115,6 +117,60 @@ class AtlasRings(ShippedCopy):
         a = np.asarray(img)[:, :, 3]
         self.assertTrue(a[2:7, 2:7].all())        # the piece inside the big cell keeps its picture round it
         self.assertEqual(int(a.sum()), 144 * 255)  # cells inside the big one: nothing cleared
+
+
+class AtlasOverlaps(ShippedCopy):
+    def test_a_picture_inside_a_cell_that_overlaps_it_fails(self):
+        # (file, pixels painted, the two cells named): the rock ground's left
+        # edge inside the food-1 wish icon (the dark tick at its right edge),
+        # the upper rock ground's bottom row on the lower one's top, and the
+        # charge clock's left edge in the rating stars' cell
+        cases = [("aquarium_interiors.png", [(285, 400), (286, 400)], "213-287 x 349-412 and 285-512 x 359-432"),
+                 ("aquarium_interiors.png", [(400, 359)], "285-512 x 287-360 and 285-512 x 359-432"),
+                 ("gui.png", [(494, 100)], "351-496 x 71-142 and 493-512 x 100-120")]
+        for name, pixels, cells in cases:
+            with self.subTest(name=name, cells=cells):
+                self.tearDown()
+                self.setUp()
+                self.edit(name, lambda px: [px.__setitem__(xy, (90, 70, 50, 255)) for xy in pixels])
+                found = run(self.root)
+                self.assertTrue(any(cells in f and "first at (%d, %d)" % pixels[0] in f for f in found), found)
+
+    def test_pieces_and_cuts_of_one_picture_may_overlap(self):
+        # nine-slice tiles of one window overlap one another; a cut a pixel
+        # off its picture (a shelf item cut from 56 and from 57) overlaps it
+        tiles = {"GUI": [(0, 28, 325, 367), (0, 28, 365, 393), (28, 56, 325, 367)]}
+        self.assertEqual(run(self.root, [tiles, {"ITEMS": [(56, 95, 148, 206)]}]), [])
+        # a rectangle across two pictures shows each in the other
+        found = run(self.root, [{"AQUARIUM_INTERIORS": [(240, 300, 300, 340)]}])
+        self.assertTrue(any("240-300 x 300-340 and 285-512 x 287-360" in f for f in found), found)
+
+    def test_pictures_are_painted_clear_of_overlapping_cells(self):
+        def full(w, h):
+            return images.new(w, h, (9, 9, 9, 255))
+
+        def whole(w, h):
+            return full(w, h)
+        whole.whole = True
+        sizes = []
+
+        def sized(w, h):
+            sizes.append((w, h))
+            return full(w, h)
+        # two cells that share two columns: each picture keeps out of them,
+        # the second one painted again, two columns narrower
+        img = images.clear_overlaps(images.atlas(20, 10, [(0, 10, 0, 10, full), (8, 20, 0, 10, sized)]))
+        a = np.asarray(img)[:, :, 3]
+        self.assertEqual(sizes, [(12, 10), (10, 10)])
+        self.assertFalse(a[:, 8:10].any())
+        self.assertTrue(a[:, :8].all() and a[:, 10:].all())
+        # a picture that must fill its cell keeps its size; the shared
+        # columns are cleared after painting
+        img = images.clear_overlaps(images.atlas(20, 10, [(0, 10, 0, 10, whole), (8, 20, 0, 10, whole)]))
+        self.assertEqual(int(np.asarray(img)[:, :, 3].astype(bool).sum()), 180)
+        # a picture inside a bigger one, or two pieces of one, is left whole
+        img = images.clear_overlaps(images.atlas(20, 10, [(0, 20, 0, 10, full), (2, 6, 2, 6, full), (4, 9, 0, 10, full)]))
+        self.assertTrue(np.asarray(img)[:, :, 3].all())
 
 
 class AnimationFrames(ShippedCopy):

@@ -46,11 +46,50 @@ def note_cells(img, rects):
 
 
 def atlas_onto(img, regions):
+    cells = getattr(img, "cells", []) + [tuple(rc[:4]) for rc in regions]
     for l, r, t, b, paint in regions:
         if not CELLS_ONLY:
-            cell = paint(r - l, b - t)
-            img.alpha_composite(cell.crop((0, 0, r - l, b - t)), (l, t))
+            cell = paint(r - l, b - t).crop((0, 0, r - l, b - t))
+            # a picture that reaches into a cell beside it is painted again,
+            # smaller, into the part of its cell no other cell draws
+            reach = [c for c in cells if reaches(cell, (l, r, t, b), c, cells)]
+            if reach and not getattr(paint, "whole", False):  # `whole`: must fill its cell exactly
+                l, r, t, b = own_place((l, r, t, b), reach, cells)
+                cell = paint(r - l, b - t).crop((0, 0, r - l, b - t))
+            img.alpha_composite(cell, (l, t))
     return note_cells(img, [rc[:4] for rc in regions])
+
+
+def reaches(cell, rect, other, cells):
+    """Whether a cell's painted picture shows where `other` overlaps it."""
+    box = shared(rect, other, cells) if other != rect else None
+    if box is None:
+        return False
+    alpha = np.asarray(cell.getchannel("A"))
+    return bool(alpha[box[2] - rect[2]:box[3] - rect[2], box[0] - rect[0]:box[1] - rect[0]].any())
+
+
+def own_place(rect, others, cells):
+    """The part of a cell its picture is painted into: the cell less the
+    bands along its sides that the `others` overlap (the game draws those
+    cells whole, so a picture there would show in them). Each band is cut
+    off the side that loses least; an overlap that leaves no side whole is
+    left to `clear_overlaps`."""
+    place = list(rect)
+    for other in others:
+        box = overlap(place, other)
+        if box[0] >= box[1] or box[2] >= box[3]:
+            continue
+        w, h = place[1] - place[0], place[3] - place[2]
+        cuts = [(h * (box[1] - place[0]), 0, box[1]) if box[0] == place[0] and box[1] < place[1] else None,
+                (h * (place[1] - box[0]), 1, box[0]) if box[1] == place[1] and box[0] > place[0] else None,
+                (w * (box[3] - place[2]), 2, box[3]) if box[2] == place[2] and box[3] < place[3] else None,
+                (w * (place[3] - box[2]), 3, box[2]) if box[3] == place[3] and box[2] > place[2] else None]
+        cuts = [c for c in cuts if c]
+        if cuts:
+            _, side, to = min(cuts)
+            place[side] = to
+    return tuple(place)
 
 
 def inside(inner, outer):
@@ -72,6 +111,38 @@ def continues(x, y, rect, cells):
     holds both: a piece cut out of a bigger picture, such as a nine-slice
     tile or the strip the HUD's left panel lays over its own edge."""
     return any(inside(rect, c) and c[0] <= x < c[1] and c[2] <= y < c[3] for c in cells)
+
+
+def overlap(a, b):
+    """The rectangle two cells share (empty when left >= right or top >= bottom)."""
+    return (max(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), min(a[3], b[3]))
+
+
+def shared(a, b, cells):
+    """Where two cells overlap as two pictures: (left, right, top, bottom),
+    or None when they do not overlap, one holds the other (a piece of its
+    picture) or one painted cell holds both (two pieces of one picture)."""
+    box = overlap(a, b)
+    if box[0] >= box[1] or box[2] >= box[3] or inside(a, b) or inside(b, a):
+        return None
+    if any(inside(a, c) and inside(b, c) for c in cells):
+        return None
+    return box
+
+
+def clear_overlaps(img):
+    """Makes the pixels two cells of an atlas share transparent: the game
+    draws each cell whole, so anything there shows in both pictures."""
+    cells = sorted(set(getattr(img, "cells", [])))
+    px = img.load()
+    for i, a in enumerate(cells):
+        for b in cells[i + 1:]:
+            box = shared(a, b, cells)
+            if box:
+                for y in range(box[2], box[3]):
+                    for x in range(box[0], box[1]):
+                        px[x, y] = (0, 0, 0, 0)
+    return img
 
 
 def clear_rings(img):
@@ -1114,6 +1185,9 @@ def wish_body(w, h):
     return P.wish_body(w, h, WISH_FILL_DX + shown + 1)
 
 
+wish_body.whole = True  # fits its cell exactly: the wish icons beside it leave the shared column empty
+
+
 def wish_water_keeps():
     """Which pixels of the water picture and of a surface frame may show (a
     boolean plane each, rows by columns): those that land on the body at
@@ -1348,7 +1422,7 @@ def build(out_dir):
 
     def put(img_id, img, coverage, rel=None, opaque=False, light=False, **attrs):
         rel = rel or "Images/%s.png" % img_id.lower().lstrip("_")
-        clear_rings(img)
+        clear_rings(clear_overlaps(img))
         save_png(img, "%s/%s" % (out_dir, rel), opaque=opaque, light=light)
         decl.append((img_id, rel, coverage, attrs))
 

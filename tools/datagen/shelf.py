@@ -107,8 +107,8 @@ VITAMIN_CELLS = [("TIME_BAR", (c * 24, c * 24 + 24, r * 24, r * 24 + 24)) for c 
 # What the markers paint of their cells (left, top, right, bottom in the cell):
 # small enough to stay on the item they mark.
 SIGN_BOX = (3, 3, 21, 21)
-CLOCK_BOX = (0, 0, 12, 12)
-CLOCK_CELL_BOX = (1, 0, 13, 12)   # the same in the painted cell, one wider at the left
+CLOCK_BOX = (2, 0, 14, 12)
+CLOCK_CELL_BOX = (3, 0, 15, 12)   # the same in the painted cell, one wider at the left
 VITAMIN_CLOCK_BOX = (3, 6, 21, 24)
 PLATE_BOX = (12, 23, 36, 45)
 
