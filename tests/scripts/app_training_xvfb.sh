@@ -58,17 +58,21 @@ header_fill() {
 }
 
 # Whether screenshot `shot` shows step k's tip, fully faded in: its header's
-# blue fills the header, the floor shows just left of its panel (a wider or
-# shifted tip of another step does not pass), and its text is not the last
-# tip's.
+# blue fills the header out to both its ends, the floor shows just left of its
+# panel (a wider, narrower or shifted tip of another step does not pass), and
+# its text is not the last tip's.
 last_tip=""
 tip_shows() {
-    local k="$1" shot="$2" x y columns rows head outside text
+    local k="$1" shot="$2" x y columns rows right head left_end right_end outside text
     read -r x y columns rows <<<"${TIPS[$k]}"
-    head="$(box $((x + 8)) $((y + 8)) $((x + 28 * columns - 8)) $((y + 48)))"
+    right=$((x + 28 * columns))
+    head="$(box $((x + 8)) $((y + 8)) $((right - 8)) $((y + 48)))"
+    left_end="$(box $((x + 8)) $((y + 8)) $((x + 24)) $((y + 48)))"
+    right_end="$(box $((right - 24)) $((y + 8)) $((right - 8)) $((y + 48)))"
     outside="$(box $((x - 14)) $((y + 8)) $((x - 4)) $((y + 48)))"
-    text="$(box $((x + 8)) $((y + 58)) $((x + 28 * columns - 8)) $((y + 56 + 28 * rows)))"
-    [ "$(header_fill "$shot" "$head")" -ge 60 ] && [ "$(header_fill "$shot" "$outside")" -lt 20 ] &&
+    text="$(box $((x + 8)) $((y + 58)) $((right - 8)) $((y + 56 + 28 * rows)))"
+    [ "$(header_fill "$shot" "$head")" -ge 60 ] && [ "$(header_fill "$shot" "$left_end")" -ge 60 ] &&
+        [ "$(header_fill "$shot" "$right_end")" -ge 60 ] && [ "$(header_fill "$shot" "$outside")" -lt 20 ] &&
         { [ -z "$last_tip" ] || [ "$(differing "$last_tip" "$shot" "$text" 10%)" -gt 150 ]; }
 }
 
