@@ -10,12 +10,12 @@
 # 2. A new game: the comics, the pet choice, the map, the training's briefing
 #    and a tip of the first training; story level 1's briefing and floor with
 #    an order card placed (a fish in the first aquarium) and its interior wish
-#    (the wide bubble), the heroine carrying the finished set, the fish's next
-#    wish and the pet's wish (one-icon bubbles), the pause overlay (Escape)
-#    and the level-complete overlay (F7); the map and the upgrade shop, the
-#    machine's hint with a price above the savings, then savings added (F5)
-#    and the machine selected, so that BUY shows beside its hint; the levels
-#    up to the first bonus level, its briefing and the mini-game.
+#    (the wide bubble), the heroine carrying the set that meets it, the
+#    fish's next wish and the pet's wish (one-icon bubbles), the pause overlay
+#    (Escape) and the level-complete overlay (F7); the map and the upgrade
+#    shop, the machine's hint with a price above the savings, then savings
+#    added (F5) and the machine selected, so that BUY shows beside its hint;
+#    the levels up to the first bonus level, its briefing and the mini-game.
 # 3. F6: the second location's comic, map and floor, where the first order's
 #    fish wishes for its interior and the pet for food; the floor once more
 #    with the machine bought up to level 2 (profiles.sav holds it), and a tip
@@ -43,7 +43,8 @@ play_setup app_tour_xvfb.sh tour "$@"
 FINISH=(897 722)
 ORDER_CARD=(975 714)
 FIRST_AQUARIUM=(470 360)
-ROCK=(725 68)
+# The interior that story level 1's first fish (shoal fishes) wishes for.
+STONE=(669 72)
 BLUE_GRASS=(658 106)
 MACHINE=(521 100)
 FINISHED_SET=(513 95)
@@ -300,7 +301,7 @@ shoot_until_changed floor-1-card floor-1 "$(box 930 640 1024 768)" 500
 click_at "${ORDER_CARD[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed floor-1 floor-1-card "$(box 350 200 600 440)" 300
-click_at "${ROCK[@]}"
+click_at "${STONE[@]}"
 click_at "${BLUE_GRASS[@]}"
 click_at "${MACHINE[@]}"
 bar="$(box 470 70 560 100)"
