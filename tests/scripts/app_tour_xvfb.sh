@@ -10,12 +10,12 @@
 # 2. A new game: the comics, the pet choice, the map, the training's briefing
 #    and a tip of the first training; story level 1's briefing and floor with
 #    an order card placed (a fish in the first aquarium) and its interior wish
-#    (the wide bubble), the heroine carrying the set that meets it, the
-#    fish's next wish and the pet's wish (one-icon bubbles), the pause overlay
-#    (Escape) and the level-complete overlay (F7); the map and the upgrade
-#    shop, the machine's hint with a price above the savings, then savings
-#    added (F5) and the machine selected, so that BUY shows beside its hint;
-#    the levels up to the first bonus level, its briefing and the mini-game.
+#    (the wide bubble), the heroine carrying the set for it, the pet's wish (a
+#    one-icon bubble), the pause overlay (Escape) and the level-complete
+#    overlay (F7); the map and the upgrade shop, the machine's hint with a
+#    price above the savings, then savings added (F5) and the machine
+#    selected, so that BUY shows beside its hint; the levels up to the first
+#    bonus level, its briefing and the mini-game.
 # 3. F6: the second location's comic, map and floor, where the first order's
 #    fish wishes for its interior and the pet for food; the floor once more
 #    with the machine bought up to level 2 (profiles.sav holds it), and a tip
@@ -301,6 +301,10 @@ shoot_until_changed floor-1-card floor-1 "$(box 930 640 1024 768)" 500
 click_at "${ORDER_CARD[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed floor-1 floor-1-card "$(box 350 200 600 440)" 300
+# The fish wishes for its interior at once; the bubble is shot once its
+# water has risen a little.
+read -r x y <<<"${AQUARIUMS[0]}"
+until_wish wish-1-fish-interior interior "$x" "$y"
 click_at "${STONE[@]}"
 click_at "${BLUE_GRASS[@]}"
 click_at "${MACHINE[@]}"
@@ -315,15 +319,10 @@ for _ in $(seq 1 100); do
     [ "$(green machine "$bar")" -le 5 ] && break
     sleep 0.3
 done
-# The fish's interior wish waits for the set, its water risen meanwhile.
-read -r x y <<<"${AQUARIUMS[0]}"
-until_wish wish-1-fish-interior interior "$x" "$y"
 click_at "${FINISHED_SET[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed heroine-carrying machine "$(box 560 60 720 330)" 2000
-# The set met the interior wish; the fish's next wish (food) comes in the
-# one-icon bubble, and by then the pet wishes for food.
-until_wish wish-1-fish single "$x" "$y"
+# By now the pet wishes for food.
 read -r x y <<<"${PET_BUBBLES[0]}"
 until_wish wish-1-pet single "$x" "$y"
 
