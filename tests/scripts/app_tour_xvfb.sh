@@ -9,17 +9,20 @@
 #    options, high-score and credits pages.
 # 2. A new game: the comics, the pet choice, the map, the training's briefing
 #    and a tip of the first training; story level 1's briefing and floor with
-#    an order card placed (a fish in the first aquarium), the heroine carrying
-#    the finished set, the pause overlay (Escape) and the level-complete
+#    an order card placed (a fish in the first aquarium) and its interior wish
+#    (the wide bubble), the heroine carrying the set for it, the pet's wish (a
+#    one-icon bubble), the pause overlay (Escape) and the level-complete
 #    overlay (F7); the map and the upgrade shop, the machine's hint with a
 #    price above the savings, then savings added (F5) and the machine
-#    selected, so that BUY shows beside its hint; the levels up
-#    to the first bonus level, its briefing and the mini-game.
-# 3. F6: the second location's comic, map and floor, the floor once more with
-#    the machine bought up to level 2 (profiles.sav holds it), and a tip of
-#    the second training (level index 24); F6: the third location's comic,
-#    map and floor, and its floor with the machine bought up to level 3; F6
-#    past the last level: the game completed, with the high-score table.
+#    selected, so that BUY shows beside its hint; the levels up to the first
+#    bonus level, its briefing and the mini-game.
+# 3. F6: the second location's comic, map and floor, where the first order's
+#    fish wishes for its interior and the pet for food; the floor once more
+#    with the machine bought up to level 2 (profiles.sav holds it), and a tip
+#    of the second training (level index 24); F6: the third location's comic,
+#    map and floor with the same two wishes, and its floor with the machine
+#    bought up to level 3; F6 past the last level: the game completed, with
+#    the high-score table.
 # 4. Ann's game made one in progress at story level 2 with no tries left (a
 #    game left right after the training would resume the training): the play
 #    page; Continue, the map, the briefing and the floor; her day, shortened
@@ -40,12 +43,78 @@ play_setup app_tour_xvfb.sh tour "$@"
 FINISH=(897 722)
 ORDER_CARD=(975 714)
 FIRST_AQUARIUM=(470 360)
-ROCK=(725 68)
+# The interior that story level 1's first fish (shoal fishes) wishes for.
+STONE=(669 72)
 BLUE_GRASS=(658 106)
 MACHINE=(521 100)
-FINISHED_SET=(513 95)
+FINISHED_SET=(523 195)
 page="$(box 0 0 1024 660)"
 whole="$(box 0 0 1024 768)"
+
+# Aquarium 0's point and the point of the pet's wish bubble, by location.
+AQUARIUMS=("350 280" "300 280" "200 280")
+PET_BUBBLES=("697 117" "205 85" "402 374")
+
+# Pixels of a wish bubble's water (light blue over the bubble's white body)
+# inside a crop.
+bubble_water() {
+    /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage \
+        -fx 'r >= 100/255 && r <= 175/255 && g >= 180/255 && g <= 220/255 && b >= 228/255' \
+        -format '%[fx:round(mean * w * h)]' info:
+}
+
+# Whether a new screenshot `name` shows the wish bubble of size `size`
+# (interior: the wide one of an interior wish; single: the one-icon bubble)
+# at the bubble point (x, y) with its water risen a few rows. Only the wide
+# bubble reaches the strip left of the one-icon bubble.
+wish_shown() {
+    local name="$1" size="$2" x="$3" y="$4" strip body
+    shoot "$name"
+    strip="$(bubble_water "$name" "$(box $((x + 66)) $((y - 40)) $((x + 79)) $((y - 2)))")"
+    body="$(bubble_water "$name" "$(box $((x + 84)) $((y - 40)) $((x + 160)) $((y - 2)))")"
+    [ "$body" -ge 250 ] || return 1
+    if [ "$size" = interior ]; then
+        [ "$strip" -ge 40 ]
+    else
+        [ "$strip" -le 10 ]
+    fi
+}
+
+# Runs the given step (none, a click) until screenshot `name` shows the wish
+# bubble as wish_shown sees it; again after forty screenshots without it.
+# Called as: until_wish <name> <size> <x> <y> [step...]
+until_wish() {
+    local name="$1" size="$2" x="$3" y="$4" since
+    shift 4
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
+        "${@:-true}"
+        for _ in $(seq 1 40); do
+            wish_shown "$name" "$size" "$x" "$y" && return 0
+            kill -0 "$pid" 2>/dev/null || fail "the game ended before the wish $name"
+        done
+    done
+    fail "$name: no $size wish bubble with water at ($x, $y)"
+}
+
+# The first order's card dropped on the aquarium at point (x, y).
+place_order() {
+    click_at "${ORDER_CARD[@]}"
+    click_at $(($1 + 120)) $(($2 + 80))
+}
+
+# On location n's floor, once the first order's card has come: the card
+# into aquarium 0, whose fish wishes for its interior at once (the wide
+# bubble), and the pet's food wish, which comes a quarter of a minute into
+# the level (a one-icon bubble). Screenshots wish-<n>-fish-interior and
+# wish-<n>-pet.
+floor_wishes() {
+    local n="$1" x y
+    read -r x y <<<"${AQUARIUMS[n - 1]}"
+    until_wish "wish-$n-fish-interior" interior "$x" "$y" place_order "$x" "$y"
+    read -r x y <<<"${PET_BUBBLES[n - 1]}"
+    until_wish "wish-$n-pet" single "$x" "$y"
+}
 
 # Percent of the frame that shows a tip window's light-blue header.
 tip_header() {
@@ -113,6 +182,7 @@ next_location() {
     shoot_settled "location-$n-briefing" "$(box 200 200 824 700)" 3000
     click_until_changed "location-$n-floor" "location-$n-briefing" "$(box 200 200 824 700)" 2000 "${BRIEFING_OK[@]}"
     first_order "location-$n-floor"
+    floor_wishes "$n"
 }
 
 # Orders come in while the day runs: waits for the first order's card to
@@ -231,7 +301,11 @@ shoot_until_changed floor-1-card floor-1 "$(box 930 640 1024 768)" 500
 click_at "${ORDER_CARD[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed floor-1 floor-1-card "$(box 350 200 600 440)" 300
-click_at "${ROCK[@]}"
+# The fish wishes for its interior at once; the bubble is shot once its
+# water has risen a little.
+read -r x y <<<"${AQUARIUMS[0]}"
+until_wish wish-1-fish-interior interior "$x" "$y"
+click_at "${STONE[@]}"
 click_at "${BLUE_GRASS[@]}"
 click_at "${MACHINE[@]}"
 bar="$(box 470 70 560 100)"
@@ -248,6 +322,9 @@ done
 click_at "${FINISHED_SET[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed heroine-carrying machine "$(box 560 60 720 330)" 2000
+# By now the pet wishes for food.
+read -r x y <<<"${PET_BUBBLES[0]}"
+until_wish wish-1-pet single "$x" "$y"
 
 shoot before-pause
 hold_key_until Escape "$progress_deadline" screen_changed pause before-pause "$page" 200000 ||
