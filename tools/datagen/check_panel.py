@@ -12,9 +12,10 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
-from shelf import (CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DOOR_GLOW, DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST,
-                   HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP, MACHINE_CLIP_AT, MACHINE_LEVELS,
-                   MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, TOOLS, VITAMIN_CELLS, VITAMIN_PLATE)
+from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
+                   DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
+                   MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, TOOLS, UP_SIGN,
+                   VITAMIN_CELLS, VITAMIN_PLATE, buy_sign_at, up_sign_at)
 
 SCREEN = (1024, 768)
 # An edge pixel fainter than this does not show; a glow dimmer than this adds
@@ -47,7 +48,7 @@ def cut_rects():
     return rects
 
 
-LIGHT = {"GLOW", "MACHINE_GLOW"}
+LIGHT = {"GLOW", "MACHINE_GLOW"} | {image for image, _, _ in DISCARD_GLOW.values()}
 
 
 class Pictures:
@@ -115,8 +116,36 @@ def panel_things(pics, loc, level):
         else:
             stamp(m, pics, CHARGE_SIGN[0], CHARGE_SIGN[1], tag)
         out.append((name, m))
+    m = blank()
+    stamp(m, pics, *DISCARD_GLOW[loc])
+    out.append(("DISCARD_SPOT", m))
     out.append(("MACHINE_%d" % level, machine(pics, loc, level)))
     return out
+
+
+def shop_things(pics, loc):
+    """(name, mask) of what the upgrade shop draws of the panel in a
+    location: the computer, its BUY sign, the machine at each level (door
+    lowered, body) and the machine's UP! sign."""
+    computer = blank()
+    _, (image, src, at, _), _, _ = TOOLS[loc][0]
+    stamp(computer, pics, image, src, at)
+    buy, up = blank(), blank()
+    stamp(buy, pics, BUY_SIGN[0], BUY_SIGN[1], buy_sign_at(loc), BUY_SIGN_SCALE)
+    stamp(up, pics, UP_SIGN[0], UP_SIGN[1], up_sign_at(loc))
+    out = [("COMPUTER", computer), ("the BUY sign", buy)]
+    ox, oy = MACHINE_OFFSET[loc]
+    for level, (body, at, _, _, door, _, _) in MACHINE_LEVELS.items():
+        m = blank()
+        stamp(m, pics, "UPGRADES", door, (DOOR_LOWERED[0] + ox, DOOR_LOWERED[1] + oy))
+        stamp(m, pics, "UPGRADES", body, (at[0] + ox, at[1] + oy))
+        out.append(("MACHINE_%d" % level, m))
+    out.append(("the UP! sign", up))
+    return out
+
+
+# Each sign belongs to the thing it stands on.
+SIGN_OF = {"the BUY sign": "COMPUTER", "the UP! sign": "MACHINE"}
 
 
 def machine(pics, loc, level):
@@ -172,12 +201,47 @@ def check_overlaps(pics, fault):
                               % ((loc, a, b, int(both.sum())) + first_pixel(both)))
 
 
-def panel_mask(pics, loc):
-    m = blank()
+def check_shop(pics, fault):
+    """In the upgrade shop a sign covers nothing but the thing it stands on."""
+    for loc in (1, 2, 3):
+        things = shop_things(pics, loc)
+        done = []
+        for sign, owner in SIGN_OF.items():
+            done.append(sign)
+            ms = dict(things)[sign]
+            for name, m in things:
+                if name in done or name.startswith(owner):
+                    continue
+                both = ms & m
+                if both.any():
+                    fault("location %d, shop: %s and %s overlap in %d pixels, first at (%d, %d)"
+                          % ((loc, sign, name, int(both.sum())) + first_pixel(both)))
+
+
+def panel_parts(pics, loc):
+    """name -> mask of every thing of the panel in a location, in play with
+    the machine at any level and in the shop with its signs."""
+    parts = {}
     for level in (1, 2, 3):
-        for _, thing in panel_things(pics, loc, level):
-            m |= thing
-    return m
+        for name, thing in panel_things(pics, loc, level):
+            parts[name] = thing
+    for name, thing in shop_things(pics, loc):
+        if name in SIGN_OF:
+            parts[name] = thing
+    return parts
+
+
+def against(m, hud, parts):
+    """(what, first pixel) of everything that the mask `m` lies against: the
+    HUD, then the panel named by the first of its things that it touches."""
+    out = []
+    if (m & hud).any():
+        out.append(("the HUD", first_pixel(m & hud)))
+    for name, thing in parts.items():
+        if (m & thing).any():
+            out.append(("the panel (%s)" % name, first_pixel(m & thing)))
+            break
+    return out
 
 
 # The play HUD: image, source, position (left panel, goal bar, corner, time
@@ -224,21 +288,19 @@ def check_room(pics, features, fault):
     panel."""
     hud = hud_mask(pics)
     for loc in (1, 2, 3):
-        panel = panel_mask(pics, loc)
+        parts = panel_parts(pics, loc)
         for name, (l, t, r, b) in features.get(loc, []):
             box = blank()
             box[max(0, t):max(0, b), max(0, l):max(0, r)] = True
-            for what, other in (("the HUD", hud), ("the panel", panel)):
-                if (box & other).any():
-                    fault("location %d: the %s at %d, %d - %d, %d lies against %s, first at (%d, %d)"
-                          % ((loc, name, l, t, r, b, what) + first_pixel(box & other)))
-        for k, (image, src, at) in enumerate(ROOM_PIECES[loc]):
+            for what, first in against(box, hud, parts):
+                fault("location %d: the %s at %d, %d - %d, %d lies against %s, first at (%d, %d)"
+                      % ((loc, name, l, t, r, b, what) + first))
+        for image, src, at in ROOM_PIECES[loc]:
             m = blank()
             stamp(m, pics, image, src, at)
-            for what, other in (("the HUD", hud), ("the panel", panel)):
-                if (m & other).any():
-                    fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) lies against %s, first at (%d, %d)"
-                          % ((loc, image) + src + at + (what,) + first_pixel(m & other)))
+            for what, first in against(m, hud, parts):
+                fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) lies against %s, first at (%d, %d)"
+                      % ((loc, image) + src + at + (what,) + first))
         for k, (src, (dx, dy)) in enumerate(PET_PICTURES):
             m = blank()
             stamp(m, pics, "UPGRADES", src, (PET_AT[loc][0] + dx, PET_AT[loc][1] + dy))
@@ -264,8 +326,10 @@ def check(data, features, fault):
         return  # the main check reports an unreadable file
     needed = {"ITEMS", "GLOW", "INSTRUMENTS", "UPGRADES", "MACHINE_GLOW", "GUI", "TIME_BAR", "ICONS", "AQUARIUM_INTERIORS",
               "LOCATION_UPDATES_1", "LOCATION_UPDATES_2", "SEA_WAVE_MASK", "AQUARIUM_ANIMATION", "LEFT_MENU"}
+    needed |= {image for image, _, _ in DISCARD_GLOW.values()}
     if not needed <= set(pics.paths):
         return  # reported as missing by the main check
     check_cells(pics, fault)
     check_overlaps(pics, fault)
+    check_shop(pics, fault)
     check_room(pics, features, fault)

@@ -149,7 +149,7 @@ def discard_spot(d, loc):
 # into each room (left, top, right, bottom): on the bare wall between the
 # shelf, the machine, the jars and the HUD, which they keep clear of.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 394, 128))],
+    1: [("window", (312, 42, 384, 128))],
     2: [("window", (402, 42, 518, 200))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236))],
 }
@@ -722,7 +722,7 @@ def icons_atlas():
         (345, 475, 423, 511, lambda w, h: hud_corner_frame(w, h)),
         (1, 345, 423, 439, lambda w, h: P.bar(w, h, PAL["panel_light"])),
         (340, 410, 0, 77, lambda w, h: P.computer(w, h)),
-        (319, 420, 145, 204, lambda w, h: tag(w, h, "BUY", PAL["green"])),
+        (319, 420, 145, 204, S.filled(lambda w, h: tag(w, h, "BUY", PAL["green"]), S.buy_sign_box())),
         (383, 491, 262, 323, lambda w, h: tag(w, h, "UP!", PAL["orange"])),
         (253, 298, 205, 323, lambda w, h: P.bar(w, h, PAL["violet"])),
         (298, 343, 204, 322, lambda w, h: P.bar(w, h, None, frame=True)),
