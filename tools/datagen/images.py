@@ -605,7 +605,7 @@ def gui_atlas():
         # game cuts 28-pixel corners, edges and middles out of them, and the
         # body's first text line starts at its open top, under the header;
         # the header's blue is dark enough for its white title (contrast 5)
-        (84, 164, 325, 404, lambda w, h: P.panel(w, h, (44, 110, 168), radius=12, gloss=False)),
+        (84, 164, 325, 404, hint_header),
         (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, gloss=False, open_top=True)),
     ]
     for k in range(12):   # charge clocks: 12 rows of 20 px, small enough to stay on their ingredient
@@ -700,6 +700,17 @@ def order_card(w, h, computer, hover):
     if hover:
         ImageDraw.Draw(img).rounded_rectangle([2, 2, w - 3, h - 3], 10, outline=rgba(PAL["sun"]), width=4)
     return img
+
+
+def hint_header(w, h):
+    """The hint's header: its band ends HEADER_ROOM above the body's first
+    text line, the body running on under it."""
+    img = P.panel(w, h + 40, radius=12, gloss=False, open_top=True).crop((0, 0, w, h))
+    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (44, 110, 168), radius=12, gloss=False))
+    return img
+
+
+HEADER_ROOM = 10
 
 
 def icons_atlas():
