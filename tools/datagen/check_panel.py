@@ -163,6 +163,34 @@ def machine(pics, loc, level):
     return m
 
 
+# The working clip keeps this far inside the body's outline.
+CLIP_RIM = 3
+
+
+def check_machine_clip(pics, fault):
+    """The machine's working clip shows only over its body, CLIP_RIM pixels
+    inside the body's edge, at every level: its cell reaches past the body,
+    and a bubble painted there hangs off the machine's side."""
+    ax, ay = MACHINE_CLIP_AT
+    shows = pics.shows("UPGRADES")
+    for level, (body, at, *_) in MACHINE_LEVELS.items():
+        l, r, t, b = body
+        inside = np.zeros((77 + 2 * CLIP_RIM, 36 + 2 * CLIP_RIM), dtype=bool)
+        x, y = at[0] - ax + CLIP_RIM, at[1] - ay + CLIP_RIM
+        solid = shows[t:b, l:r]
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(inside.shape[1], x + r - l), min(inside.shape[0], y + b - t)
+        if x0 < x1 and y0 < y1:
+            inside[y0:y1, x0:x1] = solid[y0 - y:y1 - y, x0 - x:x1 - x]
+        inside = ~grow(~inside, CLIP_RIM)[CLIP_RIM:-CLIP_RIM, CLIP_RIM:-CLIP_RIM]
+        for image, (cl, cr, ct, cb) in MACHINE_CLIP:
+            off = pics.shows(image)[ct:cb, cl:cr] & ~inside
+            if off.any():
+                fx, fy = first_pixel(off)
+                fault("%s: the machine's working clip %d-%d x %d-%d shows %d pixels off the level-%d body, "
+                      "first at (%d, %d) of the cell" % (pics.paths[image], cl, cr, ct, cb, int(off.sum()), level, fx, fy))
+
+
 def first_pixel(mask):
     ys, xs = np.nonzero(mask)
     return int(xs[0]), int(ys[0])
@@ -332,4 +360,5 @@ def check(data, features, fault):
     check_cells(pics, fault)
     check_overlaps(pics, fault)
     check_shop(pics, fault)
+    check_machine_clip(pics, fault)
     check_room(pics, features, fault)

@@ -7,8 +7,9 @@ top runs up to the time frame, the city's wall paintings along the top of
 the wall, a wall picture under the left HUD panel and a left panel whose
 corner reaches over the pet's wish bubble each fail; so do a machine of
 level 2 or 3 that reaches over a thing of the panel, a room piece over a
-medicine, the shop's BUY sign as wide as its cell (under the machine) and a
-wall picture under the UP! sign or on the discard spot.
+medicine, the shop's BUY sign as wide as its cell (under the machine), a
+wall picture under the UP! sign or on the discard spot and a machine's
+working clip that reaches past the body.
 
     /usr/bin/python3 tools/datagen/check_panel_test.py"""
 
@@ -116,6 +117,16 @@ class PanelRules(unittest.TestCase):
         found = self.faults()
         self.assertEqual(len(found), 3, found)
         self.assertTrue(all(f.startswith("location 1, shop: the BUY sign and MACHINE_") for f in found), found)
+
+    def test_working_clip_reaching_past_the_body_fails(self):
+        # the bubble as wide as the clip's cell once painted it: its right
+        # end hangs off the body's side at every level
+        self.broken("aquarium_animation.png", lambda d: d.ellipse([311, 97, 333, 127], fill=(255, 255, 255, 150)))
+        found = self.faults()
+        self.assertEqual(len(found), 3, found)
+        for level, f in zip((1, 2, 3), found):
+            self.assertIn("the machine's working clip 307-343 x 77-154 shows", f)
+            self.assertIn("off the level-%d body" % level, f)
 
     def test_wall_pictures_under_the_shop_signs_and_the_discard_glow_fail(self):
         found = self.faults({1: [("painting", (590, 36, 640, 45)), ("painting", (20, 700, 60, 740))],

@@ -3,7 +3,7 @@ Each atlas is a list of (left, right, top, bottom, painter) regions."""
 
 import math
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import painters as P
 import props as PR
@@ -997,14 +997,38 @@ def aquarium_animation():
         rr = 1 + row % 3
         d.ellipse([128 - rr, row * 6 + 3 - rr, 128 + rr, row * 6 + 3 + rr], fill=(255, 255, 255, 220))
     wish_bubble_pieces(d)
+    inside = machine_clip_window()
     for col in range(2):               # machine working, 36 x 77 from (307, 0)
         for row in range(6):
             k = col * 6 + row
-            x0, y0 = 307 + col * 36, row * 77
-            right = S.content_box("AQUARIUM_ANIMATION", (x0, x0 + 36, y0, y0 + 77))[2]  # clear of the sand
-            d.ellipse([x0 + 4, y0 + 20 + k % 4 * 4, x0 + right - 2, y0 + 50 + k % 4 * 4], fill=(255, 255, 255, 150))
-            d.ellipse([x0 + 10, y0 + 8 + (k * 7) % 30, x0 + 18, y0 + 16 + (k * 7) % 30], fill=(200, 240, 255, 200))
+            cell = new(36, 77)
+            dc = ImageDraw.Draw(cell)
+            dc.ellipse([3, 14 + k % 4 * 3, 16, 36 + k % 4 * 3], fill=(255, 255, 255, 150))
+            dc.ellipse([6, 6 + (k * 7) % 30, 12, 12 + (k * 7) % 30], fill=(200, 240, 255, 200))
+            cell.putalpha(ImageChops.multiply(cell.getchannel("A"), inside))
+            img.alpha_composite(cell, (307 + col * 36, row * 77))
     return img
+
+
+def machine_clip_window():
+    """The part of the working clip's cell that lies over the machine's body
+    at every level, MACHINE_RIM pixels inside its outline: the bubbles of
+    the clip show through the body's front there and nowhere else (the cell
+    reaches past the body's right side)."""
+    ax, ay = S.MACHINE_CLIP_AT
+    window = Image.new("L", (36, 77), 255)
+    bodies = {(l, r, t, b): paint for l, r, t, b, paint in S.confine("UPGRADES", PR.upgrades_regions())}
+    for body, at, *_ in S.MACHINE_LEVELS.values():
+        l, r, t, b = body
+        solid = bodies[body](r - l, b - t).getchannel("A").point(lambda v: 255 if v >= 32 else 0)
+        solid = solid.filter(ImageFilter.MinFilter(2 * MACHINE_RIM + 1))
+        window = ImageChops.darker(window, solid.crop((ax - at[0], ay - at[1], ax - at[0] + 36, ay - at[1] + 77)))
+    return window
+
+
+# How far inside the machine body's edge the working clip stays: its outline
+# and a pixel of the body's colour.
+MACHINE_RIM = 3
 
 
 def wish_bubble_pieces(d):
