@@ -193,7 +193,14 @@ def location(loc, renovated=False):
             d.rectangle([l + 8, (t + 2 * b) // 3, r - 9, b - 9], fill=rgba(PAL["sea"]))
             d.line([((l + r) // 2, t + 4), ((l + r) // 2, b - 5)], fill=rgba(PAL["wood_dark"]), width=5)
         else:
-            d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sea"]), outline=rgba(PAL["stone_dark"]), width=6)
+            # a light sea in a gilt frame: it reads as a picture on the
+            # lavender wall, not as a hole in it
+            d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sun"]), outline=INK, width=2)
+            d.rounded_rectangle([l + 2, t + 2, r - 3, b - 3], 6, outline=rgba(shade(PAL["sun"], 0.8)), width=2)
+            sea = vgradient(r - l - 12, b - t - 12, rgba(PAL["foam"]), rgba(PAL["water"]))
+            img.alpha_composite(sea, (l + 6, t + 6))
+            d.rectangle([l + 6, b - 6 - (b - t) // 6, r - 7, b - 7], fill=rgba(PAL["sand"]))
+            d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
     if loc in (1, 2):
