@@ -14,8 +14,8 @@ from PIL import Image
 
 from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
                    DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
-                   MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, TOOLS, UP_SIGN,
-                   VITAMIN_CELLS, VITAMIN_PLATE, buy_sign_at, up_sign_at)
+                   MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, SHELF_BOARD, SHELF_WOOD,
+                   TOOLS, UP_SIGN, VITAMIN_CELLS, VITAMIN_PLATE, WALL_FOOT, buy_sign_at, up_sign_at)
 
 SCREEN = (1024, 768)
 # An edge pixel fainter than this does not show; a glow dimmer than this adds
@@ -191,6 +191,29 @@ def check_machine_clip(pics, fault):
                       "first at (%d, %d) of the cell" % (pics.paths[image], cl, cr, ct, cb, int(off.sum()), level, fx, fy))
 
 
+def check_jar_shelves(pics, fault):
+    """A jar whose bottom is above the skirting stands on a shelf board of
+    the room: under nine in ten of its bottom pixels the room shows the
+    board's wood within the board's thickness, not the bare wall."""
+    for loc in (1, 2, 3):
+        room = np.asarray(Image.open(pics.paths["LOCATION_%d" % loc]).convert("RGB")).astype(int)
+        for name, (image, src, at, mirrored), _, _ in TOOLS[loc]:
+            if not name.startswith(("FOOD", "MEDICINE")) and "VITAMIN" not in name:
+                continue
+            m = blank()
+            stamp(m, pics, image, src, at, mirrored=mirrored)
+            ys, xs = np.nonzero(m)
+            if not len(ys) or ys.max() + 1 >= WALL_FOOT:
+                continue
+            bottom = int(ys.max())
+            cols = xs[ys == bottom]
+            below = room[bottom + 1:bottom + 2 + SHELF_BOARD, cols]
+            wood = (np.abs(below - np.array(SHELF_WOOD)).max(axis=2) <= 24).any(axis=0)
+            if wood.mean() < 0.9:
+                fault("location %d: %s stands on the bare wall, no shelf under %d of its %d bottom pixels at y %d"
+                      % (loc, name, int((~wood).sum()), len(cols), bottom))
+
+
 def first_pixel(mask):
     ys, xs = np.nonzero(mask)
     return int(xs[0]), int(ys[0])
@@ -353,7 +376,7 @@ def check(data, features, fault):
     except (OSError, ET.ParseError):
         return  # the main check reports an unreadable file
     needed = {"ITEMS", "GLOW", "INSTRUMENTS", "UPGRADES", "MACHINE_GLOW", "GUI", "TIME_BAR", "ICONS", "AQUARIUM_INTERIORS",
-              "LOCATION_UPDATES_1", "LOCATION_UPDATES_2", "SEA_WAVE_MASK", "AQUARIUM_ANIMATION", "LEFT_MENU"}
+              "LOCATION_UPDATES_1", "LOCATION_UPDATES_2", "SEA_WAVE_MASK", "LOCATION_1", "LOCATION_2", "LOCATION_3", "AQUARIUM_ANIMATION", "LEFT_MENU"}
     needed |= {image for image, _, _ in DISCARD_GLOW.values()}
     if not needed <= set(pics.paths):
         return  # reported as missing by the main check
@@ -361,4 +384,5 @@ def check(data, features, fault):
     check_overlaps(pics, fault)
     check_shop(pics, fault)
     check_machine_clip(pics, fault)
+    check_jar_shelves(pics, fault)
     check_room(pics, features, fault)

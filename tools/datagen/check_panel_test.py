@@ -8,8 +8,9 @@ the wall, a wall picture under the left HUD panel and a left panel whose
 corner reaches over the pet's wish bubble each fail; so do a machine of
 level 2 or 3 that reaches over a thing of the panel, a room piece over a
 medicine, the shop's BUY sign as wide as its cell (under the machine), a
-wall picture under the UP! sign or on the discard spot and a machine's
-working clip that reaches past the body.
+wall picture under the UP! sign or on the discard spot, a machine's
+working clip that reaches past the body and a jar on the wall with no shelf
+under it.
 
     /usr/bin/python3 tools/datagen/check_panel_test.py"""
 
@@ -127,6 +128,14 @@ class PanelRules(unittest.TestCase):
         for level, f in zip((1, 2, 3), found):
             self.assertIn("the machine's working clip 307-343 x 77-154 shows", f)
             self.assertIn("off the level-%d body" % level, f)
+
+    def test_jar_on_the_bare_wall_fails(self):
+        # the city's worm tin with its board painted over by the wall, as
+        # the jars once hung: only that jar is reported
+        self.broken("location_3.png", lambda d: d.rectangle([90, 184, 158, 196], fill=(190, 180, 230, 255)))
+        found = self.faults()
+        self.assertEqual(len(found), 1, found)
+        self.assertTrue(found[0].startswith("location 3: FOOD_3 stands on the bare wall"), found)
 
     def test_wall_pictures_under_the_shop_signs_and_the_discard_glow_fail(self):
         found = self.faults({1: [("painting", (590, 36, 640, 45)), ("painting", (20, 700, 60, 740))],

@@ -203,6 +203,12 @@ def location(loc, renovated=False):
             d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
+    for _, (l, t, r, b) in S.jar_shelves(loc):
+        # a board on two brackets under each jar on the wall
+        for x in (l + 6, r - 7):
+            d.polygon([(x - 2, b), (x + 2, b), (x + 2, b + 5), (x, b + 7)], fill=rgba(PAL["wood_dark"]), outline=INK)
+        d.rectangle([l, t, r - 1, b - 1], fill=S.SHELF_WOOD + (255,), outline=INK)
+        d.line([(l + 1, t + 1), (r - 2, t + 1)], fill=rgba(shade(S.SHELF_WOOD, 1.2)))
     if loc in (1, 2):
         for l, t, r, b, horizon in SEA_WINDOWS[loc]:
             if loc == 1:    # the porthole of location 2 has its ring in the mask

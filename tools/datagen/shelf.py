@@ -153,6 +153,30 @@ def up_sign_at(loc):
     return (UP_SIGN_AT[0] + MACHINE_OFFSET[loc][0], UP_SIGN_AT[1] + MACHINE_OFFSET[loc][1])
 
 
+# The jars (foods, medicines, vitamins) that stand above the skirting's top
+# hang on the wall: the room gives each a board to stand on, SHELF_BOARD
+# pixels thick, of SHELF_WOOD, running SHELF_OVERHANG past its sides.
+WALL_FOOT = 250
+SHELF_BOARD, SHELF_OVERHANG = 5, 3
+SHELF_WOOD = (166, 108, 62)
+
+
+def jar_shelves(loc):
+    """(name, (left, top, right, bottom)) of the board under every jar that
+    stands on the wall of a location: its top is the row under the jar."""
+    if not BOXES:
+        BOXES.update(solve())
+    out = []
+    for name, (image, src, pos, mirrored), _, _ in TOOLS[loc]:
+        if not name.startswith(("FOOD", "MEDICINE")) and "VITAMIN" not in name:
+            continue
+        p = Part(name, image, src, [], "picture")
+        l, t, r, b = p.on_screen((pos[0], pos[1], mirrored), BOXES[(image, src)][0])
+        if b < WALL_FOOT:
+            out.append((name, (l - SHELF_OVERHANG, b, r + SHELF_OVERHANG, b + SHELF_BOARD)))
+    return out
+
+
 # The room's pieces that stand or hang on the walls, by location: image,
 # source, position (the sea windows' frames among them).
 ROOM_PIECES = {
