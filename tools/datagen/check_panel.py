@@ -331,6 +331,12 @@ PET_PICTURES = [((0, 130, 0, 131), (0, 0)), ((131, 261, 0, 131), (0, 0)), ((262,
                 ((0, 131, 130, 262), (0, -1)), ((131, 261, 131, 262), (0, 0)), ((261, 391, 131, 262), (-1, 0))]
 
 
+# The upgrade shop's buttons along the bottom edge (left, top, right,
+# bottom): BUY while a purchase is pending and FINISH, each a 235 x 68
+# button picture.
+SHOP_BUTTONS = [("BUY", (535, 690, 770, 758)), ("FINISH", (780, 690, 1015, 758))]
+
+
 def check_room(pics, features, fault):
     """The room's windows and wall paintings (`features`: location -> list of
     (name, (left, top, right, bottom)) painted into its pictures), its pieces,
@@ -346,6 +352,10 @@ def check_room(pics, features, fault):
             for what, first in against(box, hud, parts):
                 fault("location %d: the %s at %d, %d - %d, %d lies against %s, first at (%d, %d)"
                       % ((loc, name, l, t, r, b, what) + first))
+            for button, (bl, bt, br, bb) in SHOP_BUTTONS:
+                if name == "name board" and max(l, bl) < min(r, br) and max(t, bt) < min(b, bb):
+                    fault("location %d: the shop's name at %d, %d - %d, %d lies under the shop's %s button"
+                          % (loc, l, t, r, b, button))
         for image, src, at in ROOM_PIECES[loc]:
             m = blank()
             stamp(m, pics, image, src, at)

@@ -9,8 +9,8 @@ corner reaches over the pet's wish bubble each fail; so do a machine of
 level 2 or 3 that reaches over a thing of the panel, a room piece over a
 medicine, the shop's BUY sign as wide as its cell (under the machine), a
 wall picture under the UP! sign or on the discard spot, a machine's
-working clip that reaches past the body and a jar on the wall with no shelf
-under it.
+working clip that reaches past the body, a jar on the wall with no shelf
+under it and the shop's name under the upgrade shop's BUY button.
 
     /usr/bin/python3 tools/datagen/check_panel_test.py"""
 
@@ -144,6 +144,14 @@ class PanelRules(unittest.TestCase):
             "location 1: the painting at 590, 36 - 640, 45 lies against the panel (the UP! sign), first at (590, 36)",
             "location 1: the painting at 20, 700 - 60, 740 lies against the panel (DISCARD_SPOT), first at (25, 700)",
             "location 3: the painting at 930, 150 - 960, 170 lies against the panel (the BUY sign), first at (930, 150)"])
+
+    def test_shop_name_on_the_doormat_lies_under_the_buy_button(self):
+        # the name on a doormat at the floor's bottom edge, as it once lay:
+        # the upgrade shop lays its BUY button over it
+        features = {loc: [f for f in images.ROOM_FEATURES[loc] if f[0] != "name board"] for loc in (1, 2, 3)}
+        features[2].append(("name board", (500, 734, 716, 768)))
+        self.assertEqual(self.faults(features),
+                         ["location 2: the shop's name at 500, 734 - 716, 768 lies under the shop's BUY button"])
 
     def test_paintings_along_the_top_of_the_city_wall_fail(self):
         found = self.faults(OLD_CITY)

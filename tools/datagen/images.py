@@ -145,13 +145,17 @@ def discard_spot(d, loc):
         d.line([(x, t + 8), (x, b - 8)], fill=rgba(PAL["stone"]), width=4)
 
 
-# Windows and wall paintings (a painting names the fish it shows) painted
-# into each room (left, top, right, bottom): on the bare wall between the
-# shelf, the machine, the jars and the HUD, which they keep clear of.
+# Windows, wall paintings (a painting names the fish it shows) and the
+# board with the shop's name painted into each room (left, top, right,
+# bottom): on the bare wall between the shelf, the machine, the jars and the
+# HUD, which they keep clear of. The name hangs low on the back wall, where
+# neither the upgrade shop's buttons along the bottom edge nor its tip
+# windows come.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 384, 128))],
-    2: [("window", (402, 42, 518, 200))],
-    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236))],
+    1: [("window", (312, 42, 384, 128)), ("name board", (520, 214, 696, 244))],
+    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230))],
+    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
+        ("name board", (412, 212, 588, 242))],
 }
 
 
@@ -192,6 +196,10 @@ def location(loc, renovated=False):
             d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["water"]), outline=rgba(PAL["wood_dark"]), width=8)
             d.rectangle([l + 8, (t + 2 * b) // 3, r - 9, b - 9], fill=rgba(PAL["sea"]))
             d.line([((l + r) // 2, t + 4), ((l + r) // 2, b - 5)], fill=rgba(PAL["wood_dark"]), width=5)
+        elif kind == "name board":
+            d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
+            d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
+            text_center(d, ((l + r) / 2, (t + b) / 2 + 1), LOCATION_NAMES[loc - 1], 14, PAL["white"], True, PAL["ink"], 2)
         else:
             # a light sea in a gilt frame: it reads as a picture on the
             # lavender wall, not as a hole in it
@@ -215,17 +223,12 @@ def location(loc, renovated=False):
                 d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
             d.rectangle([l, t, r, horizon], fill=rgba(PAL["water"]))
             d.rectangle([l, horizon, r, b], fill=rgba(PAL["sea"]))
-    # The shop's name on the doormat at the entrance: the bottom edge of the
-    # floor, right of the front aquarium of every location and left of the
-    # incoming orders, clear of the HUD and of the wall's instruments.
-    l, t, r, b = NAME_MAT
-    d.rounded_rectangle([l, t, r, b + 12], 10, fill=rgba(shade(floor, 0.55)), outline=rgba(PAL["ink"]), width=2)
-    text_center(d, ((l + r) / 2, (t + b) / 2 + 1), LOCATION_NAMES[loc - 1], 18, PAL["white"], True, PAL["ink"], 2)
     return img
 
 
 LOCATION_NAMES = ["Harbour Fish Shop", "Beach Fish Shop", "City Aquarium"]
-# left, top, right, bottom of the doormat; it runs on past the bottom edge
+# The top of the comics' doormat band: a comic panel shows its room down to
+# this row and lays the shop's name on a mat of its own below.
 NAME_MAT = (500, 734, 716, 768)
 
 
