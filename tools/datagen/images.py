@@ -159,10 +159,13 @@ ROOM_FEATURES = {
 }
 
 
-def location(loc, renovated=False):
+def location(loc, renovated=False, comic=False):
     """The shop room: back wall, windows (the sea windows of locations 1 and 2
     lie under the wave masks), tiled floor with its discard spot. renovated
-    gives the better floor and wall of the higher decoration levels."""
+    gives the better floor and wall of the higher decoration levels. A comic
+    panel shows the room without the jars' shelves and the name board: at
+    its size the board's letters blur, and the panel lays the name on a mat
+    of its own."""
     wall = [(120, 190, 210), (250, 215, 170), (190, 180, 230)][loc - 1]
     floor = [(200, 160, 110), (235, 210, 160), (160, 170, 190)][loc - 1]
     img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
@@ -192,6 +195,8 @@ def location(loc, renovated=False):
     d.rectangle([0, top - 12, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
     discard_spot(d, loc)
     for kind, (l, t, r, b) in ROOM_FEATURES[loc]:
+        if comic and kind == "name board":
+            continue
         if kind == "window":
             d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["water"]), outline=rgba(PAL["wood_dark"]), width=8)
             d.rectangle([l + 8, (t + 2 * b) // 3, r - 9, b - 9], fill=rgba(PAL["sea"]))
@@ -211,7 +216,7 @@ def location(loc, renovated=False):
             d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
-    for _, (l, t, r, b) in S.jar_shelves(loc):
+    for _, (l, t, r, b) in ([] if comic else S.jar_shelves(loc)):
         # a board on two brackets under each jar on the wall
         for x in (l + 6, r - 7):
             d.polygon([(x - 2, b), (x + 2, b), (x + 2, b + 5), (x, b + 7)], fill=rgba(PAL["wood_dark"]), outline=INK)
@@ -446,7 +451,7 @@ def comic_scene(scene, w, h, seed):
             CA.care(img)
         return img
     loc = shop[scene]
-    room = location(loc)
+    room = location(loc, comic=True)
     floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
     img = CA.room(room, NAME_MAT[1], w, h)
     d = ImageDraw.Draw(img)
