@@ -58,6 +58,14 @@ LINE_SPACING = -6
 TEXT_TOP = 55
 TEXT_CENTRE = 30 - 14 * 1.6
 KEEP_OFF = 5 + 9
+# The header grid is two tiles high: its bottom row draws the tile cut from
+# "GUI" at HEADER_BOTTOM_TILE (left, top, right, bottom) 28 below the panel's
+# top. Its band (what differs from the body's fill, the middle of the body's
+# centre tile at BODY_FILL) ends at least HEADER_GAP above the text's first
+# line.
+HEADER_BOTTOM_TILE = (110, 376, 138, 404)
+BODY_FILL = (42, 379)
+HEADER_GAP = 5
 
 
 def table_costs(path):
@@ -132,6 +140,27 @@ def check_panels(data, texts, fault):
                   % (tid, len(lines), floor - bottom, rows))
 
 
+def check_header(data, fault):
+    """The header's band ends HEADER_GAP above the text's first line, so
+    that the line does not touch it."""
+    with open(os.path.join(data, "resources.xml"), encoding="utf-8") as f:
+        gui = re.search(r'<Image id="GUI" path="([^"]+)"', f.read())
+    if not gui or not os.path.isfile(os.path.join(data, gui.group(1))):
+        return  # reported as missing by the main check
+    from PIL import Image
+    img = Image.open(os.path.join(data, gui.group(1))).convert("RGBA")
+    body = img.getpixel(BODY_FILL)
+    tile = img.crop(HEADER_BOTTOM_TILE)
+    middle = tile.width // 2
+    rows = [y for y in range(tile.height)
+            if tile.getpixel((middle, y))[3] >= 32 and tile.getpixel((middle, y)) != body]
+    bottom = 28 + rows[-1] + 1 if rows else 28
+    if bottom > TEXT_TOP - HEADER_GAP:
+        fault("GUI: the hint header shows down to %d below the panel's top, the text's first line starts at %d"
+              % (bottom, TEXT_TOP))
+
+
 def check(data, texts, fault):
     check_prices(data, texts, fault)
     check_panels(data, texts, fault)
+    check_header(data, fault)

@@ -3,7 +3,7 @@
 fixture: hints that end with the right price and fill their panels give no
 fault; a hint without its price, with the price of another level or of a
 changed upgrades.xml, or whose text leaves or half fills its panel gives
-its own.
+its own; so does a header whose band runs down onto the text's first line.
 
     /usr/bin/python3 tools/datagen/check_hints_test.py"""
 
@@ -143,6 +143,22 @@ class ShopHints(unittest.TestCase):
         self.texts = sound_texts()
         self.texts["BUY_AQUARIUM_TEXT_1"] = hint(8, 100)  # room for one more line is no fault
         self.assertEqual(self.faults(), [])
+
+    def test_a_header_that_runs_down_onto_the_first_line(self):
+        from PIL import Image, ImageDraw
+        self.write("resources.xml", RESOURCES.replace("</Resources>", '<Image id="GUI" path="gui.png"/></Resources>'))
+        # the header picture 84-164 x 325-404 painted down to its last row
+        # ends 56 below the panel's top, under the line at 55; ending 8 rows
+        # higher, the body's fill under it, leaves the line its room
+        for last_row, fault in ((403, ["GUI: the hint header shows down to 56 below the panel's top, "
+                                       "the text's first line starts at 55"]), (395, [])):
+            with self.subTest(last_row=last_row):
+                img = Image.new("RGBA", (200, 440))
+                d = ImageDraw.Draw(img)
+                d.rectangle([0, 325, 163, 433], fill=(90, 160, 210, 235))
+                d.rectangle([84, 325, 163, last_row], fill=(44, 110, 168, 255))
+                img.save(os.path.join(self.data, "gui.png"))
+                self.assertEqual(self.faults(), fault)
 
 
 if __name__ == "__main__":

@@ -12,9 +12,10 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
-from shelf import (CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DOOR_GLOW, DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST,
-                   HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP, MACHINE_CLIP_AT, MACHINE_LEVELS,
-                   MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, TOOLS, VITAMIN_CELLS, VITAMIN_PLATE)
+from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
+                   DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
+                   MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, SHELF_BOARD, SHELF_WOOD,
+                   TOOLS, UP_SIGN, VITAMIN_CELLS, VITAMIN_PLATE, WALL_FOOT, buy_sign_at, up_sign_at)
 
 SCREEN = (1024, 768)
 # An edge pixel fainter than this does not show; a glow dimmer than this adds
@@ -47,7 +48,7 @@ def cut_rects():
     return rects
 
 
-LIGHT = {"GLOW", "MACHINE_GLOW"}
+LIGHT = {"GLOW", "MACHINE_GLOW"} | {image for image, _, _ in DISCARD_GLOW.values()}
 
 
 class Pictures:
@@ -115,8 +116,36 @@ def panel_things(pics, loc, level):
         else:
             stamp(m, pics, CHARGE_SIGN[0], CHARGE_SIGN[1], tag)
         out.append((name, m))
+    m = blank()
+    stamp(m, pics, *DISCARD_GLOW[loc])
+    out.append(("DISCARD_SPOT", m))
     out.append(("MACHINE_%d" % level, machine(pics, loc, level)))
     return out
+
+
+def shop_things(pics, loc):
+    """(name, mask) of what the upgrade shop draws of the panel in a
+    location: the computer, its BUY sign, the machine at each level (door
+    lowered, body) and the machine's UP! sign."""
+    computer = blank()
+    _, (image, src, at, _), _, _ = TOOLS[loc][0]
+    stamp(computer, pics, image, src, at)
+    buy, up = blank(), blank()
+    stamp(buy, pics, BUY_SIGN[0], BUY_SIGN[1], buy_sign_at(loc), BUY_SIGN_SCALE)
+    stamp(up, pics, UP_SIGN[0], UP_SIGN[1], up_sign_at(loc))
+    out = [("COMPUTER", computer), ("the BUY sign", buy)]
+    ox, oy = MACHINE_OFFSET[loc]
+    for level, (body, at, _, _, door, _, _) in MACHINE_LEVELS.items():
+        m = blank()
+        stamp(m, pics, "UPGRADES", door, (DOOR_LOWERED[0] + ox, DOOR_LOWERED[1] + oy))
+        stamp(m, pics, "UPGRADES", body, (at[0] + ox, at[1] + oy))
+        out.append(("MACHINE_%d" % level, m))
+    out.append(("the UP! sign", up))
+    return out
+
+
+# Each sign belongs to the thing it stands on.
+SIGN_OF = {"the BUY sign": "COMPUTER", "the UP! sign": "MACHINE"}
 
 
 def machine(pics, loc, level):
@@ -132,6 +161,57 @@ def machine(pics, loc, level):
     for image, cell in MACHINE_CLIP:
         stamp(m, pics, image, cell, (MACHINE_CLIP_AT[0] + ox, MACHINE_CLIP_AT[1] + oy))
     return m
+
+
+# The working clip keeps this far inside the body's outline.
+CLIP_RIM = 3
+
+
+def check_machine_clip(pics, fault):
+    """The machine's working clip shows only over its body, CLIP_RIM pixels
+    inside the body's edge, at every level: its cell reaches past the body,
+    and a bubble painted there hangs off the machine's side."""
+    ax, ay = MACHINE_CLIP_AT
+    shows = pics.shows("UPGRADES")
+    for level, (body, at, *_) in MACHINE_LEVELS.items():
+        l, r, t, b = body
+        inside = np.zeros((77 + 2 * CLIP_RIM, 36 + 2 * CLIP_RIM), dtype=bool)
+        x, y = at[0] - ax + CLIP_RIM, at[1] - ay + CLIP_RIM
+        solid = shows[t:b, l:r]
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(inside.shape[1], x + r - l), min(inside.shape[0], y + b - t)
+        if x0 < x1 and y0 < y1:
+            inside[y0:y1, x0:x1] = solid[y0 - y:y1 - y, x0 - x:x1 - x]
+        inside = ~grow(~inside, CLIP_RIM)[CLIP_RIM:-CLIP_RIM, CLIP_RIM:-CLIP_RIM]
+        for image, (cl, cr, ct, cb) in MACHINE_CLIP:
+            off = pics.shows(image)[ct:cb, cl:cr] & ~inside
+            if off.any():
+                fx, fy = first_pixel(off)
+                fault("%s: the machine's working clip %d-%d x %d-%d shows %d pixels off the level-%d body, "
+                      "first at (%d, %d) of the cell" % (pics.paths[image], cl, cr, ct, cb, int(off.sum()), level, fx, fy))
+
+
+def check_jar_shelves(pics, fault):
+    """A jar whose bottom is above the skirting stands on a shelf board of
+    the room: under nine in ten of its bottom pixels the room shows the
+    board's wood within the board's thickness, not the bare wall."""
+    for loc in (1, 2, 3):
+        room = np.asarray(Image.open(pics.paths["LOCATION_%d" % loc]).convert("RGB")).astype(int)
+        for name, (image, src, at, mirrored), _, _ in TOOLS[loc]:
+            if not name.startswith(("FOOD", "MEDICINE")) and "VITAMIN" not in name:
+                continue
+            m = blank()
+            stamp(m, pics, image, src, at, mirrored=mirrored)
+            ys, xs = np.nonzero(m)
+            if not len(ys) or ys.max() + 1 >= WALL_FOOT:
+                continue
+            bottom = int(ys.max())
+            cols = xs[ys == bottom]
+            below = room[bottom + 1:bottom + 2 + SHELF_BOARD, cols]
+            wood = (np.abs(below - np.array(SHELF_WOOD)).max(axis=2) <= 24).any(axis=0)
+            if wood.mean() < 0.9:
+                fault("location %d: %s stands on the bare wall, no shelf under %d of its %d bottom pixels at y %d"
+                      % (loc, name, int((~wood).sum()), len(cols), bottom))
 
 
 def first_pixel(mask):
@@ -172,12 +252,47 @@ def check_overlaps(pics, fault):
                               % ((loc, a, b, int(both.sum())) + first_pixel(both)))
 
 
-def panel_mask(pics, loc):
-    m = blank()
+def check_shop(pics, fault):
+    """In the upgrade shop a sign covers nothing but the thing it stands on."""
+    for loc in (1, 2, 3):
+        things = shop_things(pics, loc)
+        done = []
+        for sign, owner in SIGN_OF.items():
+            done.append(sign)
+            ms = dict(things)[sign]
+            for name, m in things:
+                if name in done or name.startswith(owner):
+                    continue
+                both = ms & m
+                if both.any():
+                    fault("location %d, shop: %s and %s overlap in %d pixels, first at (%d, %d)"
+                          % ((loc, sign, name, int(both.sum())) + first_pixel(both)))
+
+
+def panel_parts(pics, loc):
+    """name -> mask of every thing of the panel in a location, in play with
+    the machine at any level and in the shop with its signs."""
+    parts = {}
     for level in (1, 2, 3):
-        for _, thing in panel_things(pics, loc, level):
-            m |= thing
-    return m
+        for name, thing in panel_things(pics, loc, level):
+            parts[name] = thing
+    for name, thing in shop_things(pics, loc):
+        if name in SIGN_OF:
+            parts[name] = thing
+    return parts
+
+
+def against(m, hud, parts):
+    """(what, first pixel) of everything that the mask `m` lies against: the
+    HUD, then the panel named by the first of its things that it touches."""
+    out = []
+    if (m & hud).any():
+        out.append(("the HUD", first_pixel(m & hud)))
+    for name, thing in parts.items():
+        if (m & thing).any():
+            out.append(("the panel (%s)" % name, first_pixel(m & thing)))
+            break
+    return out
 
 
 # The play HUD: image, source, position (left panel, goal bar, corner, time
@@ -216,6 +331,12 @@ PET_PICTURES = [((0, 130, 0, 131), (0, 0)), ((131, 261, 0, 131), (0, 0)), ((262,
                 ((0, 131, 130, 262), (0, -1)), ((131, 261, 131, 262), (0, 0)), ((261, 391, 131, 262), (-1, 0))]
 
 
+# The upgrade shop's buttons along the bottom edge (left, top, right,
+# bottom): BUY while a purchase is pending and FINISH, each a 235 x 68
+# button picture.
+SHOP_BUTTONS = [("BUY", (535, 690, 770, 758)), ("FINISH", (780, 690, 1015, 758))]
+
+
 def check_room(pics, features, fault):
     """The room's windows and wall paintings (`features`: location -> list of
     (name, (left, top, right, bottom)) painted into its pictures), its pieces,
@@ -224,21 +345,23 @@ def check_room(pics, features, fault):
     panel."""
     hud = hud_mask(pics)
     for loc in (1, 2, 3):
-        panel = panel_mask(pics, loc)
+        parts = panel_parts(pics, loc)
         for name, (l, t, r, b) in features.get(loc, []):
             box = blank()
             box[max(0, t):max(0, b), max(0, l):max(0, r)] = True
-            for what, other in (("the HUD", hud), ("the panel", panel)):
-                if (box & other).any():
-                    fault("location %d: the %s at %d, %d - %d, %d lies against %s, first at (%d, %d)"
-                          % ((loc, name, l, t, r, b, what) + first_pixel(box & other)))
-        for k, (image, src, at) in enumerate(ROOM_PIECES[loc]):
+            for what, first in against(box, hud, parts):
+                fault("location %d: the %s at %d, %d - %d, %d lies against %s, first at (%d, %d)"
+                      % ((loc, name, l, t, r, b, what) + first))
+            for button, (bl, bt, br, bb) in SHOP_BUTTONS:
+                if name == "name board" and max(l, bl) < min(r, br) and max(t, bt) < min(b, bb):
+                    fault("location %d: the shop's name at %d, %d - %d, %d lies under the shop's %s button"
+                          % (loc, l, t, r, b, button))
+        for image, src, at in ROOM_PIECES[loc]:
             m = blank()
             stamp(m, pics, image, src, at)
-            for what, other in (("the HUD", hud), ("the panel", panel)):
-                if (m & other).any():
-                    fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) lies against %s, first at (%d, %d)"
-                          % ((loc, image) + src + at + (what,) + first_pixel(m & other)))
+            for what, first in against(m, hud, parts):
+                fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) lies against %s, first at (%d, %d)"
+                      % ((loc, image) + src + at + (what,) + first))
         for k, (src, (dx, dy)) in enumerate(PET_PICTURES):
             m = blank()
             stamp(m, pics, "UPGRADES", src, (PET_AT[loc][0] + dx, PET_AT[loc][1] + dy))
@@ -263,9 +386,13 @@ def check(data, features, fault):
     except (OSError, ET.ParseError):
         return  # the main check reports an unreadable file
     needed = {"ITEMS", "GLOW", "INSTRUMENTS", "UPGRADES", "MACHINE_GLOW", "GUI", "TIME_BAR", "ICONS", "AQUARIUM_INTERIORS",
-              "LOCATION_UPDATES_1", "LOCATION_UPDATES_2", "SEA_WAVE_MASK", "AQUARIUM_ANIMATION", "LEFT_MENU"}
+              "LOCATION_UPDATES_1", "LOCATION_UPDATES_2", "SEA_WAVE_MASK", "LOCATION_1", "LOCATION_2", "LOCATION_3", "AQUARIUM_ANIMATION", "LEFT_MENU"}
+    needed |= {image for image, _, _ in DISCARD_GLOW.values()}
     if not needed <= set(pics.paths):
         return  # reported as missing by the main check
     check_cells(pics, fault)
     check_overlaps(pics, fault)
+    check_shop(pics, fault)
+    check_machine_clip(pics, fault)
+    check_jar_shelves(pics, fault)
     check_room(pics, features, fault)

@@ -5,7 +5,12 @@ painted across the rock's cell (the dark strokes over the shelf), sand
 filling its whole picture (over the stones), a machine whose
 top runs up to the time frame, the city's wall paintings along the top of
 the wall, a wall picture under the left HUD panel and a left panel whose
-corner reaches over the pet's wish bubble each fail.
+corner reaches over the pet's wish bubble each fail; so do a machine of
+level 2 or 3 that reaches over a thing of the panel, a room piece over a
+medicine, the shop's BUY sign as wide as its cell (under the machine), a
+wall picture under the UP! sign or on the discard spot, a machine's
+working clip that reaches past the body, a jar on the wall with no shelf
+under it and the shop's name under the upgrade shop's BUY button.
 
     /usr/bin/python3 tools/datagen/check_panel_test.py"""
 
@@ -48,10 +53,15 @@ class PanelRules(unittest.TestCase):
         """Replaces a picture of the fixture by the shipped one with `paint`
         applied to it."""
         path = os.path.join(self.root, "Images", name)
-        img = Image.open(os.path.realpath(path)).convert("RGBA")
+        img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
         os.unlink(path)
         paint(ImageDraw.Draw(img))
         img.save(path)
+
+    def restore(self, name):
+        path = os.path.join(self.root, "Images", name)
+        os.unlink(path)
+        os.symlink(os.path.join(self.root, "shipped", name), path)
 
     def faults(self, features=None):
         found = []
@@ -81,6 +91,67 @@ class PanelRules(unittest.TestCase):
         found = self.faults()
         self.assertTrue(any("MACHINE_3 lies against the HUD" in f for f in found), found)
         self.assertFalse(any("MACHINE_1 lies" in f or "MACHINE_2 lies" in f for f in found), found)
+
+    def test_machine_levels_and_room_pieces_keep_off_the_panel(self):
+        cases = [
+            # the level-2 body's right edge painted down over the sand
+            ("upgrades.png", [505, 300, 512, 320], INK, "location 1: SAND and MACHINE_2 overlap", "MACHINE_2"),
+            # the level-3 glow's left edge lit over the second brush
+            ("machine_glow.png", [0, 60, 6, 100], (255, 255, 255, 255), "location 1: BRUSH_2 and MACHINE_3 overlap",
+             "MACHINE_3"),
+            # the first room's tall left piece painted up to its cell's edge,
+            # where the medicine stands
+            ("location_updates_2.png", [138, 60, 147, 100], INK,
+             "location 1: piece LOCATION_UPDATES_2 0-148 x 0-315 at (0, 121) lies against the panel (MEDICINE_1)", None),
+        ]
+        for name, rect, fill, expected, machine in cases:
+            with self.subTest(expected):
+                self.broken(name, lambda d: d.rectangle(rect, fill=fill))
+                found = self.faults()
+                self.restore(name)
+                self.assertTrue(any(f.startswith(expected) for f in found), found)
+                others = [f for f in found if "MACHINE" in f and machine not in f] if machine else []
+                self.assertEqual(others, [])
+
+    def test_buy_sign_as_wide_as_its_cell_runs_under_the_machine(self):
+        self.broken("icons.png", lambda d: d.rounded_rectangle([319, 145, 419, 203], 14, fill=(40, 160, 60, 255)))
+        found = self.faults()
+        self.assertEqual(len(found), 3, found)
+        self.assertTrue(all(f.startswith("location 1, shop: the BUY sign and MACHINE_") for f in found), found)
+
+    def test_working_clip_reaching_past_the_body_fails(self):
+        # the bubble as wide as the clip's cell once painted it: its right
+        # end hangs off the body's side at every level
+        self.broken("aquarium_animation.png", lambda d: d.ellipse([311, 97, 333, 127], fill=(255, 255, 255, 150)))
+        found = self.faults()
+        self.assertEqual(len(found), 3, found)
+        for level, f in zip((1, 2, 3), found):
+            self.assertIn("the machine's working clip 307-343 x 77-154 shows", f)
+            self.assertIn("off the level-%d body" % level, f)
+
+    def test_jar_on_the_bare_wall_fails(self):
+        # the city's worm tin with its board painted over by the wall, as
+        # the jars once hung: only that jar is reported
+        self.broken("location_3.png", lambda d: d.rectangle([90, 184, 158, 196], fill=(190, 180, 230, 255)))
+        found = self.faults()
+        self.assertEqual(len(found), 1, found)
+        self.assertTrue(found[0].startswith("location 3: FOOD_3 stands on the bare wall"), found)
+
+    def test_wall_pictures_under_the_shop_signs_and_the_discard_glow_fail(self):
+        found = self.faults({1: [("painting", (590, 36, 640, 45)), ("painting", (20, 700, 60, 740))],
+                             3: [("painting", (930, 150, 960, 170))]})
+        self.assertEqual(found, [
+            "location 1: the painting at 590, 36 - 640, 45 lies against the panel (the UP! sign), first at (590, 36)",
+            "location 1: the painting at 20, 700 - 60, 740 lies against the panel (DISCARD_SPOT), first at (25, 700)",
+            "location 3: the painting at 930, 150 - 960, 170 lies against the panel (the BUY sign), first at (930, 150)"])
+
+    def test_shop_name_on_the_doormat_lies_under_the_buy_button(self):
+        # the name on a doormat at the floor's bottom edge, as it once lay:
+        # the upgrade shop lays its BUY button over it
+        features = {loc: [f for f in images.ROOM_FEATURES[loc] if f[0] != "name board"] for loc in (1, 2, 3)}
+        features[2].append(("name board", (500, 734, 716, 768)))
+        self.assertEqual(self.faults(features),
+                         ["location 2: the shop's name at 500, 734 - 716, 768 lies under the shop's BUY button"])
 
     def test_paintings_along_the_top_of_the_city_wall_fail(self):
         found = self.faults(OLD_CITY)

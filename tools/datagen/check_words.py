@@ -18,6 +18,9 @@ STAT_LEFT = 350
 STAT_RIGHT = 658
 STAT_EXPERT_X = 514
 STAT_GAP = 8  # the least room between a label and its value
+# The expert word keeps further from the cash label: closer, the two read as
+# one phrase ("Cash earned Top!").
+STAT_EXPERT_GAP = 40
 # The widest value each line shows: the cash, a play time, then counters.
 STORY_LINES = [("STATISTICS_1", None), ("STATISTICS_2", "59:59")] + \
     [("STATISTICS_%d" % n, "999") for n in range(3, 8)]
@@ -61,8 +64,9 @@ def font_text(data):
 
 
 def check_statistics(data, texts, fault):
-    """Every statistics label fits between x 350 and its value; the cash line
-    also leaves room for the expert word before the largest expert cash."""
+    """Every statistics label fits between x 350 and its value; the cash
+    label ends well clear of the expert word, and the word ends before the
+    largest expert cash."""
     found = font_text(data)
     if not found or not os.path.isfile(found[0]):
         fault("resources.xml: no font 0 to measure the statistics labels")
@@ -73,7 +77,7 @@ def check_statistics(data, texts, fault):
     for tid, value in STORY_LINES + BONUS_LINES:
         label = font.width(texts.get(tid, ""))
         if value is None:
-            if STAT_LEFT + label + STAT_GAP > STAT_EXPERT_X:
+            if STAT_LEFT + label + STAT_EXPERT_GAP > STAT_EXPERT_X:
                 fault("%s: the label is %.0f wide and runs into the expert word at x %d"
                       % (tid, label, STAT_EXPERT_X))
             continue

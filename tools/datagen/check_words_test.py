@@ -69,6 +69,8 @@ class StatisticsLabels(unittest.TestCase):
         cases = [("STATISTICS_7", "x" * 19, "STATISTICS_7: the label is 266 wide, 258 fit"),
                  ("BONUS_STATISTICS_3", "x" * 17, "BONUS_STATISTICS_3: the label is 238 wide, 230 fit"),
                  ("STATISTICS_1", "x" * 12, "STATISTICS_1: the label is 168 wide and runs into"),
+                 # ends 38 before the expert word: the two read as one phrase
+                 ("STATISTICS_1", "x" * 9, "STATISTICS_1: the label is 126 wide and runs into"),
                  ("EXPERT_MODE", "expert", "EXPERT_MODE: the word ends at x 598, over the cash $4700")]
         for tid, text, fault in cases:
             with self.subTest(tid=tid):

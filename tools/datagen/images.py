@@ -4,7 +4,7 @@ Each atlas is a list of (left, right, top, bottom, painter) regions."""
 import math
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import painters as P
 import props as PR
@@ -271,13 +271,17 @@ def discard_spot(d, loc):
         d.line([(x, t + 8), (x, b - 8)], fill=rgba(PAL["stone"]), width=4)
 
 
-# Windows and wall paintings (a painting names the fish it shows) painted
-# into each room (left, top, right, bottom): on the bare wall between the
-# shelf, the machine, the jars and the HUD, which they keep clear of.
+# Windows, wall paintings (a painting names the fish it shows) and the
+# board with the shop's name painted into each room (left, top, right,
+# bottom): on the bare wall between the shelf, the machine, the jars and the
+# HUD, which they keep clear of. The name hangs low on the back wall, where
+# neither the upgrade shop's buttons along the bottom edge nor its tip
+# windows come.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 394, 128))],
-    2: [("window", (402, 42, 518, 200))],
-    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236))],
+    1: [("window", (312, 42, 384, 128)), ("name board", (520, 214, 696, 244))],
+    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230))],
+    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
+        ("name board", (412, 212, 588, 242))],
 }
 
 
@@ -297,8 +301,8 @@ def location(loc, renovated=False, comic=False):
     lie under the wave masks), tiled floor with its discard spot. renovated
     gives the better floor and wall of the higher decoration levels. comic
     gives the room of the comic panels: without the discard spot, the sea
-    windows and the doormat, which lie at the screen's edges, and with
-    windows where a panel shows them whole."""
+    windows and the name board, which lie at the screen's edges or blur at
+    a panel's size, and with windows where a panel shows them whole."""
     wall = [(120, 190, 210), (250, 215, 170), (190, 180, 230)][loc - 1]
     floor = [(200, 160, 110), (235, 210, 160), (160, 170, 190)][loc - 1]
     img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
@@ -333,10 +337,27 @@ def location(loc, renovated=False, comic=False):
             d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["water"]), outline=rgba(PAL["wood_dark"]), width=8)
             d.rectangle([l + 8, (t + 2 * b) // 3, r - 9, b - 9], fill=rgba(PAL["sea"]))
             d.line([((l + r) // 2, t + 4), ((l + r) // 2, b - 5)], fill=rgba(PAL["wood_dark"]), width=5)
+        elif kind == "name board":
+            d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
+            d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
+            text_center(d, ((l + r) / 2, (t + b) / 2 + 1), LOCATION_NAMES[loc - 1], 14, PAL["white"], True, PAL["ink"], 2)
         else:
-            d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sea"]), outline=rgba(PAL["stone_dark"]), width=6)
+            # a light sea in a gilt frame: it reads as a picture on the
+            # lavender wall, not as a hole in it
+            d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sun"]), outline=INK, width=2)
+            d.rounded_rectangle([l + 2, t + 2, r - 3, b - 3], 6, outline=rgba(shade(PAL["sun"], 0.8)), width=2)
+            sea = vgradient(r - l - 12, b - t - 12, rgba(PAL["foam"]), rgba(PAL["water"]))
+            img.alpha_composite(sea, (l + 6, t + 6))
+            d.rectangle([l + 6, b - 6 - (b - t) // 6, r - 7, b - 7], fill=rgba(PAL["sand"]))
+            d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
+    for _, (l, t, r, b) in ([] if comic else S.jar_shelves(loc)):
+        # a board on two brackets under each jar on the wall
+        for x in (l + 6, r - 7):
+            d.polygon([(x - 2, b), (x + 2, b), (x + 2, b + 5), (x, b + 7)], fill=rgba(PAL["wood_dark"]), outline=INK)
+        d.rectangle([l, t, r - 1, b - 1], fill=S.SHELF_WOOD + (255,), outline=INK)
+        d.line([(l + 1, t + 1), (r - 2, t + 1)], fill=rgba(shade(S.SHELF_WOOD, 1.2)))
     if comic:
         return img
     if loc in (1, 2):
@@ -345,17 +366,12 @@ def location(loc, renovated=False, comic=False):
                 d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
             d.rectangle([l, t, r - 1, horizon], fill=rgba(PAL["water"]))
             d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
-    # The shop's name on the doormat at the entrance: the bottom edge of the
-    # floor, right of the front aquarium of every location and left of the
-    # incoming orders, clear of the HUD and of the wall's instruments.
-    l, t, r, b = NAME_MAT
-    d.rounded_rectangle([l, t, r, b + 12], 10, fill=rgba(shade(floor, 0.55)), outline=rgba(PAL["ink"]), width=2)
-    text_center(d, ((l + r) / 2, (t + b) / 2 + 1), LOCATION_NAMES[loc - 1], 18, PAL["white"], True, PAL["ink"], 2)
     return img
 
 
 LOCATION_NAMES = ["Harbour Fish Shop", "Beach Fish Shop", "City Aquarium"]
-# left, top, right, bottom of the doormat; it runs on past the bottom edge
+# The top of the comics' doormat band: a comic panel shows its room down to
+# this row and lays the shop's name on a mat of its own below.
 NAME_MAT = (500, 734, 716, 768)
 
 
@@ -777,7 +793,7 @@ def gui_atlas():
         # game cuts 28-pixel corners, edges and middles out of them, and the
         # body's first text line starts at its open top, under the header;
         # the header's blue is dark enough for its white title (contrast 5)
-        (84, 164, 325, 404, lambda w, h: P.panel(w, h, (44, 110, 168), radius=12, gloss=False)),
+        (84, 164, 325, 404, hint_header),
         (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, gloss=False, open_top=True)),
     ]
     for k in range(12):   # charge clocks: 12 rows of 20 px, small enough to stay on their ingredient
@@ -874,6 +890,17 @@ def order_card(w, h, computer, hover):
     return img
 
 
+def hint_header(w, h):
+    """The hint's header: its band ends HEADER_ROOM above the body's first
+    text line, the body running on under it."""
+    img = P.panel(w, h + 40, radius=12, gloss=False, open_top=True).crop((0, 0, w, h))
+    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (44, 110, 168), radius=12, gloss=False))
+    return img
+
+
+HEADER_ROOM = 10
+
+
 def icons_atlas():
     from common import fit
     icon_rects = {"FISH_1": (226, 302, 103, 160), "FISH_2": (411, 478, 13, 78), "THORN_FISH": (162, 226, 108, 167),
@@ -894,7 +921,7 @@ def icons_atlas():
         (345, 475, 423, 511, lambda w, h: hud_corner_frame(w, h)),
         (1, 345, 423, 439, lambda w, h: P.bar(w, h, PAL["panel_light"])),
         (340, 410, 0, 77, lambda w, h: P.computer(w, h)),
-        (319, 420, 145, 204, lambda w, h: tag(w, h, "BUY", PAL["green"])),
+        (319, 420, 145, 204, S.filled(lambda w, h: tag(w, h, "BUY", PAL["green"]), S.buy_sign_box())),
         (383, 491, 262, 323, lambda w, h: tag(w, h, "UP!", PAL["orange"])),
         (253, 298, 205, 323, lambda w, h: P.bar(w, h, PAL["violet"])),
         (298, 343, 204, 322, lambda w, h: P.bar(w, h, None, frame=True)),
@@ -1159,15 +1186,39 @@ def aquarium_animation():
         rr = 1 + row % 3
         d.ellipse([128 - rr, row * 6 + 3 - rr, 128 + rr, row * 6 + 3 + rr], fill=(255, 255, 255, 220))
     wish_bubble_pieces(img, d)
+    inside = machine_clip_window()
     for col in range(2):               # machine working, 36 x 77 from (307, 0)
         for row in range(6):
             k = col * 6 + row
-            x0, y0 = 307 + col * 36, row * 77
-            right = S.content_box("AQUARIUM_ANIMATION", (x0, x0 + 36, y0, y0 + 77))[2]  # clear of the sand
-            d.ellipse([x0 + 4, y0 + 20 + k % 4 * 4, x0 + right - 2, y0 + 50 + k % 4 * 4], fill=(255, 255, 255, 150))
-            d.ellipse([x0 + 10, y0 + 8 + (k * 7) % 30, x0 + 18, y0 + 16 + (k * 7) % 30], fill=(200, 240, 255, 200))
+            cell = new(36, 77)
+            dc = ImageDraw.Draw(cell)
+            dc.ellipse([3, 14 + k % 4 * 3, 16, 36 + k % 4 * 3], fill=(255, 255, 255, 150))
+            dc.ellipse([6, 6 + (k * 7) % 30, 12, 12 + (k * 7) % 30], fill=(200, 240, 255, 200))
+            cell.putalpha(ImageChops.multiply(cell.getchannel("A"), inside))
+            img.alpha_composite(cell, (307 + col * 36, row * 77))
     # the last column of rising bubbles ends one pixel into the machine's cells
     return note_cells(img, [(307 + c * 36, 343 + c * 36, r * 77, r * 77 + 77) for c in range(2) for r in range(6)])
+
+
+def machine_clip_window():
+    """The part of the working clip's cell that lies over the machine's body
+    at every level, MACHINE_RIM pixels inside its outline: the bubbles of
+    the clip show through the body's front there and nowhere else (the cell
+    reaches past the body's right side)."""
+    ax, ay = S.MACHINE_CLIP_AT
+    window = Image.new("L", (36, 77), 255)
+    bodies = {(l, r, t, b): paint for l, r, t, b, paint in S.confine("UPGRADES", PR.upgrades_regions())}
+    for body, at, *_ in S.MACHINE_LEVELS.values():
+        l, r, t, b = body
+        solid = bodies[body](r - l, b - t).getchannel("A").point(lambda v: 255 if v >= 32 else 0)
+        solid = solid.filter(ImageFilter.MinFilter(2 * MACHINE_RIM + 1))
+        window = ImageChops.darker(window, solid.crop((ax - at[0], ay - at[1], ax - at[0] + 36, ay - at[1] + 77)))
+    return window
+
+
+# How far inside the machine body's edge the working clip stays: its outline
+# and a pixel of the body's colour.
+MACHINE_RIM = 3
 
 
 # The water picture and the surface strip of the wish bubble: columns (the

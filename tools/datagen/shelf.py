@@ -126,6 +126,56 @@ MACHINE_CLIP_AT = (613, 63)
 MACHINE_CLIP = [("AQUARIUM_ANIMATION", (307 + c * 36, 343 + c * 36, r * 77, r * 77 + 77))
                 for c in range(2) for r in range(6)]
 
+# The discard spot has no picture of its own: its hover glow (image, source,
+# position) lights the floor it stands on.
+DISCARD_GLOW = {1: ("LOCATION_1_GLOW", (5, 105, 179, 279), (15, 670)),
+                2: ("LOCATION_2_GLOW", (2, 102, 168, 263), (0, 673)),
+                3: ("LOCATION_3_GLOW", (9, 129, 172, 362), (2, 581))}
+
+# The upgrade shop's signs on the panel: the computer's BUY sign, scaled, at
+# the computer picture + BUY_SIGN_AT while it is not bought, and the machine's
+# UP! sign at UP_SIGN_AT moved by the machine's offset. The shop draws the
+# computer, then the machine (door lowered, body), then the sign.
+BUY_SIGN, BUY_SIGN_SCALE, BUY_SIGN_AT = ("ICONS", (319, 420, 145, 204)), 0.8, (49, -22)
+UP_SIGN, UP_SIGN_AT = ("ICONS", (383, 491, 262, 323)), (602, 24)
+
+
+def computer_at(loc):
+    return TOOLS[loc][0][1][2]
+
+
+def buy_sign_at(loc):
+    x, y = computer_at(loc)
+    return (x + BUY_SIGN_AT[0], y + BUY_SIGN_AT[1])
+
+
+def up_sign_at(loc):
+    return (UP_SIGN_AT[0] + MACHINE_OFFSET[loc][0], UP_SIGN_AT[1] + MACHINE_OFFSET[loc][1])
+
+
+# The jars (foods, medicines, vitamins) that stand above the skirting's top
+# hang on the wall: the room gives each a board to stand on, SHELF_BOARD
+# pixels thick, of SHELF_WOOD, running SHELF_OVERHANG past its sides.
+WALL_FOOT = 250
+SHELF_BOARD, SHELF_OVERHANG = 5, 3
+SHELF_WOOD = (166, 108, 62)
+
+
+def jar_shelves(loc):
+    """(name, (left, top, right, bottom)) of the board under every jar that
+    stands on the wall of a location: its top is the row under the jar."""
+    if not BOXES:
+        BOXES.update(solve())
+    out = []
+    for name, (image, src, pos, mirrored), _, _ in TOOLS[loc]:
+        if not name.startswith(("FOOD", "MEDICINE")) and "VITAMIN" not in name:
+            continue
+        p = Part(name, image, src, [], "picture")
+        l, t, r, b = p.on_screen((pos[0], pos[1], mirrored), BOXES[(image, src)][0])
+        if b < WALL_FOOT:
+            out.append((name, (l - SHELF_OVERHANG, b, r + SHELF_OVERHANG, b + SHELF_BOARD)))
+    return out
+
 
 # The waves behind the sea windows: offset, mirrored, crop of each 100 x 90
 # frame (left, right, top, bottom: added to its edges) and the window frames
@@ -424,11 +474,56 @@ def panel_boxes(loc):
     return [b for b in out if b[0] < b[2] and b[1] < b[3]]
 
 
+def machine_shop_boxes(loc):
+    """Where the shop draws the machine at each level (left, top, right,
+    bottom on the screen): its door lowered and its body."""
+    if not BOXES:
+        BOXES.update(solve())
+    ox, oy = MACHINE_OFFSET[loc]
+    out = []
+    for body, at, _, _, door, _, _ in MACHINE_LEVELS.values():
+        for src, (x, y) in ((door, DOOR_LOWERED), (body, at)):
+            l, t, r, b = BOXES[("UPGRADES", src)][0]
+            out.append((x + ox + l, y + oy + t, x + ox + r, y + oy + b))
+    return out
+
+
+def buy_sign_box():
+    """The part of the BUY sign's cell that it paints: in the shop the sign
+    sits on the computer, and in every location it keeps clear of the
+    machine's pictures that the shop draws over it."""
+    l, r, t, b = BUY_SIGN[1]
+    s = BUY_SIGN_SCALE
+    box = [0, 0, r - l, b - t]
+    for loc in TOOLS:
+        x, y = buy_sign_at(loc)
+        for ml, mt, mr, mb in machine_shop_boxes(loc):
+            # the machine's box in the cell, widened by a pixel for the
+            # scaled drawing's blur
+            cut = ((ml - x) / s - 1, (mt - y) / s - 1, (mr - x) / s + 1, (mb - y) / s + 1)
+            if overlap(box, cut):
+                box = avoid(box, [int(cut[0]), int(cut[1]), int(cut[2]) + 1, int(cut[3]) + 1])
+    return box
+
+
+def sign_boxes(loc):
+    """Where the shop's signs and the discard spot's glow show in a location
+    (left, top, right, bottom on the screen)."""
+    s = BUY_SIGN_SCALE
+    l, t, r, b = buy_sign_box()
+    bx, by = buy_sign_at(loc)
+    ul, ur, ut, ub = UP_SIGN[1]
+    ux, uy = up_sign_at(loc)
+    _, (gl, gr, gt, gb), (gx, gy) = DISCARD_GLOW[loc]
+    return [(int(bx + l * s), int(by + t * s), int(bx + r * s + 1), int(by + b * s + 1)),
+            (ux, uy, ux + ur - ul, uy + ub - ut), (gx, gy, gx + gr - gl, gy + gb - gt)]
+
+
 def keep_out(loc):
-    """What the room keeps clear of in a location: the HUD with its margin
-    and the panel."""
+    """What the room keeps clear of in a location: the HUD with its margin,
+    the panel, the shop's signs on it and the discard spot's glow."""
     m = HUD_MARGIN
-    return [(l - m, t - m, r + m, b + m) for l, t, r, b in HUD_RECTS] + panel_boxes(loc)
+    return [(l - m, t - m, r + m, b + m) for l, t, r, b in HUD_RECTS] + panel_boxes(loc) + sign_boxes(loc)
 
 
 def is_clear(loc, box):

@@ -37,7 +37,7 @@ FIXED = {
     "GOAL": "Goal: $",
     "EXPERT": "Expert goal: $",
     "PAUSE": "Pause",
-    "STATISTICS_1": "Cash earned",
+    "STATISTICS_1": "Earned",
     "STATISTICS_2": "Time",
     "STATISTICS_3": "Combos",
     "STATISTICS_4": "Order fish sold",
