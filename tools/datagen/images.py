@@ -894,7 +894,7 @@ def hint_header(w, h):
     """The hint's header: its band ends HEADER_ROOM above the body's first
     text line, the body running on under it."""
     img = P.panel(w, h + 40, radius=12, gloss=False, open_top=True).crop((0, 0, w, h))
-    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (44, 110, 168), radius=12, gloss=False))
+    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (40, 102, 160), radius=12, gloss=False))
     return img
 
 
