@@ -165,6 +165,14 @@ def check_waves(data, fault):
                     fault("sea_wave.png: frame at %d, %d of wave %d shows %d pixels outside its window frame"
                           " (sea_wave_mask.png %d-%d x %d-%d at %d, %d), first at (%d, %d)"
                           % ((frame[0], frame[1], n, len(outside), ml, mr, mt, mb, px, py) + outside[0]))
+                # Scaled, a pixel spreads into its neighbours: one on the
+                # frame's last row or column shows as a line beside it.
+                edge = [(x, y) for c, x in xs for r, y in ys if wave[r, c] and frame_at(x, y)
+                        and not all(frame_at(x + dx, y + dy) for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)))]
+                if edge:
+                    fault("sea_wave.png: frame at %d, %d of wave %d shows %d pixels on the edge of its window frame"
+                          " (sea_wave_mask.png %d-%d x %d-%d at %d, %d), first at (%d, %d); scaled, they show"
+                          " as a line beside it" % ((frame[0], frame[1], n, len(edge), ml, mr, mt, mb, px, py) + edge[0]))
                 gaps = [(x, y) for c, x in xs if not wave[[r for r, _ in ys], c].any()
                         for _, y in ys if frame_at(x, y) and not mask[mt + y - py, ml + x - px]]
                 if gaps:

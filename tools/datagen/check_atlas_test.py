@@ -6,8 +6,8 @@ shared edge, a light on a glow sheet next to its cell, and a pixel between
 two frames of an animation's sheet or a footwear clip each fail. A piece
 cut out of a bigger picture may show its picture around it, unless it is
 the neighbour of the next cell in a list (the frames of a strip). The sea shows
-only through its window frames: a wave past the porthole's ring and a column
-cut out of a wave behind the glass each fail. Two cells that overlap as two
+only through its window frames: a wave past the porthole's ring or on its
+frame's last column and a column cut out of a wave behind the glass each fail. Two cells that overlap as two
 pictures show nothing where they overlap (the rock ground once showed in a
 wish icon); pieces and cuts of one picture may overlap.
 
@@ -208,7 +208,8 @@ class SeaWindows(ShippedCopy):
     def test_a_wave_past_its_frame_or_a_gap_in_it_fails(self):
         # (what is painted into the first frame, the fault): the two columns
         # the porthole shows right of its ring (the blue line on the beach
-        # wall), and a column cut out of the wave behind the harbour's glass
+        # wall), the column under the frame's last one (scaled, the same
+        # line), and a column cut out of the wave behind the harbour's glass
         def sea(x):
             return lambda px: [px.__setitem__((x, y), (40, 110, 180, 255)) for y in range(60, 89)]
 
@@ -216,6 +217,8 @@ class SeaWindows(ShippedCopy):
             return lambda px: [px.__setitem__((x, y), (0, 0, 0, 0)) for y in range(90)]
         cases = [(sea(66), "frame at 0, 0 of wave 2 shows 29 pixels outside its window frame"),
                  (sea(67), "first at (320, 84)"),
+                 (sea(65), "frame at 0, 0 of wave 2 shows 29 pixels on the edge of its window frame"
+                           " (sea_wave_mask.png 361-429 x 0-84 at 251, 62), first at (318, 84)"),
                  (gap(50), "frame at 0, 0 of wave 0 has a clear column that shows through the glass"
                            " of sea_wave_mask.png 0-90 x 0-89, first at (45, 186)")]
         for change, fault in cases:

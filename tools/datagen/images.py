@@ -1345,10 +1345,11 @@ def volume_light():
     return grid_anim(400, 1024, (0, 0), (200, 64), 2, 16, paint)
 
 
-# Columns of every wave frame left clear: the porthole shows its wave up to
-# column 68, two columns past its frame; the harbour's windows show them
-# behind their glazing bars.
-SEA_WAVE_CLEAR = (66, 68)
+# Columns of every wave frame left clear: the porthole's crop runs two columns
+# past its frame, and a wave column on the frame's last one would spread past
+# it when the room is scaled, so the wave ends a column inside; the harbour's
+# windows show the clear columns behind their glazing bars.
+SEA_WAVE_CLEAR = (65, 68)
 
 
 def sea_wave():

@@ -762,8 +762,8 @@ def window_mask(w, h, part, fancy):
     img = new(w, h)
     d = ImageDraw.Draw(img)
     wood, dark = rgba(PAL["wood"]), rgba(PAL["wood_dark"])
-    # The glazing bars stand over the columns the waves leave clear (x 61-62
-    # of the low window, 844-845 of the top one); the frames cover the waves'
+    # The glazing bars stand over the columns the waves leave clear (x 60-62
+    # of the low window, 844-846 of the top one); the frames cover the waves'
     # last column, clear where the frames of their sheet meet (94 and 812).
     if part == "left":
         d.rectangle([0, 0, w - 1, 52], outline=dark, width=8)
