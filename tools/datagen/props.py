@@ -801,5 +801,4 @@ def porthole_mask(w, h, wall_rows):
         a = k * math.pi / 4
         cx, cy = (box[0] + box[2]) / 2 + math.cos(a) * (w / 2 - 7), 27 + math.sin(a) * 24
         d.ellipse([cx - 2, cy - 2, cx + 2, cy + 2], fill=rgba(PAL["wood_dark"]))
-    d.rounded_rectangle([14, 62, w - 15, 76], 3, fill=rgba(PAL["sun"]), outline=INK, width=2)
     return img
