@@ -13,6 +13,7 @@ from PIL import Image
 
 import images
 import shelf
+from common import PAL
 
 
 def touching(a, b):
@@ -141,6 +142,58 @@ def wave_pixels(crop, frame, offset, mirrored):
     else:
         xs = [(c, offset[0] + c - fx) for c in cols]
     return xs, [(r, offset[1] + r - fy) for r in range(fy + top, fy + fh + bottom)]
+
+
+# The room pictures that paint the sea behind the wave frames, as the game
+# draws them: file, source box (left, right, top, bottom), position; by the
+# location whose frames lie over them.
+ROOM_SEA = {
+    1: [("location_1.png", (0, 1024, 0, 768), (0, 0)), ("location_updates_1.png", (0, 1024, 400, 960), (0, 208))],
+    2: [("location_2.png", (0, 1024, 0, 768), (0, 0)), ("location_updates_1.png", (0, 1024, 101, 358), (0, 0))],
+}
+SEA_COLOURS = [PAL["water"], PAL["sea"]]
+
+
+def room_sea_edges(room, frames):
+    """(x, y) of the sea the room paints on the last row or column of a frame
+    laid over it, where the sea ends there: scaled, such a pixel shows as a
+    line beside the frame. room is an RGB array in screen places."""
+    h, w = room.shape[:2]
+    sea = np.zeros((h, w), bool)
+    for colour in SEA_COLOURS:
+        sea |= (room == colour).all(axis=2)
+    out = []
+    for fl, ft, fr, fb in frames:
+        def inside(x, y):
+            return fl <= x < fr and ft <= y < fb
+        ys, xs = np.nonzero(sea[ft:fb, fl:fr])
+        for y, x in zip(ys + ft, xs + fl):
+            for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                if not inside(nx, ny) and 0 <= nx < w and 0 <= ny < h and not sea[ny, nx]:
+                    out.append((int(x), int(y)))
+                    break
+    return sorted(set(out), key=lambda p: (p[1], p[0]))
+
+
+def check_room_windows(data, fault):
+    """The sea the room paints behind a wave frame ends inside the frame, not
+    on its edge."""
+    frames = {1: [], 2: []}
+    for n, (_, _, _, masks) in enumerate(shelf.SEA_WAVES):
+        for (ml, mr, mt, mb), (px, py) in masks:
+            frames[1 if n < 2 else 2].append((px, py, px + mr - ml, py + mb - mt))
+    for loc, pictures in ROOM_SEA.items():
+        for name, (l, r, t, b), (x, y) in pictures:
+            path = os.path.join(data, "Images", name)
+            if not os.path.isfile(path):
+                continue  # reported by check_resources
+            room = np.zeros((768, 1024, 3), np.uint8)
+            part = np.asarray(Image.open(path).convert("RGB"))[t:b, l:r]
+            room[y:y + part.shape[0], x:x + part.shape[1]] = part[:768 - y, :1024 - x]
+            edges = room_sea_edges(room, frames[loc])
+            if edges:
+                fault("%s: the sea of a window shows on the edge of its wave frame at %d pixels, first at (%d, %d);"
+                      " scaled, it shows as a line beside the frame" % ((name, len(edges)) + edges[0]))
 
 
 def check_waves(data, fault):

@@ -1085,6 +1085,7 @@ def main():
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))
     check_atlas.check_waves(data, fault)
+    check_atlas.check_room_windows(data, fault)
     check_upgrades(data)
     check_hints.check(data, texts, fault)
     check_claims.check(data, texts, fault)
