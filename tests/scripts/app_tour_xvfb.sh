@@ -116,11 +116,14 @@ floor_wishes() {
     until_wish "wish-$n-pet" single "$x" "$y"
 }
 
-# Percent of the frame that shows a tip window's light-blue header.
+# Percent of the frame that shows a tip window's blue header. The colour is
+# matched with a fuzz rather than a per-pixel expression, which takes seconds
+# of processor time on a whole frame; the fuzz is narrow enough that the
+# room's blues (windows, the machine, her dress) stay out.
 tip_header() {
-    /usr/bin/convert "$(shot_file "$1")" \
-        -fx 'abs(r - 48/255) < 0.06 && abs(g - 112/255) < 0.06 && abs(b - 166/255) < 0.06' \
-        -format '%[fx:mean * 100]' info:
+    /usr/bin/convert "$(shot_file "$1")" -fuzz 3% \
+        -fill black +opaque 'rgb(41,101,159)' -fill white -opaque 'rgb(41,101,159)' \
+        -colorspace Gray -format '%[fx:mean * 100]' info:
 }
 
 # Waits for a tip window to show, fully faded in.
@@ -129,7 +132,7 @@ wait_tip() {
     since="$(progress_clock)"
     while before_deadline "$since"; do
         shoot "$1"
-        awk -v p="$(tip_header "$1")" 'BEGIN { exit !(p > 1.5) }' && return 0
+        awk -v p="$(tip_header "$1")" 'BEGIN { exit !(p > 0.5) }' && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended before the tip $1"
         sleep 0.5
     done

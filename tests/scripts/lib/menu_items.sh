@@ -48,10 +48,9 @@ differing() {
 
 # The same for two image files.
 differing_files() {
-    /usr/bin/convert "$1" -crop "$3" +repage "$work/crop-a.png"
-    /usr/bin/convert "$2" -crop "$3" +repage "$work/crop-b.png"
-    compare -fuzz "${4:-0}" -metric AE "$work/crop-a.png" "$work/crop-b.png" null: 2>&1 |
-        cut -d' ' -f1 || true
+    # Each file is cropped as it is read, in the one process.
+    local crop="${3:+[$3]}"
+    compare -fuzz "${4:-0}" -metric AE "$1$crop" "$2$crop" null: 2>&1 | cut -d' ' -f1 || true
 }
 
 # Yellow pixels (red and green above 150, blue below 60) in design y 730-768:
