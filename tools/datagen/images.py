@@ -548,7 +548,7 @@ COMIC_PANELS = {
     5: [("The city aquarium is the talk of the town.", "talk", "stand", 0.16),
         ("Mira's friends throw a party.", "party", "cheer", 0.84),
         ("Thank you for playing!", "sea", "cheer", 0.16),
-        ("The end... for now.", "shop1", "stand", 0.84)],
+        ("The end... for now.", "shop3", "stand", 0.84)],
 }
 COMIC_FRAMES = [(30, 30, 500, 370), (524, 30, 994, 370), (30, 394, 500, 680), (524, 394, 994, 680)]
 CAPTION_SIZE, CAPTION_MIN_SIZE, CAPTION_PAD = 19, 15, 14
