@@ -90,13 +90,43 @@ progress_deadline=300
 # game as many frames as on an idle machine, where the two clocks keep pace.
 # A game that hangs, or waits for a click it missed, still runs out of time.
 progress_clock() {
+    # shellcheck disable=SC2046 # the pids are words
+    clock_less_waits $(game_tasks) ${xvfb_pid:-}
+}
+
+# The game's process ($pid, a timeout wrapper) and the game under it.
+game_tasks() {
+    [ -z "${pid:-}" ] || echo "$pid" $(pgrep -P "$pid" 2>/dev/null)
+}
+
+# The wall clock in milliseconds less the time the tasks given waited for a
+# processor.
+clock_less_waits() {
     local now="${EPOCHREALTIME/./}" stalled=0 task delay
-    # shellcheck disable=SC2086 # the pids are words
-    for task in ${pid:-} $(pgrep -P "${pid:-0}" 2>/dev/null) ${xvfb_pid:-}; do
+    for task in "$@"; do
         # The second field is the time spent runnable but not running, in ns.
         { read -r _ delay _ <"/proc/$task/schedstat"; } 2>/dev/null && stalled=$((stalled + delay))
     done
     echo $((now / 1000 - stalled / 1000000))
+}
+
+# Waits `ms` milliseconds of the game's own time: the wall clock less the
+# time the game waited for a processor. The game reads the mouse buttons and
+# keys once a frame, as they stand; a button pressed and let go within one
+# frame is never seen. Held this long, it stays down over several frames even
+# on a busy machine, whose frames last many times longer than an idle one's.
+# The wait ends after twenty times as long on the wall clock.
+game_wait() {
+    local ms="$1" since wall
+    # shellcheck disable=SC2046 # the pids are words
+    since="$(clock_less_waits $(game_tasks))"
+    wall="${EPOCHREALTIME/./}"
+    sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
+    # shellcheck disable=SC2046 # the pids are words
+    while [ $(($(clock_less_waits $(game_tasks)) - since)) -lt "$ms" ] &&
+        [ $((${EPOCHREALTIME/./} / 1000 - wall / 1000)) -lt $((ms * 20)) ]; do
+        sleep 0.03
+    done
 }
 
 # Whether fewer than `limit` seconds (the progress deadline unless given)

@@ -132,11 +132,11 @@ click() {
     local x y
     read -r x y <<<"$(centre "$@")"
     point "$x" "$y"
-    sleep 0.15
+    game_wait 150
     xdotool mousedown 1
-    sleep 0.15
+    game_wait 150
     xdotool mouseup 1
-    sleep 0.3
+    game_wait 300
 }
 
 # The game is killed after game_timeout seconds (ten minutes unless set), a

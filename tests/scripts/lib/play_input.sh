@@ -14,11 +14,11 @@ move_to() {
 # Moves the cursor to design point (x, y) and clicks there.
 click_at() {
     move_to "$1" "$2"
-    sleep 0.15
+    game_wait 150
     xdotool mousedown 1
-    sleep 0.15
+    game_wait 150
     xdotool mouseup 1
-    sleep 0.3
+    game_wait 300
 }
 
 # Presses and releases each key named, for keys whose effect the caller does
@@ -27,9 +27,9 @@ keys() {
     local key
     for key in "$@"; do
         xdotool keydown "$key"
-        sleep 0.15
+        game_wait 150
         xdotool keyup "$key"
-        sleep 0.1
+        game_wait 100
     done
 }
 
