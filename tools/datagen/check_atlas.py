@@ -178,10 +178,6 @@ def room_sea_edges(room, frames):
 def check_room_windows(data, fault):
     """The sea the room paints behind a wave frame ends inside the frame, not
     on its edge."""
-    frames = {1: [], 2: []}
-    for n, (_, _, _, masks) in enumerate(shelf.SEA_WAVES):
-        for (ml, mr, mt, mb), (px, py) in masks:
-            frames[1 if n < 2 else 2].append((px, py, px + mr - ml, py + mb - mt))
     for loc, pictures in ROOM_SEA.items():
         for name, (l, r, t, b), (x, y) in pictures:
             path = os.path.join(data, "Images", name)
@@ -190,7 +186,7 @@ def check_room_windows(data, fault):
             room = np.zeros((768, 1024, 3), np.uint8)
             part = np.asarray(Image.open(path).convert("RGB"))[t:b, l:r]
             room[y:y + part.shape[0], x:x + part.shape[1]] = part[:768 - y, :1024 - x]
-            edges = room_sea_edges(room, frames[loc])
+            edges = room_sea_edges(room, shelf.wave_frames(loc))
             if edges:
                 fault("%s: the sea of a window shows on the edge of its wave frame at %d pixels, first at (%d, %d);"
                       " scaled, it shows as a line beside the frame" % ((name, len(edges)) + edges[0]))

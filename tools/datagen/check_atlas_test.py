@@ -58,6 +58,17 @@ class ShippedCopy(unittest.TestCase):
         change(img.load())
         img.save(path)
 
+    def fresh_edit(self, name, change):
+        """A new copy of the shipped pictures, with `change` made to `name`."""
+        self.tearDown()
+        self.setUp()
+        self.edit(name, change)
+
+    def faults_of(self, check):
+        found = []
+        check(self.root, found.append)
+        return found
+
 
 class AtlasRings(ShippedCopy):
     def test_shipped_data_passes(self):
@@ -71,10 +82,8 @@ class AtlasRings(ShippedCopy):
                  ("glow.png", (311, 233), (310, 387, 150, 233))]
         for name, (x, y), cell in cases:
             with self.subTest(name=name, pixel=(x, y)):
-                self.tearDown()
-                self.setUp()
-                self.edit(name, lambda px: px.__setitem__((x, y), (200, 200, 200, 255)
-                                                          if name != "glow.png" else (200, 200, 200)))
+                self.fresh_edit(name, lambda px: px.__setitem__((x, y), (200, 200, 200, 255)
+                                                                if name != "glow.png" else (200, 200, 200)))
                 found = run(self.root)
                 self.assertTrue(any("%d-%d x %d-%d" % cell in f and "(%d, %d)" % (x, y) in f for f in found), found)
 
@@ -132,9 +141,7 @@ class AtlasOverlaps(ShippedCopy):
                  ("gui.png", [(494, 100)], "351-496 x 71-142 and 493-512 x 100-120")]
         for name, pixels, cells in cases:
             with self.subTest(name=name, cells=cells):
-                self.tearDown()
-                self.setUp()
-                self.edit(name, lambda px: [px.__setitem__(xy, (90, 70, 50, 255)) for xy in pixels])
+                self.fresh_edit(name, lambda px: [px.__setitem__(xy, (90, 70, 50, 255)) for xy in pixels])
                 found = run(self.root)
                 self.assertTrue(any(cells in f and "first at (%d, %d)" % pixels[0] in f for f in found), found)
 
@@ -199,13 +206,8 @@ class AnimationFrames(ShippedCopy):
 
 
 class SeaWindows(ShippedCopy):
-    def faults(self):
-        found = []
-        check_atlas.check_waves(self.root, found.append)
-        return found
-
     def test_shipped_waves_pass(self):
-        self.assertEqual(self.faults(), [])
+        self.assertEqual(self.faults_of(check_atlas.check_waves), [])
 
     def test_a_wave_past_its_frame_or_a_gap_in_it_fails(self):
         # (what is painted into the first frame, the fault): the two columns
@@ -225,21 +227,14 @@ class SeaWindows(ShippedCopy):
                            " of sea_wave_mask.png 0-90 x 0-89, first at (45, 186)")]
         for change, fault in cases:
             with self.subTest(fault=fault):
-                self.tearDown()
-                self.setUp()
-                self.edit("sea_wave.png", change)
-                found = self.faults()
+                self.fresh_edit("sea_wave.png", change)
+                found = self.faults_of(check_atlas.check_waves)
                 self.assertTrue(any(fault in f for f in found), found)
 
 
 class RoomSea(ShippedCopy):
-    def faults(self):
-        found = []
-        check_atlas.check_room_windows(self.root, found.append)
-        return found
-
     def test_shipped_rooms_pass(self):
-        self.assertEqual(self.faults(), [])
+        self.assertEqual(self.faults_of(check_atlas.check_room_windows), [])
 
     def test_sea_on_the_edge_of_its_frame_fails(self):
         # (picture, the sea painted out to a frame's edge, the fault): the
@@ -257,10 +252,8 @@ class RoomSea(ShippedCopy):
                  ("location_1.png", sea((86, 182, 226), (30, 178, 60, 190)), "first at (30, 178)")]
         for name, change, fault in cases:
             with self.subTest(name=name):
-                self.tearDown()
-                self.setUp()
-                self.edit(name, change)
-                found = self.faults()
+                self.fresh_edit(name, change)
+                found = self.faults_of(check_atlas.check_room_windows)
                 self.assertTrue(any(fault in f for f in found), found)
 
 

@@ -364,27 +364,25 @@ def location(loc, renovated=False, comic=False):
         for l, t, r, b, horizon in SEA_WINDOWS[loc]:
             if loc == 1:    # the porthole of location 2 has its ring in the mask
                 d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
-            l, t, r, b = inside_frames((l, t, r, b))
+            l, t, r, b = inside_frames((l, t, r, b), S.wave_frames(loc))
             d.rectangle([l, t, r - 1, horizon], fill=rgba(PAL["water"]))
             d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
     return img
 
 
-def inside_frames(window):
+def inside_frames(window, frames):
     """A sea window (left, top, right, bottom) whose sides that end on or just
-    inside the edge of a wave frame laid over it are moved two pixels inside
-    that edge, under the frame's wood: scaled, a sea pixel on the frame's
-    edge spreads past it as a line."""
+    inside the edge of a frame laid over it (frames: left, top, right,
+    bottom) are moved two pixels inside that edge, under the frame's wood:
+    scaled, a sea pixel on the frame's edge spreads past it as a line."""
     l, t, r, b = window
-    for _, _, _, masks in S.SEA_WAVES:
-        for (ml, mr, mt, mb), (fl, ft) in masks:
-            fr, fb = fl + mr - ml, ft + mb - mt
-            if not (fl < r and l < fr and ft < b and t < fb):
-                continue
-            l = fl + 2 if fl <= l < fl + 2 else l
-            t = ft + 2 if ft <= t < ft + 2 else t
-            r = fr - 2 if fr - 2 < r <= fr else r
-            b = fb - 2 if fb - 2 < b <= fb else b
+    for fl, ft, fr, fb in frames:
+        if not (fl < r and l < fr and ft < b and t < fb):
+            continue
+        l = fl + 2 if fl <= l < fl + 2 else l
+        t = ft + 2 if ft <= t < ft + 2 else t
+        r = fr - 2 if fr - 2 < r <= fr else r
+        b = fb - 2 if fb - 2 < b <= fb else b
     return l, t, r, b
 
 

@@ -186,6 +186,16 @@ SEA_WAVES = [
     ((878, 10), True, (17, 0, 4, -1), [((181, 269, 0, 89), (808, 12)), ((271, 359, 0, 89), (808, 12))]),
     ((253, 24), False, (0, -32, 38, -1), [((361, 429, 0, 84), (251, 62))]),
 ]
+# The location each wave looks out of.
+SEA_WAVE_LOCATIONS = (1, 1, 2)
+
+
+def wave_frames(loc):
+    """The screen boxes (left, top, right, bottom) of the window frames laid
+    over the waves of location loc."""
+    return [(x, y, x + mr - ml, y + mb - mt)
+            for wave_loc, (_, _, _, masks) in zip(SEA_WAVE_LOCATIONS, SEA_WAVES) if wave_loc == loc
+            for (ml, mr, mt, mb), (x, y) in masks]
 
 # The room's pieces that stand or hang on the walls, by location: image,
 # source, position (the sea windows' frames among them).
