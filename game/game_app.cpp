@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/backend/system.h"
-#include "engine/framework/app_timer.h"
 #include "engine/media/popup_texts.h"
 #include "engine/media/resource_manager.h"
 #include "engine/platform/html_log.h"
@@ -135,11 +134,8 @@ HResult CGameApp::OnDeviceReset() {
 }
 
 HResult CGameApp::OnUpdate() {
-    // The first frame after a stall (a busy or swapping machine, a suspend, a
-    // debugger break) brings the whole stall with it. The game moves on by at
-    // most one single step a frame, so that a stall costs the level no more
-    // than that step and brings no order early.
-    const float elapsed = std::min(GetElapsedTime(), static_cast<float>(TIMER_SINGLE_STEP));
+    // The first frame after a stall brings the whole stall with it.
+    const float elapsed = std::min(GetElapsedTime(), LONGEST_FRAME);
     g_inputDevices.PollKeyboard(elapsed);
     g_inputDevices.PollMouse(IsWindowed(), elapsed, m_scaleX, m_scaleY);
     g_gameSession.UpdateFade(elapsed);

@@ -14,6 +14,12 @@ public:
     HResult OnInitOnce() override;
     HResult OnDeviceCreated() override;
     HResult OnDeviceReset() override;
+    // The most time one frame hands on to the game. A steady frame rate of
+    // 4 frames a second or more plays in real time; the one long frame after
+    // a stall (a busy or swapping machine, a suspend, a debugger break) moves
+    // the game on by this much and no more, so that the stall brings no order
+    // early and costs the level at most this much of its time.
+    static constexpr float LONGEST_FRAME = 0.25f;
     HResult OnUpdate() override;
     HResult OnRender() override;
     HResult OnDeviceLost() override;

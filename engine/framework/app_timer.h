@@ -13,8 +13,7 @@ enum TimerCommand : int {
     TIMER_GET_ELAPSED_TIME = 6,   // seconds since the previous elapsed-time query
 };
 
-// The seconds a single step moves a stopped clock on by; no frame moves the
-// game's world on by more.
+// The seconds a single step moves a stopped clock on by.
 inline constexpr double TIMER_SINGLE_STEP = 0.1;
 
 // Returns 0.0 for the commands that change the state, the asked time for the

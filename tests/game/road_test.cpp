@@ -14,7 +14,6 @@
 #include "engine/backend/image.h"
 #include "engine/backend/input.h"
 #include "engine/framework/app_test_support.h"
-#include "engine/framework/app_timer.h"
 #include "engine/media/fake_audio.h"
 #include "engine/media/resource_manager.h"
 #include "engine/platform/html_log.h"
@@ -245,42 +244,73 @@ TEST_F(RoadTest, ANewGameFromTheMenuToTheShopAndBack) {
     EXPECT_FALSE(Session().IsGameActive());
 }
 
-// What a stall leaves for the level: its time and the countdowns of the orders
-// still on their way.
+// What the level's clock shows at one moment: its time and the countdowns of
+// the orders still on their way.
 struct LevelClock {
     float timeLeft = 0.0f;
-    std::int32_t active = 0;
     std::vector<float> arrivals;
 
     static LevelClock Now() {
         LevelClock now;
         now.timeLeft = g_gameSession.GetTimeLeft();
-        now.active = g_orderList.CountActive();
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(g_orderList.GetCount()); ++i) {
             const OrderEntry& entry = *g_orderList.GetEntry(i);
             if (!entry.active) {
                 now.arrivals.push_back(entry.arrivalDelay);
             }
         }
+        std::sort(now.arrivals.begin(), now.arrivals.end(), std::greater<>());
         return now;
     }
 };
 
-TEST_F(RoadTest, AFrameAfterAStallMovesTheLevelOnByOneStepAtMost) {
-    // A busy machine, a suspend or a debugger break hands the game one frame
-    // with the whole stall in it.
-    constexpr float STEP = static_cast<float>(TIMER_SINGLE_STEP);
-    enum class Stall { EarlyInTheDelay, EndingTheDelay, EndedByOk, AfterOk };
+// No order arrives early: one whose countdown was longer than the level time
+// that passed still waits, and none has come nearer by more than that time.
+// Cards move up the list as orders come in, so the countdowns are compared
+// longest first rather than card by card. The slack covers the rounding of many
+// small steps.
+void ExpectNoOrderEarly(const LevelClock& before, const LevelClock& after, float passed) {
+    const float slack = 1e-3f + 1e-3f * passed;
+    for (std::size_t i = 0; i < before.arrivals.size(); ++i) {
+        const float countdown = before.arrivals[i];
+        if (countdown <= passed + slack) {
+            break;
+        }
+        ASSERT_LT(i, after.arrivals.size()) << "an order due in " << countdown << " s came in";
+        EXPECT_GE(after.arrivals[i], countdown - passed - slack) << "order due in " << countdown;
+    }
+}
+
+TEST_F(RoadTest, TheLevelKeepsTheClocksPaceAndAStallCostsItOneLongFrameAtMost) {
+    // The most of its time that one long frame may cost the level.
+    constexpr float LONGEST = 0.25f;
+    // Where the frames run: play (after OK), the briefing (the long frame is
+    // the one of the click on OK), or the level's start delay.
+    enum class At { Play, EndedByOk, EarlyInTheDelay, EndingTheDelay };
     struct Case {
         const char* name;
-        Stall at;
-        double seconds;
+        At at;
+        double frame;     // the length of every frame
+        double clock;     // the clock's time over all of them
+        float levelTime;  // what the level's time moves on by
+        float within;
     };
     const Case cases[] = {
-        {"a frozen briefing, OK handled in the frame that ends it", Stall::EndedByOk, 40.0},
-        {"early in the start delay", Stall::EarlyInTheDelay, 30.0},
-        {"in the frame that ends the start delay", Stall::EndingTheDelay, 30.0},
-        {"right after OK", Stall::AfterOk, 30.0},
+        // A steady frame rate, fast or slow, plays in real time.
+        {"steady 50 frames a second", At::Play, 0.02, 10.0, 10.0f, 0.02f},
+        {"steady 10 frames a second", At::Play, 0.1, 10.0, 10.0f, 0.1f},
+        {"steady 6.7 frames a second", At::Play, 0.15, 10.0, 10.0f, 0.15f},
+        {"steady 4 frames a second", At::Play, 0.25, 10.0, 10.0f, 0.25f},
+        // A busy machine, a suspend or a debugger break hands the game one
+        // frame with the whole stall in it.
+        {"a stall in play", At::Play, 30.0, 30.0, LONGEST, 1e-4f},
+        {"a frozen briefing, OK handled in the frame that ends it", At::EndedByOk, 30.0, 30.0,
+         LONGEST, 1e-4f},
+        // The level's time runs from the end of the delay, so a frame that
+        // ends the delay takes from it only the part past that end.
+        {"a stall early in the start delay", At::EarlyInTheDelay, 30.0, 30.0, 0.0f, 1e-4f},
+        {"a stall in the frame that ends the start delay", At::EndingTheDelay, 30.0, 30.0, LONGEST,
+         1e-4f},
     };
     CProfile player(u"Road");
     player.gameStarted = 1;
@@ -309,46 +339,41 @@ TEST_F(RoadTest, AFrameAfterAStallMovesTheLevelOnByOneStepAtMost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         float delay = 0.0f;
-        if (c.at == Stall::EarlyInTheDelay || c.at == Stall::EndingTheDelay) {
-            // Ending the delay, the step goes past its end by a good part.
+        if (c.at == At::EarlyInTheDelay || c.at == At::EndingTheDelay) {
+            // Ending the delay, the long frame goes past its end by a good part.
             const float below =
-                c.at == Stall::EndingTheDelay ? STEP / 2 : CGameSession::LEVEL_START_DELAY;
+                c.at == At::EndingTheDelay ? LONGEST / 2 : CGameSession::LEVEL_START_DELAY;
             ASSERT_TRUE(FramesUntil(inTheDelay(below)));
             delay = Session().GetLevelStartDelay();
+            ASSERT_GT(delay, c.at == At::EarlyInTheDelay ? LONGEST : 0.0f);
         } else {
             ASSERT_TRUE(FramesUntil(briefing));
-            if (c.at == Stall::AfterOk) {
+            if (c.at == At::Play) {
                 Click(BTN_OK);
                 ASSERT_FALSE(briefing());
             }
         }
         const LevelClock before = LevelClock::Now();
-        if (c.at == Stall::EndedByOk) {
-            Click(BTN_OK, c.seconds);
+        ASSERT_GT(before.timeLeft, c.levelTime + 1.0f) << "the level must last the frames out";
+        if (c.at == At::EndedByOk) {
+            Click(BTN_OK, c.frame);
             EXPECT_FALSE(briefing());
         } else {
-            Frame(c.seconds);
+            for (double spent = 0.0; spent < c.clock - 1e-9; spent += c.frame) {
+                Frame(c.frame);
+            }
         }
         const LevelClock after = LevelClock::Now();
 
-        // The level's time runs from the end of the delay, so a frame that ends
-        // the delay takes from it only the part past that end.
-        float expected = STEP;
-        if (c.at == Stall::EarlyInTheDelay) {
-            expected = 0.0f;
-            EXPECT_NEAR(Session().GetLevelStartDelay(), delay - STEP, 1e-4f);
-        } else if (c.at == Stall::EndingTheDelay) {
-            expected = STEP - delay;
+        const float expected = c.at == At::EndingTheDelay ? c.levelTime - delay : c.levelTime;
+        const float passed = before.timeLeft - after.timeLeft;
+        EXPECT_NEAR(passed, expected, c.within);
+        if (c.at == At::EarlyInTheDelay) {
+            EXPECT_NEAR(Session().GetLevelStartDelay(), delay - LONGEST, 1e-4f);
+        } else if (c.at == At::EndingTheDelay) {
             EXPECT_TRUE(briefing());
         }
-        EXPECT_NEAR(before.timeLeft - after.timeLeft, expected, 1e-4f);
-        // No order arrives early: none comes in, and no countdown runs ahead of
-        // the level's time.
-        EXPECT_EQ(after.active, before.active);
-        EXPECT_EQ(after.arrivals.size(), before.arrivals.size());
-        for (std::size_t i = 0; i < std::min(before.arrivals.size(), after.arrivals.size()); ++i) {
-            EXPECT_LE(before.arrivals[i] - after.arrivals[i], expected + 1e-4f) << "order " << i;
-        }
+        ExpectNoOrderEarly(before, after, passed);
 
         // Time runs out and the level starts over.
         if (Session().GetLevelStartDelay() > 0.0f) {
@@ -357,6 +382,8 @@ TEST_F(RoadTest, AFrameAfterAStallMovesTheLevelOnByOneStepAtMost) {
         if (briefing()) {
             Click(BTN_OK);
         }
+        // Orders that came in would keep the shop open until they ran out.
+        g_orderList.Clear();
         Session().SetTimeLeft(0.01f);
         ASSERT_TRUE(FramesUntil([this] { return Session().HasModeBits(MODE_LEVEL_FAILED); }));
         Click(BTN_TRY_AGAIN);
