@@ -172,6 +172,10 @@ int KeepBeside(const std::string& path, const std::string& keepAs) {
         std::remove(staging.c_str());
         return error;
     }
+    // Where the file had that second name already (a save stopped after
+    // keeping it), the rename joins two names of one file: it does nothing and
+    // succeeds, and the staging name is left over.
+    ::unlink(staging.c_str());
     return 0;
 }
 

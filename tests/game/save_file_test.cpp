@@ -246,19 +246,31 @@ TEST_F(SaveFileGuardTest, AFileThatCannotBeKeptIsNotOverwritten) {
 }
 
 TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {
+    // What is under "<name>.bad" beforehand.
+    enum class Older {
+        None,
+        File,
+        // A kill after the unread file was kept, before the new one replaced
+        // it, leaves two names of one file; a rename between them does nothing.
+        SameFile,
+    };
     struct Case {
         const char* name;
         int linkError;  // a file system without hard links gets a copy
-        bool olderBad;
+        Older older;
     };
-    const Case cases[] = {{"linked", 0, false}, {"copied", EPERM, true}};
+    const Case cases[] = {{"linked", 0, Older::None},
+                          {"copied", EPERM, Older::File},
+                          {"linked, kept already by a killed save", 0, Older::SameFile}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(bad);
-        if (c.olderBad) {
-            app_test::WriteFile(bad, "older bad file");
-        }
         app_test::WriteFile(path, "unread");
+        if (c.older == Older::File) {
+            app_test::WriteFile(bad, "older bad file");
+        } else if (c.older == Older::SameFile) {
+            fs::create_hard_link(path, bad);
+        }
         CSaveFileGuard fresh;
         fresh.Found(path, false);
         // A stop just before a step leaves the files as they are when it is
