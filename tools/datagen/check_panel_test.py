@@ -128,10 +128,10 @@ class PanelRules(unittest.TestCase):
         # machine at every level, while the machine's own UP! sign may
         # stand on it
         shipped_buy, shipped_up = check_panel.buy_sign_at, check_panel.up_sign_at
-        with mock.patch.object(check_panel, "buy_sign_at", lambda loc: (490, 150) if loc == 1 else shipped_buy(loc)):
+        with mock.patch.object(check_panel, "buy_sign_at", lambda loc: (490, 115) if loc == 1 else shipped_buy(loc)):
             found = self.faults()
-        self.assertEqual(found, ["location 1, shop: the BUY sign and MACHINE_%d overlap in 2928 pixels, first at "
-                                 "(499, 150)" % level for level in (1, 2, 3)])
+        self.assertEqual(found, ["location 1, shop: the BUY sign and MACHINE_%d overlap in 204 pixels, first at "
+                                 "(495, 144)" % level for level in (1, 2, 3)])
         with mock.patch.object(check_panel, "up_sign_at", lambda loc: (485, 140) if loc == 1 else shipped_up(loc)):
             self.assertEqual(self.faults(), [])
 
@@ -171,12 +171,21 @@ class PanelRules(unittest.TestCase):
         self.assertTrue(found[0].startswith("location 3: FOOD_3 stands on the bare wall"), found)
 
     def test_wall_pictures_under_the_shop_signs_and_the_discard_glow_fail(self):
-        found = self.faults({1: [("painting", (590, 36, 640, 45)), ("painting", (20, 700, 60, 740))],
-                             3: [("painting", (930, 150, 960, 170))]})
+        # the signs are stickers on their things: a painting under one lies
+        # against the thing first
+        found = self.faults({1: [("painting", (540, 75, 556, 82)), ("painting", (20, 700, 60, 740))],
+                             3: [("painting", (925, 180, 940, 190))]})
         self.assertEqual(found, [
-            "location 1: the painting at 590, 36 - 640, 45 lies against the panel (the UP! sign), first at (590, 36)",
+            "location 1: the painting at 540, 75 - 556, 82 lies against the panel (MACHINE_1), first at (540, 75)",
             "location 1: the painting at 20, 700 - 60, 740 lies against the panel (DISCARD_SPOT), first at (25, 700)",
-            "location 3: the painting at 930, 150 - 960, 170 lies against the panel (the BUY sign), first at (930, 150)"])
+            "location 3: the painting at 925, 180 - 940, 190 lies against the panel (COMPUTER), first at (925, 180)"])
+        # a sign counts by itself too: the UP! sign moved off the machine,
+        # onto the bare wall
+        shipped = check_panel.up_sign_at
+        with mock.patch.object(check_panel, "up_sign_at", lambda loc: (170, 60) if loc == 1 else shipped(loc)):
+            found = self.faults({1: [("painting", (175, 110, 185, 115))]})
+        self.assertEqual(found, ["location 1: the painting at 175, 110 - 185, 115 lies against the panel "
+                                 "(the UP! sign), first at (175, 110)"])
 
     def test_shop_name_on_the_doormat_lies_under_the_buy_button(self):
         # the name on a doormat at the floor's bottom edge, as it once lay:
