@@ -7,7 +7,7 @@ two frames of an animation's sheet or a footwear clip each fail. A piece
 cut out of a bigger picture may show its picture around it, unless it is
 the neighbour of the next cell in a list (the frames of a strip). The sea shows
 only through its window frames: a wave past the porthole's ring or on its
-frame's last column and a column cut out of a wave behind the glass each fail,
+frame's last column, top or bottom row and a column cut out of a wave behind the glass each fail,
 and so does the sea a room paints behind a frame when it reaches the frame's
 edge. Two cells that overlap as two
 pictures show nothing where they overlap (the rock ground once showed in a
@@ -20,6 +20,7 @@ import shutil
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 import numpy as np
 from PIL import Image
@@ -31,6 +32,7 @@ sys.path.insert(0, HERE)
 import check_atlas  # noqa: E402
 import check_data  # noqa: E402
 import images  # noqa: E402
+import shelf  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
 
@@ -230,6 +232,28 @@ class SeaWindows(ShippedCopy):
                 self.fresh_edit("sea_wave.png", change)
                 found = self.faults_of(check_atlas.check_waves)
                 self.assertTrue(any(fault in f for f in found), found)
+
+    def test_a_wave_on_its_frames_top_or_bottom_row_fails(self):
+        # the harbour's low window shows the wave from the frame's top row
+        # down: a spray pixel painted on that row shows as a line above the
+        # frame once scaled
+        self.fresh_edit("sea_wave.png", lambda px: px.__setitem__((30, 38), (230, 240, 250, 255)))
+        found = self.faults_of(check_atlas.check_waves)
+        self.assertEqual(len(found), 1, found)
+        self.assertIn("frame at 0, 0 of wave 2 shows 1 pixels on the edge of its window frame", found[0])
+        self.assertIn("first at (283, 62)", found[0])
+        # no wave reaches a frame's bottom row as shipped: the same low
+        # window cut to end on the wave's last row (screen row 112) shows
+        # that row's sea along its bottom edge
+        self.fresh_edit("sea_wave.png", lambda px: None)
+        offset, mirrored, crop, [((ml, mr, mt, _), at)] = shelf.SEA_WAVES[2]
+        short = shelf.SEA_WAVES[:2] + [(offset, mirrored, crop, [((ml, mr, mt, 51), at)])]
+        with mock.patch.object(shelf, "SEA_WAVES", short):
+            found = self.faults_of(check_atlas.check_waves)
+        edges = [f for f in found if "on the edge of its window frame" in f]
+        self.assertEqual(len(edges), 10, found)   # every frame of the strip
+        self.assertTrue(all("wave 2" in f and "x 0-51 at 251, 62), first at (25" in f and ", 112)" in f
+                            for f in edges), found)
 
 
 class RoomSea(ShippedCopy):

@@ -32,6 +32,7 @@ import check_credits  # noqa: E402
 import check_hints  # noqa: E402
 import check_claims  # noqa: E402
 import check_panel  # noqa: E402
+import check_floor  # noqa: E402
 import check_atlas  # noqa: E402
 import check_bubble  # noqa: E402
 import images  # noqa: E402
@@ -1082,6 +1083,7 @@ def main():
     check_scenes.check(data, fault)
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)
+    check_floor.check(data, fault)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))
     check_atlas.check_waves(data, fault)

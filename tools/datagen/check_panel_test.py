@@ -8,9 +8,11 @@ the wall, a wall picture under the left HUD panel and a left panel whose
 corner reaches over the pet's wish bubble each fail; so do a machine of
 level 2 or 3 that reaches over a thing of the panel, a room piece over a
 medicine, the shop's BUY sign as wide as its cell (under the machine), a
-wall picture under the UP! sign or on the discard spot, a machine's
-working clip that reaches past the body, a jar on the wall with no shelf
-under it and the shop's name under the upgrade shop's BUY button.
+wall picture under the UP! sign or on the discard spot, a BUY sign over
+the machine's lowered door (the machine as the shop draws it), a machine's
+working clip that reaches past the body or ends one or two pixels inside
+its edge, a jar on the wall with no shelf under it and the shop's name
+under the upgrade shop's BUY button.
 
     /usr/bin/python3 tools/datagen/check_panel_test.py"""
 
@@ -19,6 +21,7 @@ import shutil
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 from PIL import Image, ImageDraw
 
@@ -119,6 +122,19 @@ class PanelRules(unittest.TestCase):
         self.assertEqual(len(found), 3, found)
         self.assertTrue(all(f.startswith("location 1, shop: the BUY sign and MACHINE_") for f in found), found)
 
+    def test_shop_machine_takes_in_its_lowered_door(self):
+        # the shop draws the machine with its door lowered under the body:
+        # a BUY sign placed over the door alone (below the body) covers the
+        # machine at every level, while the machine's own UP! sign may
+        # stand on it
+        shipped_buy, shipped_up = check_panel.buy_sign_at, check_panel.up_sign_at
+        with mock.patch.object(check_panel, "buy_sign_at", lambda loc: (490, 115) if loc == 1 else shipped_buy(loc)):
+            found = self.faults()
+        self.assertEqual(found, ["location 1, shop: the BUY sign and MACHINE_%d overlap in 204 pixels, first at "
+                                 "(495, 144)" % level for level in (1, 2, 3)])
+        with mock.patch.object(check_panel, "up_sign_at", lambda loc: (485, 140) if loc == 1 else shipped_up(loc)):
+            self.assertEqual(self.faults(), [])
+
     def test_working_clip_reaching_past_the_body_fails(self):
         # the bubble as wide as the clip's cell once painted it: its right
         # end hangs off the body's side at every level
@@ -129,6 +145,23 @@ class PanelRules(unittest.TestCase):
             self.assertIn("the machine's working clip 307-343 x 77-154 shows", f)
             self.assertIn("off the level-%d body" % level, f)
 
+    def test_working_clip_inside_the_rim_fails(self):
+        # a bubble whose right side ends one or two pixels inside the body's
+        # edge still reads as hanging on it: the body's right edge lies at
+        # column 21, 25 and 22 of the clip's cell for levels 1, 2 and 3, and
+        # a bubble must end three pixels inside it
+        cases = [(18, []), (19, [1]), (20, [1, 3]), (22, [1, 3]), (23, [1, 2, 3])]
+        for last, levels in cases:
+            with self.subTest(last=last):
+                self.broken("aquarium_animation.png",
+                            lambda d: d.ellipse([307 + last - 10, 100, 307 + last, 110], fill=(255, 255, 255, 150)))
+                found = self.faults()
+                self.restore("aquarium_animation.png")
+                self.assertEqual(len(found), len(levels), found)
+                for level, f in zip(levels, found):
+                    self.assertIn("the machine's working clip 307-343 x 77-154 shows", f)
+                    self.assertIn("off the level-%d body" % level, f)
+
     def test_jar_on_the_bare_wall_fails(self):
         # the city's worm tin with its board painted over by the wall, as
         # the jars once hung: only that jar is reported
@@ -138,12 +171,21 @@ class PanelRules(unittest.TestCase):
         self.assertTrue(found[0].startswith("location 3: FOOD_3 stands on the bare wall"), found)
 
     def test_wall_pictures_under_the_shop_signs_and_the_discard_glow_fail(self):
-        found = self.faults({1: [("painting", (590, 36, 640, 45)), ("painting", (20, 700, 60, 740))],
-                             3: [("painting", (930, 150, 960, 170))]})
+        # the signs are stickers on their things: a painting under one lies
+        # against the thing first
+        found = self.faults({1: [("painting", (540, 75, 556, 82)), ("painting", (20, 700, 60, 740))],
+                             3: [("painting", (925, 180, 940, 190))]})
         self.assertEqual(found, [
-            "location 1: the painting at 590, 36 - 640, 45 lies against the panel (the UP! sign), first at (590, 36)",
+            "location 1: the painting at 540, 75 - 556, 82 lies against the panel (MACHINE_1), first at (540, 75)",
             "location 1: the painting at 20, 700 - 60, 740 lies against the panel (DISCARD_SPOT), first at (25, 700)",
-            "location 3: the painting at 930, 150 - 960, 170 lies against the panel (the BUY sign), first at (930, 150)"])
+            "location 3: the painting at 925, 180 - 940, 190 lies against the panel (COMPUTER), first at (925, 180)"])
+        # a sign counts by itself too: the UP! sign moved off the machine,
+        # onto the bare wall
+        shipped = check_panel.up_sign_at
+        with mock.patch.object(check_panel, "up_sign_at", lambda loc: (170, 60) if loc == 1 else shipped(loc)):
+            found = self.faults({1: [("painting", (175, 110, 185, 115))]})
+        self.assertEqual(found, ["location 1: the painting at 175, 110 - 185, 115 lies against the panel "
+                                 "(the UP! sign), first at (175, 110)"])
 
     def test_shop_name_on_the_doormat_lies_under_the_buy_button(self):
         # the name on a doormat at the floor's bottom edge, as it once lay:

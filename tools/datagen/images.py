@@ -9,6 +9,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 import painters as P
 import props as PR
 import shelf as S
+import shop_tags as T
 from common import PAL, rgba, mix, shade, new, vgradient, font, rng, save_png, text_center, additive
 from gamedata import KINDS
 import anims as A
@@ -938,8 +939,8 @@ def icons_atlas():
         (345, 475, 423, 511, lambda w, h: hud_corner_frame(w, h)),
         (1, 345, 423, 439, lambda w, h: P.bar(w, h, PAL["panel_light"])),
         (340, 410, 0, 77, lambda w, h: P.computer(w, h)),
-        (319, 420, 145, 204, S.filled(lambda w, h: tag(w, h, "BUY", PAL["green"]), S.buy_sign_box())),
-        (383, 491, 262, 323, lambda w, h: tag(w, h, "UP!", PAL["orange"])),
+        (319, 420, 145, 204, S.filled(lambda w, h: sticker(w, h, "buy"), T.tag_box(T.BUY_TAG))),
+        (383, 491, 262, 323, S.filled(lambda w, h: sticker(w, h, "up"), T.tag_box(T.UP_TAG))),
         (253, 298, 205, 323, lambda w, h: P.bar(w, h, PAL["violet"])),
         (298, 343, 204, 322, lambda w, h: P.bar(w, h, None, frame=True)),
     ]
@@ -955,10 +956,29 @@ def sell_button(w, h, hover):
     return img
 
 
-def tag(w, h, text, color):
-    img = P.panel(w, h, fill=color, border=PAL["white"], radius=14, alpha=255)
-    text_center(ImageDraw.Draw(img), (w / 2, h / 2), text, int(h * 0.42), PAL["white"], True, PAL["ink"], 2)
-    return img
+def sticker(w, h, kind):
+    """The shop's tag as a sticker on the thing it marks: a green price tag
+    with a dollar for what can be bought, an orange round badge with an
+    arrow for what can be upgraded. Drawn large and scaled down, so the
+    small sticker keeps smooth edges."""
+    k = 4
+    W, H = w * k, h * k
+    img = new(W, H)
+    d = ImageDraw.Draw(img)
+    if kind == "buy":
+        notch = min(W, H) // 3
+        d.polygon([(0, notch), (notch, 0), (W - 1, 0), (W - 1, H - 1), (notch, H - 1), (0, H - 1 - notch)],
+                  fill=rgba(PAL["leaf_dark"]), outline=rgba(PAL["ink"]), width=k)
+        hole = notch // 2 + k
+        d.ellipse([hole - k, H // 2 - k, hole + k, H // 2 + k], fill=rgba(PAL["white"]))
+        text_center(d, ((W + hole + 2 * k) / 2, H / 2), "$", int(H * 0.75), PAL["white"], True)
+    else:
+        d.ellipse([0, 0, W - 1, H - 1], fill=rgba(PAL["orange"]), outline=rgba(PAL["ink"]), width=k)
+        cx, top, bottom = W / 2, H * 0.18, H * 0.82
+        head = H * 0.42
+        d.polygon([(cx, top), (cx + W * 0.32, top + head), (cx - W * 0.32, top + head)], fill=rgba(PAL["white"]))
+        d.rectangle([cx - W * 0.11, top + head - k, cx + W * 0.11, bottom], fill=rgba(PAL["white"]))
+    return img.resize((w, h), Image.LANCZOS)
 
 
 def items_atlas():
@@ -1087,6 +1107,26 @@ def aquarium_body(look):
     img.alpha_composite(shine)
     d.rounded_rectangle([0, 4, w, 22], 6, fill=rgba(frame), outline=INK, width=2)
     d.rounded_rectangle([0, 138, w, 158], 6, fill=rgba(shade(frame, 0.85)), outline=INK, width=2)
+    return img
+
+
+# The game draws a tank's shadow at TANK_SHADOW_AT from the tank, under its
+# body, whose last row is TANK_BOTTOM - 1: the shadow starts under the
+# bottom rail, so it meets the tank along its whole bottom edge and fades
+# out onto the floor below.
+TANK_SHADOW_AT, TANK_SHADOW_SIZE, TANK_BOTTOM = (8, 140), (223, 92), 158
+
+
+def aquarium_shadow():
+    w, h = TANK_SHADOW_SIZE
+    top = TANK_BOTTOM - TANK_SHADOW_AT[1] - 8   # hidden under the rail
+    img = new(w, h)
+    ImageDraw.Draw(img).ellipse([0, top - 40, w - 1, top + 36], fill=(20, 40, 70, 120))
+    img = img.filter(ImageFilter.GaussianBlur(2))
+    alpha = np.asarray(img.getchannel("A")).astype(float)
+    alpha[:top] = 0
+    fade = np.clip(1.0 - (np.arange(h) - (top + 8)) / 40.0, 0.35, 1.0)
+    img.putalpha(Image.fromarray((alpha * fade[:, None]).astype(np.uint8)))
     return img
 
 
@@ -1516,9 +1556,7 @@ def build(out_dir):
     put("UPGRADES", upgrades(), "1,2,3")
     put("AQUARIUM_INTERIORS", interiors(), "1,2,3")
     put("AQUARIUM_ANIMATION", aquarium_animation(), "1,2,3")
-    shadow = new(223, 92)
-    ImageDraw.Draw(shadow).ellipse([4, 20, 219, 88], fill=(20, 40, 70, 90))
-    put("AQUARIUM_SHADOW", shadow.filter(ImageFilter.GaussianBlur(4)), "1,2,3")
+    put("AQUARIUM_SHADOW", aquarium_shadow(), "1,2,3")
     put("AQUARIUM_1", aquarium_sheet(0, 507), "1")
     put("AQUARIUM_2", aquarium_sheet(1, 499), "2")
     put("AQUARIUM_3", aquarium_sheet(2, 505), "3")

@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""The data check's rules for the tanks' shadows and the upgrade shop's
+tags: the shipped data passes; a shadow that starts below the tank (the
+floating tanks of old) or covers too little of its bottom edge fails, and so
+do the tags drawn as buttons beside their things (outside the hit boxes,
+over a neighbouring tank and the heroine's shoes) and a sticker low enough
+to cover her shoes.
+
+    /usr/bin/python3 tools/datagen/check_floor_test.py"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from PIL import Image, ImageDraw, ImageFilter
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, HERE)
+
+import check_floor  # noqa: E402
+
+SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+SHADOW_INK = (20, 40, 70)
+
+
+class FloorRules(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        shutil.copy(os.path.join(SHIPPED, "resources.xml"), self.root)
+        os.makedirs(os.path.join(self.root, "Images"))
+        for name in os.listdir(os.path.join(SHIPPED, "Images")):
+            os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images", name)), os.path.join(self.root, "Images", name))
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def replace(self, name, img):
+        path = os.path.join(self.root, "Images", name)
+        os.unlink(path)
+        img.save(path)
+
+    def broken(self, name, paint):
+        """The shipped picture `name` with `paint` applied to it."""
+        img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
+        paint(ImageDraw.Draw(img))
+        self.replace(name, img)
+
+    def faults(self):
+        found = []
+        check_floor.check(self.root, found.append)
+        return found
+
+    def test_shipped_data_passes(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_shadows_that_leave_the_tank_floating_fail(self):
+        # (how the shadow is painted, the tanks it fails under): the old
+        # ellipse hung 20 rows down its cell and blurred, the tanks' bottom
+        # edges lying on rows 17 and 15 of it; a band under the edge that
+        # starts one row too low under the look-3 tank only; a band from the
+        # right row but only three quarters as wide as the edge
+        def ellipse(w, h):
+            img = Image.new("RGBA", (w, h))
+            ImageDraw.Draw(img).ellipse([4, 20, 219, 88], fill=SHADOW_INK + (90,))
+            return img.filter(ImageFilter.GaussianBlur(4))
+
+        def band(top, left, right):
+            def paint(w, h):
+                img = Image.new("RGBA", (w, h))
+                ImageDraw.Draw(img).rectangle([left, top, right, 50], fill=SHADOW_INK + (120,))
+                return img
+            return paint
+        every = ["AQUARIUM_1", "AQUARIUM_2", "AQUARIUM_3", "AQUARIUM_ADD"]
+        cases = [(ellipse, every), (band(17, 0, 222), ["AQUARIUM_ADD"]), (band(16, 0, 222), []),
+                 (band(16, 0, 160), every)]
+        for paint, tanks in cases:
+            with self.subTest(tanks=tanks):
+                self.replace("aquarium_shadow.png", paint(223, 92))
+                found = self.faults()
+                self.assertEqual(len(found), len(tanks), found)
+                for tank, f in zip(tanks, found):
+                    self.assertIn("aquarium_shadow.png: under the %s tank's bottom edge" % tank, f)
+
+    def test_tags_drawn_as_buttons_fail(self):
+        # the tags as they were: a button filling each cell, beside its
+        # thing rather than on it, out over a neighbouring tank's corner and
+        # the heroine's shoes
+        def buttons(d):
+            d.rounded_rectangle([319, 145, 419, 203], 14, fill=(80, 200, 90, 255))
+            d.rounded_rectangle([383, 262, 490, 322], 14, fill=(250, 150, 50, 255))
+        self.broken("icons.png", buttons)
+        found = self.faults()
+        for expected in ["location 1: the BUY tag of the aquarium 0 shows 4970 pixels outside its hit box 355, 288 - "
+                         "587, 434, first at (561, 252)",
+                         "location 3: the UP! tag of the pet at level 1 covers tank 1, first at (616, 383)",
+                         "location 1: the UP! tag of the machine at level 1 shows",
+                         "location 3: the UP! tag of the pet at level 1 shows",
+                         "location 2: the BUY tag of the music stand shows",
+                         "location 1: the BUY tag of the aquarium 2 covers tank 0, first at (421, 412)",
+                         "location 1: the UP! tag of the heroine at 550, 430 covers the heroine's shoes at 550, 430"]:
+            self.assertTrue(any(f.startswith(expected) for f in found), (expected, found))
+
+    def test_sticker_over_the_heroines_shoes_fails(self):
+        # the UP! sticker a few rows higher in its cell: still inside every
+        # hit box, but on the shoes of the heroine's own footwear tag at
+        # each of her spots
+        def higher(d):
+            d.rectangle([383, 262, 490, 322], fill=(0, 0, 0, 0))
+            d.ellipse([385, 302, 393, 306], fill=(250, 150, 50, 255))
+        self.broken("icons.png", higher)
+        found = self.faults()
+        spots = [(1, 550, 430), (2, 690, 80), (2, 430, 30), (3, 660, 20)]
+        self.assertEqual([f.split(", first")[0] for f in found],
+                         ["location %d: the UP! tag of the heroine at %d, %d covers the heroine's shoes at %d, %d"
+                          % (loc, x, y, x, y) for loc, x, y in spots])
+
+
+if __name__ == "__main__":
+    unittest.main()
