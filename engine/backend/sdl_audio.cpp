@@ -107,6 +107,9 @@ public:
         m_frameBytes = static_cast<std::uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * m_outputChannels);
         m_slotUsed.assign(static_cast<std::size_t>(Mix_AllocateChannels(16)), false);
         m_outputPaused = false;
+        m_outputFrames = 0;
+        m_frameLimit = NO_LIMIT;
+        m_device = MixerDevice();
         Mix_SetPostMix(MixModules, this);
         m_open = true;
         return true;
@@ -130,12 +133,36 @@ public:
         }
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
+        m_device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_slotUsed.clear();
         m_open = false;
     }
 
     bool IsOpen() const override { return m_open; }
+
+    std::uint64_t OutputFrames() const { return m_outputFrames.load(); }
+
+    bool StepOutput(std::uint64_t frames) {
+        if (!m_open || m_device == 0) {
+            return false;
+        }
+        // The device lock keeps the audio thread out of the mixer meanwhile.
+        SDL_LockAudioDevice(m_device);
+        m_frameLimit = m_outputFrames.load() + frames;
+        SDL_PauseAudioDevice(m_device, frames == 0 ? 1 : 0);
+        SDL_UnlockAudioDevice(m_device);
+        return true;
+    }
+
+    void ReleaseOutput() {
+        if (m_open && m_device != 0) {
+            SDL_LockAudioDevice(m_device);
+            m_frameLimit = NO_LIMIT;
+            SDL_PauseAudioDevice(m_device, 0);
+            SDL_UnlockAudioDevice(m_device);
+        }
+    }
 
     AudioHandle LoadSample(const std::string& path) override {
         if (!m_open) {
@@ -705,7 +732,33 @@ private:
     }
 
     static void SDLCALL MixModules(void* data, Uint8* stream, int length) {
-        static_cast<CSdlAudio*>(data)->RenderModules(stream, length);
+        auto* audio = static_cast<CSdlAudio*>(data);
+        audio->RenderModules(stream, length);
+        audio->CountOutput(length);
+    }
+
+    // The mixer opens its own device and keeps its id; it is the one audio
+    // device this process opens.
+    static SDL_AudioDeviceID MixerDevice() {
+        for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+                return id;
+            }
+        }
+        return 0;
+    }
+
+    // Audio thread, under the device lock: counts the frames mixed and holds
+    // the device once a step's frames are out. Held, the device plays silence
+    // and takes nothing from the mixer. SDL's device lock may be taken again
+    // by the thread that holds it.
+    void CountOutput(int length) {
+        const std::uint64_t frames =
+            m_outputFrames.load() + static_cast<std::uint64_t>(length) / std::max(m_frameBytes, 1u);
+        m_outputFrames = frames;
+        if (frames >= m_frameLimit) {
+            SDL_PauseAudioDevice(m_device, 1);
+        }
     }
 
     // Audio thread: adds every playing module to the mixer's finished mix.
@@ -750,7 +803,14 @@ private:
         }
     }
 
+    static constexpr std::uint64_t NO_LIMIT = ~std::uint64_t{0};
+
     bool m_open = false;
+    SDL_AudioDeviceID m_device = 0;
+    // Frames the device has taken from the mixer since it opened, and the
+    // count at which it is held; both written under the device lock.
+    std::atomic<std::uint64_t> m_outputFrames{0};
+    std::uint64_t m_frameLimit = NO_LIMIT;
     int m_rate = 0;
     int m_outputChannels = 2;
     bool m_sixteenBit = true;
@@ -773,13 +833,29 @@ private:
 
 IAudio* g_override = nullptr;
 
-}  // namespace
-
-IAudio& Audio() {
+CSdlAudio& DeviceAudio() {
     // Never destroyed: sound is released by the resource manager's singleton,
     // whose destruction at exit may come after that of function statics.
     static CSdlAudio* audio = new CSdlAudio;
-    return g_override != nullptr ? *g_override : *audio;
+    return *audio;
+}
+
+}  // namespace
+
+IAudio& Audio() {
+    return g_override != nullptr ? *g_override : DeviceAudio();
+}
+
+std::uint64_t OutputFrames() {
+    return DeviceAudio().OutputFrames();
+}
+
+bool StepOutput(std::uint64_t frames) {
+    return DeviceAudio().StepOutput(frames);
+}
+
+void ReleaseOutput() {
+    DeviceAudio().ReleaseOutput();
 }
 
 void SetAudio(IAudio* audio) {

@@ -11,6 +11,13 @@
 #include "engine/platform/number_text.h"
 #include "shopfloor/item_codes.h"
 
+// Build holds the level to 1 to 3: a built machine reaches level 0 only here,
+// which shows what the shop draws for a level without the pictures' absence
+// hiding it.
+struct MachineLevelProbe {
+    static void Set(CMachine& machine, std::int32_t level) { machine.m_level = level; }
+};
+
 namespace {
 
 using device_test::At;
@@ -325,15 +332,31 @@ TEST_F(MachineTest, TheShopPreviewsTheNextLevel) {
 }
 
 TEST_F(MachineTest, AMachineNotBuiltYetShowsNothingInTheShop) {
-    // Before its first build the machine's level is 0: it has no picture of
-    // its own, hovered or not, and offers no upgrade.
-    device_test::Renew(machine);
-    ASSERT_EQ(machine.GetLevel(), 0);
-    for (const InputState& input : {Away(), At(OVER_BODY.x, OVER_BODY.y), At(0, 0)}) {
-        machine.UpdateShop(input, ONE, 0.05f);
-        device.draws.clear();
-        machine.RenderShop(&device, ONE);
-        EXPECT_TRUE(device.draws.empty()) << input.cursorX << "," << input.cursorY;
+    // Built, every shop picture and the upgrade icon exist, and the shop shows
+    // them; at level 0, which only a machine never built has, it shows none
+    // of them, hovered or not. A machine never built at all has no pictures
+    // and shows nothing either.
+    machine.UpdateShop(At(OVER_BODY.x, OVER_BODY.y), ONE, 0.05f);
+    device.draws.clear();
+    machine.RenderShop(&device, ONE);
+    ASSERT_EQ(DrawsOf("UPGRADES").size(), 2u);
+    ASSERT_EQ(DrawsOf("ICONS").size(), 1u);
+    machine.UpdateShop(Away(), ONE, 0.05f);
+
+    for (const bool built : {true, false}) {
+        if (built) {
+            MachineLevelProbe::Set(machine, 0);
+        } else {
+            device_test::Renew(machine);
+        }
+        ASSERT_EQ(machine.GetLevel(), 0);
+        for (const InputState& input : {Away(), At(OVER_BODY.x, OVER_BODY.y), At(0, 0)}) {
+            machine.UpdateShop(input, ONE, 0.05f);
+            device.draws.clear();
+            machine.RenderShop(&device, ONE);
+            EXPECT_TRUE(device.draws.empty())
+                << (built ? "built " : "never built ") << input.cursorX << "," << input.cursorY;
+        }
     }
 }
 

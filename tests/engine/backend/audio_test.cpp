@@ -174,6 +174,36 @@ bool Eventually(Done done) {
     return true;
 }
 
+// The output's frames as seconds.
+double Seconds(std::uint64_t frames) {
+    return static_cast<double>(frames) / 44100.0;
+}
+
+// Lets the held output take `seconds` more of the mix, and waits until it has.
+bool PlayOutputFor(double seconds) {
+    const auto frames = static_cast<std::uint64_t>(std::lround(seconds * 44100.0));
+    const std::uint64_t until = backend::OutputFrames() + frames;
+    return backend::StepOutput(frames) &&
+           Eventually([&] { return backend::OutputFrames() >= until; });
+}
+
+// Whether the looping channel's position goes back to the start while the
+// held output is stepped on, with the channel still playing.
+bool WrapsAroundStepped(backend::IAudio& audio, AudioHandle channel) {
+    double last = audio.PositionSeconds(channel);
+    for (int step = 0; step < 1000 && audio.State(channel) == ChannelState::Playing; ++step) {
+        if (!PlayOutputFor(0.02)) {
+            return false;
+        }
+        const double now = audio.PositionSeconds(channel);
+        if (now < last) {
+            return audio.State(channel) == ChannelState::Playing;
+        }
+        last = now;
+    }
+    return false;
+}
+
 // Whether the playing channel's position goes back to the start (it loops)
 // while the channel plays on.
 bool WrapsAround(backend::IAudio& audio, AudioHandle channel) {
@@ -320,51 +350,41 @@ TEST_F(AudioTest, OneStreamSoundsAtATimeAndEachKeepsItsPlace) {
     EXPECT_FALSE(audio().Play(first, true)) << "freed";
 }
 
-// A channel's position, whatever its kind, follows the sound played. SDL's
-// disk driver writes every mixed frame to a file (16-bit stereo), so the
-// file's growth since the start is the time played however late a busy
-// machine runs the audio thread; the file is read before and after the
-// position to bracket it, and the output's file buffer may hold back a little.
+// A channel's position, whatever its kind, follows the sound played. The
+// output is held and stepped by the frames it takes from the mixer, so the
+// frames taken since the channel started are the time it has sounded however
+// late a busy machine runs the audio thread. A stream's decoder reads a little
+// ahead of what sounds and a module tells the start of its current tick.
 TEST_F(AudioTest, ChannelPositionsFollowTheSoundPlayed) {
-    audio().Close();
-    const std::string rawPath = folder + "positions.raw";
-    ASSERT_TRUE(OpenIntoFile(audio(), rawPath));
     const AudioHandle sample = audio().LoadSample(folder + "long.wav");
     const AudioHandle stream = audio().LoadStream(folder + "long.ogg");
     const AudioHandle music = audio().LoadMusic(folder + "two.mod");
     const struct {
         const char* kind;
         AudioHandle channel;
+        double slack;
     } cases[] = {
-        {"sample channel", audio().SampleChannel(sample)},
-        {"stream", stream},
-        {"music module", music},
+        {"sample channel", audio().SampleChannel(sample), 1e-9},
+        {"stream", stream, 0.03},
+        {"music module", music, 0.03},
     };
-    const auto played = [&](std::uintmax_t start) {
-        return static_cast<double>(std::filesystem::file_size(rawPath) - start) / (44100.0 * 4);
-    };
+    ASSERT_TRUE(backend::StepOutput(0));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         ASSERT_NE(c.channel, 0u);
-        const std::uintmax_t start = std::filesystem::file_size(rawPath);
-        const Clock::time_point started = Clock::now();
         ASSERT_TRUE(audio().Play(c.channel, true));
-        double position = 0.0;
-        for (int step = 0; step < 1000 && position < 1.0; ++step) {
-            SleepMs(20);
-            const double before = played(start);
-            position = audio().PositionSeconds(c.channel);
-            const double after = played(start);
-            ASSERT_GE(position, before - AHEAD) << "step " << step;
-            ASSERT_LE(position, after + AHEAD) << "step " << step;
-            ASSERT_LT(position, Since(started) + AHEAD) << "step " << step;
+        const std::uint64_t start = backend::OutputFrames();
+        double played = 0.0;
+        while (played < 1.0) {
+            ASSERT_TRUE(PlayOutputFor(0.05));
+            played = Seconds(backend::OutputFrames() - start);
+            ASSERT_NEAR(audio().PositionSeconds(c.channel), played, c.slack);
         }
-        EXPECT_GE(position, 1.0);
+        // Stopped, it keeps its place while the output plays on.
         ASSERT_TRUE(audio().Stop(c.channel));
+        ASSERT_TRUE(PlayOutputFor(0.1));
+        EXPECT_NEAR(audio().PositionSeconds(c.channel), played, c.slack);
     }
-    audio().Close();
-    std::remove(rawPath.c_str());
-    ASSERT_TRUE(audio().Open(44100));
 }
 
 TEST_F(AudioTest, MusicJumpsToAnOrderOfTheModule) {
@@ -470,14 +490,13 @@ protected:
 };
 
 // SDL's disk driver writes what the mixer outputs to a file (16-bit stereo),
-// in real time like the dummy driver. A tone whose every frame holds its own
-// number shows whether a resumed or re-looped channel plays the right bytes.
+// and silence while the output is held between steps. A tone whose every
+// frame holds its own number shows whether a resumed or re-looped channel
+// plays the right bytes.
 TEST_F(AudioOutputTest, ResumedAndLoopedChannelsContinueTheSoundSeamlessly) {
     const std::string base = ::testing::TempDir() + "disk-" + std::to_string(getpid());
     const std::string wavPath = base + ".wav";
     const std::string rawPath = base + ".raw";
-    // Long enough that the channel still plays when looping is turned on, on
-    // a machine too busy to wake the test in time.
     constexpr std::uint32_t kFrames = 11025;  // 0.25 s
     WriteNumberedWav(wavPath, kFrames);
 
@@ -486,20 +505,24 @@ TEST_F(AudioOutputTest, ResumedAndLoopedChannelsContinueTheSoundSeamlessly) {
     const AudioHandle sample = audio.LoadSample(wavPath);
     const AudioHandle channel = audio.SampleChannel(sample);
     ASSERT_NE(channel, 0u);
+    ASSERT_TRUE(backend::StepOutput(0));
     ASSERT_TRUE(audio.Play(channel, true));
-    SleepMs(50);
+    ASSERT_TRUE(PlayOutputFor(0.05));
     ASSERT_TRUE(audio.Stop(channel));
-    SleepMs(50);
+    ASSERT_TRUE(PlayOutputFor(0.05));
     ASSERT_TRUE(audio.Play(channel, false));  // resumes in the middle
-    SleepMs(20);
+    ASSERT_TRUE(PlayOutputFor(0.02));
+    const double resumed = audio.PositionSeconds(channel);
+    EXPECT_GT(resumed, 0.05);
+    EXPECT_LT(resumed, 0.2);
     ASSERT_TRUE(audio.SetLooping(channel, true));  // loops from the middle
     for (int turn = 0; turn < 4; ++turn) {
-        ASSERT_TRUE(WrapsAround(audio, channel)) << "turn " << turn;
+        ASSERT_TRUE(WrapsAroundStepped(audio, channel)) << "turn " << turn;
     }
     ASSERT_TRUE(audio.Pause(channel));
-    SleepMs(50);
+    ASSERT_TRUE(PlayOutputFor(0.05));
     ASSERT_TRUE(audio.Play(channel, false));
-    SleepMs(150);
+    ASSERT_TRUE(PlayOutputFor(0.15));
     audio.Close();
 
     const std::vector<std::int16_t> left = ReadLeftChannel(rawPath);

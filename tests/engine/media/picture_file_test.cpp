@@ -2,9 +2,9 @@
 // read by its own decoder, and no file whose header claims more than a texture
 // can hold.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,23 +48,41 @@ std::string Bmp(std::int32_t width, std::int32_t height, const std::string& bgr)
     return bytes;
 }
 
-// A grey 8 x 8 baseline JPEG whose only block has no detail: one Huffman code
-// for a DC difference of 0, one for the end of the block.
-std::string GreyJpeg() {
-    std::string bytes("\xff\xd8", 2);
-    bytes += std::string("\xff\xdb\0\x43\0", 5) + std::string(64, '\x01');
-    bytes += std::string("\xff\xc0\0\x0b\x08\0\x08\0\x08\x01\x01\x11\0", 13);
+// The two Huffman tables of GreyJpeg, in one DHT segment each.
+std::string GreyHuffmanTables() {
+    std::string bytes;
     for (const char table : {'\x00', '\x10'}) {
         bytes += std::string("\xff\xc4\0\x14", 4) + table + '\x01' + std::string(15, '\0') + '\0';
+    }
+    return bytes;
+}
+
+// A grey 8 x 8 baseline JPEG whose only block has no detail: one Huffman code
+// for a DC difference of 0, one for the end of the block. Encoders also write
+// the Huffman tables before the frame header, which then does not come first.
+std::string GreyJpeg(bool tablesFirst = false) {
+    std::string bytes("\xff\xd8", 2);
+    bytes += std::string("\xff\xdb\0\x43\0", 5) + std::string(64, '\x01');
+    if (tablesFirst) {
+        bytes += GreyHuffmanTables();
+    }
+    bytes += std::string("\xff\xc0\0\x0b\x08\0\x08\0\x08\x01\x01\x11\0", 13);
+    if (!tablesFirst) {
+        bytes += GreyHuffmanTables();
     }
     bytes += std::string("\xff\xda\0\x08\x01\x01\0\0\x3f\0", 10);
     bytes += std::string("\x3f\xff\xd9", 3);
     return bytes;
 }
 
-// A JPEG that has only a frame header claiming `side` x `side` pixels.
-std::string JpegFrameOnly(std::uint16_t side) {
-    std::string bytes("\xff\xd8\xff\xc0\0\x0b\x08", 7);
+// A JPEG that has only a frame header claiming `side` x `side` pixels, with
+// the Huffman tables before it if asked.
+std::string JpegFrameOnly(std::uint16_t side, bool tablesFirst = false) {
+    std::string bytes("\xff\xd8", 2);
+    if (tablesFirst) {
+        bytes += GreyHuffmanTables();
+    }
+    bytes += std::string("\xff\xc0\0\x0b\x08", 5);
     for (int twice = 0; twice < 2; ++twice) {
         bytes += {static_cast<char>(side >> 8), static_cast<char>(side)};
     }
@@ -107,6 +125,7 @@ TEST_F(PictureFileTest, OtherFormatsAndOversizedPicturesAreNeverDecoded) {
         {"Resources/wide.bmp", Bmp(100000, 1, "\x10\x20\x30"), tooLarge},
         {"Resources/tall.pgm", pgm, tooLarge},
         {"Resources/huge.jpg", JpegFrameOnly(65000), tooLarge},
+        {"Resources/huge_tables_first.jpg", JpegFrameOnly(65000, true), tooLarge},
     };
     WriteSolidPng("Resources/wide.png", 9000, 1, 0xFF102030);
     std::vector<ImageRecord> records(cases.size() + 1);
@@ -141,6 +160,7 @@ TEST_F(PictureFileTest, EveryFormatTakenLoads) {
     WriteFile("Resources/a.bmp", Bmp(2, 1, "\x30\x20\x10"));
     WriteFile("Resources/a.ppm", std::string("P6\n# by hand\n2 1\n255\n\x10\x20\x30\0\0\0", 27));
     WriteFile("Resources/a.jpg", GreyJpeg());
+    WriteFile("Resources/tables_first.jpg", GreyJpeg(true));
     struct Case {
         const char* path;
         int width;
@@ -153,6 +173,7 @@ TEST_F(PictureFileTest, EveryFormatTakenLoads) {
         {"Resources/a.bmp", 2, 0xFF102030, 0xFF102030},
         {"Resources/a.ppm", 2, 0xFF102030, 0xFF000000},
         {"Resources/a.jpg", 8, 0xFF808080, 0xFF808080},
+        {"Resources/tables_first.jpg", 8, 0xFF808080, 0xFF808080},
     };
     std::vector<ImageRecord> records(std::size(cases));
     CResourceManager manager;
@@ -201,10 +222,25 @@ std::string TgaHeaderOnly(std::uint16_t side, bool runLength) {
     return bytes;
 }
 
+// The most memory the process has held since the last ResetPeak, in KiB.
 long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+// Brings the recorded peak down to what the process holds now, so that a peak
+// reached earlier, by another test, cannot hide a new one.
+bool ResetPeak() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.close();
+    return static_cast<bool>(refs);
 }
 
 TEST_F(PictureFileTest, APictureFileCutShortIsRefused) {
@@ -213,6 +249,12 @@ TEST_F(PictureFileTest, APictureFileCutShortIsRefused) {
     WriteTga("Resources/stored.tga", 4, 2, std::vector<std::uint32_t>(8, 0xFF102030), 24);
     WriteEightBitTga("Resources/palette.tga", 4, 1, {0, 1, 1, 0}, {0x102030, 0x405060});
     WriteFile("Resources/runs.tga", RunLengthTga());
+    // Five bytes of image id between the header and the pixels.
+    WriteTga("Resources/named.tga", 4, 2, std::vector<std::uint32_t>(8, 0xFF102030), 24);
+    std::string named = ReadFile("Resources/named.tga");
+    named[0] = 5;
+    named.insert(18, "label");
+    WriteFile("Resources/named.tga", named);
     WriteSolidPng("Resources/solid.png", 4, 4, 0xFF102030);
     struct Case {
         const char* path;
@@ -225,6 +267,8 @@ TEST_F(PictureFileTest, APictureFileCutShortIsRefused) {
         {"Resources/palette.tga", {21, 24, 27}},
         // The header alone, the first row only, within a stored packet.
         {"Resources/runs.tga", {18, 23, 30, 35}},
+        // Within the id, then short by less than the id's length.
+        {"Resources/named.tga", {20, 43, 46}},
         // Within the picture data.
         {"Resources/solid.png", {40}},
     };
@@ -254,7 +298,9 @@ TEST_F(PictureFileTest, APictureFileCutShortIsRefused) {
 
     // A bare header claiming the largest picture is refused from its length
     // alone, before 256 MiB of pixels are taken for it.
+    ASSERT_TRUE(ResetPeak());
     const long peak = PeakKilobytes();
+    ASSERT_GT(peak, 0);
     for (const bool runLength : {false, true}) {
         SCOPED_TRACE(runLength ? "run-length header" : "stored header");
         WriteFile("Resources/huge.tga", TgaHeaderOnly(8192, runLength));
