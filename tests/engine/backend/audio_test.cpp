@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -187,6 +188,13 @@ bool PlayOutputFor(double seconds) {
            Eventually([&] { return backend::OutputFrames() >= until; });
 }
 
+// Lets the output play `seconds` more of the mix, then run on freely.
+bool PlayOutputOn(double seconds) {
+    const bool played = PlayOutputFor(seconds);
+    backend::ReleaseOutput();
+    return played;
+}
+
 // Whether the looping channel's position goes back to the start while the
 // held output is stepped on, with the channel still playing.
 bool WrapsAroundStepped(backend::IAudio& audio, AudioHandle channel) {
@@ -268,7 +276,7 @@ TEST_F(AudioTest, SampleChannelPositionAdvancesFreezesWhilePausedAndEnds) {
     ASSERT_TRUE(audio().Pause(channel));
     EXPECT_EQ(audio().State(channel), ChannelState::Paused);
     const double paused = audio().PositionSeconds(channel);
-    SleepMs(150);
+    ASSERT_TRUE(PlayOutputOn(0.15));
     EXPECT_DOUBLE_EQ(audio().PositionSeconds(channel), paused);
 
     ASSERT_TRUE(audio().Play(channel, false));  // resumes
@@ -410,7 +418,7 @@ TEST_F(AudioTest, MusicJumpsToAnOrderOfTheModule) {
     ASSERT_TRUE(audio().Pause(music));
     EXPECT_EQ(audio().State(music), ChannelState::Paused);
     const double paused = audio().PositionSeconds(music);
-    SleepMs(150);
+    ASSERT_TRUE(PlayOutputOn(0.15));
     EXPECT_DOUBLE_EQ(audio().PositionSeconds(music), paused);
 
     ASSERT_TRUE(audio().Play(music, true));
@@ -430,14 +438,14 @@ TEST_F(AudioTest, OutputPauseHoldsEverythingButKeepsChannelsPausedOnTheirOwn) {
     ASSERT_TRUE(audio().Play(held, true));
     ASSERT_TRUE(audio().Play(music, true));
     ASSERT_TRUE(audio().Play(stream, true));
-    SleepMs(100);
+    ASSERT_TRUE(PlayOutputOn(0.1));
     ASSERT_TRUE(audio().Pause(held));
 
     ASSERT_TRUE(audio().PauseOutput());
     const double runningAt = audio().PositionSeconds(running);
     const double musicAt = audio().PositionSeconds(music);
     const double streamAt = audio().PositionSeconds(stream);
-    SleepMs(150);
+    ASSERT_TRUE(PlayOutputOn(0.15));
     EXPECT_DOUBLE_EQ(audio().PositionSeconds(running), runningAt);
     EXPECT_DOUBLE_EQ(audio().PositionSeconds(music), musicAt);
     EXPECT_DOUBLE_EQ(audio().PositionSeconds(stream), streamAt);
@@ -462,7 +470,7 @@ TEST_F(AudioTest, StreamPlayedDuringAnOutputPauseStartsWithTheOutput) {
     EXPECT_EQ(audio().State(first), ChannelState::Stopped) << "one stream at a time";
     ASSERT_TRUE(audio().Play(first, true));
     EXPECT_EQ(audio().State(second), ChannelState::Stopped);
-    SleepMs(100);
+    ASSERT_TRUE(PlayOutputOn(0.1));
     EXPECT_EQ(audio().State(first), ChannelState::Playing);
     EXPECT_DOUBLE_EQ(audio().PositionSeconds(first), 0.0);
 
@@ -572,34 +580,34 @@ TEST_F(AudioOutputTest, StreamIsReadWhilePlayingAndResumesWhereItStopped) {
     WriteToneOgg(tunePath, 2.0);
     audio.SetVolume(AudioKind::Stream, 100);
 
+    // The output is held and stepped on, so that what is compared is the
+    // sound played, however slowly this thread runs.
+    ASSERT_TRUE(backend::StepOutput(0));
     ASSERT_TRUE(audio.Play(tune, true));
-    EXPECT_TRUE(Eventually([&] { return audio.PositionSeconds(tune) > 0.25; }));
+    ASSERT_TRUE(PlayOutputFor(0.3));
     ASSERT_TRUE(audio.Stop(tune));
     const double stopped = audio.PositionSeconds(tune);
     ASSERT_TRUE(audio.Play(other, true));
-    SleepMs(200);
+    ASSERT_TRUE(PlayOutputFor(0.2));
     ASSERT_TRUE(audio.Play(tune, false));
     EXPECT_EQ(audio.State(other), ChannelState::Stopped);
-    const Clock::time_point resumedAt = Clock::now();
     const double resumed = audio.PositionSeconds(tune);
-    EXPECT_TRUE(Eventually([&] { return audio.PositionSeconds(tune) > stopped + 0.2; }));
+    ASSERT_TRUE(PlayOutputFor(0.3));
     const double later = audio.PositionSeconds(tune);
-    const double passed = Since(resumedAt);
     audio.Close();
 
-    EXPECT_GT(stopped, 0.2);
+    EXPECT_GT(stopped, 0.25);
     EXPECT_NEAR(resumed, stopped, 0.03);
-    EXPECT_LT(later, stopped + passed + AHEAD);
+    EXPECT_NEAR(later, resumed + 0.3, 0.03);
     const std::vector<std::int16_t> left = ReadLeftChannel(rawPath);
     std::remove(rawPath.c_str());
     std::remove(tunePath.c_str());
     std::remove(otherPath.c_str());
-    double sum = 0.0;
-    for (const std::int16_t value : left) {
-        sum += static_cast<double>(value) * value;
-    }
-    ASSERT_FALSE(left.empty());
-    EXPECT_GT(std::sqrt(sum / static_cast<double>(left.size())), 1000.0) << "the tone played";
+    // The held output writes silence for as long as it is held, so the tone
+    // is counted in loud frames: the 0.6 s the tune sounded, not the whole file.
+    const auto loud = std::count_if(left.begin(), left.end(),
+                                    [](std::int16_t value) { return std::abs(value) > 1000; });
+    EXPECT_GT(loud, 44100 / 4) << "the tone played";
 }
 
 TEST(AudioClosedTest, NothingLoadsOrPlaysWithoutADevice) {
