@@ -809,9 +809,11 @@ def gui_atlas():
         # hint windows: the header's and the body's nine-slice pictures; the
         # game cuts 28-pixel corners, edges and middles out of them, and the
         # body's first text line starts at its open top, under the header;
-        # the header's blue is dark enough for its white title (contrast 5)
+        # the header's blue is dark enough for its white title (contrast 5);
+        # both are opaque inside their rims, so that nothing of the shop
+        # behind a window shows through its text
         (84, 164, 325, 404, hint_header),
-        (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, gloss=False, open_top=True)),
+        (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, alpha=255, gloss=False, open_top=True)),
     ]
     for k in range(12):   # charge clocks: 12 rows of 20 px, small enough to stay on their ingredient
         R.append((493, 512, k * 20, k * 20 + 20, S.filled(lambda w, h, k=k: clock(w, h, k / 11.0), S.CLOCK_CELL_BOX)))
@@ -910,8 +912,8 @@ def order_card(w, h, computer, hover):
 def hint_header(w, h):
     """The hint's header: its band ends HEADER_ROOM above the body's first
     text line, the body running on under it."""
-    img = P.panel(w, h + 40, radius=12, gloss=False, open_top=True).crop((0, 0, w, h))
-    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (40, 102, 160), radius=12, gloss=False))
+    img = P.panel(w, h + 40, radius=12, alpha=255, gloss=False, open_top=True).crop((0, 0, w, h))
+    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (40, 102, 160), radius=12, alpha=255, gloss=False))
     return img
 
 
@@ -1034,9 +1036,12 @@ def left_menu():
 # y 349 to about 575 in white (titles, statistics) and in black (goals, the
 # bonus help), partly on the same rows, so the page behind them has the one
 # blue that keeps both readable (a contrast of 4.5:1 and more with each).
+# The page also holds the overlays' buttons whole (x 382 to 617; Resume from
+# y 524, "Save & exit" down to 666 with its hover picture), with room to
+# spare before its border, and the panel's rim runs below the page.
 MESSAGE_AT = (182, 7)
-MESSAGE_BODY = (0, 290, 662, 690)      # the visible panel, in the cell
-MESSAGE_PAGE = (14, 326, 648, 586)     # the page under the texts
+MESSAGE_BODY = (0, 290, 662, 702)      # the visible panel, in the cell
+MESSAGE_PAGE = (14, 326, 648, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
 
 
