@@ -55,6 +55,27 @@ BODY_TILES = {
     ("bottom", "right"): (54, 82, 391, 433),
 }
 
+# The training's tip windows: (text id, where, (columns, body rows)); SKIP
+# shows over the floor while they are up. The second training's first tip
+# and its tip on the growth vitamin are placed under SKIP's left end by the
+# game itself; they are left out (SKIP_UNDER).
+TRAINING_TIPS = [
+    ("TIP_1", (335, 560), (11, 3)), ("TIP_2", (205, 500), (15, 5)), ("TIP_3", (205, 530), (15, 3)),
+    ("TIP_4", (175, 500), (17, 5)), ("TIP_5", (205, 560), (15, 3)), ("TIP_6", (205, 530), (15, 3)),
+    ("TIP_7", (205, 560), (15, 3)), ("TIP_8", (195, 515), (16, 4)), ("TIP_9", (205, 560), (15, 4)),
+    ("TIP_10", (195, 515), (16, 4)), ("TIP_11", (195, 500), (16, 6)), ("TIP_12", (195, 530), (16, 3)),
+    ("TIP_13", (205, 530), (15, 3)), ("TIP_14", (195, 515), (16, 4)), ("TIP_15", (195, 485), (16, 6)),
+    ("TIP_16", (205, 530), (15, 2)), ("TIP_17", (195, 485), (16, 6)), ("TIP_18", (215, 560), (14, 3)),
+    ("TIP_19", (195, 485), (16, 6)), ("TIP_20", (195, 530), (16, 3)), ("TIP_21", (175, 530), (17, 2)),
+    ("TIP_22", (195, 560), (16, 2)), ("TIP_23", (175, 530), (17, 4)), ("TIP_24", (205, 530), (15, 2)),
+    ("TIP_25", (175, 560), (17, 2)), ("TIP_26", (205, 515), (15, 3)), ("TIP_1", (500, 588), (11, 3)),
+    ("TIP_27", (335, 507), (14, 3)), ("TIP_28", (350, 507), (13, 4)), ("TIP_29", (310, 507), (16, 3)),
+    ("TIP_30", (325, 580), (15, 3)), ("TIP_31", (350, 507), (13, 3)), ("TIP_32", (297, 507), (17, 4)),
+    ("TIP_33", (323, 507), (15, 6)), ("TIP_34", (323, 507), (15, 5)),
+]
+SKIP_UNDER = {("TIP_1", (500, 588)), ("TIP_32", (297, 507))}
+SKIP_BUTTON = ("SKIP", (765, 690))
+
 # Where the shop opens a window of each height (body rows).
 HINT_TOP = {6: 510, 5: 540}
 HINT_LEFT = 10
@@ -115,9 +136,17 @@ def crossed_edge(screen, at):
     return int(xs[0]) + l, int(ys[0]) + t
 
 
+def window_screen(gui, columns, rows, at):
+    """The screen with one hint window drawn at `at`."""
+    screen = Image.new("RGBA", SCREEN, (0, 0, 0, 0))
+    screen.alpha_composite(hint_panel(gui, columns, rows), at)
+    return np.asarray(screen)
+
+
 def check_buttons(pictures, fault):
-    """The buttons of every overlay page and the shop's buttons under every
-    hint window keep off the edges of the pictures under them."""
+    """The buttons of every overlay page, the shop's buttons under every
+    hint window and SKIP under every training tip keep off the edges of the
+    pictures under them."""
     for page, layers, buttons in PAGES:
         screen = screen_of(pictures, layers)
         for caption, at in buttons:
@@ -126,14 +155,20 @@ def check_buttons(pictures, fault):
                 fault("%s page: the %s button at (%d, %d) crosses an edge of the panel, first at (%d, %d)"
                       % ((page, caption) + at + where))
     for columns, rows in sorted({(c, r) for _, _, _, c, r in H.SHOP_HINTS}):
-        screen = Image.new("RGBA", SCREEN, (0, 0, 0, 0))
-        screen.alpha_composite(hint_panel(pictures["GUI"], columns, rows), (HINT_LEFT, HINT_TOP[rows]))
-        screen = np.asarray(screen)
+        screen = window_screen(pictures["GUI"], columns, rows, (HINT_LEFT, HINT_TOP[rows]))
         for caption, at in SHOP_BUTTONS:
             where = crossed_edge(screen, at)
             if where:
                 fault("shop hint window of %d x %d tiles: the %s button at (%d, %d) crosses its edge, first at (%d, %d)"
                       % ((columns, rows, caption) + at + where))
+    caption, at = SKIP_BUTTON
+    for tid, place, (columns, rows) in TRAINING_TIPS:
+        if (tid, place) in SKIP_UNDER:
+            continue
+        where = crossed_edge(window_screen(pictures["GUI"], columns, rows, place), at)
+        if where:
+            fault("training tip %s at (%d, %d): the %s button at (%d, %d) crosses its edge, first at (%d, %d)"
+                  % ((tid,) + place + (caption,) + at + where))
 
 
 def header_of(tid):

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The data check's rules for the overlay pages and the hint windows: the
 shipped pictures pass; an inner page that ends where Resume stands (as it
-once did, with "Save & exit" hanging below it) and a hint window opened
-over the shop's BUY button are reported at each button they cross; hint
+once did, with "Save & exit" hanging below it), a hint window opened
+over the shop's BUY button and a training tip under SKIP are reported at
+each button they cross; hint
 tiles whose body or header lets the shop through are reported under the
 texts on them.
 
@@ -56,6 +57,16 @@ class ButtonRule(unittest.TestCase):
         for name, pictures, hint_left, expected in cases:
             with self.subTest(name), mock.patch.object(C, "HINT_LEFT", hint_left or C.HINT_LEFT):
                 self.assertEqual(self.faults(pictures), expected)
+
+    def test_a_training_tip_under_skip_fails(self):
+        # the two tips the game places under SKIP are reported once they are
+        # no longer left out
+        with mock.patch.object(C, "SKIP_UNDER", set()):
+            found = []
+            C.check_buttons(shipped(), found.append)
+        self.assertEqual(sorted(f.split(", first")[0] for f in found),
+                         ["training tip TIP_1 at (500, 588): the SKIP button at (765, 690) crosses its edge",
+                          "training tip TIP_32 at (297, 507): the SKIP button at (765, 690) crosses its edge"])
 
 
 class HintAlphaRule(unittest.TestCase):
