@@ -30,6 +30,7 @@ import check_hud  # noqa: E402
 import check_heroine  # noqa: E402
 import check_credits  # noqa: E402
 import check_hints  # noqa: E402
+import check_overlays  # noqa: E402
 import check_claims  # noqa: E402
 import check_panel  # noqa: E402
 import check_floor  # noqa: E402
@@ -1090,6 +1091,7 @@ def main():
     check_atlas.check_room_windows(data, fault)
     check_upgrades(data)
     check_hints.check(data, texts, fault)
+    check_overlays.check(data, texts, fault)
     check_claims.check(data, texts, fault)
     check_bubble.check(data, fault)
     check_credits.check(texts, fault)

@@ -1,11 +1,15 @@
 """The data check's rules for the play HUD. The game places its texts at
 fixed points, some above the screen's top edge, so font 1's cells must hold
 their letters low enough to show and high enough to stay on the panel behind
-them; the top-right corner shows the pause sign at rest, inside the screen;
-the closed sign and the buttons' captions stand out from their pictures.
-check_data.py runs them; check_hud_test.py tries them on a font whose letters
-fill their cells, on a corner frame that covers the sign, on a see-through
-time frame and on a button with a hole under its caption."""
+them; the left panel holds its texts on its body, clear of its rim and of
+the goal bar, shows no rim at the window's left edge, and its goal bar
+stopped at the need mark ends round; the top-right corner shows the pause
+sign at rest, inside the screen; the closed sign and the buttons' captions
+stand out from their pictures. check_data.py runs them; check_hud_test.py
+tries them on a font whose letters fill their cells, on a left panel that
+starts at the window's edge and a goal bar across its cell, on a corner
+frame that covers the sign, on a see-through time frame and on a button
+with a hole under its caption."""
 
 import os
 import struct
@@ -63,6 +67,7 @@ def check(data, texts, fault):
     images = {el.get("id"): el.get("path", "") for el in root.iter("Image")}
     check_corner(data, images, fault)
     check_readable(data, images, texts, fault)
+    check_left(data, images, texts, fault)
     fonts = [el for el in root.iter() if el.tag in ("Font", "FontFi")]
     if len(fonts) < 2 or fonts[1].tag != "FontFi":
         return  # the main check reports the font list
@@ -167,3 +172,85 @@ def check_readable(data, images, texts, fault):
         boxes = [(tid, ink_box(font, rows, texts.get(tid, ""), (r - l) // 2, top, -1)) for tid in BUTTON_CAPTIONS]
         S.check_text_on(gui.crop((l, t, r, b)), "GUI button %d..%d x %d..%d" % (l, r, t, b), (0, 0),
                         [(tid, S.WHITE, [box]) for tid, box in boxes if box], fault)
+
+
+# The left panel as the game draws it in play (and in the shop), with the
+# goal bar full: (Image id, cell, where).
+LEFT_LAYERS = [("ICONS", (142, 459, 325, 423), (-19, -13)), ("ICONS", (142, 162, 345, 423), (-19, 19)),
+               ("LEFT_MENU", (0, 298, 0, 99), (0, 0)), ("LEFT_MENU", (8, 276, 109, 133), (8, 9))]
+LEFT_SIZE = (320, 99)  # the screen's corner the layers cover, from (0, 0)
+# The texts on it: text id (or sample digits), x, y, glyph scale, alignment,
+# letter spacing.
+LEFT_TEXTS = [("8888", 46, 41, 1.0, "centre", -1), ("88", 141, 32, 1.0, "centre", 0),
+              ("CASH", 10, 75, 0.7, "left", 0), ("LEVEL", 105, 63, 0.7, "left", 0),
+              ("MENU_NORMAL", 136, -6, 0.7, "centre", 0), ("MENU_EXPERT", 240, -6, 0.7, "centre", 0)]
+# Room kept round a text's letters, and how far (in any channel) a pixel may
+# be from the body's colour and still be body.
+TEXT_ROOM = 2
+BODY_TOLERANCE = 48
+EDGE_COLUMNS = 3
+# The goal bar stops at this column of its cell when the cash equals the need
+# goal (and stays there in training, where there is no goal).
+GOAL_NEED = 129
+
+
+def left_corner(pictures):
+    """The composed left panel (RGBA array, LEFT_SIZE) and its body colour,
+    the most common opaque colour in it."""
+    from PIL import Image as PILImage
+    screen = PILImage.new("RGBA", LEFT_SIZE, (0, 0, 0, 0))
+    for rid, (l, r, t, b), (x, y) in LEFT_LAYERS:
+        cell = pictures[rid].crop((l, t, r, b))
+        layer = PILImage.new("RGBA", LEFT_SIZE, (0, 0, 0, 0))
+        layer.paste(cell, (x, y))
+        screen.alpha_composite(layer)
+    px = np.asarray(screen).astype(int)
+    opaque = px[px[:, :, 3] == 255][:, :3]
+    colours, counts = np.unique(opaque, axis=0, return_counts=True)
+    return px, colours[counts.argmax()]
+
+
+def check_left_panel(pictures, font, rows, texts, fault):
+    """Every text of the left panel stands on its body, TEXT_ROOM clear of
+    its rim, of the goal bar and of the picture's edge where it is not the
+    screen's; the window's left edge shows the body only; the goal bar
+    stopped at the need mark ends round, not cut square."""
+    px, body = left_corner(pictures)
+    is_body = (px[:, :, 3] == 255) & (np.abs(px[:, :, :3] - body).max(axis=2) <= BODY_TOLERANCE)
+    for tid, x, y, scale, align, spacing in LEFT_TEXTS:
+        text = texts.get(tid, "") if tid.isalpha() or "_" in tid else tid
+        spans = [rows[ch] for ch in text if rows.get(ch)]
+        if not spans:
+            continue
+        w = font.width(text, scale, spacing)
+        left = {"left": x, "centre": x - w / 2}[align]
+        top, low = y + scale * min(s[0] for s in spans), y + scale * (max(s[1] for s in spans) + 1)
+        l, t = max(0, int(left) - TEXT_ROOM), max(0, int(top) - TEXT_ROOM)
+        r, b = min(LEFT_SIZE[0], int(np.ceil(left + w)) + TEXT_ROOM), min(LEFT_SIZE[1], int(np.ceil(low)) + TEXT_ROOM)
+        off = ~is_body[t:b, l:r]
+        if off.any():
+            ys, xs = np.nonzero(off)
+            fault("HUD: the text %s at (%d, %d) is not on the left panel's body: %s at (%d, %d)"
+                  % (tid, x, y, "rim, bar or another picture" if px[t + ys[0], l + xs[0], 3] else "nothing",
+                     l + int(xs[0]), t + int(ys[0])))
+    edge = (px[:, :EDGE_COLUMNS, 3] > 0) & ~is_body[:, :EDGE_COLUMNS]
+    if edge.any():
+        fault("HUD: the window's left edge shows a rim or another picture from y %d, not the panel's body"
+              % int(np.nonzero(edge)[0][0]))
+    (l, r, t, b) = LEFT_LAYERS[3][1]
+    bar = np.asarray(pictures["LEFT_MENU"].crop((l, t, l + GOAL_NEED, b)))[:, :, 3]
+    if bar.any() and bar[:, -1].any():
+        fault("HUD: the goal bar stopped at its need mark (column %d) ends in a square cut: its need part must "
+              "end before it" % GOAL_NEED)
+
+
+def check_left(data, images, texts, fault):
+    """images: Image id -> path below the data folder."""
+    try:
+        pictures = {rid: Image.open(os.path.join(data, images[rid])).convert("RGBA") for rid in ("ICONS", "LEFT_MENU")}
+        font = S.Font.load_title(data)
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+        rows = glyph_rows(data, next(el for el in root.iter("FontFi")))
+    except (KeyError, OSError, ET.ParseError, StopIteration, TypeError, ValueError, struct.error):
+        return  # the main check reports missing or unreadable files
+    check_left_panel(pictures, font, rows, texts, fault)

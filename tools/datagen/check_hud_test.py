@@ -4,7 +4,8 @@ and a font whose letters fill their cells from the top (as font 1 once did)
 is reported for the labels cut by the screen's top edge and the one that
 runs off the bottom of the panel. The painted top-right corner passes; a
 frame painted whole over it (as it once was) covers the pause sign and runs
-past the screen's right edge.
+past the screen's right edge. The left panel's texts, edge and goal bar are
+tried on the shipped panel and on two panels as they once were.
 
     /usr/bin/python3 tools/datagen/check_hud_test.py"""
 
@@ -12,6 +13,7 @@ import os
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 from PIL import ImageDraw
 
@@ -119,6 +121,46 @@ class ReadableRule(unittest.TestCase):
             return img
         found = self.faults(images.time_frame, button)
         self.assertEqual(sorted(f.split(": ")[1].split(" ")[0] for f in found), ["BUY", "BUY", "RESUME", "RESUME"])
+
+
+class LeftPanelRule(unittest.TestCase):
+    """The shipped left panel passes. An L that starts at the window's left
+    edge and ends at the picture's bottom (as it once did) puts "Cash" on its
+    rim and shows the rim and the gold stub behind it at the edge; a goal bar
+    painted whole across its cell (as it once was) runs under the goal
+    labels and ends square at the need mark."""
+
+    @classmethod
+    def setUpClass(cls):
+        data = os.path.join(HERE, "..", "..", "Resources", "Data")
+        import xml.etree.ElementTree as ET
+        cls.font = check_hud.S.Font.load_title(data)
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+        cls.rows = check_hud.glyph_rows(data, next(el for el in root.iter("FontFi")))
+
+    def faults(self, bar=None, **constants):
+        with mock.patch.multiple(images, HUD_LEFT_CUT=images.HUD_LEFT_CUT, **constants):
+            icons = images.new(512, 512)
+            icons.alpha_composite(images.hud_left(317, 98, (-19, -13), radius=24), (142, 325))
+            icons.alpha_composite(painters.panel(20, 78, radius=6), (142, 345))
+            left = images.left_menu()
+        if bar:
+            left.paste(bar(268, 24), (8, 109))
+        found = []
+        check_hud.check_left_panel({"ICONS": icons, "LEFT_MENU": left}, self.font, self.rows, TEXTS, found.append)
+        return sorted(f.split(" at ")[0].split(" from ")[0].split(" (")[0] for f in found)
+
+    def test_cases(self):
+        for name, bar, constants, expected in [
+            ("shipped", None, {}, []),
+            ("L from the left edge", None, {"HUD_LEFT_BAR": (0, -40, 298, 46), "HUD_LEFT_ARM": (0, -40, 176, 99)},
+             ["HUD: the text CASH", "HUD: the window's left edge shows a rim or another picture"]),
+            ("bar across its cell", lambda w, h: painters.bar(w, h, images.PAL["sun"]), {},
+             ["HUD: the goal bar stopped", "HUD: the text MENU_EXPERT",
+              "HUD: the text MENU_NORMAL"]),
+        ]:
+            with self.subTest(name):
+                self.assertEqual(self.faults(bar, **constants), expected)
 
 
 if __name__ == "__main__":

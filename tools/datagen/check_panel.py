@@ -12,6 +12,8 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
+import images
+
 from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
                    DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
                    MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, SHELF_BOARD, SHELF_WOOD,
@@ -219,10 +221,20 @@ def first_pixel(mask):
     return int(xs[0]), int(ys[0])
 
 
-def check_cells(pics, fault):
+def inside(a, b):
+    """Whether cell a (left, right, top, bottom) lies within cell b."""
+    return b[0] <= a[0] and a[1] <= b[1] and b[2] <= a[2] and a[3] <= b[3]
+
+
+def check_cells(pics, fault, painted=None):
     """Two rectangles cut from one atlas for different things share no
     visible pixel: a picture painted into the other's cell shows as stray
-    strokes on both."""
+    strokes on both. The same holds between a cut rectangle and every other
+    cell painted into its atlas (`painted`: {Image id: cells}, the
+    generator's tables), the neighbouring pictures no panel thing cuts; a
+    painted cell that holds a cut rectangle, or lies in one of its thing's,
+    is that thing's own."""
+    painted = images.atlas_cells() if painted is None else painted
     for image, rects in cut_rects().items():
         if image not in pics.paths:
             continue
@@ -234,6 +246,17 @@ def check_cells(pics, fault):
                     fault("%s: the cells of %s (%d-%d x %d-%d) and %s (%d-%d x %d-%d) share %d visible pixels"
                           % (pics.paths[image], a, l1, r1, t1, b1, b, l2, r2, t2, b2,
                              int(shows[t:bottom, l:r].sum())))
+        for (l1, r1, t1, b1), a in rects:
+            own = [src for src, b in rects if b == a]
+            for cell in painted.get(image, []):
+                if any(cell == src or inside(src, cell) or inside(cell, src) for src in own):
+                    continue
+                l2, r2, t2, b2 = cell
+                l, r, t, bottom = max(l1, l2), min(r1, r2), max(t1, t2), min(b1, b2)
+                if l < r and t < bottom and shows[t:bottom, l:r].any():
+                    fault("%s: the cell of %s (%d-%d x %d-%d) and the neighbouring cell %d-%d x %d-%d share %d "
+                          "visible pixels" % (pics.paths[image], a, l1, r1, t1, b1, l2, r2, t2, b2,
+                                              int(shows[t:bottom, l:r].sum())))
 
 
 def check_overlaps(pics, fault):

@@ -12,7 +12,8 @@ wall picture under the UP! sign or on the discard spot, a BUY sign over
 the machine's lowered door (the machine as the shop draws it), a machine's
 working clip that reaches past the body or ends one or two pixels inside
 its edge, a jar on the wall with no shelf under it and the shop's name
-under the upgrade shop's BUY button.
+under the upgrade shop's BUY button; so does a stroke where a panel thing's
+cell overlaps a neighbouring cell of its atlas that the panel does not cut.
 
     /usr/bin/python3 tools/datagen/check_panel_test.py"""
 
@@ -80,6 +81,22 @@ class PanelRules(unittest.TestCase):
         self.broken("items.png", lambda d: d.line([(150, 80), (200, 80)], fill=INK, width=2))
         found = self.faults()
         self.assertTrue(any("cells of SAND (140-205 x 47-82) and ROCK" in f for f in found), found)
+
+    def test_strokes_shared_with_a_neighbouring_cell_fail(self):
+        # cells the panel does not cut are its neighbours all the same: a
+        # stroke where one of them overlaps a panel thing's cell shows on both
+        cases = [
+            ("glow.png", [(190, 358), (230, 358)], (255, 255, 255, 255),
+             "cell of YELLOW_CORAL (188-243 x 318-363) and the neighbouring cell 124-234 x 355-471"),
+            ("instruments.png", [(380, 185), (421, 185)], INK,
+             "cell of marker (379-422 x 180-222) and the neighbouring cell 420-475 x 147-193"),
+        ]
+        for name, line, colour, expected in cases:
+            with self.subTest(name):
+                self.broken(name, lambda d: d.line(line, fill=colour, width=2))
+                found = self.faults()
+                self.assertTrue(any(expected in f for f in found), found)
+                self.restore(name)
 
     def test_sand_filling_its_picture_overlaps_the_stones_everywhere(self):
         self.broken("items.png", lambda d: d.chord([140, 47, 204, 110], 180, 360, fill=(236, 212, 150, 255), outline=INK))

@@ -810,9 +810,11 @@ def gui_atlas():
         # hint windows: the header's and the body's nine-slice pictures; the
         # game cuts 28-pixel corners, edges and middles out of them, and the
         # body's first text line starts at its open top, under the header;
-        # the header's blue is dark enough for its white title (contrast 5)
+        # the header's blue is dark enough for its white title (contrast 5);
+        # both are opaque inside their rims, so that nothing of the shop
+        # behind a window shows through its text
         (84, 164, 325, 404, hint_header),
-        (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, gloss=False, open_top=True)),
+        (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, alpha=255, gloss=False, open_top=True)),
     ]
     for k in range(12):   # charge clocks: 12 rows of 20 px, small enough to stay on their ingredient
         R.append((493, 512, k * 20, k * 20 + 20, S.filled(lambda w, h, k=k: clock(w, h, k / 11.0), S.CLOCK_CELL_BOX)))
@@ -911,8 +913,8 @@ def order_card(w, h, computer, hover):
 def hint_header(w, h):
     """The hint's header: its band ends HEADER_ROOM above the body's first
     text line, the body running on under it."""
-    img = P.panel(w, h + 40, radius=12, gloss=False, open_top=True).crop((0, 0, w, h))
-    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (40, 102, 160), radius=12, gloss=False))
+    img = P.panel(w, h + 40, radius=12, alpha=255, gloss=False, open_top=True).crop((0, 0, w, h))
+    img.alpha_composite(P.panel(w, h - HEADER_ROOM, (40, 102, 160), radius=12, alpha=255, gloss=False))
     return img
 
 
@@ -1014,25 +1016,36 @@ def items_atlas():
 # level number sit, so that the room's objects at its right (the porthole
 # of location 2, jars) stay in view. Screen rectangles, right and bottom
 # excluded.
-# Both arms reach above the picture, so no rim runs under the labels that
-# stand at the top edge; the rim is a dark bronze that white letters read on.
-HUD_LEFT_BAR = (0, -40, 298, 46)
-HUD_LEFT_ARM = (0, -40, 176, 99)
+# The arms reach past the window's top and left edges, and the narrow arm
+# past the picture's bottom: the "Cash" label reaches down to the picture's
+# last row, so no rim runs under it, and none stands at the window's edges.
+# The rim is a dark bronze that white letters read on.
+HUD_LEFT_BAR = (-40, -40, 298, 46)
+HUD_LEFT_ARM = (-40, -40, 176, 140)
 HUD_LEFT_RIM = (130, 95, 20)
 # The bar's lower right corner is cut off along x + y = HUD_LEFT_CUT, so that
 # the pet's wish bubble in the beach shop, which opens right under it, keeps
 # 8 pixels away; the goal bar and the labels stay left of the cut.
 HUD_LEFT_CUT = 305
+# The goal bar (drawn at (8, 9), its right edge moving with the cash) runs in
+# a track of the panel, below the "Goal" and "Expert" labels that stand over
+# it. Its first GOAL_NEED columns stand for the need goal: that part is a
+# piece of its own with a rounded end, so a bar stopped at the need mark
+# ends round, and the expert part follows after a gap.
+GOAL_BAR_AT = (8, 9)
+GOAL_TRACK = (8, 23, 276, 34)          # screen rectangle, in the panel
+GOAL_FILL_ROWS = (16, 24)              # rows of the bar's cell that show
+GOAL_NEED = 129
 
 
-def hud_left(w, h, at, radius=22):
+def hud_left(w, h, at, radius=22, track=False):
     """The L of the left HUD panel for a picture drawn at `at`: the panel's
     three layers (rim, border, fill) each laid over both arms, so no border
-    runs across the inside."""
+    runs across the inside; with `track`, the goal bar's empty track."""
     img = new(w, h)
     fill, border = PAL["panel"], HUD_LEFT_RIM
     for inset, colour, r in ((0, rgba(shade(border, 0.7)), radius), (2, rgba(border), radius),
-                             (5, rgba(fill, 235), radius - 3)):
+                             (5, rgba(fill), radius - 3)):
         layer = new(w, h)
         d = ImageDraw.Draw(layer)
         for l, t, rr, b in (HUD_LEFT_BAR, HUD_LEFT_ARM):
@@ -1041,12 +1054,38 @@ def hud_left(w, h, at, radius=22):
         cut = HUD_LEFT_CUT - at[0] - at[1] - int(inset * 1.5)
         d.polygon([(cut, 0), (w, 0), (w, h), (cut - h, h)], fill=(0, 0, 0, 0))
         img.alpha_composite(layer)
+    if track:
+        # the narrow arm runs on past the picture: its last rows darken a
+        # little, an edge that is no rim
+        px = img.load()
+        for y, k in ((h - 2, 0.85), (h - 1, 0.7)):
+            for x in range(w):
+                if px[x, y] == rgba(fill):
+                    px[x, y] = rgba(shade(fill, k))
+        d = ImageDraw.Draw(img)
+        l, t, r, b = GOAL_TRACK
+        d.rounded_rectangle([l - at[0], t - at[1], r - at[0] - 1, b - at[1] - 1], (b - t) // 2,
+                            fill=rgba(PAL["deep"]), outline=rgba(PAL["ink"]), width=1)
+        # the need mark: a light tick where the need part of the bar ends
+        x = GOAL_BAR_AT[0] + GOAL_NEED - at[0] + 1
+        d.line([(x, t - at[1] + 2), (x, b - at[1] - 3)], fill=rgba(PAL["panel_light"]), width=2)
+    return img
+
+
+def goal_bar(w, h):
+    """The goal bar's two pieces: the need part, ending round before the need
+    mark, and the expert part after it."""
+    img = new(w, h)
+    t, b = GOAL_FILL_ROWS
+    for l, r, colour in ((2, GOAL_NEED - 2, PAL["sun"]), (GOAL_NEED + 3, w - 2, PAL["orange"])):
+        piece = P.bar(r - l, b - t, colour)
+        img.alpha_composite(piece, (l, t))
     return img
 
 
 def left_menu():
-    R = [(0, 298, 0, 99, lambda w, h: hud_left(w, h, (0, 0))),
-         (8, 276, 109, 133, lambda w, h: P.bar(w, h, PAL["sun"]))]
+    R = [(0, 298, 0, 99, lambda w, h: hud_left(w, h, (0, 0), track=True)),
+         (8, 276, 109, 133, goal_bar)]
     return atlas(298, 133, R)
 
 
@@ -1054,9 +1093,12 @@ def left_menu():
 # y 349 to about 575 in white (titles, statistics) and in black (goals, the
 # bonus help), partly on the same rows, so the page behind them has the one
 # blue that keeps both readable (a contrast of 4.5:1 and more with each).
+# The page also holds the overlays' buttons whole (x 382 to 617; Resume from
+# y 524, "Save & exit" down to 666 with its hover picture), with room to
+# spare before its border, and the panel's rim runs below the page.
 MESSAGE_AT = (182, 7)
-MESSAGE_BODY = (0, 290, 662, 690)      # the visible panel, in the cell
-MESSAGE_PAGE = (14, 326, 648, 586)     # the page under the texts
+MESSAGE_BODY = (0, 290, 662, 702)      # the visible panel, in the cell
+MESSAGE_PAGE = (14, 326, 648, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
 
 
