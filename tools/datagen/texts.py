@@ -288,7 +288,7 @@ def briefing(n):
         lines.extend(wrapped("New customers ask for the %s!" % " and the ".join(reversed(fresh))))
     tools = new_tools(n)
     if tools:
-        lines.extend(wrapped("New in the shop: %s." % " and ".join(tools)))
+        lines.extend(wrapped("New on your floor: %s." % " and ".join(tools)))
     # An e-mail order comes only to a shop with a computer: it is told apart
     # from the customers who surely come.
     lines.append("%d customers are expected today." % len(tasks))
