@@ -4,10 +4,11 @@ animations) keep out of the rows of every text that stands on the backdrop
 of a page they show on. The backdrop is drawn first, so such a text is
 drawn over them; a fish swimming through it still makes it hard to read.
 
-Texts that stand on a picture of their own (a button's caption, a banner's,
-a player's name on its slot) are hidden from the backdrop by that picture;
-so are the high-score table, the credits and the typed name, which have
-dark panels of their own. The scrolling light rays are a faint wash, not a
+Texts that stand on an opaque picture of their own (a button's caption, a
+banner's, a player's name on its slot) are hidden from the backdrop by that
+picture; a picture the backdrop shows through leaves its text on the
+backdrop. The high-score table, the credits and the typed name have dark
+panels of their own. The scrolling light rays are a faint wash, not a
 thing that moves across a text.
 
 check_data.py runs it; check_backdrop_test.py tries it on small fixtures."""
@@ -21,7 +22,6 @@ import numpy as np
 from PIL import Image
 
 import check_menu
-import fonts
 import gamereaders
 
 SCENE = "menu scene.xml"
@@ -31,16 +31,31 @@ ROOT_LINES = ("the version and notice lines", 0, 735, 0.6)
 SOLID = 128
 # Captions beside their control rather than on its picture.
 BESIDE = ("_SCROLL", "_CHECK", "_COMBO")
+# A picture at least this opaque hides the backdrop behind its text.
+OPAQUE = 250
 
 
 def read_fonts(data):
-    """{font id: (cell height, empty rows above and below the letters)} in
-    the order of resources.xml, so that the position is the font index."""
+    """{font id: (cell height, first and last row + 1 of the letters in a
+    cell)} in the order of resources.xml, so that the position is the font
+    index. The letters' rows are read from the font's sheet, whose rows of
+    cells are one cell height apart; the whole cell without a sheet."""
     root = ET.parse(os.path.join(data, "resources.xml")).getroot()
     out = {}
     for el in root:
-        if el.tag in ("Font", "FontFi"):
-            out[el.get("id")] = (int(el.get("height", "0")), fonts.TITLE_MARGIN if el.tag == "FontFi" else 0)
+        if el.tag not in ("Font", "FontFi"):
+            continue
+        height = int(el.get("height", "0"))
+        letters = (0, height)
+        try:
+            with Image.open(os.path.join(data, el.get("path", ""))) as sheet:
+                alpha = np.asarray(sheet.convert("RGBA").getchannel("A"))
+            rows = np.unique(np.nonzero((alpha >= SOLID).any(axis=1))[0] % max(1, height))
+            if len(rows):
+                letters = (int(rows[0]), int(rows[-1]) + 1)
+        except OSError:
+            pass
+        out[el.get("id")] = (height, letters)
     return out
 
 
@@ -62,19 +77,18 @@ def pages(menu):
     return out
 
 
-def text_rows(el, font_cells):
+def text_rows(el, font_cells, alpha_of):
     """(top, bottom) of the letters of the item's text when it stands on the
     backdrop, else None. Laid out as the game lays it: the text's top is the
-    item's top plus half of (item height - glyph height - 1)."""
+    item's top plus half of (item height - glyph height - 1). alpha_of(id):
+    the alpha channel of an Image, None when there is none."""
     kind = el.get("type", "")
     font = el.get("font_id", "")
-    if font not in font_cells or kind == "_PROFILE":
+    if font not in font_cells:
         return None
-    if kind not in ("_DISPLAYMODE", "_GREETING") and not el.get("text_id"):
+    if kind not in ("_DISPLAYMODE", "_GREETING", "_PROFILE") and not el.get("text_id"):
         return None
-    if kind in ("_SIMPLE", "_HEADER") and el.get("image_id"):
-        return None
-    height, margin = font_cells[font]
+    height, letters = font_cells[font]
     y = check_menu.number(el.get("y"), 0)
     y_disp = check_menu.number(el.get("y_disp"), 0)
     top = y + (check_menu.item_rects(el)[3] - height - 1) * 0.5
@@ -82,25 +96,36 @@ def text_rows(el, font_cells):
         top += y_disp
     elif kind == "_DISPLAYMODE":
         top = y + y_disp
-    return (top + margin, top + height - margin)
+    rows = (top + letters[0], top + letters[1])
+    if kind in ("_SIMPLE", "_HEADER", "_PROFILE") and el.get("image_id"):
+        # On its picture: the middle half of the picture, over the text's rows.
+        alpha = alpha_of(el.get("image_id"))
+        if alpha is None:
+            return None  # a missing picture is the main check's fault
+        l, t, r, b = check_menu.item_rects(el)[0]
+        under = alpha[max(t, t + int(rows[0] - y)):min(b, t + int(math.ceil(rows[1] - y))),
+                      l + (r - l) // 4:r - (r - l) // 4]
+        if under.size and under.min() >= OPAQUE:
+            return None
+    return rows
 
 
-def page_texts(menu, font_cells):
+def page_texts(menu, font_cells, alpha_of):
     """{page path: [(what, top, bottom)]} of the texts standing on the
     backdrop."""
     out = {}
     for path, items in pages(menu).items():
         rows = []
         for el in items:
-            r = text_rows(el, font_cells)
+            r = text_rows(el, font_cells, alpha_of)
             if r:
                 rows.append((el.get("id", "?"),) + r)
         out[path] = rows
     cells = list(font_cells.values())
     if cells:
         what, index, y, scale = ROOT_LINES
-        height, margin = cells[index]
-        out.setdefault("", []).append((what, y + margin * scale, y + (height - margin) * scale))
+        _, letters = cells[index]
+        out.setdefault("", []).append((what, y + letters[0] * scale, y + letters[1] * scale))
     return out
 
 
@@ -211,13 +236,22 @@ def check(data, fault):
                   for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
     except (OSError, ET.ParseError):
         return  # the main check reports missing or broken files
-    texts = page_texts(menu, font_cells)
+    seen = {}
+
+    def alpha_of(image):
+        if image not in seen:
+            try:
+                with Image.open(images[image]) as img:
+                    seen[image] = np.asarray(img.convert("RGBA").getchannel("A"))
+            except (KeyError, OSError):
+                seen[image] = None
+        return seen[image]
+
+    texts = page_texts(menu, font_cells, alpha_of)
     for attrs, animation, rules, shown in objects:
         image = attrs.get("image", "")
-        try:
-            with Image.open(images[image]) as img:
-                alpha = np.asarray(img.convert("RGBA").getchannel("A"))
-        except (KeyError, OSError):
+        alpha = alpha_of(image)
+        if alpha is None:
             continue
         rows = swept_rows(attrs, animation, alpha)
         if rows is None:

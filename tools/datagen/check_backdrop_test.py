@@ -24,11 +24,14 @@ RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
 <Image id="FISH" path="fish.png" coverage="-1"/>
 <Image id="PLANT" path="plant.png" coverage="-1"/>
 <Image id="CLAM" path="clam.png" coverage="-1"/>
+<Image id="BUTTON" path="button.png" coverage="-1"/>
 </Resources>"""
 
-# The greeting's letters take rows 113-147 of the root page; the options
-# page's check box label rows 302.5-336.5; the Back button's caption stands
-# on its own picture; the root page's version line takes rows 735-747.
+# The title font's letters take rows 6-37 of its 44-row cells (its sheet),
+# font 0 has no sheet and counts whole. So the greeting's letters take rows
+# 114-146 of the root page; the options page's check box label rows
+# 303.5-335.5; the Back button's caption (rows 414-446) stands on its own
+# picture; the root page's version line takes rows 735-747.
 MENU = """<Menu>
 <item id="GREETING" type="_GREETING" text_id="MENU_GREETING" font_id="FONT_TITLE" x="512" y="100"/>
 <item id="MAIN_3" type="_SIMPLE" image_id="BUTTON" text_id="MENU_OPTIONS" font_id="FONT_TITLE" x="512" y="200">
@@ -71,12 +74,20 @@ class BackdropRows(unittest.TestCase):
         ImageDraw.Draw(frames).rectangle([0, 10, 19, 19], fill=(240, 200, 210, 255))
         ImageDraw.Draw(frames).rectangle([20, 0, 39, 19], fill=(240, 200, 210, 255))
         frames.save(os.path.join(self.data, "clam.png"))
+        sheet = Image.new("RGBA", (30, 88))
+        ImageDraw.Draw(sheet).rectangle([2, 6, 12, 37], fill=(255, 255, 255, 255))
+        ImageDraw.Draw(sheet).rectangle([16, 50, 26, 70], fill=(255, 255, 255, 255))
+        sheet.save(os.path.join(self.data, "f.png"))
+        self.button(255)
         for name, text in (("resources.xml", RESOURCES), ("menu.xml", MENU)):
             with open(os.path.join(self.data, name), "w") as f:
                 f.write(text)
 
     def tearDown(self):
         self.tmp.cleanup()
+
+    def button(self, alpha):
+        Image.new("RGBA", (206, 61), (90, 190, 100, alpha)).save(os.path.join(self.data, "button.png"))
 
     def faults(self, *objects):
         with open(os.path.join(self.data, check_backdrop.SCENE), "w") as f:
@@ -90,8 +101,8 @@ class BackdropRows(unittest.TestCase):
 
     def test_each_crossing_is_found(self):
         cases = [
-            ("a fish through the greeting", [fish(100)], "on the root page, where GREETING"),
-            ("a fish through an option label", [fish(290)], "on the page MAIN_3/, where FULL"),
+            ("a fish through the greeting", [fish(110)], "on the root page, where GREETING stands on the backdrop (rows 114-146)"),
+            ("a fish through an option label", [fish(300)], "on the page MAIN_3/, where FULL stands on the backdrop (rows 303-335)"),
             ("a fish over the version line", [fish(725)], "the version and notice lines"),
             ("a plant swaying up into a label", [plant(350, 30)], "PLANT at (300, 350) passes over rows 335-"),
             ("a clam whose second frame reaches a label", [clam(330, 2)], "CLAM at (700, 330) passes over rows 330-350"),
@@ -100,6 +111,11 @@ class BackdropRows(unittest.TestCase):
             with self.subTest(name):
                 found = self.faults(*objects)
                 self.assertTrue(any(want in f for f in found), found)
+
+    def test_a_caption_on_glass_stands_on_the_backdrop(self):
+        self.button(200)
+        found = self.faults(fish(400))
+        self.assertTrue(any("where BACK stands on the backdrop (rows 414-446)" in f for f in found), found)
 
     def test_what_a_page_hides_or_covers_is_not_crossed(self):
         cases = [
