@@ -7,8 +7,10 @@ drawn over them; a fish swimming through it still makes it hard to read.
 Texts that stand on an opaque picture of their own (a button's caption, a
 banner's, a player's name on its slot) are hidden from the backdrop by that
 picture; a picture the backdrop shows through leaves its text on the
-backdrop. The high-score table, the credits and the typed name have dark
-panels of their own. The scrolling light rays are a faint wash, not a
+backdrop. The texts the game draws on a page of its own (the high-score
+table, the credits, the typed name) stand on panels of the backdrop: a
+moving thing may cross their rows only behind an opaque panel drawn after
+it that covers the text's whole box. The scrolling light rays are a faint wash, not a
 thing that moves across a text.
 
 check_data.py runs it; check_backdrop_test.py tries it on small fixtures."""
@@ -33,6 +35,12 @@ SOLID = 128
 BESIDE = ("_SCROLL", "_CHECK", "_COMBO")
 # A picture at least this opaque hides the backdrop behind its text.
 OPAQUE = 250
+# What the game draws on a page besides its items: (what, left, top, right,
+# bottom): the high-score table's ranks, names and scores down to a
+# sixteenth row, the credits' lines, the typed name with its caret.
+PAGE_TEXTS = {"MAIN_4/": ("the high-score table", 300, 196, 712, 744),
+              "MAIN_5/": ("the credits", 132, 220, 892, 580),
+              "MAIN_2/PROFILE_1/": ("the typed name", 412, 391, 612, 433)}
 
 
 def read_fonts(data):
@@ -110,22 +118,44 @@ def text_rows(el, font_cells, alpha_of):
     return rows
 
 
+def covered(objects, after, path, box, alpha_of):
+    """Whether a still object of the scene drawn after the object at index
+    `after` and shown on the page hides the box (left, top, right, bottom)
+    behind an opaque picture."""
+    l, t, r, b = (int(v) for v in box)
+    for attrs, _, rules, shown in objects[after + 1:]:
+        if int(_number(attrs, "type", gamereaders.parse_int, -1)) != 0 or not visible(rules, shown, path):
+            continue
+        alpha = alpha_of(attrs.get("image", ""))
+        if alpha is None:
+            continue
+        x, y = int(_number(attrs, "x")), int(_number(attrs, "y"))
+        if x <= l and y <= t and r <= x + alpha.shape[1] and b <= y + alpha.shape[0]:
+            if alpha[t - y:b - y, l - x:r - x].min() >= OPAQUE:
+                return True
+    return False
+
+
 def page_texts(menu, font_cells, alpha_of):
-    """{page path: [(what, top, bottom)]} of the texts standing on the
-    backdrop."""
+    """{page path: [(what, top, bottom, box or None)]} of the texts standing
+    on the backdrop; box: where a text of the game's own lies, which a panel
+    may cover."""
     out = {}
     for path, items in pages(menu).items():
         rows = []
         for el in items:
             r = text_rows(el, font_cells, alpha_of)
             if r:
-                rows.append((el.get("id", "?"),) + r)
+                rows.append((el.get("id", "?"),) + r + (None,))
+        if path in PAGE_TEXTS:
+            what, l, t, r, b = PAGE_TEXTS[path]
+            rows.append((what, t, b, (l, t, r, b)))
         out[path] = rows
     cells = list(font_cells.values())
     if cells:
         what, index, y, scale = ROOT_LINES
         _, letters = cells[index]
-        out.setdefault("", []).append((what, y + letters[0] * scale, y + letters[1] * scale))
+        out.setdefault("", []).append((what, y + letters[0] * scale, y + letters[1] * scale, None))
     return out
 
 
@@ -248,7 +278,7 @@ def check(data, fault):
         return seen[image]
 
     texts = page_texts(menu, font_cells, alpha_of)
-    for attrs, animation, rules, shown in objects:
+    for index, (attrs, animation, rules, shown) in enumerate(objects):
         image = attrs.get("image", "")
         alpha = alpha_of(image)
         if alpha is None:
@@ -259,8 +289,8 @@ def check(data, fault):
         for path, page in sorted(texts.items()):
             if not visible(rules, shown, path):
                 continue
-            for what, top, bottom in page:
-                if rows[0] < bottom and top < rows[1]:
+            for what, top, bottom, box in page:
+                if rows[0] < bottom and top < rows[1] and not (box and covered(objects, index, path, box, alpha_of)):
                     fault("%s: %s at (%s, %s) passes over rows %d-%d on %s, where %s stands on the backdrop (rows %d-%d)"
                           % (SCENE, image, attrs.get("x", "0"), attrs.get("y", "0"), rows[0], rows[1],
                              "the page " + path if path else "the root page", what, top, bottom))

@@ -25,6 +25,7 @@ RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
 <Image id="PLANT" path="plant.png" coverage="-1"/>
 <Image id="CLAM" path="clam.png" coverage="-1"/>
 <Image id="BUTTON" path="button.png" coverage="-1"/>
+<Image id="PANEL" path="panel.png" coverage="-1"/>
 </Resources>"""
 
 # The title font's letters take rows 6-37 of its 44-row cells (its sheet),
@@ -39,7 +40,16 @@ MENU = """<Menu>
  x_disp="-380" centered="0" r_left="0" r_top="0" r_right="40" r_bottom="40"/>
 <item id="BACK" type="_SIMPLE" image_id="BUTTON" text_id="MENU_BACK" font_id="FONT_TITLE" x="512" y="400"/>
 </item>
+<item id="MAIN_4" type="_SIMPLE" image_id="BUTTON" text_id="MENU_HIGH_SCORES" font_id="FONT_TITLE" x="512" y="460">
+<item id="HIGH_SCORES_BACK" type="_SIMPLE" image_id="BUTTON" text_id="MENU_BACK" font_id="FONT_TITLE" x="872" y="640"/>
+</item>
 </Menu>"""
+
+
+def panel(x=282, y=180):
+    """The panel behind the high-score table (x 300-712, y 196-744), 452 x
+    570; the fixture's scene ends with it unless a case says otherwise."""
+    return '<show menu_item="MAIN_4"/><object type="0" image="PANEL" x="%d" y="%d"/>' % (x, y)
 
 
 def fish(y, rule="<show/>"):
@@ -79,6 +89,7 @@ class BackdropRows(unittest.TestCase):
         ImageDraw.Draw(sheet).rectangle([16, 50, 26, 70], fill=(255, 255, 255, 255))
         sheet.save(os.path.join(self.data, "f.png"))
         self.button(255)
+        self.paint_panel(255)
         for name, text in (("resources.xml", RESOURCES), ("menu.xml", MENU)):
             with open(os.path.join(self.data, name), "w") as f:
                 f.write(text)
@@ -86,12 +97,15 @@ class BackdropRows(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
+    def paint_panel(self, alpha):
+        Image.new("RGBA", (452, 570), (10, 26, 52, alpha)).save(os.path.join(self.data, "panel.png"))
+
     def button(self, alpha):
         Image.new("RGBA", (206, 61), (90, 190, 100, alpha)).save(os.path.join(self.data, "button.png"))
 
-    def faults(self, *objects):
+    def faults(self, *objects, last=panel()):
         with open(os.path.join(self.data, check_backdrop.SCENE), "w") as f:
-            f.write("<Base>%s</Base>" % "".join(objects))
+            f.write("<Base>%s%s</Base>" % ("".join(objects), last))
         found = []
         check_backdrop.check(self.data, found.append)
         return found
@@ -110,6 +124,20 @@ class BackdropRows(unittest.TestCase):
         for name, objects, want in cases:
             with self.subTest(name):
                 found = self.faults(*objects)
+                self.assertTrue(any(want in f for f in found), found)
+
+    def test_the_games_own_texts_need_an_opaque_panel_over_the_fish(self):
+        want = "on the page MAIN_4/, where the high-score table stands on the backdrop"
+        cases = [
+            ("no panel", dict(last="")),
+            ("the panel drawn under the fish", dict(last="", first=panel())),
+            ("a panel short of the table's last rows", dict(last=panel(282, 170))),
+            ("a panel the fish shows through", dict(alpha=215)),
+        ]
+        for name, case in cases:
+            with self.subTest(name):
+                self.paint_panel(case.get("alpha", 255))
+                found = self.faults(case.get("first", ""), fish(380), last=case.get("last", panel()))
                 self.assertTrue(any(want in f for f in found), found)
 
     def test_a_caption_on_glass_stands_on_the_backdrop(self):

@@ -141,15 +141,16 @@ def name_field():
     """A dark, framed field for the typed name."""
     _, _, w, h = NAME_FIELD
     img = new(w, h)
-    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 16, fill=(10, 26, 52, 225),
+    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 16, fill=(10, 26, 52, 255),
                                           outline=rgba(PAL["panel_light"]), width=3)
     return img
 
 
 def panel(size=PANEL_SIZE):
+    """Opaque: the fish pass behind it, not through the texts on it."""
     w, h = size
     img = new(w, h)
-    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 22, fill=(10, 26, 52, 215),
+    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 22, fill=(10, 26, 52, 255),
                                           outline=rgba(PAL["panel_light"]), width=3)
     return img
 
