@@ -1,14 +1,18 @@
 """The data check's rules for what the briefings, training tips and the
 training briefings tell the player, held against the level they are shown
 in: the number of customers a briefing announces, the tools it names, and
-that nothing is said to be sold that the upgrade shop does not sell.
+that nothing is said to be sold that the upgrade shop does not sell; and,
+held against the pictures, the colour a text gives a thing.
 
 Called from check_data.py; check_claims_test.py shows each rule failing on a
 small broken fixture."""
 
+import colorsys
 import os
 import re
 import xml.etree.ElementTree as ET
+
+from PIL import Image
 
 SETUP_KEYS = ("location", "location_level", "food_types", "brush_types", "medic_types",
               "machine_ingridients", "base_aquariums")
@@ -115,7 +119,86 @@ def check_selling(texts, fault):
                 break
 
 
+# The things a text may name by their colour, and where the player sees
+# each: (its name, Image id, left, top, right, bottom of its picture).
+COLOURED_THINGS = {
+    "vitamin": [("the growth vitamin", "INSTRUMENTS", 244, 433, 291, 482),
+                ("the cost vitamin", "INSTRUMENTS", 292, 432, 332, 487)],
+    "grass": [("the green grass", "ITEMS", 70, 11, 108, 41),
+              ("the blue grass", "ITEMS", 99, 60, 139, 97),
+              ("the red grass", "ITEMS", 157, 129, 196, 164)],
+    "coral": [("the red coral", "ITEMS", 102, 193, 157, 242),
+              ("the blue coral", "ITEMS", 94, 148, 144, 195),
+              ("the yellow coral", "ITEMS", 57, 104, 114, 150)],
+}
+# Hues (degrees) of the colour words; a light, soft red reads as pink.
+HUES = [("red", 0, 15), ("orange", 15, 38), ("yellow", 38, 70), ("green", 70, 170), ("blue", 170, 250),
+        ("violet", 250, 290), ("pink", 290, 345), ("red", 345, 360)]
+COLOUR_WORD = {"purple": "violet"}
+COLOURED_PHRASE = re.compile(r"\b(red|orange|yellow|green|blue|violet|purple|pink)\s+(%s)(e?s)?\b"
+                             % "|".join(COLOURED_THINGS), re.I)
+
+
+def colour_name(rgb):
+    """The colour word of a pixel, None when it is too pale or dark to have one."""
+    h, s, v = colorsys.rgb_to_hsv(*(c / 255.0 for c in rgb[:3]))
+    if s < 0.3 or v < 0.25:
+        return None
+    deg = h * 360
+    name = next(n for n, lo, hi in HUES if lo <= deg < hi)
+    if name == "red" and s < 0.55 and v > 0.75:
+        return "pink"
+    return name
+
+
+def colour_of(picture):
+    """The colour most of a picture's opaque, coloured pixels have."""
+    counts = {}
+    for r, g, b, a in picture.convert("RGBA").getdata():
+        name = colour_name((r, g, b)) if a > 200 else None
+        if name:
+            counts[name] = counts.get(name, 0) + 1
+    return max(counts, key=counts.get) if counts else None
+
+
+def image_paths(data):
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+    except (OSError, ET.ParseError):
+        return {}
+    return {el.get("id"): os.path.join(data, el.get("path", "")) for el in root.iter("Image")}
+
+
+def check_colours(data, texts, fault):
+    """A thing a text names by a colour ("the yellow vitamin") shows that
+    colour in its picture: of the things of that kind, one has it."""
+    paths, seen = image_paths(data), {}
+
+    def colour(thing):
+        name, img_id, *box = thing
+        if name not in seen:
+            try:
+                with Image.open(paths[img_id]) as img:
+                    seen[name] = colour_of(img.crop(box))
+            except (KeyError, OSError):
+                seen[name] = None
+        return seen[name]
+
+    for tid, text in sorted(texts.items()):
+        for m in COLOURED_PHRASE.finditer(text.replace("\n", " ")):
+            word = COLOUR_WORD.get(m.group(1).lower(), m.group(1).lower())
+            things = COLOURED_THINGS[m.group(2).lower()]
+            shown = [(thing[0], colour(thing)) for thing in things]
+            if any(c is None for _, c in shown):
+                continue  # a picture the main check finds missing
+            if not any(c == word for _, c in shown):
+                fault("%s: names \"%s\", but no %s's picture is %s (%s)"
+                      % (tid, m.group(0), m.group(2).lower(), word,
+                         ", ".join("%s is %s" % (n, c) for n, c in shown)))
+
+
 def check(data, texts, fault):
+    check_colours(data, texts, fault)
     try:
         levels = read_levels(os.path.join(data, "levels.xml"))
     except (OSError, ET.ParseError):

@@ -47,7 +47,7 @@ def levels_xml():
 
 SOUND = {
     "BRIEFING_1": "Day 1.\n2 customers are expected today.",
-    "BRIEFING_4": "Day 1 in the beach shop.\nA new shop!\nNew in the shop: a second brush.\n5 customers are expected today.",
+    "BRIEFING_4": "Day 1 in the beach shop.\nA new shop!\nNew on your floor: a second brush.\n5 customers are expected today.",
     "BRIEFING_22": "2 customers are expected today.\nWith a computer, an e-mail order comes too.",
     "TRAINING_1": "Welcome! Customers order fish.",
     "TIP_2": "Click the rock and the green grass.",
@@ -89,6 +89,9 @@ class Claims(unittest.TestCase):
             (dict(TIP_32="Take the yellow vitamin."), "TIP_32: names \"yellow vitamin\", but its level has food_types 5"),
             (dict(BRIEFING_3="New: corals for the machine."), "BRIEFING_3: names \"corals\""),
             (dict(TRAINING_1="Give the fish a vitamin."), "TRAINING_1: names \"vitamin\""),
+            # the last tip of the second training against that level, not the first's
+            (dict(TIP_34="Sell it, then take the yellow vitamin."), "TIP_34: names \"yellow vitamin\", but its level has food_types 5"),
+            (dict(TIP_34="The second brush and the medicine stay by the foods."), []),
             # the first tip opens the second training as well
             (dict(TIP_1="Take the medicine."), None),
             # a shop is new only on its first day
@@ -101,12 +104,73 @@ class Claims(unittest.TestCase):
                 if want is None:
                     self.assertTrue(any(f.startswith("TIP_1: names \"medicine\"") for f in found), found)
                     self.assertEqual(len(found), 1, found)  # the second training has one
+                elif want == []:
+                    self.assertEqual(found, [])
                 else:
                     self.assertTrue(any(want in f for f in found), found)
 
     def test_second_brush_is_read_before_brush(self):
         self.assertEqual([(p, k, n) for p, k, n in check_claims.named_tools("a second brush and a brush")],
                          [("second brush", "brush_types", 2), ("brush", "brush_types", 1)])
+
+
+class Colours(unittest.TestCase):
+    """The pictures of the coloured things, each painted in one colour with
+    a white label, and texts that name them by colour."""
+    PAINT = {"the growth vitamin": (80, 210, 90), "the cost vitamin": (250, 200, 50),
+             "the green grass": (60, 170, 70), "the blue grass": (60, 120, 220), "the red grass": (210, 50, 50),
+             "the red coral": (230, 70, 60), "the blue coral": (70, 110, 230), "the yellow coral": (240, 210, 60)}
+    TEXTS = {"BRIEFING_31": "New to use today: the yellow vitamin.",
+             "TIP_32": "Take the food and the green vitamin together.",
+             "TIP_2": "Click the rock and the green grass.", "BRIEFING_20": "Blue corals for the machine."}
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.paint()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def paint(self, **changed):
+        from PIL import Image, ImageDraw
+        pictures = {"INSTRUMENTS": Image.new("RGBA", (481, 500)), "ITEMS": Image.new("RGBA", (256, 256))}
+        for things in check_claims.COLOURED_THINGS.values():
+            for name, img_id, l, t, r, b in things:
+                d = ImageDraw.Draw(pictures[img_id])
+                d.rectangle([l, t, r - 1, b - 1], fill=changed.get(name, self.PAINT[name]) + (255,))
+                d.rectangle([l + 2, t + 2, r - 3, t + 6], fill=(250, 250, 255, 255))  # a pale label
+        with open(os.path.join(self.tmp.name, "resources.xml"), "w") as f:
+            f.write("<Resources>")
+            for img_id, img in pictures.items():
+                img.save(os.path.join(self.tmp.name, img_id.lower() + ".png"))
+                f.write('<Image id="%s" path="%s.png"/>' % (img_id, img_id.lower()))
+            f.write("</Resources>")
+
+    def faults(self, texts):
+        found = []
+        check_claims.check_colours(self.tmp.name, texts, found.append)
+        return found
+
+    def test_colours_the_pictures_show_pass(self):
+        self.assertEqual(self.faults(self.TEXTS), [])
+
+    def test_each_wrong_colour_is_named(self):
+        cases = [
+            # the cost vitamin's bottle painted pink under a text calling it yellow
+            (dict(cost=(240, 150, 200)), {}, "BRIEFING_31: names \"yellow vitamin\", but no vitamin's picture is yellow"),
+            ({}, dict(TIP_32="Take the red vitamin."), "TIP_32: names \"red vitamin\""),
+            ({}, dict(TIP_2="Click the purple grass."), "no grass's picture is violet"),
+            ({}, dict(TIP_2="Two\nyellow\ngrasses."), "TIP_2: names \"yellow grasses\""),
+        ]
+        for paint, texts, want in cases:
+            with self.subTest(want=want):
+                self.paint(**{"the %s vitamin" % k: v for k, v in paint.items()})
+                found = self.faults(dict(self.TEXTS, **texts))
+                self.assertTrue(any(want in f for f in found), found)
+
+    def test_a_missing_picture_is_left_to_the_main_check(self):
+        os.remove(os.path.join(self.tmp.name, "items.png"))
+        self.assertEqual(self.faults(dict(self.TEXTS, TIP_2="The purple grass.")), [])
 
 
 if __name__ == "__main__":

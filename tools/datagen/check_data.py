@@ -36,6 +36,7 @@ import check_panel  # noqa: E402
 import check_floor  # noqa: E402
 import check_atlas  # noqa: E402
 import check_bubble  # noqa: E402
+import check_backdrop  # noqa: E402
 import images  # noqa: E402
 import gamereaders  # noqa: E402
 KINDS = ["FISH_1", "FISH_2", "THORN_FISH", "CAT_FISH", "JELLY_FISH_1", "JELLY_FISH_2",
@@ -1098,6 +1099,7 @@ def main():
     check_numbers(data)
     check_menu.check(root, data, texts, sys.modules[__name__])
     check_menu_scene(root, data)
+    check_backdrop.check(data, fault)
     check_pet_figures(root, data)
     if not args.no_regen:
         check_regeneration(root, data)

@@ -17,6 +17,7 @@ from PIL import Image
 
 import fonts
 import images as I
+import map_art as MA
 
 SCREEN = (1024, 768)
 MIN_CONTRAST = 4.5
@@ -261,20 +262,77 @@ def check_map_layout(dots, labels, fault):
                 fault("MAP: the name \"%s\" lies under the dot, mark or marker of level %d" % (text, k))
 
 
-def check_map_edges(picture, fault):
-    """The islands lie wholly on the screen: the picture's outermost pixels
-    are all sea (blue above red and green)."""
-    img = picture.convert("RGB")
-    w, h = img.size
-    px = img.load()
-    edge = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
-    for x, y in edge:
-        r, g, b = px[x, y]
-        if not (b > r and b > g):
-            fault("MAP: land at the screen edge (%d, %d): an island is cut off" % (x, y))
-            return
+# The window sizes the map is seen at, and the band of sea (in pixels of
+# the 1024 x 768 picture) that keeps every island's coast whole inside them.
+MAP_WINDOWS = [(1024, 768), (800, 600)]
+MAP_EDGE_SEA = 6
 
 
+def check_map_edges(picture, fault, windows=MAP_WINDOWS, margin=MAP_EDGE_SEA):
+    """The islands lie wholly on the screen, coast and all, in every window
+    size: the picture, scaled to the window as the game scales it, is sea
+    (blue above red and green) in a band along its edges."""
+    for size in windows:
+        img = picture.convert("RGB").resize(size, Image.BILINEAR) if size != picture.size else picture.convert("RGB")
+        px = np.asarray(img).astype(int)
+        band = max(1, int(margin * size[0] / float(picture.size[0])))
+        land = ~((px[..., 2] > px[..., 0]) & (px[..., 2] > px[..., 1]))
+        inner = np.zeros(land.shape, bool)
+        inner[band:-band, band:-band] = True
+        ys, xs = np.nonzero(land & ~inner)
+        if len(xs):
+            fault("MAP: land within %d px of the edge of the %dx%d window at (%d, %d): an island is cut off"
+                  % (band, size[0], size[1], xs[0], ys[0]))
+
+
+def check_map_marks(small, large, points, firsts, fault):
+    """The marks of two passed levels stay apart, so that every level's mark
+    is seen as its own: small and large are the mark pictures (RGBA), laid
+    with their top-left corner on the point (the large one, on the first
+    level of a location, 5 px left and 6 px higher)."""
+    placed = []
+    for k, (x, y) in enumerate(points):
+        pic, at = (large, (x - 5, y - 6)) if k in firsts else (small, (x, y))
+        mask = np.asarray(pic.getchannel("A")) > 64
+        # grown by a pixel: two marks that touch read as one
+        grown = np.zeros((mask.shape[0] + 2, mask.shape[1] + 2), bool)
+        for dy in range(3):
+            for dx in range(3):
+                grown[dy:dy + mask.shape[0], dx:dx + mask.shape[1]] |= mask
+        placed.append((k, at[0] - 1, at[1] - 1, grown, mask, at))
+    for i, (a, ax, ay, grown, _, _) in enumerate(placed):
+        for b, _, _, _, mask, (bx, by) in placed[i + 1:]:
+            dx, dy = bx - ax, by - ay
+            h, w = mask.shape
+            gh, gw = grown.shape
+            if not (-w < dx < gw and -h < dy < gh):
+                continue
+            x0, y0, x1, y1 = max(0, dx), max(0, dy), min(gw, dx + w), min(gh, dy + h)
+            if (grown[y0:y1, x0:x1] & mask[y0 - dy:y1 - dy, x0 - dx:x1 - dx]).any():
+                fault("MAP: the marks of levels %d and %d touch: the two read as one" % (a + 1, b + 1))
+
+
+def check_map_paths(dots, lines, clearance, fault, per_location=15):
+    """Each location's path keeps off the dots of the other locations, so
+    that where two locations meet every dot shows whose path it is on.
+    lines: (location, points) per stretch, location 0 for a bridge;
+    clearance(dot): the least distance of the path's middle from it."""
+    for loc, line in lines:
+        if not loc:
+            continue
+        for k, dot in enumerate(dots):
+            if 1 + k // per_location == loc:
+                continue
+            near = min(math.hypot(dot[0] - ax - t * (bx - ax), dot[1] - ay - t * (by - ay))
+                       for (ax, ay), (bx, by) in zip(line, line[1:]) for t in np.linspace(0.0, 1.0, 21))
+            if near < clearance(dot):
+                fault("MAP: the path of %s runs %.1f px from the dot of level %d, which needs %.1f"
+                      % (LAND_NAMES[loc], near, k + 1, clearance(dot)))
+
+
+# The map marks' cells in ITEMS (left, top, right, bottom).
+MAP_MARK = (225, 178, 256, 201)
+MAP_MARK_LARGE = (182, 178, 222, 213)
 LAND_NAMES = {1: "the harbour's meadow", 2: "the beach's sand", 3: "the city's stone", "sea": "the sea"}
 
 
@@ -299,21 +357,23 @@ def land_of(rgb):
 
 def check_map_lands(picture, dots, fault, per_location=15):
     """Every level dot lies on its own location's land: of the ground seen
-    in a ring just outside the dot, more than half is that land. Levels
-    1-15 are the harbour's, 16-30 the beach's, 31-45 the city's."""
+    on the rings around the dot, from just outside its rim to as far as a
+    map mark reaches, more than half is that land. Levels 1-15 are the
+    harbour's, 16-30 the beach's, 31-45 the city's."""
     img = picture.convert("RGB")
     w, h = img.size
     px = img.load()
     for k, (x, y, r) in enumerate(dots):
         loc = 1 + k // per_location
         seen = {}
-        for step in range(32):
-            a = step * math.pi / 16
-            sx, sy = int(round(x + (r + 3) * math.cos(a))), int(round(y + (r + 3) * math.sin(a)))
-            if 0 <= sx < w and 0 <= sy < h:
-                land = land_of(px[sx, sy])
-                if land is not None:
-                    seen[land] = seen.get(land, 0) + 1
+        for ring in range(r + 3, r + 9):
+            for step in range(48):
+                a = step * math.pi / 24
+                sx, sy = int(round(x + ring * math.cos(a))), int(round(y + ring * math.sin(a)))
+                if 0 <= sx < w and 0 <= sy < h:
+                    land = land_of(px[sx, sy])
+                    if land is not None:
+                        seen[land] = seen.get(land, 0) + 1
         own = seen.get(loc, 0)
         if own * 2 <= sum(seen.values()):
             most = max(seen, key=seen.get) if seen else None
@@ -321,13 +381,17 @@ def check_map_lands(picture, dots, fault, per_location=15):
 
 
 def check_map(data, fault):
-    check_map_layout(I.map_dots(), I.map_label_boxes(), fault)
+    dots = I.map_dots()
+    check_map_layout(dots, I.map_label_boxes(), fault)
+    check_map_paths(dots, MA.path_lines(dots), MA.path_clearance, fault)
     try:
         picture = Image.open(os.path.join(data, "Images", "map.png"))
+        items = Image.open(os.path.join(data, "Images", "items.png")).convert("RGBA")
     except OSError:
         return
     check_map_edges(picture, fault)
-    check_map_lands(picture, I.map_dots(), fault)
+    check_map_lands(picture, dots, fault)
+    check_map_marks(items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30), fault)
 
 
 # --- tunes ------------------------------------------------------------------

@@ -123,11 +123,67 @@ class MapLayout(unittest.TestCase):
                     self.assertTrue(any(want in f for f in found), found)
 
     def test_islands_stay_off_the_screen_edge(self):
-        sea = Image.new("RGB", (64, 48), (34, 118, 178))
-        self.assertEqual(faults(C.check_map_edges, sea), [])
-        cut = sea.copy()
-        cut.paste((236, 212, 150), (50, 10, 64, 30))     # sand running off the right edge
-        self.assertTrue(any("cut off" in f for f in faults(C.check_map_edges, cut)))
+        """A 64 x 48 map seen whole and scaled to 48 x 36, with a band of 6
+        px of sea (4 px when scaled)."""
+        sea = (34, 118, 178)
+        cases = [
+            ((20, 10, 40, 30), None),
+            ((20, 10, 57, 30), None),                # 7 px short of the right edge
+            ((50, 10, 64, 30), "64x48 window"),      # sand running off the right edge
+            ((20, 30, 40, 45), "64x48 window"),      # a coast 3 px above the bottom
+        ]
+        for box, want in cases:
+            with self.subTest(box=box):
+                img = Image.new("RGB", (64, 48), sea)
+                img.paste((236, 212, 150), box)
+                found = faults(lambda p, f: C.check_map_edges(p, f, [(64, 48), (48, 36)], 6), img)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+    def test_marks_of_passed_levels_stay_apart(self):
+        """Square marks 10 px wide in a 14 x 12 cell (the large one 16 x 16);
+        marks touching over a pixel read as one."""
+        small = Image.new("RGBA", (14, 12))
+        small.paste((255, 214, 90, 255), (2, 1, 12, 11))
+        large = Image.new("RGBA", (16, 16))
+        large.paste((248, 116, 96, 255), (1, 1, 15, 15))
+        cases = [
+            ([(10, 10), (30, 10)], (), None),
+            ([(10, 10), (21, 10)], (), None),                        # one clear pixel between
+            ([(10, 10), (20, 10)], (), "levels 1 and 2 touch"),     # side by side
+            ([(10, 10), (40, 40), (18, 16)], (), "levels 1 and 3 touch"),
+            ([(14, 14), (0, 0)], (), None),
+            ([(14, 14), (0, 0)], (0,), "levels 1 and 2 touch"),     # the large mark reaches further
+        ]
+        for points, firsts, want in cases:
+            with self.subTest(points=points, firsts=firsts):
+                found = faults(C.check_map_marks, small, large, points, firsts)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+    def test_paths_keep_off_the_dots_of_other_locations(self):
+        """Two harbour levels (two levels a location) with the beach's dot
+        (level 3) between them, and the harbour's path from one to the other."""
+        dots = [(10, 50, 5), (110, 50, 5), (60, 50, 5)]
+        clearance = lambda d: d[2] + 4.5
+        cases = [
+            ([(1, [(10, 50), (110, 50)])], "runs 0.0 px from the dot of level 3"),
+            ([(1, [(10, 50), (60, 44), (110, 50)])], "level 3"),            # bent, but not enough
+            ([(1, [(10, 50), (60, 38), (110, 50)])], None),
+            ([(0, [(10, 50), (110, 50)])], None),                           # a bridge joins two lands
+        ]
+        for lines, want in cases:
+            with self.subTest(lines=lines):
+                found = faults(lambda d, l, c, f: C.check_map_paths(d, l, c, f, per_location=2),
+                               dots, lines, clearance)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
 
 
 class MapLands(unittest.TestCase):
@@ -160,6 +216,23 @@ class MapLands(unittest.TestCase):
         for dots, want in cases:
             with self.subTest(dots=dots):
                 found = faults(lambda *a: C.check_map_lands(*a, per_location=1), self.picture(dots), dots)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+
+    def test_the_ground_under_the_mark_counts(self):
+        """A harbour dot on a patch of meadow in the city's stone: a patch
+        reaching 3 px past the rim is not enough, as the mark laid on the
+        dot shows more stone around it than meadow."""
+        for patch, want in ((12, None), (3, "level 1 lies on the city's stone")):
+            with self.subTest(patch=patch):
+                img = Image.new("RGB", (60, 60), self.STONE)
+                d = ImageDraw.Draw(img)
+                d.ellipse([21 - patch, 21 - patch, 39 + patch, 39 + patch], fill=self.MEADOW)
+                d.ellipse([21, 21, 39, 39], fill=(250, 252, 255), outline=(22, 34, 58), width=2)
+                found = faults(C.check_map_lands, img, [(30, 30, 9)])
                 if want is None:
                     self.assertEqual(found, [])
                 else:

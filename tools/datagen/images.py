@@ -477,10 +477,21 @@ MAP_LABEL_SIZE = 28
 MAP_TITLE = ("Map", (110, 36))
 
 
+# The middle of the map marks in their cells: the game lays a mark's cell with
+# its top-left corner on the level's point (the large one 5 px left and 6 px
+# higher), so the dot and the mark share this centre.
+MAP_MARK_CENTRE = (15, 12)
+# Small marks stay this small so that the two closest points (beach level 27
+# and city level 32, 11 px apart across and 7 down) give two marks apart.
+MAP_MARK_RADIUS = 6
+MAP_DOT_RADIUS = 5
+
+
 def map_dots():
     """The level dots of the map picture as (centre x, centre y, radius): the
     middle of the map mark the game lays on each passed level."""
-    return [(x + 15, y + 12, 14 if k in (0, 15, 30) else 9) for k, (x, y) in enumerate(MAP_POINTS)]
+    cx, cy = MAP_MARK_CENTRE
+    return [(x + cx, y + cy, 14 if k in (0, 15, 30) else MAP_DOT_RADIUS) for k, (x, y) in enumerate(MAP_POINTS)]
 
 
 def map_label_boxes():
@@ -497,18 +508,22 @@ def map_screen():
     img = vgradient(1024, 768, PAL["water"] + (255,), PAL["sea"] + (255,))
     dots = map_dots()
     centres = [(x, y) for x, y, _ in dots]
-    clear = [(x - r - 6, y - r - 6, x + r + 6, y + r + 6) for x, y, r in dots]
-    clear += [(min(a[0], b[0]) - 8, min(a[1], b[1]) - 8, max(a[0], b[0]) + 8, max(a[1], b[1]) + 8)
-              for a, b in zip(centres, centres[1:])]
+    lines = MA.path_lines(dots)
+    clear = [(x - r - 10, y - r - 10, x + r + 10, y + r + 10) for x, y, r in dots]
+    clear += [(min(p[0] for p in line) - 8, min(p[1] for p in line) - 8,
+               max(p[0] for p in line) + 8, max(p[1] for p in line) + 8) for _, line in lines]
     clear += [box for _, *box in map_label_boxes()]
     img = MA.paint_lands(img, centres, clear)
     d = ImageDraw.Draw(img)
     # a plank bridge where the path leaves one location's island for the next
-    for k in (14, 29):
-        d.line([centres[k], centres[k + 1]], fill=rgba(PAL["wood_dark"]), width=13)
-    d.line(centres, fill=rgba(PAL["white"]), width=5)
+    for loc, line in lines:
+        if not loc:
+            d.line(line, fill=rgba(PAL["wood_dark"]), width=13)
+    for loc, line in lines:
+        d.line(line, fill=rgba(MA.LAND[loc]["path"] if loc else PAL["white"]), width=MA.PATH_WIDTH, joint="curve")
     for k, (x, y, r) in enumerate(dots):
-        d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if r > 9 else PAL["white"]), outline=INK, width=2)
+        rim = MA.LAND[MA.location_of(k)]["rim"]
+        d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if r > 9 else PAL["white"]), outline=rgba(rim), width=2)
     for text, (x, y) in MAP_LABELS:
         text_center(d, (x, y), text, MAP_LABEL_SIZE, PAL["white"], True, PAL["ink"], 3)
     text_center(d, MAP_TITLE[1], MAP_TITLE[0], 40, PAL["sun"], True, PAL["ink"], 3)
@@ -983,10 +998,19 @@ def sticker(w, h, kind):
     return img.resize((w, h), Image.LANCZOS)
 
 
+def map_mark(w, h):
+    """The small star the map lays on a passed level, centred on its dot."""
+    img = new(w, h)
+    size = 2 * MAP_MARK_RADIUS + 1
+    img.alpha_composite(P.star(size, size, inner=0.5, outline=1),
+                        (MAP_MARK_CENTRE[0] - size // 2, MAP_MARK_CENTRE[1] - size // 2))
+    return img
+
+
 def items_atlas():
     from common import fit
     R = [
-        (225, 256, 178, 201, lambda w, h: fit(P.star(30, 30), w, h)),
+        (225, 256, 178, 201, map_mark),
         (182, 222, 178, 213, lambda w, h: fit(P.star(40, 40, PAL["coral"]), w, h)),
         (171, 231, 0, 42, PR.stone_heap),
         (154, 228, 79, 115, lambda w, h: P.ground("ROCK", w, h, 1)),

@@ -1,5 +1,8 @@
 """The land of the level map: one island for each location, drawn around
 that location's level dots, with the path of the levels running over them.
+Each location's path has a colour of its own, and a stretch of path bends
+around a dot of another location that lies close by, so that where two
+locations meet the player still sees which dot and which path is whose.
 
 Each pixel belongs to the location of the nearest level dot or filling
 point; it is land when it lies near enough to that location's dots, the
@@ -16,11 +19,17 @@ from common import PAL, rgba, shade, rng
 # Each location's ground, its coast and the small things drawn on it. Every
 # colour stays in its land's band: green meadows for the harbour, yellow sand
 # for the beach, grey stone for the city.
+# path: the line between the level dots and each dot's rim. The beach's
+# brick red stays apart from the city's white where their dots meet.
 LAND = {
-    1: dict(ground=(96, 186, 98), coast=(48, 128, 70), dots=(58, 146, 74)),
-    2: dict(ground=(238, 214, 148), coast=(200, 168, 104), dots=(214, 186, 118)),
-    3: dict(ground=(176, 174, 166), coast=(112, 110, 104), dots=(142, 140, 134)),
+    1: dict(ground=(96, 186, 98), coast=(48, 128, 70), dots=(58, 146, 74), path=PAL["white"], rim=PAL["ink"]),
+    2: dict(ground=(238, 214, 148), coast=(200, 168, 104), dots=(214, 186, 118), path=(150, 72, 48),
+            rim=(150, 72, 48)),
+    3: dict(ground=(176, 174, 166), coast=(112, 110, 104), dots=(142, 140, 134), path=PAL["white"], rim=PAL["ink"]),
 }
+PATH_WIDTH = 5
+# The least room between a path and the rim of another location's dot.
+PATH_CLEAR = 2
 SHALLOW = PAL["water"]
 
 # How far land reaches around a level dot and around the path between two
@@ -42,8 +51,10 @@ FILL = {
 }
 # The beach's western arm, under the long stretch of its path.
 FILL_ARMS = {2: [(300, 330, 18), (400, 318, 24), (470, 305, 20)]}
-# Land keeps this far from the picture's edge, so no island is cut off.
-EDGE = 6
+# Land keeps this far from the picture's edge, so no island is cut off and
+# its coast shows whole, with its light shallows, even scaled down.
+EDGE = 12
+EDGE_MIN = 8
 
 
 def location_of(k):
@@ -106,8 +117,53 @@ def land_map(dots, w, h):
     # Next to the dots the lands meet coast to coast: a strait there would
     # run under the dots and leave them on water.
     strait = (second - best < STRAIT) & (best > STRAIT_CLEAR)
-    land = (field < np.minimum(_wobble(xs, ys, 1), edge - EDGE - COAST)) & ~strait
+    land = (field < np.minimum(_wobble(xs, ys, 1), edge - EDGE - COAST)) & ~strait & (edge >= EDGE_MIN)
     return np.where(land, owner, 0).astype(np.uint8)
+
+
+def _bezier(a, c, b, n=32):
+    return [((1 - t) ** 2 * a[0] + 2 * t * (1 - t) * c[0] + t * t * b[0],
+             (1 - t) ** 2 * a[1] + 2 * t * (1 - t) * c[1] + t * t * b[1]) for t in (k / n for k in range(n + 1))]
+
+
+def _point_distance(p, line):
+    return min(math.hypot(p[0] - ax - t * (bx - ax), p[1] - ay - t * (by - ay))
+               for (ax, ay), (bx, by) in zip(line, line[1:])
+               for t in [max(0.0, min(1.0, ((p[0] - ax) * (bx - ax) + (p[1] - ay) * (by - ay))
+                                      / float((bx - ax) ** 2 + (by - ay) ** 2 or 1)))])
+
+
+def path_clearance(dot):
+    """How far the middle of another location's path keeps from a dot
+    (x, y, radius)."""
+    return dot[2] + PATH_WIDTH / 2.0 + PATH_CLEAR
+
+
+def path_lines(dots):
+    """The path between the level dots (x, y, radius) as (location, points)
+    polylines, one per stretch between two dots; a stretch from one
+    location's island to the next (a bridge) has location 0. A stretch that
+    would pass by a dot of another location bows away from it."""
+    out = []
+    for k in range(len(dots) - 1):
+        a, b = dots[k][:2], dots[k + 1][:2]
+        loc = location_of(k) if location_of(k) == location_of(k + 1) else 0
+        others = [d for j, d in enumerate(dots) if loc and location_of(j) != loc]
+        line = [a, b]
+        near = [d for d in others if _point_distance(d, line) < path_clearance(d)]
+        if near:
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            n = (-dy / math.hypot(dx, dy), dx / math.hypot(dx, dy))
+            d = min(near, key=lambda d: _point_distance(d, line))
+            side = -1 if (d[0] - a[0]) * n[0] + (d[1] - a[1]) * n[1] > 0 else 1
+            mid = ((a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0)
+            for bulge in range(2, 80):
+                c = (mid[0] + side * n[0] * bulge, mid[1] + side * n[1] * bulge)
+                line = _bezier(a, c, b)
+                if all(_point_distance(d, line) >= path_clearance(d) for d in others):
+                    break
+        out.append((loc, line))
+    return out
 
 
 def _ring(mask, width):

@@ -102,8 +102,10 @@ def check_row(w, h, row):
 def slot_row(w, h, row):
     img = new(w, h)
     d = ImageDraw.Draw(img)
-    # The selected slot is dark enough for the white name on it.
-    fill = {0: rgba(PAL["panel"], 200), 1: rgba(PAL["leaf_dark"], 240), 2: rgba(PAL["stone_dark"], 90)}[row]
+    # The selected slot is dark enough for the white name on it. A slot with
+    # a name is opaque, so the backdrop's fish pass behind the name; an empty
+    # one only shades the sea.
+    fill = {0: rgba(PAL["panel"]), 1: rgba(PAL["leaf_dark"]), 2: rgba(PAL["stone_dark"], 90)}[row]
     d.rounded_rectangle([1, 1, w - 2, h - 2], 10, fill=fill,
                         outline=rgba(PAL["ink"], 255 if row != 2 else 120), width=2)
     return img
@@ -155,8 +157,10 @@ def slider():
 
 
 def banner():
+    """Opaque, like the buttons: the backdrop's fish pass behind it, not
+    through its caption."""
     w, h = BANNER
-    return P.panel(w, h, radius=24)
+    return P.panel(w, h, radius=24, alpha=255)
 
 
 def title():

@@ -10,7 +10,13 @@ name entry types into.
 
 A dark ledge runs along the bottom of the sea, from FOOTER_TOP down: the
 root page's version and notice lines are drawn on it in yellow, so nothing
-else stands there where they run (the plants and the clam end above it)."""
+else stands there where they run (the plants and the clam end above it).
+
+The fish swim in the rows that a page leaves free of the texts it draws
+straight onto the backdrop (the greeting, the option labels, the refused
+name): each fish has a lane on every page but the options page and another
+there, whose labels fill the middle rows; the plants stay below the screen
+size row."""
 
 
 from PIL import ImageChops, ImageDraw, ImageFilter
@@ -22,6 +28,7 @@ from common import PAL, rgba, new, vgradient, rng, save_png, write_text, xml_att
 # scores, Credits. An object hidden under all of them shows on the root page
 # only, since a root rule matches anywhere in the page path.
 ROOT_PAGES = ["MAIN_1", "MAIN_2", "MAIN_3", "MAIN_4", "MAIN_5", "PROFILE_1"]
+OPTIONS_PAGE = "MAIN_3"
 HIGH_SCORE_PAGE = "MAIN_4"
 CREDITS_PAGE = "MAIN_5"
 # The credits scroll up between y 220 and 580, each line centred on x 512;
@@ -35,7 +42,7 @@ FOOTER_TOP = 726
 # Swaying plants tip their lower corners down by up to this much.
 SWAY_DROP = 6
 
-PLANT_CELL = (90, 220)
+PLANT_CELL = (90, 190)
 FISH_CELL = (160, 100)
 CLAM_CELL = (110, 100)
 CLAM_GRID = (3, 2)
@@ -43,6 +50,12 @@ LIGHT_SIZE = (512, 256)
 PANEL_SIZE = (452, 570)    # to y 750, under the sixteenth high-score row
 
 FISH = [("GOLD_FISH_1", 0.15), ("FISH_2", 0.55), ("CAT_FISH", 0.8)]
+# Each fish's x, speed, and its lane (y) on the pages but the options page:
+# below the greeting and clear of the refused name's row; and on the options
+# page: above the music label and below the screen size row.
+FISH_SWIM = [(100, 42.0), (620, 28.0), (-120, 55.0)]
+FISH_LANES = [230, 340, 470]
+FISH_OPTIONS_LANES = [90, 540, 610]
 PLANTS = ["GREEN_GRASS", "BLUE_GRASS", "RED_GRASS"]
 LEDGE = (44, 50, 64)
 
@@ -128,15 +141,16 @@ def name_field():
     """A dark, framed field for the typed name."""
     _, _, w, h = NAME_FIELD
     img = new(w, h)
-    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 16, fill=(10, 26, 52, 225),
+    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 16, fill=(10, 26, 52, 255),
                                           outline=rgba(PAL["panel_light"]), width=3)
     return img
 
 
 def panel(size=PANEL_SIZE):
+    """Opaque: the fish pass behind it, not through the texts on it."""
     w, h = size
     img = new(w, h)
-    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 22, fill=(10, 26, 52, 215),
+    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 22, fill=(10, 26, 52, 255),
                                           outline=rgba(PAL["panel_light"]), width=3)
     return img
 
@@ -173,10 +187,15 @@ def scene_xml():
                                       ("r_c_x", pw // 2), ("r_c_y", ph), ("r", angle),
                                       ("min_angle", -6.0), ("max_angle", 6.0), ("speed_r", speed)]))
     fw, fh = FISH_CELL
-    for k, (x, y, speed) in enumerate([(100, 150, 42.0), (620, 260, 28.0), (-120, 420, 55.0)]):
-        out.append(element("object", [("type", 1), ("image", "BACKDROP_FISH"), ("x", x), ("y", y),
-                                      ("r_left", k * fw), ("r_right", (k + 1) * fw), ("r_top", 0), ("r_bottom", fh),
-                                      ("min_x", -fw - 20), ("max_x", 1044), ("speed_x", speed)]))
+    for comment, rule, lanes in (("  <!-- the fish: every page but the options page -->", "hide", FISH_LANES),
+                                 ("  <!-- the fish on the options page -->", "show", FISH_OPTIONS_LANES)):
+        out += [comment, element(rule, [("menu_item", OPTIONS_PAGE)])]
+        for k, ((x, speed), y) in enumerate(zip(FISH_SWIM, lanes)):
+            out.append(element("object", [("type", 1), ("image", "BACKDROP_FISH"), ("x", x), ("y", y),
+                                          ("r_left", k * fw), ("r_right", (k + 1) * fw), ("r_top", 0),
+                                          ("r_bottom", fh), ("min_x", -fw - 20), ("max_x", 1044),
+                                          ("speed_x", speed)]))
+    out += ["  <!-- behind every page -->", element("show", [])]
     cw, ch = CLAM_CELL
     cols, rows = CLAM_GRID
     out.append("  <object %s>" % " ".join('%s="%s"' % kv for kv in [

@@ -463,7 +463,9 @@ def wish_body(w, h, right=None):
     return img
 
 
-def star(w, h, color=None):
+def star(w, h, color=None, inner=0.45, outline=2):
+    """A five-pointed star; inner: the depth of its notches as a share of
+    its radius; outline: the width of its ink rim."""
     color = color or PAL["sun"]
 
     def paint(d, W, H, s):
@@ -471,9 +473,9 @@ def star(w, h, color=None):
         pts = []
         for k in range(10):
             a = -math.pi / 2 + k * math.pi / 5
-            rr = R if k % 2 == 0 else R * 0.45
+            rr = R if k % 2 == 0 else R * inner
             pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
-        d.polygon(pts, fill=rgba(color), outline=INK, width=2 * s)
+        d.polygon(pts, fill=rgba(color), outline=INK, width=outline * s)
     return _scaled(w, h, paint)
 
 

@@ -288,7 +288,11 @@ def briefing(n):
         lines.extend(wrapped("New customers ask for the %s!" % " and the ".join(reversed(fresh))))
     tools = new_tools(n)
     if tools:
-        lines.extend(wrapped("New in the shop: %s." % " and ".join(tools)))
+        lines.extend(wrapped("New on your floor: %s." % " and ".join(tools)))
+    # A vitamin's jar is small and stands among the foods, not on the wall
+    # with the medicine bottles: say where to look.
+    if any("vitamin" in tool for tool in tools):
+        lines.append("Its jar stands by the foods.")
     # An e-mail order comes only to a shop with a computer: it is told apart
     # from the customers who surely come.
     lines.append("%d customers are expected today." % len(tasks))
