@@ -7,6 +7,8 @@
 #    since it started.
 # 2. Watching a process that sleeps, and so never waits for a processor: the
 #    clock keeps pace with the wall clock.
+# 3. A step whose clock stands still ends after four times its progress
+#    deadline of wall time.
 # Called as: bash progress_clock.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/game_run.sh"
@@ -41,7 +43,7 @@ watch_clock() {
     clock_start "$work" "$@"
     while :; do
         sleep 0.1
-        # The sampler rewrites the file: an empty read is read again.
+        # The file is empty until the sampler's first reading.
         until { read -r progress sampled <"$clock_file"; } 2>/dev/null && [ -n "$progress" ]; do
             kill -0 "$clock_pid" 2>/dev/null || fail "the sampler is not running"
             sleep 0.01
@@ -81,4 +83,23 @@ start_pinned sleep 60
 watch_clock "$started"
 echo "sleeper: $progress ms of progress in $sampled ms"
 [ $((sampled - progress)) -le 1 ] || fail "the clock lost $((sampled - progress)) ms while nothing waited"
-echo "progress_clock: 2 passed, 0 failed"
+stop_started
+
+# 3. A step whose clock stands still (its sampler stopped) still ends, by
+# its wall-clock bound: four times its deadline of one second.
+clock_start "$work" $$
+since="$(progress_clock)"
+kill -STOP "$clock_pid"
+start="$((${EPOCHREALTIME/./} / 1000))"
+for ((tries = 0; ; tries++)); do
+    before_deadline "$since" 1 || break
+    [ "$tries" -lt 200 ] || fail "a step whose clock stands never ends"
+    sleep 0.1
+done
+wall=$((${EPOCHREALTIME/./} / 1000 - start))
+kill -CONT "$clock_pid"
+clock_stop
+echo "standing clock: the step ended after $wall ms: $deadline_note"
+[ "$wall" -ge 3900 ] || fail "the step ended after $wall ms, before its wall-clock bound"
+[[ "$deadline_note" == *"wall-clock bound of 4 s"* ]] || fail "the end is not put down to the wall-clock bound"
+echo "progress_clock: 3 passed, 0 failed"

@@ -174,7 +174,9 @@ clock_sampler() {
         [ "$lost" -le "$dt" ] || lost="$dt"
         clock=$((clock + dt - lost))
         wall_total=$((wall_total + dt))
-        echo "$((clock / 1000)) $((wall_total / 1000))" >"$clock_file"
+        # Written over in place, at a fixed width, so that a reader never
+        # finds the file empty.
+        printf '%12d %12d\n' $((clock / 1000)) $((wall_total / 1000)) 1<>"$clock_file"
     done
 }
 
@@ -182,8 +184,7 @@ clock_sampler() {
 # "progress,wall": the start of a step for before_deadline.
 progress_clock() {
     local ms=""
-    # The sampler rewrites the file: an empty read is read again while the
-    # sampler runs.
+    # The file is empty until the sampler's first reading.
     while [ -z "$ms" ]; do
         { read -r ms _ <"$clock_file"; } 2>/dev/null || ms=""
         [ -n "$ms" ] && break
@@ -214,7 +215,7 @@ game_wait() {
 # clock, have passed since the reading `since`.
 since_at_least() {
     local now
-    now="$(progress_clock)"
+    now="$(progress_clock)" || fail "no reading of the progress clock"
     [ $((${now%,*} - ${since%,*})) -ge "$2" ] || [ $((${now#*,} - ${since#*,})) -ge "$3" ]
 }
 
@@ -225,7 +226,7 @@ since_at_least() {
 deadline_note=""
 before_deadline() {
     local since="$1" limit="${2:-$progress_deadline}" now progress wall
-    now="$(progress_clock)"
+    now="$(progress_clock)" || fail "no reading of the progress clock"
     progress=$((${now%,*} - ${since%,*}))
     wall=$((${now#*,} - ${since#*,}))
     if [ "$progress" -ge $((limit * 1000)) ]; then
