@@ -15,28 +15,33 @@
 # Called as: bash app_players_xvfb.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/game_run.sh"
+source "$(dirname "$0")/lib/menu_items.sh"
 game_run_setup app_players_xvfb.sh "$@"
 shots="$(dirname "$binary")/app-screenshots"
+shot_file() { echo "$shots/players-$1.png"; }
 convert=/usr/bin/convert
 user="$work/data/Ostrel/Corvalen"
+menu_xml="$source_dir/Resources/Data/menu.xml"
 show_on_failure+=("$work/game.stderr")
 mkdir -p "$shots" "$user"
 rm -f "$shots"/players-*.png
 start_xvfb 1024x768x24
 
 # Starts the game on an empty log and waits until its loading screen has
-# faded out to the menu; sets window.
+# faded out to the menu's first page, the name entry or the root page, drawn
+# at the screen scale given (1 fullscreen, 0.78125 in an 800 x 600 window);
+# sets window.
 start_game() {
+    scale="$1"
     rm -f "$log"
     timeout -k 60 600 "$binary" 2>"$work/game.stderr" &
     pid=$!
     wait_for_log "Load is completed" "Loading 3D animations"
     find_window
-    # The fade from the loading screen takes about half a second.
-    sleep 2
+    shoot_until start "no menu page after the loading screen" item_shown CREATE_PLAYER_3 MAIN_1
     # The menu cursor goes to the top left corner, away from the name.
     xdotool mousemove_relative -- -2000 -2000
-    sleep 0.2
+    game_wait 200
 }
 
 # The name entry's caret is the only near-white mark near the design point
@@ -69,7 +74,7 @@ expect_caret() {
 }
 
 # 1. First start.
-start_game
+start_game 1
 expect_caret first 1 1024x768+0+0
 xdotool key space
 xdotool type --delay 50 "Ann"
@@ -87,7 +92,7 @@ grep -qF "Save config data (" "$log" || fail "no config save logged"
 # 2. A windowed config with its own volumes.
 printf '\026\0\0\0\0\004\0\0\0\003\0\0\001\0\0\0\050\0\0\0\074\0\0\0' >"$work/windowed.cfg"
 cp "$work/windowed.cfg" "$user/config.cfg"
-start_game
+start_game 0.78125
 grep -qF "Run mode: windowed" "$log" || fail "no windowed run mode"
 geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
 [ "$geometry" = "800x600" ] || fail "the window is $geometry, not 800x600"
@@ -97,7 +102,7 @@ cmp "$user/config.cfg" "$work/windowed.cfg" || fail "config.cfg changed"
 # 3. Fourteen records are too many: no player, the entry opens, the file stays.
 rm -f "$user/config.cfg"
 head -c 1904 /dev/zero >"$user/profiles.sav"
-start_game
+start_game 1
 grep -qF "Incorrect profiles data" "$log" || fail "the 1904-byte file was not rejected"
 expect_caret rejected 1 1024x768+0+0
 [ "$(stat -c %s "$user/profiles.sav")" -eq 1904 ] || fail "the rejected file was changed"

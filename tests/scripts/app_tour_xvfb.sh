@@ -267,14 +267,12 @@ for item in MAIN_2:players:PLAYERS_CANCEL MAIN_3:options:OPTIONS_BACK \
     IFS=: read -r open name back <<<"$item"
     click "$open"
     away
-    sleep 2
-    shoot "$name"
+    shoot_until "$name" "no $back button" item_shown "$back"
     click "$back"
 done
 click MAIN_2
 click PROFILE_1
-sleep 0.5
-shoot players-new
+shoot_until players-new "no name entry for a new player" item_shown CREATE_PLAYER_4
 click CREATE_PLAYER_4
 click PLAYERS_CANCEL
 away
@@ -311,17 +309,11 @@ until_wish wish-1-fish-interior interior "$x" "$y"
 click_at "${STONE[@]}"
 click_at "${BLUE_GRASS[@]}"
 click_at "${MACHINE[@]}"
-bar="$(box 470 70 560 100)"
-for _ in $(seq 1 100); do
-    shoot machine
-    [ "$(green machine "$bar")" -gt 20 ] && break
-    sleep 0.3
-done
-for _ in $(seq 1 100); do
-    shoot machine
-    [ "$(green machine "$bar")" -le 5 ] && break
-    sleep 0.3
-done
+# The machine's green progress bar fills above it, and goes when the set is
+# finished.
+bar_green() { [ "$(green "$1" "$(box 470 70 560 100)")" "$2" "$3" ]; }
+shoot_until machine "the machine shows no progress bar" bar_green -gt 20
+shoot_until machine "the machine's progress bar does not go" bar_green -le 5
 click_at "${FINISHED_SET[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed heroine-carrying machine "$(box 560 60 720 330)" 2000
@@ -332,8 +324,9 @@ until_wish wish-1-pet single "$x" "$y"
 shoot before-pause
 hold_key_until Escape "$progress_deadline" screen_changed pause before-pause "$page" 200000 ||
     fail "Escape does not pause the level"
-keys Escape
-sleep 1
+# Escape again ends the pause: the floor shows as it did before it.
+hold_key_until Escape "$progress_deadline" screen_near resumed before-pause "$page" 100000 ||
+    fail "Escape does not end the pause"
 press_until F7 ok_state 1 ""
 shoot complete
 # Every line shown, the page comes to rest; OK (once more while it still
@@ -401,13 +394,11 @@ debug_win 40
 upgraded_floor location-3-machine-3 427 120 3 41
 shoot before-end
 press_until F6 comic_shown comic-end
-sleep 2
-shoot comic-end
+shoot_settled comic-end "$page"
 click_until_changed completed comic-end "$page" 5000 "${NEXT_ARROW[@]}"
 wait_for_log "Complete" "Save records ("
-sleep 3
 away
-shoot completed
+shoot_until completed "no high-score table after the last level" item_shown HIGH_SCORES_BACK
 
 close_game
 
@@ -502,15 +493,13 @@ for _ in $(seq 1 10); do
     done
 done
 wait_for_count "Save profiles data (" "$saves"
-sleep 2
 away
-shoot game-over
+shoot_until game-over "no high-score table after the game over" item_shown HIGH_SCORES_BACK
 [ "$(profile_word 36)" = 3 ] || fail "the game over did not reset Ann's record"
 click HIGH_SCORES_BACK
 click MAIN_5
 away
-sleep 3
-shoot credits-later
+shoot_until credits-later "no credits page" item_shown CREDITS_BACK
 click CREDITS_BACK
 ! grep -qF "Color = Red" "$log" || fail "the log holds errors"
 exit_by_menu

@@ -12,6 +12,7 @@ game_run_setup() {
     source_dir="$(realpath "${3:?usage: $name <corvalen binary> <source dir>}")"
     work="$(mktemp -d)"
     pid=""
+    clock_start "$work"
     log="$work/data/Ostrel/Corvalen/log.html"
     show_on_failure=("$log")
     trap game_run_cleanup EXIT
@@ -30,6 +31,7 @@ game_run_cleanup() {
     if [ -n "$pid" ]; then kill -KILL $(pgrep -P "$pid") "$pid" 2>/dev/null || true; fi
     game_run_on_exit
     stop_xvfb
+    clock_stop
     rm -rf "$work"
 }
 
@@ -67,7 +69,7 @@ stop_xvfb() {
 }
 
 fail() {
-    echo "FAIL: $* ($SECONDS s into the script)" >&2
+    echo "FAIL: $*${deadline_note:+: $deadline_note} ($SECONDS s into the script)" >&2
     local file
     for file in "${show_on_failure[@]}"; do
         if [ -f "$file" ]; then
@@ -80,60 +82,163 @@ fail() {
 
 # How long, in seconds of the progress clock, a script waits on one step of
 # the game's progress. The deadline is far beyond what a step takes on an idle
-# machine; the waits end as soon as the step is seen.
-progress_deadline=300
+# machine; the waits end as soon as the step is seen. A step also ends after
+# wall_bound_factor times as long on the wall clock, however slowly the game
+# runs, so that a game that hangs while it keeps drawing fails within minutes.
+progress_deadline=120
+wall_bound_factor=4
 
-# The progress clock, in milliseconds: the wall clock less the time the game
-# ($pid, or the game under that timeout wrapper) and the X server have spent
-# waiting for a processor. A busy machine runs the game at a fraction of its
-# usual speed; the clock slows down with it, so a deadline on it gives the
-# game as many frames as on an idle machine, where the two clocks keep pace.
-# A game that hangs, or waits for a click it missed, still runs out of time.
-progress_clock() {
-    # shellcheck disable=SC2046 # the pids are words
-    clock_less_waits $(game_tasks) ${xvfb_pid:-}
+# The progress clock: the wall clock less the time in which the game or the X
+# server could not run because they waited for a processor. A busy machine
+# runs the game at a fraction of its usual speed; the clock slows down with
+# it, so a deadline on it gives the game as many frames as on an idle
+# machine, where the two clocks keep pace.
+#
+# A sampler in the background reads, every tenth of a second, how long each
+# thread of the watched processes has waited while runnable (the second field
+# of /proc/<pid>/task/<tid>/schedstat). Of an interval of wall time dt it
+# takes away the longest wait of any one thread in it, at most dt. Waits of
+# several threads in one interval may overlap or not; the longest of them is
+# the part that surely was lost, and no moment is taken away twice. So the
+# clock never runs backwards and never runs faster than the wall clock. A
+# thread is counted from the second time the sampler sees it. The sampler
+# writes the clock and the wall time, in milliseconds since it started, to
+# $clock_file.
+#
+# Called as: clock_start <folder> [pid...]. With pids it watches those
+# processes; without, the game (the binary, run by the script or under its
+# timeout wrapper) and the X server among the script's children, looked up
+# twice a second.
+clock_file=""
+clock_pid=""
+clock_start() {
+    local folder="$1"
+    shift
+    clock_file="$folder/progress-clock"
+    rm -f "$clock_file" "$folder/clock-tick"
+    mkfifo "$folder/clock-tick"
+    clock_sampler "$folder/clock-tick" "$@" &
+    clock_pid=$!
 }
 
-# The game's process ($pid, a timeout wrapper) and the game under it.
-game_tasks() {
-    [ -z "${pid:-}" ] || echo "$pid" $(pgrep -P "$pid" 2>/dev/null)
+clock_stop() {
+    if [ -n "$clock_pid" ]; then
+        kill "$clock_pid" 2>/dev/null || true
+        wait "$clock_pid" 2>/dev/null || true
+    fi
+    clock_pid=""
 }
 
-# The wall clock in milliseconds less the time the tasks given waited for a
-# processor.
-clock_less_waits() {
-    local now="${EPOCHREALTIME/./}" stalled=0 task delay
-    for task in "$@"; do
-        # The second field is the time spent runnable but not running, in ns.
-        { read -r _ delay _ <"/proc/$task/schedstat"; } 2>/dev/null && stalled=$((stalled + delay))
+clock_sampler() {
+    local tick fixed=("${@:2}") game_comm="" script="$$" tick_count=0
+    # Nothing is ever written to this pipe: a read from it is a pause that
+    # needs no process of its own.
+    exec {tick}<>"$1"
+    [ -z "${binary:-}" ] || game_comm="$(basename "$binary" | cut -c 1-15)"
+    local watched=("${fixed[@]}") last="${EPOCHREALTIME/./}" clock=0 wall_total=0 now dt lost
+    local task tid delay waited kids child comm
+    local -A before after
+    while kill -0 "$script" 2>/dev/null; do
+        if [ "${#fixed[@]}" -eq 0 ] && [ $((tick_count % 5)) -eq 0 ]; then
+            watched=()
+            kids="$(pgrep -d , -P "$script" 2>/dev/null)" || kids=""
+            if [ -n "$kids" ]; then
+                for child in ${kids//,/ } $(pgrep -P "$kids" 2>/dev/null); do
+                    { read -r comm <"/proc/$child/comm"; } 2>/dev/null || continue
+                    if [ "$comm" = Xvfb ] || [ "$comm" = "$game_comm" ]; then
+                        watched+=("$child")
+                    fi
+                done
+            fi
+        fi
+        tick_count=$((tick_count + 1))
+        read -r -t 0.1 -u "$tick" _ || true
+        now="${EPOCHREALTIME/./}"
+        dt=$((now - last))
+        last="$now"
+        lost=0
+        after=()
+        for task in "${watched[@]}"; do
+            for tid in /proc/"$task"/task/*; do
+                { read -r _ delay _ <"$tid/schedstat"; } 2>/dev/null || continue
+                tid="${tid##*/}"
+                after[$tid]="$delay"
+                if [ -n "${before[$tid]:-}" ]; then
+                    waited=$(((delay - ${before[$tid]}) / 1000))
+                    [ "$waited" -le "$lost" ] || lost="$waited"
+                fi
+            done
+        done
+        before=()
+        for tid in "${!after[@]}"; do before[$tid]="${after[$tid]}"; done
+        [ "$lost" -le "$dt" ] || lost="$dt"
+        clock=$((clock + dt - lost))
+        wall_total=$((wall_total + dt))
+        # Written over in place, at a fixed width, so that a reader never
+        # finds the file empty.
+        printf '%12d %12d\n' $((clock / 1000)) $((wall_total / 1000)) 1<>"$clock_file"
     done
-    echo $((now / 1000 - stalled / 1000000))
 }
 
-# Waits `ms` milliseconds of the game's own time: the wall clock less the
-# time the game waited for a processor. The game reads the mouse buttons and
-# keys once a frame, as they stand; a button pressed and let go within one
-# frame is never seen. Held this long, it stays down over several frames even
-# on a busy machine, whose frames last many times longer than an idle one's.
-# The wait ends after twenty times as long on the wall clock.
+# The progress clock and the wall clock, in milliseconds, as one word
+# "progress,wall": the start of a step for before_deadline.
+progress_clock() {
+    local ms=""
+    # The file is empty until the sampler's first reading.
+    while [ -z "$ms" ]; do
+        { read -r ms _ <"$clock_file"; } 2>/dev/null || ms=""
+        [ -n "$ms" ] && break
+        kill -0 "$clock_pid" 2>/dev/null || {
+            echo "FAIL: the progress clock's sampler is not running" >&2
+            exit 1
+        }
+        sleep 0.02
+    done
+    echo "$ms,$((${EPOCHREALTIME/./} / 1000))"
+}
+
+# Waits `ms` milliseconds of the progress clock. The game reads the mouse
+# buttons and keys once a frame, as they stand; a button pressed and let go
+# within one frame is never seen. Held this long, it stays down over several
+# frames even on a busy machine, whose frames last many times longer than an
+# idle one's. The wait ends after twenty times as long on the wall clock.
 game_wait() {
-    local ms="$1" since wall
-    # shellcheck disable=SC2046 # the pids are words
-    since="$(clock_less_waits $(game_tasks))"
-    wall="${EPOCHREALTIME/./}"
+    local ms="$1" since
+    since="$(progress_clock)"
     sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
-    # shellcheck disable=SC2046 # the pids are words
-    while [ $(($(clock_less_waits $(game_tasks)) - since)) -lt "$ms" ] &&
-        [ $((${EPOCHREALTIME/./} / 1000 - wall / 1000)) -lt $((ms * 20)) ]; do
+    while ! since_at_least "$since" "$ms" "$((ms * 20))"; do
         sleep 0.03
     done
 }
 
+# Whether `ms` milliseconds of the progress clock, or `wall_ms` of the wall
+# clock, have passed since the reading `since`.
+since_at_least() {
+    local now
+    now="$(progress_clock)" || fail "no reading of the progress clock"
+    [ $((${now%,*} - ${since%,*})) -ge "$2" ] || [ $((${now#*,} - ${since#*,})) -ge "$3" ]
+}
+
 # Whether fewer than `limit` seconds (the progress deadline unless given)
-# have passed on the progress clock since its reading `since`.
+# have passed on the progress clock since its reading `since`, and fewer than
+# wall_bound_factor times as many on the wall clock. When either has run out,
+# deadline_note tells which, for fail to add.
+deadline_note=""
 before_deadline() {
-    local since="$1" limit="${2:-$progress_deadline}"
-    [ $(($(progress_clock) - since)) -lt $((limit * 1000)) ]
+    local since="$1" limit="${2:-$progress_deadline}" now progress wall
+    now="$(progress_clock)" || fail "no reading of the progress clock"
+    progress=$((${now%,*} - ${since%,*}))
+    wall=$((${now#*,} - ${since#*,}))
+    if [ "$progress" -ge $((limit * 1000)) ]; then
+        deadline_note="$limit s of progress passed, in $((wall / 1000)) s of wall time"
+        return 1
+    fi
+    if [ "$wall" -ge $((limit * wall_bound_factor * 1000)) ]; then
+        deadline_note="the wall-clock bound of $((limit * wall_bound_factor)) s ran out"
+        deadline_note+=" after $((progress / 1000)) s of progress"
+        return 1
+    fi
+    deadline_note=""
 }
 
 # Waits for a line of log.html holding `text` (after lines holding each

@@ -6,13 +6,14 @@
 
 # The centre of an item's box in window pixels: "x y", computed as the menu's
 # hit test does (check boxes are not centred). With "second", the second
-# button of a display-mode chooser.
+# button of a display-mode chooser; with "box", the item's whole box as a
+# crop geometry of the window.
 centre() {
     /usr/bin/python3 - "$menu_xml" "$1" "$scale" "${2:-}" <<'EOF'
 import sys
 import xml.etree.ElementTree as ET
 
-path, item_id, scale, second = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
+path, item_id, scale, mode = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
 
 
 def num(el, name, default):
@@ -26,8 +27,13 @@ for el in ET.parse(path).iter("item"):
     top, bottom = num(el, "r_top", 0), num(el, "r_bottom", 61)
     height = max(bottom - top, num(el, "r1_bottom", 0) - num(el, "r1_top", 0))
     size = num(el, "scale", 1.0)
-    x = num(el, "x", 0) + (num(el, "x_disp", 0) if second else 0)
-    y = num(el, "y", 0) + (num(el, "y_disp", 0) if second else 0) + height * size / 2
+    if mode == "box":
+        width = (num(el, "r_right", 240) - num(el, "r_left", 0)) * size
+        left, top = num(el, "x", 0) - width / 2, num(el, "y", 0) + top * size
+        print("%dx%d+%d+%d" % (width * scale, height * size * scale, left * scale, top * scale))
+        sys.exit(0)
+    x = num(el, "x", 0) + (num(el, "x_disp", 0) if mode == "second" else 0)
+    y = num(el, "y", 0) + (num(el, "y_disp", 0) if mode == "second" else 0) + height * size / 2
     print(round(x * scale), round(y * scale))
     sys.exit(0)
 sys.exit("menu.xml has no item " + item_id)
@@ -100,13 +106,45 @@ shoot_settled() {
     fail "$name: the screen does not come to rest inside $crop"
 }
 
+# Takes screenshot `name` until the check succeeds, called as
+# <check> <name> [args...]; fails with `what` at the progress deadline.
+# Called as: shoot_until <name> <what> <check> [args...]
+shoot_until() {
+    local name="$1" what="$2" check="$3" since
+    shift 3
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
+        shoot "$name"
+        "$check" "$name" "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the game ended before $name showed"
+    done
+    fail "$name: $what"
+}
+
+# Whether screenshot `name` shows one of the menu buttons given: most of the
+# item's box (three fifths; the rounded corners stay out) in the light green
+# of a button's face. A page's buttons reach it once the page has faded in;
+# the backdrop's fish and plants, which swim or stand in front of the pages,
+# are no such green, and no other page has a button in the same place.
+# Called as: item_shown <name> <item...>
+item_shown() {
+    local name="$1" item
+    shift
+    for item in "$@"; do
+        awk -v share="$(/usr/bin/convert "$(shot_file "$name")" -crop "$(centre "$item" box)" +repage             -fx 'g > 150/255 && r < 0.75 * g && b < 0.75 * g' -format '%[fx:mean]' info:)"             'BEGIN { exit !(share > 0.6) }' && return 0
+    done
+    return 1
+}
+
+# Moves the cursor off the menu items and gives the game a little of its own
+# time to end the hover.
 away() {
     if [ "$fullscreen" = 1 ]; then
         xdotool mousemove_relative -- -2000 -2000
     else
         xdotool mousemove --window "$window" 2 2
     fi
-    sleep 0.2
+    game_wait 200
 }
 
 # Moves the cursor to window pixel (x, y).
@@ -147,8 +185,9 @@ start_game() {
     pid=$!
     wait_for_log "Intro resources is released"
     find_window
-    # The loading screen's fade ends before the menu takes over.
-    sleep 1
+    # The loading screen fades out before the menu takes over with its first
+    # page: the name entry or the root page.
+    shoot_until start "no menu page after the loading screen" item_shown CREATE_PLAYER_3 MAIN_1
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     away
 }

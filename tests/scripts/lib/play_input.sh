@@ -87,6 +87,13 @@ screen_changed() {
     [ "$(differing "$2" "$1" "$3" 10%)" -gt "$4" ]
 }
 
+# Whether a new screenshot `name` differs from the earlier `before` by no
+# more than `max` pixels inside the box.
+screen_near() {
+    shoot "$1"
+    [ "$(differing "$2" "$1" "$3" 10%)" -le "$4" ]
+}
+
 # Green pixels (green above 150, red and blue below 120) inside a crop.
 green() {
     /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage \
@@ -341,14 +348,14 @@ debug_on() {
     while before_deadline "$since"; do
         for key in d e b u; do
             xdotool keydown "$key"
-            sleep 0.15
+            game_wait 150
         done
         if hold_key_until g 20 debug_shown; then
             xdotool keyup d e b u
             return 0
         fi
         xdotool keyup d e b u
-        sleep 1
+        game_wait 1000
     done
     fail "the debug keys do not switch the debug mode on"
 }
