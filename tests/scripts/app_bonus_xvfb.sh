@@ -54,7 +54,7 @@ wait_for_log "Save profiles data (" "Intro resources is released"
 # Comics and the pet choice until location 1's pictures load.
 for _ in $(seq 1 20); do
     [ "$(loads)" -ge 1 ] && break
-    sleep 0.5
+    game_wait 500
     press_next
     press_next
     press_turtle

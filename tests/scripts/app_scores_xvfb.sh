@@ -58,13 +58,18 @@ xdotool key Return
 wait_for_log "Complete" "Save profiles data ("
 away
 shoot root
-sleep 0.2
-shoot root-later
 # The right-hand plant sways under the light; the version line below it is
-# left out.
+# left out. A busy machine draws few frames, so the later shot is taken until
+# the plant has moved, within the progress deadline.
 plant="$(box 880 540 970 725)"
-[ "$(differing root root-later "$plant")" -gt 50 ] ||
-    fail "the backdrop does not move inside the plant's box $plant"
+since="$(progress_clock)"
+while :; do
+    game_wait 200
+    shoot root-later
+    [ "$(differing root root-later "$plant")" -gt 50 ] && break
+    before_deadline "$since" 10 ||
+        fail "the backdrop does not move inside the plant's box $plant ($deadline_note)"
+done
 [ "$(yellow root)" != 0 ] || fail "the root page does not show"
 
 click MAIN_3

@@ -452,7 +452,7 @@ click CONTINUE_GAME
 # location's pictures load.
 for _ in $(seq 1 20); do
     [ "$(loads)" -ge 1 ] && break
-    sleep 1.5
+    game_wait 1500
     click_at "${NEXT_ARROW[@]}"
     click_at "${FISH_PERSON[@]}"
 done
