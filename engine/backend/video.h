@@ -136,10 +136,12 @@ public:
     // For benchmarks, off until asked: while recording, every clear, fill
     // and sprite draw is kept as the renderer calls it became, dropping what
     // was kept before. Replaying makes those calls again, on the same
-    // textures, with none of the device's own work around them.
+    // textures, with none of the device's own work around them; a clear the
+    // frame left out, because a draw covered the target, is left out again.
+    // The count and the replay's answer are the calls made.
     virtual void RecordDraws(bool on) { (void)on; }
     virtual std::size_t RecordedDrawCount() const { return 0; }
-    virtual void ReplayRecordedDraws() {}
+    virtual std::size_t ReplayRecordedDraws() { return 0; }
 };
 
 struct WindowDesc {
