@@ -11,7 +11,9 @@ struct InputSnapshot {
     std::array<std::uint8_t, 8> buttons{};  // 0x80 while held
     float cursorX = 0.0f;                   // window (back-buffer) pixels
     float cursorY = 0.0f;
-    int relativeX = 0;  // motion since the previous TakeInputSnapshot
+    // The pointer's motion since the previous TakeInputSnapshot, whether a
+    // mouse moved it or something (a tablet, a remote desktop) placed it.
+    int relativeX = 0;
     int relativeY = 0;
     int wheel = 0;  // notches since the previous TakeInputSnapshot, positive away from the user
 };
@@ -22,6 +24,12 @@ InputSnapshot& LiveInput();
 
 // Returns the current state and clears the accumulated relative motion and wheel.
 InputSnapshot TakeInputSnapshot();
+
+// Where the game's own cursor is now, in window pixels. While a window holds
+// the pointer (IWindow::HoldPointer) the pointer is put there, so that it
+// never stops at the screen's edge before the cursor does and its next
+// motion, moved or placed, is measured from the cursor. Otherwise nothing.
+void PutPointer(float x, float y);
 
 // Scan codes the engine names.
 enum ScanCode : std::uint8_t {

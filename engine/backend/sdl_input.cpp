@@ -2,7 +2,9 @@
 // PC set-1 scan codes the game indexes its key array with.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "engine/backend/input.h"
@@ -13,6 +15,18 @@ namespace backend {
 namespace {
 
 InputSnapshot g_live;
+
+// The pointer as far as the events have told, and the window holding it.
+struct Pointer {
+    bool known = false;
+    int x = 0;
+    int y = 0;
+    SDL_Window* holder = nullptr;
+};
+Pointer g_pointer;
+
+// How far inside the window's edges the pointer is put.
+constexpr int kPointerMargin = 2;
 
 // Extended keys (E0-prefixed on the wire) carry bit 7, as keyboard drivers
 // report them. Keys missing here (media keys of exotic layouts, the second
@@ -182,7 +196,74 @@ InputSnapshot TakeInputSnapshot() {
     return snapshot;
 }
 
+void PutPointer(float x, float y) {
+    SDL_Window* window = g_pointer.holder;
+    if (window == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    // A few pixels inside the window: a cursor at the far edge (one past the
+    // last pixel) can only be reached by a pointer that has room to move
+    // towards it, however slowly the cursor follows in a small mode.
+    const auto inside = [](float value, int size) {
+        const int margin = size > 4 * kPointerMargin ? kPointerMargin : 0;
+        return std::clamp(static_cast<int>(std::lround(value)), margin,
+                          std::max(size - 1 - margin, margin));
+    };
+    const int targetX = inside(x, width);
+    const int targetY = inside(y, height);
+    if (g_pointer.known && g_pointer.x == targetX && g_pointer.y == targetY) {
+        return;
+    }
+    // A motion that came in after the frame read the input is left for the
+    // next frame rather than overwritten by the move; the pointer is put
+    // under the cursor then.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+        return;
+    }
+    SDL_WarpMouseInWindow(window, targetX, targetY);
+    // The move comes back as a motion to the target, measured from here as
+    // none; a motion the server sent before it is taken back by it.
+    g_pointer.known = true;
+    g_pointer.x = targetX;
+    g_pointer.y = targetY;
+}
+
 namespace sdl {
+
+void NotePointerMotion(int x, int y, int xrel, int yrel) {
+    if (g_pointer.known) {
+        g_live.relativeX += x - g_pointer.x;
+        g_live.relativeY += y - g_pointer.y;
+    } else {
+        g_live.relativeX += xrel;
+        g_live.relativeY += yrel;
+    }
+    g_pointer.known = true;
+    g_pointer.x = x;
+    g_pointer.y = y;
+    g_live.cursorX = static_cast<float>(x);
+    g_live.cursorY = static_cast<float>(y);
+}
+
+void HoldPointer(SDL_Window* window) {
+    if (window != nullptr && window != g_pointer.holder) {
+        // The pointer may have gone anywhere while nothing held it: it is
+        // put under the cursor at the next poll whatever the events said.
+        g_pointer.known = false;
+    }
+    g_pointer.holder = window;
+}
+
+void ForgetWindow(SDL_Window* window) {
+    if (g_pointer.holder == window) {
+        g_pointer.holder = nullptr;
+    }
+    g_pointer.known = false;
+}
 
 std::uint8_t ScanCodeFromSdl(int sdlScancode) {
     if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) {

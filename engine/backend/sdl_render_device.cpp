@@ -186,7 +186,10 @@ struct RecordedCall {
     enum class Kind { Clear, Fill, Copy };
     Kind kind = Kind::Copy;
     std::uint32_t argb = 0;  // clear and fill
-    SDL_Rect area{};         // fill
+    // A clear is kept when asked for, but made only once something needs it;
+    // one a covering draw made needless is never made, and not replayed.
+    bool made = true;
+    SDL_Rect area{};  // fill
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
     SDL_FRect destination{};
@@ -278,12 +281,14 @@ public:
     }
 
     void Clear(std::uint32_t argb) override {
-        if (m_recording) {
-            m_recorded.push_back({.kind = RecordedCall::Kind::Clear, .argb = argb});
-        }
         // Held back until something else touches the target: a first draw
         // that covers all of it with opaque pixels makes the clear needless.
         m_pendingClear = argb;
+        m_pendingClearRecord.reset();
+        if (m_recording) {
+            m_pendingClearRecord = m_recorded.size();
+            m_recorded.push_back({.kind = RecordedCall::Kind::Clear, .argb = argb, .made = false});
+        }
     }
 
     bool BeginScene() override { return true; }
@@ -410,6 +415,7 @@ public:
             return DrawResult::InvalidCall;
         }
         m_pendingClear.reset();
+        m_pendingClearRecord.reset();
         return DrawResult::Ok;
     }
 
@@ -432,15 +438,29 @@ public:
         m_recording = on;
         if (on) {
             m_recorded.clear();
+            m_pendingClearRecord.reset();
+        } else if (m_pendingClearRecord) {
+            // Nothing can hide it any more: the present makes it at the latest.
+            m_recorded[*m_pendingClearRecord].made = true;
+            m_pendingClearRecord.reset();
         }
     }
 
-    std::size_t RecordedDrawCount() const override { return m_recorded.size(); }
+    std::size_t RecordedDrawCount() const override {
+        return static_cast<std::size_t>(
+            std::count_if(m_recorded.begin(), m_recorded.end(),
+                          [](const RecordedCall& call) { return call.made; }));
+    }
 
-    void ReplayRecordedDraws() override {
+    std::size_t ReplayRecordedDraws() override {
         FlushClear();
         SDL_Renderer* renderer = m_renderer.get();
+        std::size_t calls = 0;
         for (const RecordedCall& call : m_recorded) {
+            if (!call.made) {
+                continue;
+            }
+            ++calls;
             switch (call.kind) {
                 case RecordedCall::Kind::Clear:
                     SetDrawColour(renderer, call.argb);
@@ -456,6 +476,7 @@ public:
                     break;
             }
         }
+        return calls;
     }
 
     int BackBufferWidth() const override { return m_width; }
@@ -539,6 +560,10 @@ private:
             SetDrawColour(m_renderer.get(), *m_pendingClear);
             SDL_RenderClear(m_renderer.get());
             m_pendingClear.reset();
+            if (m_pendingClearRecord) {
+                m_recorded[*m_pendingClearRecord].made = true;
+                m_pendingClearRecord.reset();
+            }
         }
     }
 
@@ -688,6 +713,8 @@ private:
     bool m_scratchUsed = false;
     // The colour of a clear not yet made.
     std::optional<std::uint32_t> m_pendingClear;
+    // Where the recording keeps that clear, while it is recorded.
+    std::optional<std::size_t> m_pendingClearRecord;
 };
 
 }  // namespace

@@ -85,7 +85,10 @@ class CSdlWindow : public IWindow {
 public:
     explicit CSdlWindow(SDL_Window* window) : m_window(window) {}
 
-    ~CSdlWindow() override { SDL_DestroyWindow(m_window); }
+    ~CSdlWindow() override {
+        sdl::ForgetWindow(m_window);
+        SDL_DestroyWindow(m_window);
+    }
 
     void SetTitle(const std::string& title) override {
         SDL_SetWindowTitle(m_window, title.c_str());
@@ -162,9 +165,7 @@ public:
         return SDL_GetGrabbedWindow() == m_window;
     }
 
-    void SetRelativeMouse(bool relative) override {
-        SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
-    }
+    void HoldPointer(bool hold) override { sdl::HoldPointer(hold ? m_window : nullptr); }
 
     void Show() override { SDL_ShowWindow(m_window); }
 
@@ -251,10 +252,8 @@ private:
                 QueueUtf16(raw.text.text, m_queue);
                 break;
             case SDL_MOUSEMOTION:
-                live.cursorX = static_cast<float>(raw.motion.x);
-                live.cursorY = static_cast<float>(raw.motion.y);
-                live.relativeX += raw.motion.xrel;
-                live.relativeY += raw.motion.yrel;
+                sdl::NotePointerMotion(raw.motion.x, raw.motion.y, raw.motion.xrel,
+                                       raw.motion.yrel);
                 Push(EventType::MouseMoved, 0, raw.motion.x, raw.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -136,10 +136,12 @@ public:
     // For benchmarks, off until asked: while recording, every clear, fill
     // and sprite draw is kept as the renderer calls it became, dropping what
     // was kept before. Replaying makes those calls again, on the same
-    // textures, with none of the device's own work around them.
+    // textures, with none of the device's own work around them; a clear the
+    // frame left out, because a draw covered the target, is left out again.
+    // The count and the replay's answer are the calls made.
     virtual void RecordDraws(bool on) { (void)on; }
     virtual std::size_t RecordedDrawCount() const { return 0; }
-    virtual void ReplayRecordedDraws() {}
+    virtual std::size_t ReplayRecordedDraws() { return 0; }
 };
 
 struct WindowDesc {
@@ -164,9 +166,10 @@ public:
     // True while the pointer is confined to this window and the window has
     // the input focus.
     virtual bool IsCursorConfined() const = 0;
-    // Relative mode: the system pointer is hidden and held, and mouse motion
-    // keeps coming past the edges of the screen.
-    virtual void SetRelativeMouse(bool relative) = 0;
+    // Held, the pointer is kept under the game's own cursor (PutPointer in
+    // input.h): its motion, whether a mouse moves it or a tablet or a remote
+    // desktop places it, keeps coming until the cursor reaches an edge.
+    virtual void HoldPointer(bool hold) = 0;
     virtual void Show() = 0;
     // Next waiting event; false when none is waiting.
     virtual bool PollEvent(Event& event) = 0;

@@ -472,10 +472,12 @@ void CAppFramework::UpdateMouseCapture() {
     }
     // The system pointer stops at the screen's edge; in a fullscreen mode
     // narrower than the design width scaled by the cursor's speed it would
-    // stop the game's cursor short of the edges. Relative mode keeps the
-    // motion coming.
+    // stop the game's cursor short of the edges. Held under the cursor, it
+    // keeps its motion coming, and a pointer placed rather than moved (a
+    // tablet, a remote desktop, a virtual machine's pointer) moves the cursor
+    // from where it is towards the place.
     const bool capture = !m_windowed && m_active;
-    m_window->SetRelativeMouse(capture);
+    m_window->HoldPointer(capture);
     // A minimise released the clip and nothing resets the device on the way
     // back, so it is taken up again here.
     if (capture && m_clipCursorWhenFullscreen) {

@@ -213,8 +213,8 @@ private:
     void DestroyWindow();
     HResult FailStartup(HResult code);
     void ApplyCursorClip();
-    // Fullscreen and active: the mouse is read in relative mode and the
-    // pointer confined to the window; otherwise relative mode is off.
+    // Fullscreen and active: the pointer is held under the game's cursor and
+    // confined to the window; otherwise it is free.
     void UpdateMouseCapture();
     // Seconds per refresh of the mode in use; 1/60 when the display does not say.
     double RefreshPeriod() const;

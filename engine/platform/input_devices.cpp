@@ -110,6 +110,8 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
         state.accumulatorY = std::max(state.accumulatorY, 0.0f);
         state.cursorX = state.accumulatorX;
         state.cursorY = state.accumulatorY;
+        // The pointer waits under the cursor for its next motion.
+        backend::PutPointer(state.cursorX, state.cursorY);
     }
     state.rawDeltaX = static_cast<float>(mouse.deltaX);
     state.rawDeltaY = static_cast<float>(mouse.deltaY);

@@ -107,25 +107,31 @@ TEST(GameAppCursorTest, FullscreenCursorReachesTheEdgesAndTheClipReturnsAfterARe
         {[&] {
              confinedAtStart = app.GetWindow()->IsCursorConfined();
              noteCursor();
-             // Far more than the screen is wide: the system pointer stops at
-             // the edge, the relative motion does not.
-             Xdotool("mousemove_relative -- 2000 2000");
          },
-         SETTLE},
-        {[&] {
-             noteCursor();
-             Xdotool("mousemove_relative -- -4000 -4000");
-         },
-         SETTLE},
-        {[&] {
-             noteCursor();
-             Xdotool("windowunmap --sync " + window);
-             Xdotool("windowmap --sync " + window);
-             Xdotool("windowfocus --sync " + window);
-         },
-         SETTLE},
-        {[&] { confinedAtEnd = app.GetWindow()->IsCursorConfined(); }, 0},
+         0},
     };
+    // Far more than the screen is wide, a few times over, as a mouse pushed
+    // on against the edge: the pointer stops at the edge of the 800-pixel
+    // screen, where the cursor, going 0.94 times as far at this scale, still
+    // falls short; put back under the cursor after each frame, the pointer
+    // carries it on with the next push until it reaches the edge.
+    const auto push = [&](const char* motion) {
+        for (int i = 0; i < 6; ++i) {
+            app.steps.push_back(
+                {[=] { Xdotool(std::string("mousemove_relative -- ") + motion); }, SETTLE});
+        }
+    };
+    push("2000 2000");
+    app.steps.push_back({noteCursor, 0});
+    push("-4000 -4000");
+    app.steps.push_back({[&] {
+                             noteCursor();
+                             Xdotool("windowunmap --sync " + window);
+                             Xdotool("windowmap --sync " + window);
+                             Xdotool("windowfocus --sync " + window);
+                         },
+                         SETTLE});
+    app.steps.push_back({[&] { confinedAtEnd = app.GetWindow()->IsCursorConfined(); }, 0});
     EXPECT_EQ(app.Run(), 0);
 
     ASSERT_FALSE(window.empty()) << "no window titled Corvalen";

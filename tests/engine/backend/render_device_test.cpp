@@ -601,6 +601,75 @@ TEST_F(RenderDeviceTest, ReplayOfARecordedFrameDrawsTheSameFrame) {
     EXPECT_EQ(device->RecordedDrawCount(), 1u);
 }
 
+TEST_F(RenderDeviceTest, ReplayMakesTheCallsTheFrameMadeAndNoMore) {
+    // A frame whose first opaque picture covers the target never makes its
+    // clear; the replay, timed against the frame, must leave it out as well.
+    constexpr std::uint32_t kStale = 0xFF0A0B0C;
+    const std::vector<std::uint32_t> solid(64, 0xFF2060C0);
+    const std::unique_ptr<backend::ITexture> opaque = device->CreateTexture(8, 8, solid.data());
+    ASSERT_NE(opaque, nullptr);
+    const SpriteDraw cover{.texture = opaque.get(), .scale = {kSize / 8.0f, kSize / 8.0f}};
+    SpriteDraw turnedCover = cover;
+    turnedCover.rotation = 0.3f;
+    const SpriteDraw small{.texture = opaque.get(), .translation = {20.0f, 20.0f}};
+    struct Step {
+        enum { Clear, Fill, Draw } kind;
+        std::uint32_t colour = 0;
+        const SpriteDraw* draw = nullptr;
+    };
+    struct ReplayCase {
+        const char* name;
+        std::vector<Step> steps;
+        std::size_t calls;
+    };
+    const ReplayCase cases[] = {
+        {"covered at once", {{Step::Clear, kBackground}, {Step::Draw, 0, &cover}}, 1},
+        {"covered by a turned picture",
+         {{Step::Clear, kBackground}, {Step::Draw, 0, &turnedCover}},
+         2},
+        {"a small picture", {{Step::Clear, kBackground}, {Step::Draw, 0, &small}}, 2},
+        {"a fill first",
+         {{Step::Clear, kBackground}, {Step::Fill, kRed}, {Step::Draw, 0, &cover}},
+         3},
+        {"cleared twice",
+         {{Step::Clear, kRed}, {Step::Clear, kBackground}, {Step::Draw, 0, &small}},
+         2},
+        {"cleared twice, then covered",
+         {{Step::Clear, kRed}, {Step::Clear, kBackground}, {Step::Draw, 0, &cover}},
+         1},
+        {"a clear alone, made by the present", {{Step::Clear, kBackground}}, 1},
+    };
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->RecordDraws(true);
+        for (const Step& step : c.steps) {
+            switch (step.kind) {
+                case Step::Clear:
+                    device->Clear(step.colour);
+                    break;
+                case Step::Fill:
+                    device->FillRect({0, 0, 16, 16}, step.colour);
+                    break;
+                case Step::Draw:
+                    ASSERT_EQ(device->Draw(*step.draw), DrawResult::Ok);
+                    break;
+            }
+        }
+        device->RecordDraws(false);
+        ASSERT_TRUE(device->Present());
+        std::vector<std::uint32_t> drawn;
+        ASSERT_TRUE(device->ReadPixels(drawn));
+        EXPECT_EQ(device->RecordedDrawCount(), c.calls);
+
+        // Over a stale target: a clear the frame needed must come back.
+        device->Clear(kStale);
+        EXPECT_EQ(device->ReplayRecordedDraws(), c.calls);
+        std::vector<std::uint32_t> replayed;
+        ASSERT_TRUE(device->ReadPixels(replayed));
+        EXPECT_EQ(replayed, drawn);
+    }
+}
+
 TEST_F(RenderDeviceTest, LostDeviceAndFailedResetRecoverWithTexturesIntact) {
     EXPECT_EQ(device->BackBufferWidth(), kSize);
     EXPECT_EQ(device->BackBufferHeight(), kSize);

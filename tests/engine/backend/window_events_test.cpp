@@ -137,8 +137,8 @@ TEST_F(WindowEventsTest, MouseButtonsMotionAndWheel) {
     for (int step = 1; step <= 2; ++step) {
         SDL_Event raw{};
         raw.type = SDL_MOUSEMOTION;
-        raw.motion.x = 30 + step;
-        raw.motion.y = 40 - step;
+        raw.motion.x = 30 + 3 * step;
+        raw.motion.y = 40 - 2 * step;
         raw.motion.xrel = 3;
         raw.motion.yrel = -2;
         ASSERT_EQ(SDL_PushEvent(&raw), 1);
@@ -152,62 +152,101 @@ TEST_F(WindowEventsTest, MouseButtonsMotionAndWheel) {
     const std::vector<Event> events = Drain();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1].type, EventType::MouseMoved);
-    EXPECT_EQ(events[1].x, 32);
-    EXPECT_EQ(events[1].y, 38);
+    EXPECT_EQ(events[1].x, 36);
+    EXPECT_EQ(events[1].y, 36);
     EXPECT_EQ(events[2].type, EventType::Wheel);
     EXPECT_EQ(events[2].y, 2);
 
     const backend::InputSnapshot first = backend::TakeInputSnapshot();
-    EXPECT_EQ(first.cursorX, 32.0f);
-    EXPECT_EQ(first.cursorY, 38.0f);
+    EXPECT_EQ(first.cursorX, 36.0f);
+    EXPECT_EQ(first.cursorY, 36.0f);
     EXPECT_EQ(first.relativeX, 6);
     EXPECT_EQ(first.relativeY, -4);
     EXPECT_EQ(first.wheel, 2);
     const backend::InputSnapshot second = backend::TakeInputSnapshot();
-    EXPECT_EQ(second.cursorX, 32.0f);
+    EXPECT_EQ(second.cursorX, 36.0f);
     EXPECT_EQ(second.relativeX, 0);
     EXPECT_EQ(second.relativeY, 0);
     EXPECT_EQ(second.wheel, 0);
 }
 
-TEST_F(WindowEventsTest, DeltasComeFromTheMotionNotFromThePointerPosition) {
-    // The fullscreen cursor is built from the deltas. In relative mode the
-    // pointer sits still (at the edge, say) while the motion goes on, and
-    // the deltas of a frame are the sum of its motion events.
-    struct Motion {
-        int x;
-        int y;
-        int xrel;
-        int yrel;
+TEST_F(WindowEventsTest, DeltasAreThePointersMotionMeasuredFromWhereItWasPut) {
+    // The fullscreen cursor is built from the deltas. Held under the cursor,
+    // the pointer is put there after each frame; a pointer placed somewhere
+    // else (a tablet, a remote desktop) then moves the cursor by the whole way
+    // from the cursor, and the put itself is no motion. A motion that arrives
+    // before the put is not overwritten: it is taken by the next frame.
+    struct Step {
+        enum { Move, Put, Hold, Release, Take } kind;
+        int x = 0;  // Move: the place; Put: the cursor; Take: the deltas
+        int y = 0;
+        int xrel = 0;  // Move: SDL's own measure, trusted only at first
+        int yrel = 0;
     };
-    struct Case {
-        const char* name;
-        std::vector<Motion> motions;
-        int relativeX;
-        int relativeY;
+    const Step steps[] = {
+        // Not held: the motion between the places the events give.
+        {Step::Move, 20, 30, 4, -2},
+        {Step::Move, 25, 28, 99, 99},
+        {Step::Take, 9, -4},
+        {Step::Put, 50, 50},  // nothing to hold
+        {Step::Move, 27, 28, 99, 99},
+        {Step::Take, 2, 0},
+        // Held: a put is no motion, and the next place is measured from it.
+        {Step::Hold},
+        {Step::Put, 40, 10},
+        {Step::Take, 0, 0},
+        {Step::Move, 10, 50, 99, 99},
+        {Step::Take, -30, 40},
+        // The cursor is rounded to a pixel, and the pointer kept two pixels
+        // inside the window so that a push towards the edge always moves it.
+        {Step::Put, 500, -7},
+        {Step::Take, 0, 0},
+        {Step::Move, 63, 0, 99, 99},
+        {Step::Take, 2, -2},
+        // A motion waiting when the put comes stays whole.
+        {Step::Move, 30, 30, 99, 99},
+        {Step::Put, 12, 12},
+        {Step::Take, -33, 30},
+        {Step::Put, 12, 12},
+        {Step::Take, 0, 0},
+        {Step::Move, 14, 9, 99, 99},
+        {Step::Take, 2, -3},
+        // Let go, the pointer is left where it is.
+        {Step::Release},
+        {Step::Put, 40, 40},
+        {Step::Move, 16, 9, 99, 99},
+        {Step::Take, 2, 0},
     };
-    const Case cases[] = {
-        {"pinned at the right edge", {{63, 10, 25, 0}, {63, 10, 25, 0}}, 50, 0},
-        {"pinned at the top-left corner", {{0, 0, -7, -9}, {0, 0, -1, -1}}, -8, -10},
-        {"the pointer jumps back to the centre", {{32, 32, 40, -3}}, 40, -3},
-        {"there and back", {{40, 20, 8, 4}, {32, 16, -8, -4}}, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const Motion& m : c.motions) {
-            SDL_Event raw{};
-            raw.type = SDL_MOUSEMOTION;
-            raw.motion.x = m.x;
-            raw.motion.y = m.y;
-            raw.motion.xrel = m.xrel;
-            raw.motion.yrel = m.yrel;
-            ASSERT_EQ(SDL_PushEvent(&raw), 1);
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        switch (step.kind) {
+            case Step::Move: {
+                SDL_Event raw{};
+                raw.type = SDL_MOUSEMOTION;
+                raw.motion.x = step.x;
+                raw.motion.y = step.y;
+                raw.motion.xrel = step.xrel;
+                raw.motion.yrel = step.yrel;
+                ASSERT_EQ(SDL_PushEvent(&raw), 1);
+                break;
+            }
+            case Step::Put:
+                backend::PutPointer(static_cast<float>(step.x) + 0.4f,
+                                    static_cast<float>(step.y) - 0.4f);
+                break;
+            case Step::Hold:
+            case Step::Release:
+                window->HoldPointer(step.kind == Step::Hold);
+                break;
+            case Step::Take: {
+                Drain();
+                const backend::InputSnapshot snapshot = backend::TakeInputSnapshot();
+                EXPECT_EQ(snapshot.relativeX, step.x);
+                EXPECT_EQ(snapshot.relativeY, step.y);
+                break;
+            }
         }
-        Drain();
-        const backend::InputSnapshot snapshot = backend::TakeInputSnapshot();
-        EXPECT_EQ(snapshot.relativeX, c.relativeX);
-        EXPECT_EQ(snapshot.relativeY, c.relativeY);
-        EXPECT_EQ(snapshot.cursorX, static_cast<float>(c.motions.back().x));
     }
 }
 

@@ -67,9 +67,10 @@ yellow() {
 }
 
 # Windowed (fullscreen=0), the cursor follows xdotool's absolute moves. In
-# fullscreen (fullscreen=1) the game reads relative mouse motion only, 1.2
-# times each step times the scale: the cursor goes home to (0, 0) first and
-# then moves to its target in steps small enough for the pointer to follow.
+# fullscreen (fullscreen=1) the cursor goes 1.2 times each motion of the
+# pointer times the scale, from where it stands: it goes home to (0, 0) first
+# and then moves to its target in steps small enough for the pointer to
+# follow.
 fullscreen=0
 
 # Takes a screenshot of the window, again while the X server is too busy to
