@@ -2,7 +2,8 @@
 """The data check's rule for the wish bubble's water: the shipped pictures
 pass; water that fills its whole rectangle (as it once did), an oval body,
 a single corner pixel of the water put back, a surface frame that runs to
-the strip's end and a picture painted right under the water's rectangle
+the strip's end (the last frame among them) and a picture painted right
+under the water's rectangle
 (which the game shows at the top level) are each reported for the sizes
 they spill in.
 
@@ -42,10 +43,12 @@ def corner_pixel(water):
     water[423, 0] = 200
 
 
-def strip_end(water):
-    """Frame 7 of the surface strip with a line down its 81st column, which
-    only the single-icon size shows, at its right end."""
-    water[7 * 13:8 * 13, 80] = 220
+def strip_end(frame):
+    """The surface strip's frame `frame` with a line down its 81st column,
+    which only the single-icon size shows, at its right end."""
+    def change(water):
+        water[frame * 13:(frame + 1) * 13, 80] = 220
+    return change
 
 
 def below_the_water(water):
@@ -77,7 +80,8 @@ class BubbleWaterRule(unittest.TestCase):
             ("rectangle water", None, rectangle_water, BOTH),
             ("oval body", oval_body, None, BOTH),
             ("water corner put back", None, corner_pixel, BOTH),
-            ("surface line at the strip's end", None, strip_end, ["single-icon"]),
+            ("surface line at the strip's end", None, strip_end(7), ["single-icon"]),
+            ("surface line in the last frame only", None, strip_end(31), ["single-icon"]),
             ("picture under the water", None, below_the_water, BOTH),
         ]
         for name, body_change, water_change, sizes in cases:
@@ -91,6 +95,10 @@ class BubbleWaterRule(unittest.TestCase):
         # full: the single-icon body's last row is kept clear, as it borders
         # the interior body's cell, so the first of them shows a level early
         self.assertIn("first at level 68", found[0])
+
+    def test_the_fault_names_the_frame(self):
+        _, found = self.spilling(water_change=strip_end(31))
+        self.assertIn("(surface frame 31)", found[0])
 
 
 if __name__ == "__main__":
