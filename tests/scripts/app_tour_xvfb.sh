@@ -55,8 +55,8 @@ whole="$(box 0 0 1024 768)"
 AQUARIUMS=("350 280" "300 280" "200 280")
 PET_BUBBLES=("697 117" "205 85" "402 374")
 
-# Pixels of a wish bubble's water (light blue over the bubble's white body)
-# inside a crop.
+# Pixels of a wish bubble's water (light blue over the bubble's white body:
+# the band under the water's surface, wherever it stands) inside a crop.
 bubble_water() {
     /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage \
         -fx 'r >= 100/255 && r <= 175/255 && g >= 180/255 && g <= 220/255 && b >= 228/255' \
@@ -70,8 +70,8 @@ bubble_water() {
 wish_shown() {
     local name="$1" size="$2" x="$3" y="$4" strip body
     shoot "$name"
-    strip="$(bubble_water "$name" "$(box $((x + 66)) $((y - 40)) $((x + 79)) $((y - 2)))")"
-    body="$(bubble_water "$name" "$(box $((x + 84)) $((y - 40)) $((x + 160)) $((y - 2)))")"
+    strip="$(bubble_water "$name" "$(box $((x + 66)) $((y - 56)) $((x + 79)) $((y - 2)))")"
+    body="$(bubble_water "$name" "$(box $((x + 84)) $((y - 56)) $((x + 160)) $((y - 2)))")"
     [ "$body" -ge 250 ] || return 1
     if [ "$size" = interior ]; then
         [ "$strip" -ge 40 ]

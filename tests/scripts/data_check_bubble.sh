@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The data check's rule for the wish bubble's water (in both sizes and at
-# every level the water reaches, no water pixel lands off the bubble's body),
-# against broken fixtures of its own.
+# The data check's rules for the wish bubble (in both sizes, at every level
+# the water reaches and with every frame of its surface: no water pixel lands
+# off the bubble's body, and the icons of different wishes keep their colours
+# apart under the water), against broken fixtures of their own.
 # Called as: bash data_check_bubble.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_bubble.sh <binary> <source dir>}"

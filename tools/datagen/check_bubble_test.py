@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The data check's rule for the wish bubble's water: the shipped pictures
-pass; water that fills its whole rectangle (as it once did), an oval body,
-a single corner pixel of the water put back, a surface frame that runs to
-the strip's end and a picture painted right under the water's rectangle
-(which the game shows at the top level) are each reported for the sizes
-they spill in.
+"""The data check's rules for the wish bubble: the shipped pictures pass.
+Water that fills its whole rectangle (as it once did), an oval body, a
+single corner pixel of the water put back, a surface frame that runs to the
+strip's end (the last frame among them) and a picture painted right under
+the water's rectangle (which the game shows at the top level) are each
+reported for the sizes they spill in. An icon recoloured like another wish's
+and the uniform pale wash that once greyed the icons are reported for the
+pairs of wishes they bring together.
 
     /usr/bin/python3 tools/datagen/check_bubble_test.py"""
 
@@ -42,10 +44,12 @@ def corner_pixel(water):
     water[423, 0] = 200
 
 
-def strip_end(water):
-    """Frame 7 of the surface strip with a line down its 81st column, which
-    only the single-icon size shows, at its right end."""
-    water[7 * 13:8 * 13, 80] = 220
+def strip_end(frame):
+    """The surface strip's frame `frame` with a line down its 81st column,
+    which only the single-icon size shows, at its right end."""
+    def change(water):
+        water[frame * 13:(frame + 1) * 13, 80] = 220
+    return change
 
 
 def below_the_water(water):
@@ -77,7 +81,8 @@ class BubbleWaterRule(unittest.TestCase):
             ("rectangle water", None, rectangle_water, BOTH),
             ("oval body", oval_body, None, BOTH),
             ("water corner put back", None, corner_pixel, BOTH),
-            ("surface line at the strip's end", None, strip_end, ["single-icon"]),
+            ("surface line at the strip's end", None, strip_end(7), ["single-icon"]),
+            ("surface line in the last frame only", None, strip_end(31), ["single-icon"]),
             ("picture under the water", None, below_the_water, BOTH),
         ]
         for name, body_change, water_change, sizes in cases:
@@ -91,6 +96,77 @@ class BubbleWaterRule(unittest.TestCase):
         # full: the single-icon body's last row is kept clear, as it borders
         # the interior body's cell, so the first of them shows a level early
         self.assertIn("first at level 68", found[0])
+
+    def test_the_fault_names_the_frame(self):
+        _, found = self.spilling(water_change=strip_end(31))
+        self.assertIn("(surface frame 31)", found[0])
+
+
+def own_pixels(atlas, box):
+    """The icon's own pixels in `box` (left, top, right, bottom) of `atlas`,
+    as the rule takes them: opaque enough and lighter than the outline."""
+    l, t, r, b = box
+    src = atlas[t:b, l:r]
+    return (src[..., 3] >= 128) & (check_bubble.srgb_to_lab(src[..., :3])[..., 0] >= check_bubble.OUTLINE_L)
+
+
+def recolour(image, box, like):
+    """Paints the own pixels of the icon at `box` in the mean colour of the
+    icon at `like`, both in the atlas `image`, keeping its outline."""
+    def change(atlases):
+        atlas = atlases[image]
+        mean = atlas[like[1]:like[3], like[0]:like[2]][own_pixels(atlas, like)][:, :3].mean(axis=0)
+        l, t, r, b = box
+        cell = atlas[t:b, l:r]
+        cell[own_pixels(atlas, box), :3] = np.round(mean).astype(np.uint8)
+    return change
+
+
+def pale_wash(atlases):
+    """The water as it once was: one pale blue at alpha 150 all the way
+    down, over the icons too."""
+    water = atlases[check_bubble.WATER_IMAGE]
+    fill = water[423:485, 0:116]
+    fill[2:][fill[2:, :, 3] > 0] = (90, 170, 235, 150)
+
+
+ICONS = {w: (img, box) for w, img, box, _ in check_bubble.SINGLE_ICONS}
+ICONS.update({item: (check_bubble.BODY_IMAGE, box) for item, box, _ in check_bubble.INTERIOR_ICONS})
+
+
+class IconColourRule(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.atlases = check_bubble.atlases(SHIPPED)
+
+    def pairs(self, change):
+        atlases = {k: v.copy() for k, v in self.atlases.items()}
+        change(atlases)
+        return {(size, a, b) for size, a, b, *_ in check_bubble.close_icons(atlases)}
+
+    def test_icons_recoloured_like_another_wish_are_reported(self):
+        cases = [
+            ("rock painted stone grey", "ROCK", "STONE", ("interior", "STONE", "ROCK")),
+            ("first food in the second's green", "food 1", "food 2", ("single-icon", "food 1", "food 2")),
+            ("lamp on drawn with the off bulb's colour", "lamp on", "lamp off", ("single-icon", "lamp on", "lamp off")),
+        ]
+        for name, icon, like, pair in cases:
+            with self.subTest(name):
+                image, box = ICONS[icon]
+                self.assertEqual(self.pairs(recolour(image, box, ICONS[like][1])), {pair})
+
+    def test_the_old_wash_brings_rock_and_stone_together(self):
+        found = self.pairs(pale_wash)
+        self.assertIn(("interior", "STONE", "ROCK"), found)
+
+    def test_the_fault_names_the_pair_and_the_water(self):
+        atlases = {k: v.copy() for k, v in self.atlases.items()}
+        recolour(*ICONS["ROCK"], ICONS["STONE"][1])(atlases)
+        found = []
+        check_bubble.check_icon_colours(atlases, found.append)
+        self.assertEqual(len(found), 1, found)
+        self.assertRegex(found[0], r"interior wish bubble the icons of STONE and ROCK come within \d+\.\d "
+                                   r".*at water level \d+ with surface frame \d+$")
 
 
 if __name__ == "__main__":

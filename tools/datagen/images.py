@@ -1392,13 +1392,30 @@ def trim_wish_surface(img):
             px[int(c), frame * WW.SURFACE_H + int(r)] = (0, 0, 0, 0)
 
 
+# The water's colour, and its opacity: a band under the surface shows where
+# the water stands; below it the water clears, so that the icons it rises
+# over keep their colours.
+WISH_WATER = (90, 170, 235)
+WISH_WATER_BAND = (150, 6)     # alpha, rows
+WISH_WATER_DEEP = (50, 4)      # alpha, rows of the fade from the band
+
+
+def wish_water_alpha(row):
+    """The water's opacity `row` rows under its surface."""
+    (band, rows), (deep, fade) = WISH_WATER_BAND, WISH_WATER_DEEP
+    if row < rows:
+        return band
+    return round(deep + (band - deep) * max(0.0, 1 - (row - rows + 1) / (fade + 1)))
+
+
 def wish_bubble_pieces(img, d):
     """The wish bubble's small rising bubble (123..175 x 436..486) and its
     water (0..116 x 423..485; a single-icon bubble uses the left 79 pixels),
     trimmed to what stays on the body."""
     water = new(*WISH_FILL)
     w = ImageDraw.Draw(water)
-    w.rectangle([0, 0, WISH_FILL[0] - 1, WISH_FILL[1] - 1], fill=(90, 170, 235, 150))
+    for row in range(WISH_FILL[1]):
+        w.line([(0, row), (WISH_FILL[0] - 1, row)], fill=WISH_WATER + (wish_water_alpha(row),))
     w.line([(0, 0), (WISH_FILL[0] - 1, 0)], fill=(170, 220, 255, 200), width=2)
     keep = wish_water_keeps()["fill"]
     water.putalpha(Image.fromarray(np.where(keep, np.asarray(water.getchannel("A")), 0).astype(np.uint8)))

@@ -225,7 +225,9 @@ def ground(kind, w, h, seed):
     r = rng("ground", kind, seed, w, h)
     img = new(w, h)
     d = ImageDraw.Draw(img)
-    base = {"SAND": PAL["sand"], "STONE": PAL["stone"], "ROCK": (140, 110, 90)}[kind]
+    # a pale grey stone and a dark brown rock: apart in lightness as well as
+    # hue, they stay apart under the wish bubble's water
+    base = {"SAND": (242, 226, 184), "STONE": (184, 184, 178), "ROCK": (132, 84, 50)}[kind]
     d.chord([-w * 0.05, h * 0.25, w * 1.05, h * 1.7], 180, 360, fill=rgba(base), outline=INK, width=2)
     if kind == "SAND":
         for _ in range(w // 2):
@@ -244,7 +246,7 @@ def ground(kind, w, h, seed):
 
 
 def grass(kind, w, h, seed):
-    col = {"GREEN_GRASS": PAL["leaf"], "BLUE_GRASS": (70, 140, 230), "RED_GRASS": (220, 70, 80)}[kind]
+    col = {"GREEN_GRASS": PAL["leaf"], "BLUE_GRASS": (50, 90, 220), "RED_GRASS": (190, 40, 70)}[kind]
     r = rng("grass", kind, seed, w, h)
 
     def paint(d, W, H, s):
@@ -259,10 +261,14 @@ def grass(kind, w, h, seed):
     return _scaled(w, h, paint)
 
 
+# The chest's amber wood, lighter and yellower than the rock's brown.
+CHEST_WOOD = (196, 128, 40)
+
+
 def house(kind, w, h):
     def paint(d, W, H, s):
         if kind == "CASTLE":
-            c = (230, 200, 150)
+            c = (190, 150, 230)
             d.rectangle([W * 0.15, H * 0.35, W * 0.85, H * 0.98], fill=rgba(c), outline=INK, width=2 * s)
             for x0 in (0.05, 0.65):
                 d.rectangle([W * x0, H * 0.15, W * (x0 + 0.3), H * 0.98], fill=rgba(shade(c, 0.9)), outline=INK, width=2 * s)
@@ -271,21 +277,21 @@ def house(kind, w, h):
             d.chord([W * 0.38, H * 0.6, W * 0.62, H * 1.2], 180, 360, fill=rgba(PAL["deep"]), outline=INK, width=s)
             d.polygon([(W * 0.5, H * 0.0), (W * 0.5, H * 0.3), (W * 0.7, H * 0.1)], fill=rgba(PAL["coral"]))
         elif kind == "CHEST":
-            d.rectangle([W * 0.05, H * 0.4, W * 0.95, H * 0.98], fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
-            d.chord([W * 0.05, H * 0.05, W * 0.95, H * 0.75], 180, 360, fill=rgba(shade(PAL["wood"], 1.1)), outline=INK, width=2 * s)
+            d.rectangle([W * 0.05, H * 0.4, W * 0.95, H * 0.98], fill=rgba(CHEST_WOOD), outline=INK, width=2 * s)
+            d.chord([W * 0.05, H * 0.05, W * 0.95, H * 0.75], 180, 360, fill=rgba(shade(CHEST_WOOD, 1.1)), outline=INK, width=2 * s)
             d.rectangle([W * 0.05, H * 0.38, W * 0.95, H * 0.46], fill=rgba(PAL["sun"]), outline=INK, width=s)
             d.rectangle([W * 0.42, H * 0.42, W * 0.58, H * 0.62], fill=rgba(PAL["sun"]), outline=INK, width=s)
             d.ellipse([W * 0.3, H * 0.2, W * 0.45, H * 0.32], fill=rgba((255, 240, 150)))
         else:
-            d.pieslice([W * 0.02, H * 0.05, W * 0.98, H * 1.8], 180, 360, fill=rgba((250, 200, 180)), outline=INK, width=2 * s)
+            d.pieslice([W * 0.02, H * 0.05, W * 0.98, H * 1.8], 180, 360, fill=rgba((252, 206, 226)), outline=INK, width=2 * s)
             for k in range(-3, 4):
-                d.line([(W * 0.5, H * 0.95), (W * (0.5 + k * 0.14), H * 0.12)], fill=rgba((220, 150, 130)), width=2 * s)
-            d.ellipse([W * 0.4, H * 0.8, W * 0.6, H * 1.0], fill=rgba((230, 170, 150)), outline=INK, width=s)
+                d.line([(W * 0.5, H * 0.95), (W * (0.5 + k * 0.14), H * 0.12)], fill=rgba((230, 150, 185)), width=2 * s)
+            d.ellipse([W * 0.4, H * 0.8, W * 0.6, H * 1.0], fill=rgba((240, 170, 200)), outline=INK, width=s)
     return _scaled(w, h, paint)
 
 
 def coral(kind, w, h, seed):
-    col = {"RED_CORAL": PAL["coral"], "BLUE_CORAL": (90, 160, 250), "YELLOW_CORAL": (250, 210, 70)}[kind]
+    col = {"RED_CORAL": (245, 90, 60), "BLUE_CORAL": (20, 150, 250), "YELLOW_CORAL": (250, 200, 20)}[kind]
 
     def paint(d, W, H, s):
         def branch(x, y, ang, ln, wd, depth):
@@ -302,22 +308,23 @@ def coral(kind, w, h, seed):
 
 def food(n, w, h):
     """Food tins: 1 flakes, 2 pellets, 3 worms, 4 shrimps; each its own colour."""
-    col = [(250, 170, 60), (100, 190, 90), (220, 90, 90), (150, 110, 220)][n - 1]
+    # the label is kept small, so that the tin's colour names the food
+    col = [(240, 110, 20), (90, 180, 50), (200, 35, 45), (140, 40, 180)][n - 1]
 
     def paint(d, W, H, s):
         d.rounded_rectangle([W * 0.12, H * 0.22, W * 0.88, H * 0.97], int(W * 0.12), fill=rgba(col), outline=INK, width=2 * s)
         d.rounded_rectangle([W * 0.08, H * 0.08, W * 0.92, H * 0.28], int(W * 0.06), fill=rgba(shade(col, 0.75)), outline=INK, width=2 * s)
-        d.rounded_rectangle([W * 0.22, H * 0.42, W * 0.78, H * 0.8], int(W * 0.08), fill=rgba((255, 250, 235)), outline=INK, width=s)
+        d.rounded_rectangle([W * 0.3, H * 0.44, W * 0.7, H * 0.78], int(W * 0.08), fill=rgba((255, 250, 235)), outline=INK, width=s)
         f = font(int(H * 0.3 / s * s), True)
         d.text((W * 0.5, H * 0.61), str(n), font=f, fill=rgba(shade(col, 0.6)), anchor="mm")
     return _scaled(w, h, paint)
 
 
 def medicine(n, w, h):
-    col = [(90, 200, 120), (230, 90, 150)][n - 1]
+    col = [(100, 190, 250), (235, 100, 200)][n - 1]
 
     def paint(d, W, H, s):
-        d.rounded_rectangle([W * 0.2, H * 0.3, W * 0.8, H * 0.97], int(W * 0.15), fill=rgba(col, 230), outline=INK, width=2 * s)
+        d.rounded_rectangle([W * 0.2, H * 0.3, W * 0.8, H * 0.97], int(W * 0.15), fill=rgba(col), outline=INK, width=2 * s)
         d.rectangle([W * 0.35, H * 0.12, W * 0.65, H * 0.32], fill=rgba((245, 245, 250)), outline=INK, width=2 * s)
         d.rectangle([W * 0.3, H * 0.03, W * 0.7, H * 0.14], fill=rgba(PAL["red"]), outline=INK, width=2 * s)
         cx, cy, r = W * 0.5, H * 0.62, W * 0.16
@@ -328,9 +335,12 @@ def medicine(n, w, h):
 
 def vitamin(kind, w, h):
     col = (80, 210, 90) if kind == "growth" else (250, 200, 50)
+    # the growth vitamin comes in a white bottle, the cost vitamin in a
+    # yellow one
+    bottle = (250, 250, 255) if kind == "growth" else mix(col, (250, 250, 255), 0.6)
 
     def paint(d, W, H, s):
-        d.rounded_rectangle([W * 0.15, H * 0.25, W * 0.85, H * 0.95], int(W * 0.2), fill=rgba((250, 250, 255), 230), outline=INK, width=2 * s)
+        d.rounded_rectangle([W * 0.15, H * 0.25, W * 0.85, H * 0.95], int(W * 0.2), fill=rgba(bottle, 230), outline=INK, width=2 * s)
         d.rectangle([W * 0.15, H * 0.1, W * 0.85, H * 0.28], fill=rgba(shade(col, 0.8)), outline=INK, width=2 * s)
         for k in range(3):
             x = W * (0.3 + 0.2 * k)
@@ -341,7 +351,7 @@ def vitamin(kind, w, h):
 
 
 def brush(n, w, h, angle=0):
-    col = (60, 140, 230) if n == 1 else (240, 120, 60)
+    col = (20, 90, 200) if n == 1 else (120, 72, 36)
 
     def paint(d, W, H, s):
         d.rounded_rectangle([W * 0.38, H * 0.02, W * 0.62, H * 0.62], int(W * 0.1), fill=rgba(col), outline=INK, width=2 * s)

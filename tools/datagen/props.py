@@ -139,8 +139,8 @@ def lamp_icon(w, h, on):
                 a = k * math.pi / 4
                 d.line([(cx + math.cos(a) * r * 1.25, cy + math.sin(a) * r * 1.25),
                         (cx + math.cos(a) * r * 1.7, cy + math.sin(a) * r * 1.7)], fill=rgba(PAL["orange"]), width=3 * s)
-        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(PAL["yellow"] if on else PAL["stone"]), outline=INK, width=2 * s)
-        d.rectangle([cx - r * 0.5, cy + r * 0.8, cx + r * 0.5, cy + r * 1.45], fill=rgba(PAL["stone_dark"]), outline=INK, width=s * 2)
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba((255, 160, 20) if on else PAL["stone_dark"]), outline=INK, width=2 * s)
+        d.rectangle([cx - r * 0.5, cy + r * 0.8, cx + r * 0.5, cy + r * 1.45], fill=rgba(PAL["sun"] if on else PAL["stone_dark"]), outline=INK, width=s * 2)
         d.line([(cx - r * 0.5, cy + r * 1.1), (cx + r * 0.5, cy + r * 1.1)], fill=INK, width=s)
         if on:
             d.ellipse([cx - r * 0.5, cy - r * 0.6, cx - r * 0.1, cy - r * 0.2], fill=(255, 255, 255, 220))
@@ -154,7 +154,7 @@ def pump_icon(w, h, on):
     def paint(d, W, H, s):
         bw = min(W * 0.8, H * 0.7)
         x0, x1 = W / 2 - bw / 2, W / 2 + bw / 2
-        d.rounded_rectangle([x0, H * 0.58, x1, H * 0.9], int(bw * 0.15), fill=rgba(PAL["stone"]), outline=INK, width=2 * s)
+        d.rounded_rectangle([x0, H * 0.58, x1, H * 0.9], int(bw * 0.15), fill=rgba(PAL["leaf_dark"] if on else (240, 242, 246)), outline=INK, width=2 * s)
         d.ellipse([W / 2 - bw * 0.14, H * 0.66, W / 2 + bw * 0.14, H * 0.82], fill=rgba(PAL["green"] if on else PAL["stone_dark"]), outline=INK, width=s)
         d.line([(x1 - bw * 0.2, H * 0.58), (x1 - bw * 0.2, H * 0.45)], fill=INK, width=3 * s)
         if on:
@@ -162,8 +162,8 @@ def pump_icon(w, h, on):
                 x, y, rr = W * bx, H * by, bw * br
                 d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=(220, 245, 255, 200), outline=rgba(PAL["sea"]), width=2 * s)
         else:
-            d.line([(W * 0.15, H * 0.5), (W * 0.85, H * 0.1)], fill=rgba(PAL["red"]), width=4 * s)
-            d.line([(W * 0.15, H * 0.1), (W * 0.85, H * 0.5)], fill=rgba(PAL["red"]), width=4 * s)
+            d.line([(W * 0.15, H * 0.5), (W * 0.85, H * 0.1)], fill=rgba(PAL["red"]), width=3 * s)
+            d.line([(W * 0.15, H * 0.1), (W * 0.85, H * 0.5)], fill=rgba(PAL["red"]), width=3 * s)
     return P._scaled(w, h, paint)
 
 
