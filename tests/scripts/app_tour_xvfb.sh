@@ -56,10 +56,12 @@ AQUARIUMS=("350 280" "300 280" "200 280")
 PET_BUBBLES=("697 117" "205 85" "402 374")
 
 # Pixels of a wish bubble's water (light blue over the bubble's white body:
-# the band under the water's surface, wherever it stands) inside a crop.
+# the band under the water's surface, wherever it stands, from its strong
+# top rows to the paler ones that fade out below) inside a crop. The
+# bubble's bare body is whiter than any of them.
 bubble_water() {
     /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage \
-        -fx 'r >= 100/255 && r <= 175/255 && g >= 180/255 && g <= 220/255 && b >= 228/255' \
+        -fx 'r >= 100/255 && r <= 215/255 && g >= 180/255 && g <= 235/255 && b >= 228/255' \
         -format '%[fx:round(mean * w * h)]' info:
 }
 
