@@ -237,11 +237,24 @@ def check_left_panel(pictures, font, rows, texts, fault):
     if edge.any():
         fault("HUD: the window's left edge shows a rim or another picture from y %d, not the panel's body"
               % int(np.nonzero(edge)[0][0]))
+    end = square_end(pictures["LEFT_MENU"])
+    if end is not None:
+        fault("HUD: the goal bar stopped at its need mark (column %d) ends square at column %d: its need part "
+              "must end round before the mark" % (GOAL_NEED, end))
+
+
+def square_end(left_menu):
+    """The column where the goal bar, stopped at its need mark, ends square:
+    its last column that shows is as tall as the bar, wherever it lies (at
+    the mark, where the game cuts the bar, or before it). None for a bar
+    that ends round or shows nothing."""
     (l, r, t, b) = LEFT_LAYERS[3][1]
-    bar = np.asarray(pictures["LEFT_MENU"].crop((l, t, l + GOAL_NEED, b)))[:, :, 3]
-    if bar.any() and bar[:, -1].any():
-        fault("HUD: the goal bar stopped at its need mark (column %d) ends in a square cut: its need part must "
-              "end before it" % GOAL_NEED)
+    heights = (np.asarray(left_menu.crop((l, t, l + GOAL_NEED, b)))[:, :, 3] > 0).sum(axis=0)
+    shown = np.nonzero(heights)[0]
+    if not len(shown):
+        return None
+    last = int(shown[-1])
+    return last if heights[last] >= heights.max() else None
 
 
 def check_left(data, images, texts, fault):

@@ -123,12 +123,22 @@ class ReadableRule(unittest.TestCase):
         self.assertEqual(sorted(f.split(": ")[1].split(" ")[0] for f in found), ["BUY", "BUY", "RESUME", "RESUME"])
 
 
+def square_need_part(w, h):
+    """The goal bar with its need part a block whose end is as tall as the
+    bar, eight columns short of the need mark."""
+    img = images.new(w, h)
+    top, bottom = images.GOAL_FILL_ROWS
+    ImageDraw.Draw(img).rectangle([2, top, images.GOAL_NEED - 9, bottom - 1], fill=images.PAL["sun"] + (255,))
+    return img
+
+
 class LeftPanelRule(unittest.TestCase):
     """The shipped left panel passes. An L that starts at the window's left
     edge and ends at the picture's bottom (as it once did) puts "Cash" on its
     rim and shows the rim and the gold stub behind it at the edge; a goal bar
     painted whole across its cell (as it once was) runs under the goal
-    labels and ends square at the need mark."""
+    labels and ends square at the need mark; so do a need part that ends
+    square before the mark and a track that the goal labels touch."""
 
     @classmethod
     def setUpClass(cls):
@@ -158,6 +168,12 @@ class LeftPanelRule(unittest.TestCase):
             ("bar across its cell", lambda w, h: painters.bar(w, h, images.PAL["sun"]), {},
              ["HUD: the goal bar stopped", "HUD: the text MENU_EXPERT",
               "HUD: the text MENU_NORMAL"]),
+            # the need part as a plain block: it stops short of the mark,
+            # so nothing shows in the mark's column, yet it ends square
+            ("need part ending square before the mark", square_need_part, {}, ["HUD: the goal bar stopped"]),
+            # the track raised until the goal labels' letters rest on it
+            ("track touching the goal labels", None, {"GOAL_TRACK": (8, 18, 276, 34)},
+             ["HUD: the text MENU_EXPERT", "HUD: the text MENU_NORMAL"]),
         ]:
             with self.subTest(name):
                 self.assertEqual(self.faults(bar, **constants), expected)
