@@ -131,13 +131,16 @@ class Colours(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def paint(self, **changed):
+    def paint(self, outline=None, **changed):
+        """`outline`: (colour, width) of a border round every picture."""
         from PIL import Image, ImageDraw
         pictures = {"INSTRUMENTS": Image.new("RGBA", (481, 500)), "ITEMS": Image.new("RGBA", (256, 256))}
         for things in check_claims.COLOURED_THINGS.values():
             for name, img_id, l, t, r, b in things:
                 d = ImageDraw.Draw(pictures[img_id])
                 d.rectangle([l, t, r - 1, b - 1], fill=changed.get(name, self.PAINT[name]) + (255,))
+                if outline:
+                    d.rectangle([l, t, r - 1, b - 1], outline=outline[0] + (255,), width=outline[1])
                 d.rectangle([l + 2, t + 2, r - 3, t + 6], fill=(250, 250, 255, 255))  # a pale label
         with open(os.path.join(self.tmp.name, "resources.xml"), "w") as f:
             f.write("<Resources>")
@@ -167,6 +170,14 @@ class Colours(unittest.TestCase):
                 self.paint(**{"the %s vitamin" % k: v for k, v in paint.items()})
                 found = self.faults(dict(self.TEXTS, **texts))
                 self.assertTrue(any(want in f for f in found), found)
+
+    def test_a_dark_outline_gives_no_colour(self):
+        # a navy ink outline that outnumbers the vitamins' own pixels: near
+        # black to a player, it must not make them read as blue
+        self.paint(outline=((34, 44, 80), 12))
+        found = self.faults(dict(self.TEXTS, TIP_32="Take the blue vitamin."))
+        self.assertEqual([f.split(" (")[0] for f in found],
+                         ["TIP_32: names \"blue vitamin\", but no vitamin's picture is blue"])
 
     def test_a_missing_picture_is_left_to_the_main_check(self):
         os.remove(os.path.join(self.tmp.name, "items.png"))
