@@ -207,6 +207,18 @@ def solid_box(alpha):
     return None if rows is None else (int(cols[0]), rows[0], int(cols[-1]) + 1, rows[1])
 
 
+def swing_angles(dx, dy, lo, hi):
+    """The angles (radians) of a swing from lo to hi degrees at which a
+    point (dx, dy) from the centre stands highest or lowest: both ends, and
+    every angle between them where the point passes straight above or below
+    the centre. A plant swinging through upright reaches its top mid-swing."""
+    angles = [math.radians(lo), math.radians(hi)]
+    turn = math.degrees(math.atan2(dx, dy))
+    for k in range(math.ceil((lo - turn) / 180.0), math.floor((hi - turn) / 180.0) + 1):
+        angles.append(math.radians(turn + 180.0 * k))
+    return angles
+
+
 def swept_rows(attrs, animation, alpha):
     """(top, bottom) of the rows a moving thing passes over, or None for a
     thing that stays put. alpha: its whole picture's alpha channel."""
@@ -234,10 +246,10 @@ def swept_rows(attrs, animation, alpha):
         cx, cy = _number(attrs, "r_c_x"), _number(attrs, "r_c_y")
         lo, hi = sorted((_number(attrs, "min_angle"), _number(attrs, "max_angle")))
         ys = []
-        for k in range(13):
-            a = math.radians(lo + (hi - lo) * k / 12.0)
-            for px, py in ((box[0], box[1]), (box[2], box[1]), (box[0], box[3]), (box[2], box[3])):
-                ys.append(cy + (px - cx) * math.sin(a) + (py - cy) * math.cos(a))
+        for px, py in ((box[0], box[1]), (box[2], box[1]), (box[0], box[3]), (box[2], box[3])):
+            dx, dy = px - cx, py - cy
+            for a in swing_angles(dx, dy, lo, hi):
+                ys.append(cy + dx * math.sin(a) + dy * math.cos(a))
         return (y * sy + min(ys) * sy, y * sy + max(ys) * sy)
     if kind == 4 and animation is not None:
         a = {k: int(_number(animation, k, gamereaders.parse_int, 0)) for k in (

@@ -64,6 +64,13 @@ def plant(y, angle):
             ' max_angle="%s" speed_r="0.2"/>' % (y, angle, angle))
 
 
+def stem(y, angle):
+    """A 10 x 40 strip of the plant's picture swinging about its bottom
+    middle."""
+    return ('<show/><object type="2" image="PLANT" x="300" y="%s" r_left="0" r_top="0" r_right="10" r_bottom="40"'
+            ' r_c_x="5" r_c_y="40" min_angle="-%s" max_angle="%s" speed_r="0.2"/>' % (y, angle, angle))
+
+
 def clam(y, columns):
     """Two frames of 20 x 20: the first solid on rows 10-20, the second on
     all its rows."""
@@ -97,8 +104,12 @@ class BackdropRows(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def paint_panel(self, alpha):
-        Image.new("RGBA", (452, 570), (10, 26, 52, alpha)).save(os.path.join(self.data, "panel.png"))
+    def paint_panel(self, alpha, hole=None):
+        """`hole`: a see-through box (left, top, right, bottom) of the panel."""
+        img = Image.new("RGBA", (452, 570), (10, 26, 52, alpha))
+        if hole:
+            ImageDraw.Draw(img).rectangle(hole, fill=(10, 26, 52, 0))
+        img.save(os.path.join(self.data, "panel.png"))
 
     def button(self, alpha):
         Image.new("RGBA", (206, 61), (90, 190, 100, alpha)).save(os.path.join(self.data, "button.png"))
@@ -119,6 +130,9 @@ class BackdropRows(unittest.TestCase):
             ("a fish through an option label", [fish(300)], "on the page MAIN_3/, where FULL stands on the backdrop (rows 303-335)"),
             ("a fish over the version line", [fish(725)], "the version and notice lines"),
             ("a plant swaying up into a label", [plant(350, 30)], "PLANT at (300, 350) passes over rows 335-"),
+            # a thin stem reaches highest upright, in the middle of its
+            # swing: at both ends its top stays below the label's rows
+            ("a stem swinging up through a label", [stem(332, 40)], "PLANT at (300, 332) passes over rows 331-375"),
             ("a clam whose second frame reaches a label", [clam(330, 2)], "CLAM at (700, 330) passes over rows 330-350"),
         ]
         for name, objects, want in cases:
@@ -133,10 +147,12 @@ class BackdropRows(unittest.TestCase):
             ("the panel drawn under the fish", dict(last="", first=panel())),
             ("a panel short of the table's last rows", dict(last=panel(282, 170))),
             ("a panel the fish shows through", dict(alpha=215)),
+            # opaque but for a window where the fish passes behind the table
+            ("a panel with a see-through window", dict(hole=(100, 190, 300, 220))),
         ]
         for name, case in cases:
             with self.subTest(name):
-                self.paint_panel(case.get("alpha", 255))
+                self.paint_panel(case.get("alpha", 255), case.get("hole"))
                 found = self.faults(case.get("first", ""), fish(380), last=case.get("last", panel()))
                 self.assertTrue(any(want in f for f in found), found)
 
