@@ -2,10 +2,10 @@
 """The data check's rules for the overlay pages and the hint windows: the
 shipped pictures pass; an inner page that ends where Resume stands (as it
 once did, with "Save & exit" hanging below it), a hint window opened
-over the shop's BUY button and a training tip under SKIP are reported at
+over the shop's BUY or FINISH button and a training tip under SKIP are reported at
 each button they cross; hint
-tiles whose body or header lets the shop through are reported under the
-texts on them.
+tiles whose body or header lets the shop through, all over or at a
+pin-hole, are reported under the texts on them.
 
     /usr/bin/python3 tools/datagen/check_overlays_test.py"""
 
@@ -13,6 +13,8 @@ import os
 import sys
 import unittest
 from unittest import mock
+
+from PIL import ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -53,6 +55,9 @@ class ButtonRule(unittest.TestCase):
             ("hint window over BUY", shipped(), 300,
              ["shop hint window of %d x %d tiles: the BUY button" % size
               for size in ((13, 5), (14, 5), (14, 6), (16, 5), (16, 6))]),
+            ("hint window over FINISH", shipped(), 800,
+             ["shop hint window of %d x %d tiles: the FINISH button" % size
+              for size in ((13, 5), (14, 5), (14, 6), (16, 5), (16, 6))]),
         ]
         for name, pictures, hint_left, expected in cases:
             with self.subTest(name), mock.patch.object(C, "HINT_LEFT", hint_left or C.HINT_LEFT):
@@ -75,7 +80,9 @@ class HintAlphaRule(unittest.TestCase):
         cls.texts = S.read_texts(DATA)
         cls.fonts = S.Font.load(DATA), S.Font.load_title(DATA)
 
-    def faults(self, body_alpha, header_alpha):
+    def faults(self, body_alpha, header_alpha, hole=None):
+        """`hole`: a box (left, top, right, bottom) of the tiles left
+        see-through."""
         gui = images.new(513, 513)
         w, h = 80, 79
         header = P.panel(w, h + 40, radius=12, alpha=header_alpha, gloss=False, open_top=True).crop((0, 0, w, h))
@@ -83,6 +90,8 @@ class HintAlphaRule(unittest.TestCase):
                                        gloss=False))
         gui.alpha_composite(header, (84, 325))
         gui.alpha_composite(P.panel(82, 108, radius=12, alpha=body_alpha, gloss=False, open_top=True), (0, 325))
+        if hole:
+            ImageDraw.Draw(gui).rectangle(hole, fill=(0, 0, 0, 0))
         found = []
         C.check_hint_alpha(gui, self.texts, *self.fonts, found.append)
         return found
@@ -91,13 +100,17 @@ class HintAlphaRule(unittest.TestCase):
         every = len(C.H.SHOP_HINTS)
         # the header's band lies on the body's picture: two layers of 200
         # still let a fifth of the shop through
-        for name, body, header, count, alpha in [
-            ("opaque tiles", 255, 255, 0, None),
-            ("translucent body", 235, 255, every, "alpha of 235 under its text at"),
-            ("translucent header", 255, 200, every, "alpha of 243 under its text at"),
+        # a pin-hole of 2 x 2 pixels in a tile repeats with the tile under
+        # every text, yet leaves a line's mean alpha above the least
+        for name, body, header, hole, count, alpha in [
+            ("opaque tiles", 255, 255, None, 0, None),
+            ("translucent body", 235, 255, None, every, "alpha of 235 under its text at"),
+            ("translucent header", 255, 200, None, every, "alpha of 243 under its text at"),
+            ("pin-hole in the body", 255, 255, (38, 372, 39, 373), every, "alpha of 0 under its text at"),
+            ("pin-hole in the header", 255, 255, (115, 340, 116, 341), every, "alpha of 0 under its text at"),
         ]:
             with self.subTest(name):
-                found = self.faults(body, header)
+                found = self.faults(body, header, hole)
                 self.assertEqual(len(found), count, found)
                 for f in found:
                     self.assertIn(alpha, f)
