@@ -4,15 +4,17 @@ Water that fills its whole rectangle (as it once did), an oval body, a
 single corner pixel of the water put back, a surface frame that runs to the
 strip's end (the last frame among them) and a picture painted right under
 the water's rectangle (which the game shows at the top level) are each
-reported for the sizes they spill in. An icon recoloured like another wish's
-and the uniform pale wash that once greyed the icons are reported for the
-pairs of wishes they bring together.
+reported for the sizes they spill in. An icon recoloured like another wish's,
+the uniform pale wash that once greyed the icons and an opaque band that
+greys them only as it passes below full water are reported for the pairs
+of wishes they bring together.
 
     /usr/bin/python3 tools/datagen/check_bubble_test.py"""
 
 import os
 import sys
 import unittest
+from unittest import mock
 
 import numpy as np
 from PIL import Image, ImageDraw
@@ -130,6 +132,16 @@ def pale_wash(atlases):
     fill[2:][fill[2:, :, 3] > 0] = (90, 170, 235, 150)
 
 
+def opaque_band(atlases):
+    """The strong band under the surface made opaque and ten rows deep: at
+    full water it lies over the icons' tops only, lower down across their
+    middles."""
+    water = atlases[check_bubble.WATER_IMAGE]
+    band = water[423:433, 0:116]
+    band[band[:, :, 3] > 0] = (90, 170, 235, 255)
+
+
+FULL_LEVEL = check_bubble.water_state(1.0)["level"]
 ICONS = {w: (img, box) for w, img, box, _ in check_bubble.SINGLE_ICONS}
 ICONS.update({item: (check_bubble.BODY_IMAGE, box) for item, box, _ in check_bubble.INTERIOR_ICONS})
 
@@ -158,6 +170,17 @@ class IconColourRule(unittest.TestCase):
     def test_the_old_wash_brings_rock_and_stone_together(self):
         found = self.pairs(pale_wash)
         self.assertIn(("interior", "STONE", "ROCK"), found)
+
+    def test_a_band_that_greys_the_icons_below_full_water_is_reported(self):
+        atlases = {k: v.copy() for k, v in self.atlases.items()}
+        opaque_band(atlases)
+        found = check_bubble.close_icons(atlases)
+        self.assertTrue(found)
+        self.assertTrue(all(level < FULL_LEVEL for *_, level, _ in found), found)
+        # at full water alone the icons keep apart: only the levels below
+        # it show the fault
+        with mock.patch.object(check_bubble, "water_shares", lambda: [1.0]):
+            self.assertEqual(check_bubble.close_icons(atlases), [])
 
     def test_the_fault_names_the_pair_and_the_water(self):
         atlases = {k: v.copy() for k, v in self.atlases.items()}
