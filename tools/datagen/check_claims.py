@@ -182,6 +182,10 @@ def image_paths(data):
     return {el.get("id"): os.path.join(data, el.get("path", "")) for el in root.iter("Image")}
 
 
+# What colour() gives for a picture the data set lacks.
+MISSING = object()
+
+
 def check_colours(data, texts, fault):
     """A thing a text names by a colour ("the yellow vitamin") shows that
     colour in its picture: of the things of that kind, one has it."""
@@ -194,7 +198,7 @@ def check_colours(data, texts, fault):
                 with Image.open(paths[img_id]) as img:
                     seen[name] = colour_of(img.crop(box))
             except (KeyError, OSError):
-                seen[name] = None
+                seen[name] = MISSING
         return seen[name]
 
     for tid, text in sorted(texts.items()):
@@ -202,12 +206,12 @@ def check_colours(data, texts, fault):
             word = COLOUR_WORD.get(m.group(1).lower(), m.group(1).lower())
             things = COLOURED_THINGS[m.group(2).lower()]
             shown = [(thing[0], colour(thing)) for thing in things]
-            if any(c is None for _, c in shown):
+            if any(c is MISSING for _, c in shown):
                 continue  # a picture the main check finds missing
             if not any(c == word for _, c in shown):
                 fault("%s: names \"%s\", but no %s's picture is %s (%s)"
                       % (tid, m.group(0), m.group(2).lower(), word,
-                         ", ".join("%s is %s" % (n, c) for n, c in shown)))
+                         ", ".join("%s is %s" % (n, c or "without a colour") for n, c in shown)))
 
 
 def check(data, texts, fault):

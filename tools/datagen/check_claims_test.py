@@ -179,6 +179,14 @@ class Colours(unittest.TestCase):
         self.assertEqual([f.split(" (")[0] for f in found],
                          ["TIP_32: names \"blue vitamin\", but no vitamin's picture is blue"])
 
+    def test_a_thing_drawn_dark_all_over_has_no_colour(self):
+        # both vitamins in the navy ink, outline and body: a text that calls
+        # one blue is wrong, not left unread
+        self.paint(**{"the growth vitamin": (34, 44, 80), "the cost vitamin": (34, 44, 80)})
+        found = self.faults(dict(self.TEXTS, TIP_32="Take the blue vitamin."))
+        self.assertIn("TIP_32: names \"blue vitamin\", but no vitamin's picture is blue (the growth vitamin is "
+                      "without a colour, the cost vitamin is without a colour)", found)
+
     def test_a_missing_picture_is_left_to_the_main_check(self):
         os.remove(os.path.join(self.tmp.name, "items.png"))
         self.assertEqual(self.faults(dict(self.TEXTS, TIP_2="The purple grass.")), [])
