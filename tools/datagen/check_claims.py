@@ -14,6 +14,8 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+from check_scenes import luminance
+
 SETUP_KEYS = ("location", "location_level", "food_types", "brush_types", "medic_types",
               "machine_ingridients", "base_aquariums")
 # The level indexes of the two training levels.
@@ -139,23 +141,16 @@ COLOURED_PHRASE = re.compile(r"\b(red|orange|yellow|green|blue|violet|purple|pin
                              % "|".join(COLOURED_THINGS), re.I)
 
 
-# A pixel darker than this (CIELAB lightness) is an outline or a shadow: the
-# navy ink round a picture is saturated enough to have a hue, but a player
-# sees it as black, not as the thing's colour.
-DARK_L = 30.0
-
-
-def lightness(rgb):
-    """CIELAB lightness (0..100) of an sRGB colour given as 0..255."""
-    lin = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in (v / 255.0 for v in rgb[:3])]
-    y = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
-    return 116 * y ** (1 / 3) - 16 if y > 216 / 24389 else 24389 / 27 * y
+# A pixel darker than this (relative luminance; CIELAB lightness 30) is an
+# outline or a shadow: the navy ink round a picture is saturated enough to
+# have a hue, but a player sees it as black, not as the thing's colour.
+DARK_LUMINANCE = ((30 + 16) / 116) ** 3
 
 
 def colour_name(rgb):
     """The colour word of a pixel, None when it is too pale or dark to have one."""
     h, s, v = colorsys.rgb_to_hsv(*(c / 255.0 for c in rgb[:3]))
-    if s < 0.3 or v < 0.25 or lightness(rgb) < DARK_L:
+    if s < 0.3 or v < 0.25 or luminance(rgb) < DARK_LUMINANCE:
         return None
     deg = h * 360
     name = next(n for n, lo, hi in HUES if lo <= deg < hi)
