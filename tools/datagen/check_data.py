@@ -34,6 +34,7 @@ import check_overlays  # noqa: E402
 import check_claims  # noqa: E402
 import check_panel  # noqa: E402
 import check_floor  # noqa: E402
+import check_switches  # noqa: E402
 import check_atlas  # noqa: E402
 import check_bubble  # noqa: E402
 import check_backdrop  # noqa: E402
@@ -1086,6 +1087,7 @@ def main():
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)
     check_floor.check(data, fault)
+    check_switches.check(data, fault)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))
     check_atlas.check_waves(data, fault)

@@ -285,31 +285,57 @@ def check_map_edges(picture, fault, windows=MAP_WINDOWS, margin=MAP_EDGE_SEA):
                   % (band, size[0], size[1], xs[0], ys[0]))
 
 
+def mark_mask(pic):
+    """What shows of a mark picture (RGBA)."""
+    return np.asarray(pic.getchannel("A")) > 64
+
+
+def marks_touch(a, at_a, b, at_b):
+    """Whether the masks a and b, laid at their top-left corners, touch or
+    overlap: a is grown by a pixel, as two marks that touch read as one."""
+    grown = np.zeros((a.shape[0] + 2, a.shape[1] + 2), bool)
+    for dy in range(3):
+        for dx in range(3):
+            grown[dy:dy + a.shape[0], dx:dx + a.shape[1]] |= a
+    dx, dy = at_b[0] - (at_a[0] - 1), at_b[1] - (at_a[1] - 1)
+    h, w = b.shape
+    gh, gw = grown.shape
+    if not (-w < dx < gw and -h < dy < gh):
+        return False
+    x0, y0, x1, y1 = max(0, dx), max(0, dy), min(gw, dx + w), min(gh, dy + h)
+    return bool((grown[y0:y1, x0:x1] & b[y0 - dy:y1 - dy, x0 - dx:x1 - dx]).any())
+
+
+def passed_marks(small, large, points, firsts):
+    """(level index, mask, top-left corner) of the mark on every point as a
+    passed level: large on the first level of a location (5 px left and 6 px
+    higher), small elsewhere (its corner on the point)."""
+    return [(k, mark_mask(large), (x - 5, y - 6)) if k in firsts else (k, mark_mask(small), (x, y))
+            for k, (x, y) in enumerate(points)]
+
+
 def check_map_marks(small, large, points, firsts, fault):
     """The marks of two passed levels stay apart, so that every level's mark
     is seen as its own: small and large are the mark pictures (RGBA), laid
     with their top-left corner on the point (the large one, on the first
     level of a location, 5 px left and 6 px higher)."""
-    placed = []
-    for k, (x, y) in enumerate(points):
-        pic, at = (large, (x - 5, y - 6)) if k in firsts else (small, (x, y))
-        mask = np.asarray(pic.getchannel("A")) > 64
-        # grown by a pixel: two marks that touch read as one
-        grown = np.zeros((mask.shape[0] + 2, mask.shape[1] + 2), bool)
-        for dy in range(3):
-            for dx in range(3):
-                grown[dy:dy + mask.shape[0], dx:dx + mask.shape[1]] |= mask
-        placed.append((k, at[0] - 1, at[1] - 1, grown, mask, at))
-    for i, (a, ax, ay, grown, _, _) in enumerate(placed):
-        for b, _, _, _, mask, (bx, by) in placed[i + 1:]:
-            dx, dy = bx - ax, by - ay
-            h, w = mask.shape
-            gh, gw = grown.shape
-            if not (-w < dx < gw and -h < dy < gh):
-                continue
-            x0, y0, x1, y1 = max(0, dx), max(0, dy), min(gw, dx + w), min(gh, dy + h)
-            if (grown[y0:y1, x0:x1] & mask[y0 - dy:y1 - dy, x0 - dx:x1 - dx]).any():
+    placed = passed_marks(small, large, points, firsts)
+    for i, (a, mask_a, at_a) in enumerate(placed):
+        for b, mask_b, at_b in placed[i + 1:]:
+            if marks_touch(mask_a, at_a, mask_b, at_b):
                 fault("MAP: the marks of levels %d and %d touch: the two read as one" % (a + 1, b + 1))
+
+
+def check_map_current(small, large, points, firsts, fault):
+    """On the map of every level, the large mark of the current level (its
+    corner 5 px left of and 6 px above the point) leaves the mark of every
+    passed level in view: the two do not touch."""
+    current = mark_mask(large)
+    placed = passed_marks(small, large, points, firsts)
+    for level, (x, y) in enumerate(points):
+        for k, mask, at in placed[:level]:
+            if marks_touch(current, (x - 5, y - 6), mask, at):
+                fault("MAP: at level %d its large mark covers the mark of level %d" % (level + 1, k + 1))
 
 
 def check_map_paths(dots, lines, clearance, fault, per_location=15):
@@ -328,6 +354,63 @@ def check_map_paths(dots, lines, clearance, fault, per_location=15):
             if near < clearance(dot):
                 fault("MAP: the path of %s runs %.1f px from the dot of level %d, which needs %.1f"
                       % (LAND_NAMES[loc], near, k + 1, clearance(dot)))
+
+
+def route_samples(dots, lines):
+    """Points every pixel or so along each stretch that show outside the
+    dots (a dot is drawn over the path's ends), with the stretch's number
+    and the length of path before the point."""
+    out = []
+    for k, (_, line) in enumerate(lines):
+        run = 0.0
+        for (ax, ay), (bx, by) in zip(line, line[1:]):
+            length = math.hypot(bx - ax, by - ay)
+            for t in np.arange(0.0, max(length, 1e-9), 1.0):
+                x, y = ax + (bx - ax) * t / max(length, 1e-9), ay + (by - ay) * t / max(length, 1e-9)
+                if all(math.hypot(x - dx, y - dy) > r for dx, dy, r in dots):
+                    out.append((x, y, k, run + t))
+            run += length
+    return np.array(out).reshape(-1, 4)
+
+
+def check_map_routes(dots, lines, width, fault):
+    """The path is one line per location: no stretch crosses or runs along
+    another stretch, of its own location or another, nor itself. The
+    middles of two stretches stay `width` and two more pixels apart, so two
+    paths `width` wide keep ground between them; two stretches that meet at
+    a dot are held to it from a path's width beyond the dot's rim, a stretch
+    against itself beyond three such gaps along it. lines: (location,
+    points) per stretch, stretch k from dot k to dot k + 1."""
+    gap = width + 2.0
+    pts = route_samples(dots, lines)
+    xy, k, run = pts[:, :2], pts[:, 2].astype(int), pts[:, 3]
+    near_dot = np.zeros(len(pts), bool)
+    shared = np.full(len(pts), -1)
+    for j, (x, y, r) in enumerate(dots):
+        close = np.hypot(xy[:, 0] - x, xy[:, 1] - y) <= r + width
+        # the samples near a dot that ends their stretch
+        ends = close & ((k == j) | (k == j - 1))
+        shared[ends] = j
+        near_dot |= ends
+    dist = np.hypot(xy[:, None, 0] - xy[None, :, 0], xy[:, None, 1] - xy[None, :, 1])
+    later = k[None, :] > k[:, None]
+    meeting = (k[None, :] == k[:, None] + 1) & near_dot[:, None] & near_dot[None, :] \
+        & (shared[:, None] == shared[None, :])
+    self_far = (k[None, :] == k[:, None]) & (run[None, :] - run[:, None] > 3 * gap)
+    bad = (dist < gap) & ((later & ~meeting) | self_far)
+    closest = {}
+    for a, b in zip(*np.nonzero(bad)):
+        pair = (k[a], k[b])
+        if pair not in closest or dist[a, b] < dist[closest[pair]]:
+            closest[pair] = (a, b)
+    for pair, (a, b) in sorted(closest.items()):
+        d = dist[a, b]
+        what = "crosses" if d < 1.5 else "runs %.1f px from" % d
+        if pair[0] == pair[1]:
+            fault("MAP: the path from level %d to %d %s itself at (%d, %d)" % (pair[0] + 1, pair[0] + 2, what, xy[a, 0], xy[a, 1]))
+        else:
+            fault("MAP: the path from level %d to %d %s the path from level %d to %d at (%d, %d)"
+                  % (pair[0] + 1, pair[0] + 2, what, pair[1] + 1, pair[1] + 2, xy[a, 0], xy[a, 1]))
 
 
 # The map marks' cells in ITEMS (left, top, right, bottom).
@@ -384,6 +467,7 @@ def check_map(data, fault):
     dots = I.map_dots()
     check_map_layout(dots, I.map_label_boxes(), fault)
     check_map_paths(dots, MA.path_lines(dots), MA.path_clearance, fault)
+    check_map_routes(dots, MA.path_lines(dots), MA.PATH_WIDTH, fault)
     try:
         picture = Image.open(os.path.join(data, "Images", "map.png"))
         items = Image.open(os.path.join(data, "Images", "items.png")).convert("RGBA")
@@ -392,6 +476,7 @@ def check_map(data, fault):
     check_map_edges(picture, fault)
     check_map_lands(picture, dots, fault)
     check_map_marks(items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30), fault)
+    check_map_current(items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30), fault)
 
 
 # --- tunes ------------------------------------------------------------------

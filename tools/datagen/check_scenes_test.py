@@ -165,6 +165,55 @@ class MapLayout(unittest.TestCase):
                 else:
                     self.assertTrue(any(want in f for f in found), found)
 
+    def test_current_mark_leaves_passed_marks_in_view(self):
+        """The marks of the test above: the current level's large mark is
+        laid 5 px left of and 6 px above its point, over the marks of the
+        levels before it; level 1 is a location's first (large) in the last
+        case. A mark ahead of the current level is not drawn yet."""
+        small = Image.new("RGBA", (14, 12))
+        small.paste((255, 214, 90, 255), (2, 1, 12, 11))
+        large = Image.new("RGBA", (16, 16))
+        large.paste((248, 116, 96, 255), (1, 1, 15, 15))
+        cases = [
+            ([(10, 10), (40, 10)], (), None),
+            # the next level close by, as city level 32 after beach level 27
+            ([(10, 10), (20, 14)], (), "at level 2 its large mark covers the mark of level 1"),
+            ([(10, 10), (60, 60), (8, 24)], (), "at level 3 its large mark covers the mark of level 1"),
+            ([(20, 14), (10, 10)], (), None),                             # level 2 is not passed at level 1
+            ([(14, 14), (0, 0)], (), None),
+            ([(14, 14), (0, 0)], (0,), "at level 2 its large mark covers the mark of level 1"),
+        ]
+        for points, firsts, want in cases:
+            with self.subTest(points=points, firsts=firsts):
+                found = faults(C.check_map_current, small, large, points, firsts)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+    def test_each_route_is_one_line(self):
+        """Four dots of radius 3 in a square 40 px wide, the path from each
+        to the next with paths 5 px wide (the middles 7 px apart)."""
+        dots = [(10, 10, 3), (50, 50, 3), (50, 10, 3), (10, 50, 3)]
+        square = [(1, [(10, 10), (50, 10)]), (1, [(50, 10), (50, 50)]), (1, [(50, 50), (10, 50)])]
+        cases = [
+            ([(1, [(10, 10), (50, 50)]), (1, [(50, 50), (50, 10)]), (1, [(50, 10), (10, 50)])],
+             "the path from level 1 to 2 crosses the path from level 3 to 4"),
+            # back along the way it came, as the beach's path doubled back to level 28
+            ([(1, [(10, 10), (50, 50)]), (1, [(50, 50), (14, 12)]), (1, [(14, 12), (10, 50)])],
+             "the path from level 1 to 2 crosses the path from level 2 to 3"),
+            ([(1, [(10, 10), (30, 40), (50, 50)]), (1, [(50, 50), (35, 36), (50, 10)]), (1, [(50, 10), (10, 50)])],
+             "the path from level 1 to 2 runs"),
+            # one stretch looping over itself
+            ([(1, [(10, 10), (40, 40), (40, 20), (20, 40), (50, 50)]), (1, [(50, 50), (50, 10)]), (1, [(50, 10), (10, 50)])],
+             "the path from level 1 to 2 crosses itself"),
+        ]
+        self.assertEqual(faults(C.check_map_routes, [dots[0], dots[2], dots[1], dots[3]], square, 5), [])
+        for lines, want in cases:
+            with self.subTest(want=want):
+                found = faults(C.check_map_routes, dots, lines, 5)
+                self.assertTrue(any(want in f for f in found), found)
+
     def test_paths_keep_off_the_dots_of_other_locations(self):
         """Two harbour levels (two levels a location) with the beach's dot
         (level 3) between them, and the harbour's path from one to the other."""

@@ -809,9 +809,9 @@ def gui_atlas():
         (0, 92, 439, 508, lambda w, h: P.arrow_button(w, h, -1)),
         (323, 418, 285, 360, lambda w, h: P.arrow_button(w, h, -1, True)),
         (252, 360, 446, 457, lambda w, h: P.bar(w, h, PAL["sun"])),
-        (351, 496, 71, 142, lambda w, h: fit(stars(2), w, h)),
-        (348, 494, 140, 211, lambda w, h: fit(stars(3), w, h)),
-        (330, 494, 213, 275, lambda w, h: fit(stars(4), w, h)),
+        (351, 496, 71, 142, lambda w, h: tank_level_mark(2, w, h)),
+        (348, 494, 140, 211, lambda w, h: tank_level_mark(3, w, h)),
+        (330, 494, 213, 275, lambda w, h: tank_level_mark(4, w, h)),
         (39, 78, 300, 323, lambda w, h: P.label(w, h, "@", fg=PAL["sun"])),
         (75, 149, 0, 78, lambda w, h: ability(w, h, "fish", False)),
         (0, 74, 0, 78, lambda w, h: ability(w, h, "fish", True)),
@@ -898,6 +898,19 @@ def stars(n):
     img = new(60 * n, 60)
     for k in range(n):
         img.alpha_composite(P.star(56, 56), (k * 60 + 2, 2))
+    return img
+
+
+# A tank's level stars keep to the left of their cell: the game lays the cell
+# over the tank's lid from x 64 or 72, and the lamp switch sits at the lid's
+# right end (TANK_LAMP_SWITCH).
+TANK_MARK_WIDTH = 114
+
+
+def tank_level_mark(n, w, h):
+    from common import fit
+    img = new(w, h)
+    img.alpha_composite(fit(stars(n), TANK_MARK_WIDTH, h))
     return img
 
 
@@ -1007,11 +1020,25 @@ def map_mark(w, h):
     return img
 
 
+# The large mark's star (centre x, centre y and size in its 40 x 35 cell),
+# on the first level of each location and the current one. Its centre lies
+# 4 px right of the dot's (20, 18): at city level 32 the star stays clear of
+# the mark of beach level 27, 13 px down and left.
+MAP_MARK_LARGE_STAR = (24, 18, 28)
+
+
+def map_mark_large(w, h):
+    img = new(w, h)
+    x, y, size = MAP_MARK_LARGE_STAR
+    img.alpha_composite(P.star(size, size, PAL["coral"]), (x - size // 2, y - size // 2))
+    return img
+
+
 def items_atlas():
     from common import fit
     R = [
         (225, 256, 178, 201, map_mark),
-        (182, 222, 178, 213, lambda w, h: fit(P.star(40, 40, PAL["coral"]), w, h)),
+        (182, 222, 178, 213, map_mark_large),
         (171, 231, 0, 42, PR.stone_heap),
         (154, 228, 79, 115, lambda w, h: P.ground("ROCK", w, h, 1)),
         (140, 205, 47, 82, lambda w, h: P.ground("SAND", w, h, 1)),
@@ -1161,6 +1188,13 @@ def message():
     return atlas(662, 1023, R)
 
 
+# The switches a tank's body picture carries (left, top, right, bottom), inside
+# the places where a click works them: the lamp's at the lid's right end on
+# every look, the pump's on the tank that has no pump picture of its own.
+TANK_LAMP_SWITCH = (190, 9, 219, 29)
+TANK_PUMP_SWITCH = (19, 11, 52, 49)
+
+
 def aquarium_body(look):
     w = 242 if look < 3 else 240
     frame = [(90, 150, 190), (200, 150, 100), (150, 150, 170), (230, 200, 120)][look]
@@ -1173,7 +1207,16 @@ def aquarium_body(look):
     img.alpha_composite(shine)
     d.rounded_rectangle([0, 4, w, 22], 6, fill=rgba(frame), outline=INK, width=2)
     d.rounded_rectangle([0, 138, w, 158], 6, fill=rgba(shade(frame, 0.85)), outline=INK, width=2)
+    paste_in(img, PR.lamp_switch, TANK_LAMP_SWITCH)
+    if look == 3:
+        # this tank has no pump picture of its own: its pump is part of the body
+        paste_in(img, PR.compressor_switch(0, PAL["stone_dark"]), TANK_PUMP_SWITCH)
     return img
+
+
+def paste_in(img, paint, box):
+    l, t, r, b = box
+    img.alpha_composite(paint(r - l, b - t), (l, t))
 
 
 # The game draws a tank's shadow at TANK_SHADOW_AT from the tank, under its

@@ -133,6 +133,31 @@ def _point_distance(p, line):
                                       / float((bx - ax) ** 2 + (by - ay) ** 2 or 1)))])
 
 
+# Bends (points the path passes through) of the stretches that cannot run
+# straight, by the 0-based number of the stretch's first level. Where the
+# beach's last days wind beside the city's first, the stretch to level 27
+# runs between the city's path and the dots of levels 28 and 29, the one
+# from 27 to 28 below it and the one on to 29 leaves 28 downwards, so that
+# the beach's path stays one line.
+BENDS = {
+    25: [(440, 281), (392, 271), (360, 269), (329, 281), (303, 296)],
+    26: [(287, 304), (305, 305), (324, 296), (342, 288)],
+    27: [(352, 302)],
+}
+
+
+def _smooth(points, n=8):
+    """A Catmull-Rom curve through the points, n samples per span."""
+    ext = [points[0]] + list(points) + [points[-1]]
+    out = [points[0]]
+    for p0, p1, p2, p3 in zip(ext, ext[1:], ext[2:], ext[3:]):
+        for k in range(1, n + 1):
+            t = k / float(n)
+            out.append(tuple(0.5 * (2 * p1[i] + (p2[i] - p0[i]) * t + (2 * p0[i] - 5 * p1[i] + 4 * p2[i] - p3[i]) * t * t
+                                    + (3 * p1[i] - p0[i] - 3 * p2[i] + p3[i]) * t ** 3) for i in (0, 1)))
+    return out
+
+
 def path_clearance(dot):
     """How far the middle of another location's path keeps from a dot
     (x, y, radius)."""
@@ -142,13 +167,17 @@ def path_clearance(dot):
 def path_lines(dots):
     """The path between the level dots (x, y, radius) as (location, points)
     polylines, one per stretch between two dots; a stretch from one
-    location's island to the next (a bridge) has location 0. A stretch that
-    would pass by a dot of another location bows away from it."""
+    location's island to the next (a bridge) has location 0. A stretch with
+    bends (`BENDS`) runs through them; any other that would pass by a dot of
+    another location bows away from it."""
     out = []
     for k in range(len(dots) - 1):
         a, b = dots[k][:2], dots[k + 1][:2]
         loc = location_of(k) if location_of(k) == location_of(k + 1) else 0
         others = [d for j, d in enumerate(dots) if loc and location_of(j) != loc]
+        if k in BENDS:
+            out.append((loc, _smooth([a] + BENDS[k] + [b])))
+            continue
         line = [a, b]
         near = [d for d in others if _point_distance(d, line) < path_clearance(d)]
         if near:

@@ -11,7 +11,6 @@ import painters as P
 from common import PAL, rgba, shade, new, fit, font, rng
 
 INK = rgba(PAL["ink"])
-LOOK_FRAME = [(90, 150, 190), (200, 150, 100), (150, 150, 170)]
 
 
 def column(l, r, t, b, n, paint):
@@ -167,10 +166,16 @@ def pump_icon(w, h, on):
     return P._scaled(w, h, paint)
 
 
-def compressor_switch(look, style):
-    """The air pump that hangs on an aquarium's rim: three builds per aquarium look."""
-    frame = LOOK_FRAME[look]
-    body = [shade(frame, 1.2), PAL["stone"], shade(frame, 0.8)][style]
+# The pump builds' colours: each stands apart from the water, the rails and
+# the outlines of every tank look, so the pump reads as a control.
+PUMP_COLOURS = [PAL["orange"], PAL["stone"], PAL["leaf_dark"]]
+
+
+def compressor_switch(style, body=None):
+    """The air pump that hangs on an aquarium's rim, in one of three builds.
+    body: the pump's colour, when it is not the build's."""
+    if body is None:
+        body = PUMP_COLOURS[style]
 
     def paint(w, h):
         def draw(d, W, H, s):
@@ -189,6 +194,18 @@ def compressor_switch(look, style):
             d.line([(W * 0.15, H * 0.85), (W * 0.02, H * 0.98)], fill=rgba(PAL["stone_dark"]), width=3 * s)
         return P._scaled(w, h, draw)
     return inset(paint)
+
+
+def lamp_switch(w, h):
+    """The lamp's switch on a tank's lid: a slate plate holding a bulb beside
+    a rocker, so it reads as the lamp's control on every rail."""
+    def paint(d, W, H, s):
+        d.rounded_rectangle([0, 0, W - 1, H - 1], int(H * 0.25), fill=rgba(PAL["stone_dark"]), outline=INK, width=2 * s)
+        cx, cy, r = W * 0.36, H * 0.42, min(W, H) * 0.27
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(PAL["yellow"]))
+        d.rectangle([cx - r * 0.5, cy + r * 0.8, cx + r * 0.5, cy + r * 1.5], fill=rgba(PAL["stone"]))
+        d.rounded_rectangle([W * 0.66, H * 0.22, W * 0.86, H * 0.78], int(W * 0.05), fill=rgba(PAL["red"]))
+    return P._scaled(w, h, paint)
 
 
 def mark_sign(w, h, kind):
@@ -231,7 +248,7 @@ def instruments_regions():
           ((420, 475, 147, 193), 1, 0), ((420, 479, 192, 238), 1, 1), ((420, 476, 238, 289), 1, 2),
           ((420, 481, 287, 334), 2, 0), ((420, 477, 333, 385), 2, 1), ((420, 479, 385, 432), 2, 2)]
     for rc, look, style in sw:
-        R.append(rc + (compressor_switch(look, style),))
+        R.append(rc + (compressor_switch(style),))
     # wish-bubble icons of the switch wishes
     R.append((190, 248, 369, 432, lambda w, h: lamp_icon(w, h, True)))
     R.append((249, 308, 369, 432, lambda w, h: lamp_icon(w, h, False)))

@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""The data check's rule for the tanks' switches: the shipped data passes; a
+tank whose lamp switch or built-in pump is painted over with the rail and
+water around it fails, and so do a pump picture in the tank's own colours
+and level stars that run over the lamp switch.
+
+    /usr/bin/python3 tools/datagen/check_switches_test.py"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, HERE)
+
+import check_switches  # noqa: E402
+
+SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+
+
+def covered(box, dx):
+    """Paints the box over with the tank beside it, dx pixels to the side:
+    the control is gone, the rail and water run on."""
+    def paint(img):
+        l, t, r, b = box
+        img.paste(img.crop((l + dx, t, r + dx, b)), (l, t))
+    return paint
+
+
+def stars_across(cell):
+    """Level stars spread over the whole mark cell, as far as the lid's end."""
+    def paint(img):
+        l, r, t, b = cell
+        d = ImageDraw.Draw(img)
+        d.rectangle([l, t, r - 1, b - 1], fill=(0, 0, 0, 0))
+        for k in range(4):
+            x = l + k * (r - l) // 4
+            d.regular_polygon((x + 20, (t + b) // 2, 18), 5, fill=(255, 214, 90, 255), outline=(22, 34, 58, 255))
+    return paint
+
+
+def tank_coloured(cell, colour):
+    """The pump's picture redrawn as a box in the tank's own colour."""
+    def paint(img):
+        l, r, t, b = cell
+        d = ImageDraw.Draw(img)
+        d.rectangle([l, t, r - 1, b - 1], fill=(0, 0, 0, 0))
+        d.rounded_rectangle([l + 4, t + 12, r - 5, b - 3], 5, fill=colour + (255,))
+    return paint
+
+
+class SwitchRules(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        shutil.copy(os.path.join(SHIPPED, "resources.xml"), self.root)
+        os.makedirs(os.path.join(self.root, "Images"))
+        for name in os.listdir(os.path.join(SHIPPED, "Images")):
+            self.link(name)
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def link(self, name):
+        path = os.path.join(self.root, "Images", name)
+        if os.path.lexists(path):
+            os.unlink(path)
+        os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images", name)), path)
+
+    def broken(self, name, paint):
+        """The shipped picture `name` with `paint` applied to it."""
+        img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
+        paint(img)
+        path = os.path.join(self.root, "Images", name)
+        os.unlink(path)
+        img.save(path)
+
+    def faults(self):
+        found = []
+        check_switches.check(self.root, found.append)
+        return found
+
+    def test_shipped_data_passes(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_hidden_or_covered_switches_fail(self):
+        cases = [
+            # the lamp's switch painted over: nothing to click on the lid
+            ("aquarium_1.png", covered((186, 5, 222, 33), -60), "AQUARIUM_1 (pump build 0): where a click works the lamp"),
+            ("aquarium_3.png", covered((186, 5, 222, 33), -60), "AQUARIUM_3 (pump build 1): where a click works the lamp"),
+            # the bought tank without its pump: hover alone showed where it was
+            ("aquarium_add.png", covered((16, 9, 55, 52), 100), "AQUARIUM_ADD (pump build 0): where a click works the pump"),
+            # a pump in the rail's blue on the blue tank
+            ("instruments.png", tank_coloured((421, 480, 3, 51), (90, 150, 190)),
+             "AQUARIUM_1 (pump build 0): where a click works the pump"),
+            # level stars as far as the lid's right end hide the lamp switch
+            ("gui.png", stars_across((330, 494, 213, 275)), "AQUARIUM_2 (pump build 2): the level 4 mark covers"),
+        ]
+        for name, paint, fault in cases:
+            with self.subTest(fault=fault):
+                self.broken(name, paint)
+                try:
+                    found = self.faults()
+                    self.assertTrue(any(f.startswith(fault) for f in found), found)
+                finally:
+                    self.link(name)
+
+
+if __name__ == "__main__":
+    unittest.main()
