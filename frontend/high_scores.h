@@ -53,8 +53,9 @@ public:
     // Reads the records of `path` in file order, no more than MAX_SHOWN_ROWS,
     // and returns how many it read. Without a file the table gets its
     // placeholder rows and nothing is written. The highlight is cleared
-    // either way. A file not read whole is kept as "<path>.bad" at the first
-    // save over it.
+    // either way. A file not read whole is kept beside it (as "<path>.bad",
+    // or a later name when one is kept there already) at the first save over
+    // it.
     int Load(const std::string& path);
     // Twelve placeholder rows named with the language text "EMPTY_RECORD",
     // score 0.

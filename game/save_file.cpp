@@ -148,11 +148,69 @@ bool WriteSynced(const std::string& path, const std::vector<std::uint8_t>& bytes
     return written;
 }
 
-// Puts the file at `path` under `keepAs` as well, replacing an older one
-// there, while it stays under its own name: a stop at any step leaves the save
-// where it was. The second name is a hard link, or a synced copy where the
-// file system has none. 0, or the errno of the step that failed (ENOENT: the
-// file has gone).
+// The name of the `index`-th file kept beside `path`: "<path>.bad", then
+// "<path>.bad2", "<path>.bad3".
+std::string UnreadSaveName(const std::string& path, int index) {
+    std::string name = path + UNREAD_SAVE_SUFFIX;
+    return index == 0 ? name : name + std::to_string(index + 1);
+}
+
+// Whether two files hold the same bytes.
+bool SameBytes(const std::string& first, const std::string& second) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(first, error);
+    if (error || std::filesystem::file_size(second, error) != size || error) {
+        return false;
+    }
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    std::vector<char> blockA(65536);
+    std::vector<char> blockB(blockA.size());
+    while (a && b) {
+        a.read(blockA.data(), static_cast<std::streamsize>(blockA.size()));
+        b.read(blockB.data(), static_cast<std::streamsize>(blockB.size()));
+        if (a.gcount() != b.gcount() ||
+            !std::equal(blockA.begin(), blockA.begin() + a.gcount(), blockB.begin())) {
+            return false;
+        }
+    }
+    return a.eof() && b.eof();
+}
+
+// Where the file at `path` is to be kept. The first kept file is never
+// replaced: it is the one most likely to hold what the player had. A later
+// one goes under the first free name beside it; once every name is taken,
+// the newest replaces the last, so that the first and the newest stay. A
+// file kept already (the same file under a second name, left by a save that
+// stopped after keeping it, or the same bytes spoiled once more) is not kept
+// twice: `already` is set and its name given.
+std::string KeptName(const std::string& path, bool* already) {
+    *already = false;
+    std::string free;
+    for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
+        const std::string name = UnreadSaveName(path, index);
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
+        if (!std::filesystem::exists(status)) {
+            if (free.empty()) {
+                free = name;
+            }
+            continue;
+        }
+        if (std::filesystem::is_regular_file(status) &&
+            (std::filesystem::equivalent(path, name, error) || SameBytes(path, name))) {
+            *already = true;
+            return name;
+        }
+    }
+    return free.empty() ? UnreadSaveName(path, KEPT_UNREAD_SAVES - 1) : free;
+}
+
+// Puts the file at `path` under `keepAs` as well, replacing what is there,
+// while it stays under its own name: a stop at any step leaves the save where
+// it was. The second name is a hard link, or a synced copy where the file
+// system has none. 0, or the errno of the step that failed (ENOENT: the file
+// has gone).
 int KeepBeside(const std::string& path, const std::string& keepAs) {
     const std::string staging = keepAs + ".tmp";
     std::remove(staging.c_str());  // left by an earlier stop
@@ -172,37 +230,41 @@ int KeepBeside(const std::string& path, const std::string& keepAs) {
         std::remove(staging.c_str());
         return error;
     }
-    // Where the file had that second name already (a save stopped after
-    // keeping it), the rename joins two names of one file: it does nothing and
-    // succeeds, and the staging name is left over.
+    // Where `keepAs` named the file already, the rename joined two names of
+    // one file: it did nothing and succeeded, and the staging name is left.
     ::unlink(staging.c_str());
     return 0;
 }
 
 struct Replacement {
     bool keepFailed = false;  // the old file could not be kept: nothing written
-    bool kept = false;        // the old file is under the name it was to be kept under
+    bool kept = false;        // the old file is under `keptAs` as well
     bool replaced = false;    // the new bytes are under the file's name
+    std::string keptAs;       // where the old file was to be kept
 };
 
-// With `keepOldAs` not empty, the file being replaced is kept there as well
-// (replacing an older one) once the new bytes are on the disk, just before the
-// rename. The new file under the name is the save: a failed sync of the folder
-// after the rename is logged, and the save stands.
+// With `keepOld`, the file being replaced is kept beside it (KeptName) once
+// the new bytes are on the disk, just before the rename. The new file under
+// the name is the save: a failed sync of the folder after the rename is
+// logged, and the save stands.
 Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                        const std::string& keepOldAs) {
+                        bool keepOld) {
     Replacement result;
     const std::string temporary = path + ".tmp";
     // A stop in an earlier save may have left its temporary files behind,
     // whatever this one keeps. Only files go: a folder in the way fails the
     // write below, as it should.
     ::unlink(temporary.c_str());
-    ::unlink((path + UNREAD_SAVE_SUFFIX + ".tmp").c_str());
+    for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
+        ::unlink((UnreadSaveName(path, index) + ".tmp").c_str());
+    }
     if (!WriteSynced(temporary, bytes)) {
         return result;
     }
-    if (!keepOldAs.empty()) {
-        const int error = KeepBeside(path, keepOldAs);
+    if (keepOld) {
+        bool already = false;
+        result.keptAs = KeptName(path, &already);
+        const int error = already ? 0 : KeepBeside(path, result.keptAs);
         result.kept = error == 0;
         // A file that has gone since it was read leaves nothing to keep.
         result.keepFailed = error != 0 && error != ENOENT;
@@ -231,7 +293,7 @@ SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
 }
 
 bool WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    return ReplaceFile(path, bytes, {}).replaced;
+    return ReplaceFile(path, bytes, false).replaced;
 }
 
 void CSaveFileGuard::Found(const std::string& path, bool readWhole) {
@@ -244,13 +306,12 @@ void CSaveFileGuard::Found(const std::string& path, bool readWhole) {
 
 bool CSaveFileGuard::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const bool keep = !m_unread.empty() && m_unread == path;
-    const std::string keepAs = keep ? path + UNREAD_SAVE_SUFFIX : std::string();
-    const Replacement result = ReplaceFile(path, bytes, keepAs);
+    const Replacement result = ReplaceFile(path, bytes, keep);
     if (result.keepFailed) {
-        HtmlLog().Write("Red", "Couldn't keep the unreadable file as %s", keepAs.c_str());
+        HtmlLog().Write("Red", "Couldn't keep the unreadable file as %s", result.keptAs.c_str());
     }
     if (result.kept) {
-        HtmlLog().Write("Red", "Unreadable file kept as %s", keepAs.c_str());
+        HtmlLog().Write("Red", "Unreadable file kept as %s", result.keptAs.c_str());
     }
     // Once the new file is in place, there is nothing left to keep.
     if (result.replaced) {

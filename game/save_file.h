@@ -77,18 +77,25 @@ SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
 // save and the result is true: a failed sync of the folder after the rename
 // only puts a line in "Red" into the log, since a caller told "not saved"
 // would go on as if the old file were still there. The temporary files that a
-// stopped earlier save of the file left ("<path>.tmp", "<path>.bad.tmp") are
-// removed first.
+// stopped earlier save of the file left ("<path>.tmp", and "<path>.bad.tmp"
+// and the like of the kept files) are removed first.
 bool WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The suffix of the name a save file that could not be read is kept under.
 inline constexpr const char* UNREAD_SAVE_SUFFIX = ".bad";
+// How many unreadable versions of one save file are kept beside it at most:
+// "<path>.bad", "<path>.bad2" and "<path>.bad3".
+inline constexpr int KEPT_UNREAD_SAVES = 3;
 
 // Remembers a save file that its loader found but could not take whole (a
 // wrong size, more than the loader reads), so that the first save over it
-// keeps it beside the new file as "<path>.bad", replacing an older one,
-// instead of destroying it. The file keeps its own name until the new one
-// replaces it: "<path>.bad" is a second name (or a copy) made before that.
+// keeps it beside the new file instead of destroying it. The first file kept
+// is never replaced, since it most likely holds what the player had: a later
+// one goes under the next free name, and once all KEPT_UNREAD_SAVES names are
+// taken the newest replaces the last, so the first and the newest stay. A
+// file kept already is not kept twice. The file keeps its own name until the
+// new one replaces it: the kept name is a second name (or a copy) made before
+// that.
 class CSaveFileGuard {
 public:
     // A load of `path` found it whole, or not.
@@ -96,9 +103,9 @@ public:
     // A load found no file.
     void FoundNone() { m_unread.clear(); }
     // WriteSaveFile; before the first write over the remembered file, that file
-    // is kept as "<path>.bad" once the new bytes are on the disk, and where it
-    // went is logged in "Red". When it cannot be kept, nothing is written and
-    // the result is false.
+    // is kept beside it once the new bytes are on the disk, and where it went
+    // is logged in "Red". When it cannot be kept, nothing is written and the
+    // result is false.
     bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 private:

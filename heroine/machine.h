@@ -86,9 +86,6 @@ public:
     const CCarrySprites& GetFinishedSet() const { return m_finishedSet; }
 
 private:
-    // Lets the tests put a built machine back to the level of one never built.
-    friend struct MachineLevelProbe;
-
     // The first set of the queue, or a fresh delivery, goes into work.
     void StartWork(std::uint32_t set);
 

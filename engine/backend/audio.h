@@ -61,15 +61,4 @@ public:
 IAudio& Audio();
 void SetAudio(IAudio* audio);
 
-// The output device of the process audio, stepped by the frames it plays
-// rather than by the clock, for tests. OutputFrames counts the frames the
-// device has taken from the mixer since it opened. StepOutput lets it take
-// `frames` more and then holds it, playing silence, until the next step; it
-// returns at once, and the device takes whole buffers, so a step may run up
-// to one buffer over (0 holds it now). ReleaseOutput lets it run freely, as
-// it does after opening. False while no device is open.
-std::uint64_t OutputFrames();
-bool StepOutput(std::uint64_t frames);
-void ReleaseOutput();
-
 }  // namespace backend

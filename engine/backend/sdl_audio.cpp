@@ -737,15 +737,23 @@ private:
         audio->CountOutput(length);
     }
 
-    // The mixer opens its own device and keeps its id; it is the one audio
-    // device this process opens.
+    // The mixer opens its own device and keeps the id SDL gives it to itself:
+    // no call of the mixer hands it on. It is the one audio device this
+    // process opens, so it is the one open id among those SDL hands out (it
+    // keeps no more than 16 devices open). Should anything else have opened
+    // one too, the device is not known (0) rather than guessed: only the
+    // stepping of the output needs it.
     static SDL_AudioDeviceID MixerDevice() {
-        for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+        SDL_AudioDeviceID found = 0;
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
             if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
-                return id;
+                if (found != 0) {
+                    return 0;
+                }
+                found = id;
             }
         }
-        return 0;
+        return found;
     }
 
     // Audio thread, under the device lock: counts the frames mixed and holds
@@ -846,6 +854,8 @@ IAudio& Audio() {
     return g_override != nullptr ? *g_override : DeviceAudio();
 }
 
+// The output device stepped by the frames it plays rather than by the clock.
+// Only the tests call these; their header is among the tests.
 std::uint64_t OutputFrames() {
     return DeviceAudio().OutputFrames();
 }

@@ -41,7 +41,7 @@ struct PictureHeader {
     PictureKind kind = PictureKind::Unknown;
     int width = 0;
     int height = 0;
-    std::array<unsigned char, 26> bytes{};  // bytes past the end of the file stay 0
+    std::array<unsigned char, 29> bytes{};  // bytes past the end of the file stay 0
 };
 
 std::uint32_t BigEndian16(const unsigned char* bytes) {
@@ -66,6 +66,10 @@ void StoreSize(std::uint64_t width, std::uint64_t height, PictureHeader& header)
     header.width = static_cast<int>(std::min(width, kMost));
     header.height = static_cast<int>(std::min(height, kMost));
 }
+
+// The signature, the length and type of the first chunk and the 13 bytes of
+// an image header.
+constexpr std::size_t PNG_HEADER_BYTES = 8 + 8 + 13;
 
 bool ReadByte(SDL_RWops* file, unsigned char& byte) {
     return SDL_RWread(file, &byte, 1, 1) == 1;
@@ -151,7 +155,10 @@ PictureHeader ReadHeader(SDL_RWops* file, const std::string& path) {
     bool sized = false;
     if (IMG_isPNG(file)) {
         header.kind = PictureKind::Png;
-        sized = count >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0;
+        // The size and the layout are in the first chunk, which must be the
+        // whole image header: 13 bytes of IHDR after the signature.
+        sized = count >= PNG_HEADER_BYTES && BigEndian32(bytes + 8) == 13 &&
+                std::memcmp(bytes + 12, "IHDR", 4) == 0;
         if (sized) {
             StoreSize(BigEndian32(bytes + 16), BigEndian32(bytes + 20), header);
         }

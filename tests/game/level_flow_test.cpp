@@ -428,6 +428,23 @@ TEST_F(LevelFlowTest, NextLevelCountsStoryLevelsOnly) {
     }
 }
 
+// An edited profile may name a level index at the top of its range. The next
+// level holds it there: it is no level of the base, so the game goes back to
+// the menu with the profile as it was, never wrapped round to a level below 1
+// that the next start would turn into level 1.
+TEST_F(LevelFlowTest, TheNextLevelHoldsALevelIndexAtTheTopOfItsRange) {
+    HtmlLog().Start();
+    Play(5, 4);
+    Player().levelIndex = INT32_MAX;
+    session().SetGameMode(MODE_GAME | MODE_NEXT_LEVEL);
+    Frame(0.0f);
+    EXPECT_EQ(Player().levelIndex, INT32_MAX);
+    EXPECT_EQ(Player().storyLevel, 5);
+    EXPECT_TRUE(session().HasModeBits(MODE_EXIT_TO_MENU));
+    EXPECT_EQ(data_test::LogTextsIn("Red"),
+              std::vector<std::string>{"Level 2147483647 is not in the level base"});
+}
+
 TEST_F(LevelFlowTest, TheDebugSkipJumpsToTheNextLocation) {
     const std::int32_t DEBUG_KEYS[] = {0x20, 0x12, 0x30, 0x16, 0x22};
     for (const std::int32_t key : DEBUG_KEYS) {

@@ -184,19 +184,61 @@ protected:
 };
 
 TEST_F(SaveFileGuardTest, OnlyTheFirstWriteOverAnUnreadFileKeepsItBeside) {
-    app_test::WriteFile(bad, "older bad file");
     app_test::WriteFile(path, "unread");
     guard.Found(path, false);
     ASSERT_TRUE(guard.Write(path, {'1'}));
     EXPECT_EQ(app_test::ReadFile(path), "1");
-    EXPECT_EQ(app_test::ReadFile(bad), "unread") << "the older one is replaced";
+    EXPECT_EQ(app_test::ReadFile(bad), "unread");
     EXPECT_EQ(data_test::LogTextsIn("Red"),
               std::vector<std::string>{"Unreadable file kept as " + bad});
 
     ASSERT_TRUE(guard.Write(path, {'2'}));
     EXPECT_EQ(app_test::ReadFile(path), "2");
     EXPECT_EQ(app_test::ReadFile(bad), "unread");
+    EXPECT_FALSE(fs::exists(bad + "2"));
     EXPECT_EQ(data_test::LogTextsIn("Red").size(), 1u);
+}
+
+// The file spoiled first most likely holds what the player had: it is never
+// replaced. Later ones go beside it, and once the names are all taken the
+// newest replaces the last, so the first and the newest stay. A file spoiled
+// the same way again is kept already.
+TEST_F(SaveFileGuardTest, TheFirstKeptFileStaysAndTheNewestGoesBesideIt) {
+    struct Step {
+        const char* unread;
+        const char* keptAs;             // suffix of the name it is kept under
+        std::vector<std::string> kept;  // .bad, .bad2, .bad3 afterwards ("" none)
+    };
+    const Step steps[] = {
+        {"first", ".bad", {"first", "", ""}},
+        {"second", ".bad2", {"first", "second", ""}},
+        {"third", ".bad3", {"first", "second", "third"}},
+        {"fourth", ".bad3", {"first", "second", "fourth"}},
+        {"second", ".bad2", {"first", "second", "fourth"}},
+        {"fifth", ".bad3", {"first", "second", "fifth"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.unread);
+        HtmlLog().Start();
+        app_test::WriteFile(path, step.unread);
+        CSaveFileGuard loaded;
+        loaded.Found(path, false);
+        ASSERT_TRUE(loaded.Write(path, {'n', 'e', 'w'}));
+        EXPECT_EQ(app_test::ReadFile(path), "new");
+        const std::string names[] = {bad, bad + "2", bad + "3"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string& expected = step.kept[i];
+            EXPECT_EQ(fs::exists(names[i]) ? app_test::ReadFile(names[i]) : "", expected)
+                << names[i];
+        }
+        EXPECT_EQ(data_test::LogTextsIn("Red"),
+                  std::vector<std::string>{"Unreadable file kept as " + path + step.keptAs});
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "game.sav" || name.starts_with("game.sav.bad")) << name;
+        EXPECT_FALSE(name.ends_with(".tmp")) << name;
+    }
 }
 
 TEST_F(SaveFileGuardTest, NothingIsKeptAfterAWholeReadOrWhenTheFileHasGone) {
@@ -230,19 +272,25 @@ TEST_F(SaveFileGuardTest, NothingIsKeptAfterAWholeReadOrWhenTheFileHasGone) {
 
 TEST_F(SaveFileGuardTest, AFileThatCannotBeKeptIsNotOverwritten) {
     app_test::WriteFile(path, "unread");
-    // A folder with something in it cannot be replaced by the kept file.
+    // Every name is taken, and the last, which the newest would replace, is a
+    // folder with something in it. The folder under the first name is left
+    // alone as well.
     app_test::WriteFile(bad + "/inside", "x");
+    app_test::WriteFile(bad + "2", "second");
+    app_test::WriteFile(bad + "3/inside", "x");
     guard.Found(path, false);
     EXPECT_FALSE(guard.Write(path, {'n'}));
     EXPECT_EQ(app_test::ReadFile(path), "unread");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_EQ(data_test::LogTextsIn("Red"),
-              std::vector<std::string>{"Couldn't keep the unreadable file as " + bad});
+              std::vector<std::string>{"Couldn't keep the unreadable file as " + bad + "3"});
 
     // Once the way is free, the next write keeps it.
-    fs::remove_all(bad);
+    fs::remove_all(bad + "3");
     ASSERT_TRUE(guard.Write(path, {'n'}));
-    EXPECT_EQ(app_test::ReadFile(bad), "unread");
+    EXPECT_EQ(app_test::ReadFile(bad + "3"), "unread");
+    EXPECT_EQ(app_test::ReadFile(bad + "2"), "second");
+    EXPECT_TRUE(fs::is_directory(bad));
 }
 
 TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {
@@ -258,13 +306,16 @@ TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {
         const char* name;
         int linkError;  // a file system without hard links gets a copy
         Older older;
+        const char* keptAs;
     };
-    const Case cases[] = {{"linked", 0, Older::None},
-                          {"copied", EPERM, Older::File},
-                          {"linked, kept already by a killed save", 0, Older::SameFile}};
+    const Case cases[] = {
+        {"linked", 0, Older::None, "game.sav.bad"},
+        {"copied", EPERM, Older::File, "game.sav.bad2"},
+        {"linked, kept already by a killed save", 0, Older::SameFile, "game.sav.bad"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(bad);
+        fs::remove(bad + "2");
         app_test::WriteFile(path, "unread");
         if (c.older == Older::File) {
             app_test::WriteFile(bad, "older bad file");
@@ -288,10 +339,14 @@ TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {
             EXPECT_TRUE(onDisk[i] == "unread" || onDisk[i] == "new") << i << ": " << onDisk[i];
         }
         EXPECT_EQ(app_test::ReadFile(path), "new");
-        EXPECT_EQ(app_test::ReadFile(bad), "unread");
+        EXPECT_EQ(app_test::ReadFile(folder / c.keptAs), "unread");
+        if (c.older == Older::File) {
+            EXPECT_EQ(app_test::ReadFile(bad), "older bad file");
+        }
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == "game.sav" || name == "game.sav.bad") << name << " left over";
+            EXPECT_TRUE(name == "game.sav" || name == "game.sav.bad" || name == c.keptAs)
+                << name << " left over";
         }
     }
 }
@@ -340,7 +395,7 @@ TEST_F(SaveFileGuardTest, ACopyKeptWhereHardLinksFailIsSyncedBeforeItsRename) {
 }
 
 // A kill in the middle of a save leaves "<name>.tmp", and one while an
-// unreadable file was being kept "<name>.bad.tmp" as well. The next save of
+// unreadable file was being kept "<name>.bad.tmp" (or ".bad3.tmp") as well. The next save of
 // that file clears both away, whether or not it keeps anything.
 TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextSave) {
     struct Case {
@@ -352,6 +407,7 @@ TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextSave) {
         app_test::WriteFile(path, "old");
         app_test::WriteFile(path + ".tmp", "half a new");
         app_test::WriteFile(bad + ".tmp", "half a cop");
+        app_test::WriteFile(bad + "3.tmp", "half a cop");
         CSaveFileGuard fresh;
         fresh.Found(path, true);
         ASSERT_TRUE(c.guarded ? fresh.Write(path, {'n', 'e', 'w'})

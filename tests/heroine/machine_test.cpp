@@ -13,10 +13,15 @@
 
 // Build holds the level to 1 to 3: a built machine reaches level 0 only here,
 // which shows what the shop draws for a level without the pictures' absence
-// hiding it.
+// hiding it. The level is private; an explicit instantiation may name a
+// private member, and the friend it defines sets it.
+void SetMachineLevel(CMachine& machine, std::int32_t level);
+
+template <std::int32_t CMachine::*Level>
 struct MachineLevelProbe {
-    static void Set(CMachine& machine, std::int32_t level) { machine.m_level = level; }
+    friend void SetMachineLevel(CMachine& machine, std::int32_t level) { machine.*Level = level; }
 };
+template struct MachineLevelProbe<&CMachine::m_level>;
 
 namespace {
 
@@ -345,7 +350,7 @@ TEST_F(MachineTest, AMachineNotBuiltYetShowsNothingInTheShop) {
 
     for (const bool built : {true, false}) {
         if (built) {
-            MachineLevelProbe::Set(machine, 0);
+            SetMachineLevel(machine, 0);
         } else {
             device_test::Renew(machine);
         }

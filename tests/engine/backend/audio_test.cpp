@@ -4,6 +4,7 @@
 // plays ahead of the clock, but on a busy machine it may fall far behind it:
 // positions are bounded above by the time passed, and what must come is
 // waited for.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/backend/audio.h"
+#include "engine/backend/audio_test_support.h"
 
 namespace {
 
@@ -608,6 +610,30 @@ TEST_F(AudioOutputTest, StreamIsReadWhilePlayingAndResumesWhereItStopped) {
     const auto loud = std::count_if(left.begin(), left.end(),
                                     [](std::int16_t value) { return std::abs(value) > 1000; });
     EXPECT_GT(loud, 44100 / 4) << "the tone played";
+}
+
+// The output is held only through the device the mixer opened. With another
+// device open beside it (here one that records), which of the two is the
+// mixer's cannot be told: stepping is refused rather than holding the other.
+TEST_F(AudioOutputTest, TheOutputIsSteppedOnlyThroughTheMixersOwnDevice) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    SDL_AudioSpec wanted{};
+    wanted.freq = 22050;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    const SDL_AudioDeviceID other = SDL_OpenAudioDevice(nullptr, 1, &wanted, nullptr, 0);
+    ASSERT_NE(other, 0u) << SDL_GetError();
+    backend::IAudio& audio = backend::Audio();
+    ASSERT_TRUE(audio.Open(44100));
+    EXPECT_FALSE(backend::StepOutput(0));
+    audio.Close();
+    SDL_CloseAudioDevice(other);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+    ASSERT_TRUE(audio.Open(44100));
+    EXPECT_TRUE(backend::StepOutput(0));
+    backend::ReleaseOutput();
 }
 
 TEST(AudioClosedTest, NothingLoadsOrPlaysWithoutADevice) {

@@ -343,10 +343,20 @@ TEST_F(TextureLoaderTest, PictureSizesAreReadFromTheHeaderAlone) {
         int height;
     };
     const Case cases[] = {
-        {"a.png", png, true, 16384, 8192}, {"a.bmp", bmp, true, 800, 200},
-        {"b.bmp", oldBmp, true, 16, 8},    {"a.jpg", jpeg, true, 600, 300},
-        {"a.TGA", tga, true, 16384, 3},    {"b.dat", tga, false, 0, 0},
-        {"a.ppm", pnm, true, 640, 480},    {"short.png", "\x89PNG", false, 0, 0},
+        {"a.png", png, true, 16384, 8192},
+        {"a.bmp", bmp, true, 800, 200},
+        {"b.bmp", oldBmp, true, 16, 8},
+        {"a.jpg", jpeg, true, 600, 300},
+        {"a.TGA", tga, true, 16384, 3},
+        {"b.dat", tga, false, 0, 0},
+        {"a.ppm", pnm, true, 640, 480},
+        {"short.png", "\x89PNG", false, 0, 0},
+        // A PNG must begin with its whole image header: one cut inside it, or
+        // whose first chunk is another or of another length, declares nothing.
+        {"cut_after_size.png", png.substr(0, 24), false, 0, 0},
+        {"cut_before_interlace.png", png.substr(0, 28), false, 0, 0},
+        {"other_first.png", png.substr(0, 12) + "gAMA" + png.substr(16), false, 0, 0},
+        {"long_header.png", png.substr(0, 11) + "\x0e" + png.substr(12) + '\0', false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
