@@ -140,7 +140,7 @@ TEST_F(InputDevicesTest, ClicksBetweenPollsAreShownWhereTheyWereMade) {
         float y;
     };
     const Shown shown[] = {
-        {true, 10.0f, 20.0f},   {false, 10.0f, 20.0f}, {true, 300.0f, 200.0f},
+        {true, 10.0f, 20.0f},    {false, 10.0f, 20.0f},   {true, 300.0f, 200.0f},
         {false, 300.0f, 200.0f}, {false, 500.0f, 400.0f}, {false, 500.0f, 400.0f},
     };
     for (const bool windowed : {false, true}) {
