@@ -2,34 +2,66 @@
 // The keyboard and mouse as the game sees them: a 256-byte key array indexed by
 // PC set-1 scan codes and eight mouse buttons (0 left, 1 right, 2 middle).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace backend {
 
+// A press or release of a mouse button, and where the pointer was then.
+struct ButtonChange {
+    int button = 0;
+    bool down = false;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
 struct InputSnapshot {
-    std::array<std::uint8_t, 256> keys{};   // 0x80 while held
-    std::array<std::uint8_t, 8> buttons{};  // 0x80 while held
-    float cursorX = 0.0f;                   // window (back-buffer) pixels
+    // Bit 7 while held. In the live state the low bits of a key count the
+    // presses and releases that have come in and that no take has shown yet;
+    // a snapshot's bytes are 0x80 or 0.
+    std::array<std::uint8_t, 256> keys{};
+    std::array<std::uint8_t, 8> buttons{};
+    // Where the pointer is, in window (back-buffer) pixels, once an event has
+    // told; until then `pointerKnown` is false. A snapshot that shows a
+    // button's press or release has the place of that press or release here,
+    // and `atButtonChange` set.
+    float cursorX = 0.0f;
     float cursorY = 0.0f;
+    bool pointerKnown = false;
+    bool atButtonChange = false;
     // The pointer's motion since the previous TakeInputSnapshot, whether a
     // mouse moved it or something (a tablet, a remote desktop) placed it.
     int relativeX = 0;
     int relativeY = 0;
     int wheel = 0;  // notches since the previous TakeInputSnapshot, positive away from the user
+    // Live state only: the presses and releases of the buttons that no take
+    // has shown yet, oldest first.
+    std::array<ButtonChange, 4> buttonChanges{};
+    std::size_t buttonChangeCount = 0;
 };
 
 // The live state, updated by the window's event pump. Tests write into it
-// directly to inject input.
+// directly to inject input: a byte of 0x80 or 0 is a key or button held or
+// not, with nothing left to show.
 InputSnapshot& LiveInput();
 
-// Returns the current state and clears the accumulated relative motion and wheel.
-InputSnapshot TakeInputSnapshot();
+// A press or release of key `scanCode` (or of mouse button `button`, 0 to 7,
+// where the pointer is now) from the event stream. A press and its release
+// that both come in before the next take are each shown by a take of their
+// own; a repeat of the state already held is none.
+void NoteKey(std::uint8_t scanCode, bool down);
+void NoteButton(int button, bool down);
 
-// Where the game's own cursor is now, in window pixels. While a window holds
-// the pointer (IWindow::HoldPointer) the pointer is put there, so that it
-// never stops at the screen's edge before the cursor does and its next
-// motion, moved or placed, is measured from the cursor. Otherwise nothing.
-void PutPointer(float x, float y);
+// The keys as a poll sees them: each key shows the oldest press or release
+// no take has shown yet, or else its state as it stands. Taken once per
+// keyboard poll.
+std::array<std::uint8_t, 256> TakeKeys();
+
+// The mouse as a poll sees it: the oldest press or release of a button no
+// take has shown yet, at its place, or else the buttons and the pointer as
+// they stand; the motion and wheel since the previous take, which are then
+// cleared. The keys are left to TakeKeys.
+InputSnapshot TakeInputSnapshot();
 
 // Scan codes the engine names.
 enum ScanCode : std::uint8_t {

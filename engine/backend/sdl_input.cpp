@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "engine/backend/input.h"
@@ -16,17 +16,36 @@ namespace {
 
 InputSnapshot g_live;
 
-// The pointer as far as the events have told, and the window holding it.
-struct Pointer {
-    bool known = false;
-    int x = 0;
-    int y = 0;
-    SDL_Window* holder = nullptr;
-};
-Pointer g_pointer;
+// More than this many presses and releases of one key waiting to be shown
+// would trail the device by as many frames: a press and its release are
+// dropped from the middle instead, so that the first and the last stay.
+constexpr std::uint8_t MAX_WAITING_CHANGES = 4;
+constexpr std::uint8_t HELD = 0x80;
+constexpr std::uint8_t WAITING_MASK = 0x7F;
 
-// How far inside the window's edges the pointer is put.
-constexpr int kPointerMargin = 2;
+void NoteChange(std::uint8_t& state, bool down) {
+    if (((state & HELD) != 0) == down) {
+        return;
+    }
+    auto waiting = static_cast<std::uint8_t>((state & WAITING_MASK) + 1);
+    if (waiting > MAX_WAITING_CHANGES) {
+        waiting = static_cast<std::uint8_t>(waiting - 2);
+    }
+    state = static_cast<std::uint8_t>((down ? HELD : 0) | waiting);
+}
+
+// The state a take shows, and what is left waiting. The changes alternate and
+// end in the held state, so the oldest one unshown is the held state after an
+// odd count and its opposite after an even one.
+std::uint8_t TakeChange(std::uint8_t& state) {
+    const std::uint8_t held = state & HELD;
+    const std::uint8_t waiting = state & WAITING_MASK;
+    if (waiting == 0) {
+        return held;
+    }
+    state = static_cast<std::uint8_t>(held | (waiting - 1));
+    return (waiting % 2 == 1) ? held : static_cast<std::uint8_t>(held ^ HELD);
+}
 
 // Extended keys (E0-prefixed on the wire) carry bit 7, as keyboard drivers
 // report them. Keys missing here (media keys of exotic layouts, the second
@@ -188,81 +207,88 @@ InputSnapshot& LiveInput() {
     return g_live;
 }
 
+void NoteKey(std::uint8_t scanCode, bool down) {
+    NoteChange(g_live.keys[scanCode], down);
+}
+
+void NoteButton(int button, bool down) {
+    if (button < 0 || button >= static_cast<int>(g_live.buttons.size())) {
+        return;
+    }
+    std::uint8_t& held = g_live.buttons[static_cast<std::size_t>(button)];
+    if (((held & HELD) != 0) == down) {
+        return;
+    }
+    held = down ? HELD : 0;
+    auto& changes = g_live.buttonChanges;
+    std::size_t& count = g_live.buttonChangeCount;
+    if (count == changes.size()) {
+        // Full: this change and the button's last one waiting cancel out,
+        // so that the clicks waiting already stay whole.
+        for (std::size_t i = count; i-- > 0;) {
+            if (changes[i].button == button) {
+                std::copy(changes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                          changes.begin() + static_cast<std::ptrdiff_t>(count),
+                          changes.begin() + static_cast<std::ptrdiff_t>(i));
+                --count;
+                break;
+            }
+        }
+        return;
+    }
+    changes[count++] = {button, down, g_live.cursorX, g_live.cursorY};
+}
+
+std::array<std::uint8_t, 256> TakeKeys() {
+    std::array<std::uint8_t, 256> shown{};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = TakeChange(g_live.keys[i]);
+    }
+    return shown;
+}
+
 InputSnapshot TakeInputSnapshot() {
     InputSnapshot snapshot = g_live;
+    for (std::uint8_t& key : snapshot.keys) {
+        key &= HELD;
+    }
+    snapshot.buttonChangeCount = 0;
+    auto& changes = g_live.buttonChanges;
+    std::size_t& count = g_live.buttonChangeCount;
+    if (count > 0) {
+        // Every button still to change shows the state before its oldest
+        // change; the oldest change of all is shown, at its place.
+        for (std::size_t i = count; i-- > 0;) {
+            snapshot.buttons[static_cast<std::size_t>(changes[i].button)] =
+                changes[i].down ? 0 : HELD;
+        }
+        const ButtonChange shown = changes[0];
+        snapshot.buttons[static_cast<std::size_t>(shown.button)] = shown.down ? HELD : 0;
+        snapshot.cursorX = shown.x;
+        snapshot.cursorY = shown.y;
+        snapshot.atButtonChange = true;
+        std::copy(changes.begin() + 1, changes.begin() + static_cast<std::ptrdiff_t>(count),
+                  changes.begin());
+        --count;
+    }
     g_live.relativeX = 0;
     g_live.relativeY = 0;
     g_live.wheel = 0;
     return snapshot;
 }
 
-void PutPointer(float x, float y) {
-    SDL_Window* window = g_pointer.holder;
-    if (window == nullptr) {
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    // A few pixels inside the window: a cursor at the far edge (one past the
-    // last pixel) can only be reached by a pointer that has room to move
-    // towards it, however slowly the cursor follows in a small mode.
-    const auto inside = [](float value, int size) {
-        const int margin = size > 4 * kPointerMargin ? kPointerMargin : 0;
-        return std::clamp(static_cast<int>(std::lround(value)), margin,
-                          std::max(size - 1 - margin, margin));
-    };
-    const int targetX = inside(x, width);
-    const int targetY = inside(y, height);
-    if (g_pointer.known && g_pointer.x == targetX && g_pointer.y == targetY) {
-        return;
-    }
-    // A motion that came in after the frame read the input is left for the
-    // next frame rather than overwritten by the move; the pointer is put
-    // under the cursor then.
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
-        return;
-    }
-    SDL_WarpMouseInWindow(window, targetX, targetY);
-    // The move comes back as a motion to the target, measured from here as
-    // none; a motion the server sent before it is taken back by it.
-    g_pointer.known = true;
-    g_pointer.x = targetX;
-    g_pointer.y = targetY;
-}
-
 namespace sdl {
 
 void NotePointerMotion(int x, int y, int xrel, int yrel) {
-    if (g_pointer.known) {
-        g_live.relativeX += x - g_pointer.x;
-        g_live.relativeY += y - g_pointer.y;
-    } else {
-        g_live.relativeX += xrel;
-        g_live.relativeY += yrel;
-    }
-    g_pointer.known = true;
-    g_pointer.x = x;
-    g_pointer.y = y;
+    g_live.relativeX += xrel;
+    g_live.relativeY += yrel;
+    NotePointerPlace(x, y);
+}
+
+void NotePointerPlace(int x, int y) {
     g_live.cursorX = static_cast<float>(x);
     g_live.cursorY = static_cast<float>(y);
-}
-
-void HoldPointer(SDL_Window* window) {
-    if (window != nullptr && window != g_pointer.holder) {
-        // The pointer may have gone anywhere while nothing held it: it is
-        // put under the cursor at the next poll whatever the events said.
-        g_pointer.known = false;
-    }
-    g_pointer.holder = window;
-}
-
-void ForgetWindow(SDL_Window* window) {
-    if (g_pointer.holder == window) {
-        g_pointer.holder = nullptr;
-    }
-    g_pointer.known = false;
+    g_live.pointerKnown = true;
 }
 
 std::uint8_t ScanCodeFromSdl(int sdlScancode) {

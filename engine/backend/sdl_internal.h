@@ -13,14 +13,11 @@ namespace backend::sdl {
 // The PC set-1 scan code of an SDL scancode; 0 for keys the table leaves out.
 std::uint8_t ScanCodeFromSdl(int sdlScancode);
 
-// A motion of the pointer to (x, y) in the window; `xrel`, `yrel` as SDL
-// measured it, used only while the pointer's place is not yet known.
+// A motion of the pointer to (x, y) in the window, `xrel` and `yrel` from
+// where it was before.
 void NotePointerMotion(int x, int y, int xrel, int yrel);
-
-// The window that holds the pointer under the game's cursor, or none.
-void HoldPointer(SDL_Window* window);
-// A window going away lets go of the pointer if it held it.
-void ForgetWindow(SDL_Window* window);
+// The pointer is at (x, y) in the window, without a motion to get there.
+void NotePointerPlace(int x, int y);
 
 // The render device of a window (sdl_render_device.cpp).
 std::unique_ptr<IRenderDevice> CreateRenderDevice(SDL_Window* window);

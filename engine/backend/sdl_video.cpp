@@ -85,10 +85,7 @@ class CSdlWindow : public IWindow {
 public:
     explicit CSdlWindow(SDL_Window* window) : m_window(window) {}
 
-    ~CSdlWindow() override {
-        sdl::ForgetWindow(m_window);
-        SDL_DestroyWindow(m_window);
-    }
+    ~CSdlWindow() override { SDL_DestroyWindow(m_window); }
 
     void SetTitle(const std::string& title) override {
         SDL_SetWindowTitle(m_window, title.c_str());
@@ -165,8 +162,6 @@ public:
         return SDL_GetGrabbedWindow() == m_window;
     }
 
-    void HoldPointer(bool hold) override { sdl::HoldPointer(hold ? m_window : nullptr); }
-
     void Show() override { SDL_ShowWindow(m_window); }
 
     bool PollEvent(Event& event) override {
@@ -220,7 +215,6 @@ private:
     // Turns one SDL event into ours (none, one or several) and keeps the live
     // input state in step with it.
     void Translate(const SDL_Event& raw) {
-        InputSnapshot& live = LiveInput();
         switch (raw.type) {
             case SDL_QUIT:
                 sdl::NoteQuitEvent();
@@ -234,7 +228,7 @@ private:
                 const bool down = raw.type == SDL_KEYDOWN;
                 const std::uint8_t code = sdl::ScanCodeFromSdl(raw.key.keysym.scancode);
                 if (code != 0) {
-                    live.keys[code] = down ? 0x80 : 0x00;
+                    NoteKey(code, down);
                     Push(down ? EventType::KeyDown : EventType::KeyUp, code);
                 }
                 // Text input leaves out the editing keys the name entry needs.
@@ -263,9 +257,8 @@ private:
                 if (button < 0) {
                     break;
                 }
-                live.buttons[static_cast<std::size_t>(button)] = down ? 0x80 : 0x00;
-                live.cursorX = static_cast<float>(raw.button.x);
-                live.cursorY = static_cast<float>(raw.button.y);
+                sdl::NotePointerPlace(raw.button.x, raw.button.y);
+                NoteButton(button, down);
                 Push(down ? EventType::MouseDown : EventType::MouseUp,
                      static_cast<std::uint32_t>(button), raw.button.x, raw.button.y);
                 break;
@@ -276,7 +269,7 @@ private:
                     steps = -steps;
                 }
                 if (steps != 0) {
-                    live.wheel += steps;
+                    LiveInput().wheel += steps;
                     Push(EventType::Wheel, 0, 0, steps);
                 }
                 break;

@@ -166,10 +166,6 @@ public:
     // True while the pointer is confined to this window and the window has
     // the input focus.
     virtual bool IsCursorConfined() const = 0;
-    // Held, the pointer is kept under the game's own cursor (PutPointer in
-    // input.h): its motion, whether a mouse moves it or a tablet or a remote
-    // desktop places it, keeps coming until the cursor reaches an edge.
-    virtual void HoldPointer(bool hold) = 0;
     virtual void Show() = 0;
     // Next waiting event; false when none is waiting.
     virtual bool PollEvent(Event& event) = 0;

@@ -397,8 +397,8 @@ void CAppFramework::Pause(bool pause) {
     s_pauseCount += pause ? 1 : -1;
     const bool wasActive = m_active;
     m_active = s_pauseCount == 0;
-    if (m_active != wasActive) {
-        UpdateMouseCapture();
+    if (m_active && !wasActive) {
+        RetakeCursorClip();
     }
     if (pause && s_pauseCount == 1 && m_frameMoving) {
         AppTimer(TIMER_STOP);
@@ -463,24 +463,12 @@ void CAppFramework::ApplyCursorClip() {
     } else if (m_windowed) {
         m_window->ConfineCursor(false);
     }
-    UpdateMouseCapture();
 }
 
-void CAppFramework::UpdateMouseCapture() {
-    if (!m_window) {
-        return;
-    }
-    // The system pointer stops at the screen's edge; in a fullscreen mode
-    // narrower than the design width scaled by the cursor's speed it would
-    // stop the game's cursor short of the edges. Held under the cursor, it
-    // keeps its motion coming, and a pointer placed rather than moved (a
-    // tablet, a remote desktop, a virtual machine's pointer) moves the cursor
-    // from where it is towards the place.
-    const bool capture = !m_windowed && m_active;
-    m_window->HoldPointer(capture);
+void CAppFramework::RetakeCursorClip() {
     // A minimise released the clip and nothing resets the device on the way
     // back, so it is taken up again here.
-    if (capture && m_clipCursorWhenFullscreen) {
+    if (m_window && !m_windowed && m_active && m_clipCursorWhenFullscreen) {
         m_window->ConfineCursor(true);
     }
 }

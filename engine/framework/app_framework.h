@@ -213,9 +213,8 @@ private:
     void DestroyWindow();
     HResult FailStartup(HResult code);
     void ApplyCursorClip();
-    // Fullscreen and active: the pointer is held under the game's cursor and
-    // confined to the window; otherwise it is free.
-    void UpdateMouseCapture();
+    // Fullscreen and active again: the pointer is confined to the window once more.
+    void RetakeCursorClip();
     // Seconds per refresh of the mode in use; 1/60 when the display does not say.
     double RefreshPeriod() const;
     // Sleeps out what is left of the refresh period after a present that came

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The fullscreen cursor moves a little faster than the raw mouse counts.
-constexpr float MOUSE_SPEED = 1.2f;
+// Each notch of the wheel counts this much in the summed wheel movement.
+constexpr float WHEEL_STEP = 1.2f;
 constexpr float DESIGN_WIDTH = 1024.0f;
 constexpr float DESIGN_HEIGHT = 768.0f;
 
@@ -59,8 +59,6 @@ HResult CInputDevices::CreateMouse(int backBufferWidth, int backBufferHeight) {
     if (state.cursorX * state.cursorX + state.cursorY * state.cursorY < 0.001f) {
         state.cursorX = static_cast<float>(backBufferWidth / 2);
         state.cursorY = static_cast<float>(backBufferHeight / 2);
-        state.accumulatorX = state.cursorX;
-        state.accumulatorY = state.cursorY;
     }
     return RESULT_OK;
 }
@@ -77,9 +75,8 @@ HResult CInputDevices::PollKeyboard(float elapsed) {
         return RESULT_FAIL;
     }
     // The backend's keyboard cannot be taken away by another program, so a
-    // read never fails and there is nothing to acquire again. The live array, not a snapshot:
-    // taking a snapshot would swallow the mouse movement the mouse poll is about to read.
-    m_state.currentKeys = backend::LiveInput().keys;
+    // read never fails and there is nothing to acquire again.
+    m_state.currentKeys = backend::TakeKeys();
     m_state.keyRepeatTimer -= elapsed;
     if (std::none_of(m_state.currentKeys.begin(), m_state.currentKeys.end(), IsDownByte)) {
         m_state.keyRepeatTimer = 0.0f;
@@ -101,18 +98,22 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
     mouse.buttons = snapshot.buttons;
 
     if (!windowed) {
-        state.accumulatorX += static_cast<float>(mouse.deltaX) * scaleX * MOUSE_SPEED;
-        state.accumulatorY += static_cast<float>(mouse.deltaY) * scaleY * MOUSE_SPEED;
-        state.wheelAccumulator += static_cast<float>(mouse.deltaWheel) * MOUSE_SPEED;
-        state.accumulatorX = std::min(state.accumulatorX, DESIGN_WIDTH * scaleX);
-        state.accumulatorY = std::min(state.accumulatorY, DESIGN_HEIGHT * scaleY);
-        state.accumulatorX = std::max(state.accumulatorX, 0.0f);
-        state.accumulatorY = std::max(state.accumulatorY, 0.0f);
-        state.cursorX = state.accumulatorX;
-        state.cursorY = state.accumulatorY;
-        // The pointer waits under the cursor for its next motion.
-        backend::PutPointer(state.cursorX, state.cursorY);
+        // The cursor stands where the system pointer is, whatever moved or
+        // placed it, held to the picture where the screen is larger; until
+        // the pointer has been seen it stays where it was put.
+        if (snapshot.pointerKnown) {
+            state.cursorX = std::clamp(snapshot.cursorX, 0.0f, DESIGN_WIDTH * scaleX);
+            state.cursorY = std::clamp(snapshot.cursorY, 0.0f, DESIGN_HEIGHT * scaleY);
+        }
+        state.wheelAccumulator += static_cast<float>(mouse.deltaWheel) * WHEEL_STEP;
+    } else if (snapshot.atButtonChange || m_cursorAtButtonChange) {
+        // The window's messages have already moved the cursor to where the
+        // pointer is now; a click that came before one frame is shown where
+        // it was made, and the frame after it puts the cursor back.
+        state.cursorX = snapshot.cursorX;
+        state.cursorY = snapshot.cursorY;
     }
+    m_cursorAtButtonChange = snapshot.atButtonChange;
     state.rawDeltaX = static_cast<float>(mouse.deltaX);
     state.rawDeltaY = static_cast<float>(mouse.deltaY);
     state.rawDeltaWheel = static_cast<float>(mouse.deltaWheel);

@@ -17,14 +17,11 @@ struct MouseState {
 };
 
 struct InputState {
-    // Back-buffer pixels. In fullscreen they follow the mouse movement; in
-    // windowed mode the window's mouse-move message writes them.
+    // Back-buffer pixels. In fullscreen the poll puts them where the system
+    // pointer is; in windowed mode the window's mouse-move message writes them.
     float cursorX = 0.0f;
     float cursorY = 0.0f;
-    // The fullscreen cursor before it is copied to the cursor, and the summed
-    // wheel movement.
-    float accumulatorX = 0.0f;
-    float accumulatorY = 0.0f;
+    // The summed wheel movement in fullscreen.
     float wheelAccumulator = 0.0f;
     // The movement of the last poll.
     float rawDeltaX = 0.0f;
@@ -61,7 +58,9 @@ public:
     HResult CreateKeyboard();
 
     HResult PollKeyboard(float elapsed);
-    // scaleX and scaleY: back-buffer pixels per design unit.
+    // scaleX and scaleY: back-buffer pixels per design unit. A press and its
+    // release that both came before one poll show as a press at that poll and
+    // a release at the next, each with the cursor where it was made.
     HResult PollMouse(bool windowed, float elapsed, float scaleX, float scaleY);
 
     // Exclusive use of the mouse, or shared use in windowed mode.
@@ -80,6 +79,8 @@ private:
     bool m_mouseCreated = false;
     bool m_keyboardCreated = false;
     bool m_mouseExclusive = false;
+    // The last mouse poll put the cursor where a button was pressed or let go.
+    bool m_cursorAtButtonChange = false;
     InputState m_state;
 };
 

@@ -93,12 +93,13 @@ TEST_F(GameAppTest, EveryFrameStartsWithOnePollOfKeyboardAndMouse) {
     Start();
     backend::LiveInput().buttons[0] = 0x80;
     backend::LiveInput().keys[backend::SCAN_RETURN] = 0x80;
-    backend::LiveInput().relativeX = 10;
+    backend::LiveInput().cursorX = 10.0f;
+    backend::LiveInput().pointerKnown = true;
     ASSERT_EQ(Frame(), RESULT_OK);
     const InputState& state = g_inputDevices.GetState();
     EXPECT_TRUE(state.ButtonWentDown(0));
     EXPECT_TRUE(state.KeyWentDown(backend::SCAN_RETURN));
-    EXPECT_FLOAT_EQ(state.cursorX, 524.0f);  // fullscreen: the poll moves the cursor
+    EXPECT_FLOAT_EQ(state.cursorX, 10.0f);  // fullscreen: the poll moves the cursor
 
     ASSERT_EQ(Frame(), RESULT_OK);
     EXPECT_FALSE(state.ButtonWentDown(0));

@@ -1,9 +1,10 @@
 // The game on real X servers, each with one display mode: the fullscreen
-// cursor, driven through the game's own message and frame loop, where relative
-// mouse motion takes the cursor to both edges of a mode narrower than the
-// design width and the pointer is confined again after the window was
-// unmapped, mapped and focused (a minimise and restore, as alt-tab gives); and
-// the letterbox band of the splash pictures on a desktop narrower than 4:3.
+// cursor, driven through the game's own message and frame loop, which stands
+// where the pointer is placed, up to both edges of a mode narrower than the
+// design width, and again after the window was unmapped, mapped and focused (a
+// minimise and restore, as alt-tab gives) with the pointer placed elsewhere
+// meanwhile, when the pointer is also confined again; and the letterbox band of the
+// splash pictures on a desktop narrower than 4:3.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,7 +71,7 @@ int Xdotool(const std::string& arguments) {
 
 // Needs a real X display with one 800 x 600 mode:
 // tests/scripts/app_display_xvfb.sh runs it under Xvfb with CORVALEN_XVFB_800 set.
-TEST(GameAppCursorTest, FullscreenCursorReachesTheEdgesAndTheClipReturnsAfterARestore) {
+TEST(GameAppCursorTest, FullscreenCursorStandsWhereThePointerIsAlsoAfterARestore) {
     if (std::getenv("CORVALEN_XVFB_800") == nullptr || std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "runs under Xvfb from tests/scripts/app_display_xvfb.sh";
     }
@@ -110,38 +111,37 @@ TEST(GameAppCursorTest, FullscreenCursorReachesTheEdgesAndTheClipReturnsAfterARe
          },
          0},
     };
-    // Far more than the screen is wide, a few times over, as a mouse pushed
-    // on against the edge: the pointer stops at the edge of the 800-pixel
-    // screen, where the cursor, going 0.94 times as far at this scale, still
-    // falls short; put back under the cursor after each frame, the pointer
-    // carries it on with the next push until it reaches the edge.
-    const auto push = [&](const char* motion) {
-        for (int i = 0; i < 6; ++i) {
-            app.steps.push_back(
-                {[=] { Xdotool(std::string("mousemove_relative -- ") + motion); }, SETTLE});
-        }
-    };
-    push("2000 2000");
+    // Placed once, far past the screen: the pointer stops at its last pixel.
+    app.steps.push_back({[] { Xdotool("mousemove 2000 2000"); }, SETTLE});
     app.steps.push_back({noteCursor, 0});
-    push("-4000 -4000");
+    app.steps.push_back({[] { Xdotool("mousemove 0 0"); }, SETTLE});
+    app.steps.push_back({noteCursor, 0});
+    app.steps.push_back({[] { Xdotool("mousemove 123 456"); }, SETTLE});
+    // Away, the pointer is placed elsewhere; back, placed once more, it takes
+    // the cursor exactly there: the way it went while away counts for
+    // nothing.
     app.steps.push_back({[&] {
                              noteCursor();
                              Xdotool("windowunmap --sync " + window);
+                             Xdotool("mousemove 611 77");
                              Xdotool("windowmap --sync " + window);
                              Xdotool("windowfocus --sync " + window);
                          },
                          SETTLE});
-    app.steps.push_back({[&] { confinedAtEnd = app.GetWindow()->IsCursorConfined(); }, 0});
+    app.steps.push_back({[] { Xdotool("mousemove 300 200"); }, SETTLE});
+    app.steps.push_back({[&] {
+                             noteCursor();
+                             confinedAtEnd = app.GetWindow()->IsCursorConfined();
+                         },
+                         0});
     EXPECT_EQ(app.Run(), 0);
 
     ASSERT_FALSE(window.empty()) << "no window titled Corvalen";
-    ASSERT_EQ(cursors.size(), 3u) << "the script did not run to its end";
-    EXPECT_FLOAT_EQ(cursors[0].first, 400.0f) << "starts in the middle";
-    EXPECT_FLOAT_EQ(cursors[0].second, 300.0f);
-    EXPECT_FLOAT_EQ(cursors[1].first, 800.0f);
-    EXPECT_FLOAT_EQ(cursors[1].second, 600.0f);
-    EXPECT_FLOAT_EQ(cursors[2].first, 0.0f);
-    EXPECT_FLOAT_EQ(cursors[2].second, 0.0f);
+    const std::vector<std::pair<float, float>> expected = {
+        {400.0f, 300.0f},  // where the pointer waits on a new X server
+        {799.0f, 599.0f}, {0.0f, 0.0f}, {123.0f, 456.0f}, {300.0f, 200.0f},
+    };
+    EXPECT_EQ(cursors, expected);
     EXPECT_TRUE(confinedAtStart);
     EXPECT_TRUE(app.minimised) << "the unmap was not seen as a minimise";
     EXPECT_FALSE(app.confinedWhileMinimised);

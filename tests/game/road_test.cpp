@@ -80,20 +80,13 @@ protected:
             button.x + static_cast<float>(button.normalSource.right - button.normalSource.left) / 2;
         const float y =
             button.y + static_cast<float>(button.normalSource.bottom - button.normalSource.top) / 2;
-        // The fullscreen mouse moves the cursor by its own factor: steer it
-        // there over a few frames.
-        const InputState& state = g_inputDevices.GetState();
-        for (int i = 0; i < 8; ++i) {
-            backend::LiveInput().relativeX = static_cast<int>((x - state.cursorX) / 1.2f);
-            backend::LiveInput().relativeY = static_cast<int>((y - state.cursorY) / 1.2f);
-            Frame();
-        }
-        backend::LiveInput().relativeX = 0;
-        backend::LiveInput().relativeY = 0;
+        // The fullscreen cursor stands where the pointer is.
+        backend::LiveInput().cursorX = x;
+        backend::LiveInput().cursorY = y;
+        backend::LiveInput().pointerKnown = true;
+        Frame();
         backend::LiveInput().buttons[0] = 0x80;
         Frame();
-        backend::LiveInput().relativeX = 0;
-        backend::LiveInput().relativeY = 0;
         backend::LiveInput().buttons[0] = 0;
         Frame(release);
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game on real X servers with one display mode each, through the
 # GameAppCursorTest and GameAppDesktopTest cases of game_tests:
-# - 800 x 600, narrower than the design width: relative mouse motion takes
-#   the fullscreen cursor to both edges, and after the window is unmapped,
-#   mapped and focused the pointer is confined again;
+# - 800 x 600, narrower than the design width: the fullscreen cursor stands
+#   where the pointer is placed, up to both edges, and again after the window
+#   is unmapped, mapped and focused with the pointer moved meanwhile, when the
+#   pointer is also confined again;
 # - 1280 x 1024 (5:4): the splash pictures get a letterbox band in
 #   fullscreen and none in windowed mode.
 # Called as: bash app_display_xvfb.sh <corvalen binary> <source dir>

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # A first start (no config.cfg: fullscreen at 1024 x 768, screen scale 1) on a
-# real X server (Xvfb), driven only by placing the pointer, as a tablet, a
-# remote desktop or a virtual machine's pointer does: plain `xdotool
-# mousemove` to absolute places, never a relative move.
-# 1. Placed on the name-entry page's OK button, the pointer moves the game's
-#    cursor 1.2 times the way from the cursor, and the game puts the pointer
-#    back under its cursor (two pixels inside the screen at most). Placed on
-#    the button again until the game leaves it there, the cursor sits on the
-#    button; a click takes the typed name and shows the root page, the only
-#    page with the yellow version and notice lines at the bottom.
-# 2. The same way onto Options, whose click shows the options page: no yellow
-#    lines, and the caption of its Back button where the root page has none.
+# real X server (Xvfb), driven as a tablet, a touch screen or a remote desktop
+# drives it: the pointer is placed once with a plain `xdotool mousemove` to an
+# absolute place, never moved there step by step or placed again, and each
+# click is a plain `xdotool click 1`, its press and release sent back to back
+# at once, however short the game's frame.
+# 1. Placed on the name-entry page's OK button, a click takes the typed name
+#    and shows the root page, the only page with the yellow version and notice
+#    lines at the bottom. The game leaves the pointer where it was placed.
+# 2. Placed on Options, a click shows the options page: no yellow lines, and
+#    the caption of its Back button where the root page has none.
+# 3. The window box and Apply, each placed on and clicked once, take the game
+#    to an 800 x 600 window, where Options, placed on and clicked once again
+#    from the root page, shows the options page.
 # Screenshots are kept in <build>/app-screenshots/pointer-*.png.
 # Called as: bash app_pointer_xvfb.sh <corvalen binary> <source dir>
 set -euo pipefail
@@ -30,59 +32,22 @@ pointer_at() {
     xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p'
 }
 
-# Whether two places differ by at most `tolerance` pixels on either axis.
-near() {
-    local ax ay bx by
-    read -r ax ay <<<"$1"
-    read -r bx by <<<"$2"
-    local dx=$((ax - bx)) dy=$((ay - by))
-    [ "${dx#-}" -le "$3" ] && [ "${dy#-}" -le "$3" ]
-}
-
-# Places the pointer at (x, y) and waits until the game has taken the motion,
-# which it shows by putting the pointer under its cursor somewhere else; prints
-# that place. A minute of the game's own time is hundreds of frames.
-place() {
-    local x="$1" y="$2" since at
-    xdotool mousemove "$x" "$y"
-    since="$(progress_clock)"
-    while before_deadline "$since" 60; do
-        at="$(pointer_at)"
-        if [ -n "$at" ] && [ "$at" != "$x $y" ]; then
-            echo "$at"
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "the pointer placed at ($x, $y) stays there: the game did not take the motion"
-}
-
-# Brings the game's cursor onto a menu item by placing the pointer on it, as
-# often as it takes (each time the cursor lands a fifth of the way past it,
-# then a fifth of that, and so on). The first placement is checked against
-# the cursor's speed: 1.2 times the way from where the pointer waited.
-place_on() {
-    local x y from to expected
+# Places the pointer once on a menu item and clicks there at once; the
+# pointer must stay where it was placed.
+click_once() {
+    local x y ox oy
     read -r x y <<<"$(centre "$1")"
-    from="$(pointer_at)"
-    to="$(place "$x" "$y")"
-    expected="$(awk -v f="$from" -v x="$x" -v y="$y" 'BEGIN {
-        split(f, p, " ")
-        ex = p[1] + 1.2 * (x - p[1]); ey = p[2] + 1.2 * (y - p[2])
-        ex = ex < 2 ? 2 : (ex > 1021 ? 1021 : ex); ey = ey < 2 ? 2 : (ey > 765 ? 765 : ey)
-        printf "%d %d", ex + 0.5, ey + 0.5 }')"
-    near "$to" "$expected" 1 ||
-        fail "placed at ($x, $y) from ($from), the cursor went to ($to), not ($expected)"
-    while ! near "$to" "$x $y" 3; do
-        to="$(place "$x" "$y")"
-    done
-}
-
-# A click at the cursor, held over several frames.
-press() {
-    xdotool mousedown 1
-    game_wait 150
-    xdotool mouseup 1
+    if [ "$scale" = 1 ]; then
+        xdotool mousemove "$x" "$y" click 1
+        ox=0
+        oy=0
+    else
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+        read -r ox oy <<<"$(xdotool getwindowgeometry "$window" |
+            sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    fi
+    [ "$(pointer_at)" = "$((x + ox)) $((y + oy))" ] ||
+        fail "placed on $1 at ($x, $y), the pointer is at ($(pointer_at))"
 }
 
 # Near-white pixels (the captions of the buttons) inside a design box.
@@ -90,18 +55,6 @@ caption() {
     [ "$(/usr/bin/convert "$(shot_file "$1")" -crop "$(box "${@:2}")" +repage \
         -channel RGB -threshold 90% -separate -evaluate-sequence min -format '%[fx:maxima]' \
         info:)" = 1 ]
-}
-
-# Screenshots until `check` holds for the screenshot `name`.
-shoot_until() {
-    local name="$1" since
-    shift
-    since="$(progress_clock)"
-    while before_deadline "$since"; do
-        shoot "$name"
-        "$@" "$name" && return 0
-    done
-    fail "$name: $* does not hold"
 }
 has_yellow() { [ "$(yellow "$1")" != 0 ]; }
 options_page() { [ "$(yellow "$1")" = 0 ] && caption "$1" 640 600 762 661; }
@@ -122,20 +75,30 @@ while before_deadline "$since"; do
     sleep 0.05
 done
 [ "$geometry" = "1024x768" ] || fail "the first start shows a ${geometry:-missing} window, not fullscreen"
+shoot_until start "no name entry after the loading screen" item_shown CREATE_PLAYER_3
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 # 1. The name-entry page: a name typed, OK clicked.
 xdotool type --delay 80 "Pia"
-place_on CREATE_PLAYER_3
-shoot on-ok
-press
+click_once CREATE_PLAYER_3
 wait_for_log "Complete" "Save profiles data ("
-shoot_until root has_yellow
+shoot_until root "the root page does not show after OK" has_yellow
 ! options_page root || fail "the root page passes for the options page"
 
 # 2. Options.
-place_on MAIN_3
-press
-shoot_until options options_page
+click_once MAIN_3
+shoot_until options "the options page does not show after Options" options_page
+
+# 3. Windowed by the options page, and Options again in the window.
+click_once FULLSCREEN
+click_once APPLY
+wait_for_log "Windowed mode" "APPLY VIDEO OPTIONS"
+scale=0.78125
+expect_geometry "after Apply"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+shoot_until windowed-root "the root page does not show in the window" has_yellow
+click_once MAIN_3
+shoot_until windowed-options "the options page does not show after Options in the window" \
+    options_page
 close_game
 echo "app_pointer_xvfb: 1 passed, 0 failed"

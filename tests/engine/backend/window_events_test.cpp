@@ -79,14 +79,14 @@ TEST_F(WindowEventsTest, KeysArriveAsSetOneScanCodesAndDriveTheKeyArray) {
             EXPECT_EQ(events[1].type, EventType::Char);
             EXPECT_EQ(events[1].code, c.typed);
         }
-        EXPECT_EQ(backend::LiveInput().keys[c.expected], 0x80);
+        EXPECT_EQ(backend::TakeKeys()[c.expected], 0x80);
 
         PushKey(c.sdl, false);
         events = Drain();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].type, EventType::KeyUp);
         EXPECT_EQ(events[0].code, c.expected);
-        EXPECT_EQ(backend::LiveInput().keys[c.expected], 0x00);
+        EXPECT_EQ(backend::TakeKeys()[c.expected], 0x00);
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(WindowEventsTest, MouseButtonsMotionAndWheel) {
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].type, EventType::MouseDown);
         EXPECT_EQ(events[0].code, c.ours);
-        EXPECT_EQ(backend::LiveInput().buttons[c.ours], 0x80);
+        EXPECT_EQ(backend::TakeInputSnapshot().buttons[c.ours], 0x80);
 
         raw.type = SDL_MOUSEBUTTONUP;
         raw.button.state = SDL_RELEASED;
@@ -131,7 +131,7 @@ TEST_F(WindowEventsTest, MouseButtonsMotionAndWheel) {
         events = Drain();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].type, EventType::MouseUp);
-        EXPECT_EQ(backend::LiveInput().buttons[c.ours], 0x00);
+        EXPECT_EQ(backend::TakeInputSnapshot().buttons[c.ours], 0x00);
     }
 
     for (int step = 1; step <= 2; ++step) {
@@ -170,84 +170,33 @@ TEST_F(WindowEventsTest, MouseButtonsMotionAndWheel) {
     EXPECT_EQ(second.wheel, 0);
 }
 
-TEST_F(WindowEventsTest, DeltasAreThePointersMotionMeasuredFromWhereItWasPut) {
-    // The fullscreen cursor is built from the deltas. Held under the cursor,
-    // the pointer is put there after each frame; a pointer placed somewhere
-    // else (a tablet, a remote desktop) then moves the cursor by the whole way
-    // from the cursor, and the put itself is no motion. A motion that arrives
-    // before the put is not overwritten: it is taken by the next frame.
-    struct Step {
-        enum { Move, Put, Hold, Release, Take } kind;
-        int x = 0;  // Move: the place; Put: the cursor; Take: the deltas
-        int y = 0;
-        int xrel = 0;  // Move: SDL's own measure, trusted only at first
-        int yrel = 0;
-    };
-    const Step steps[] = {
-        // Not held: the motion between the places the events give.
-        {Step::Move, 20, 30, 4, -2},
-        {Step::Move, 25, 28, 99, 99},
-        {Step::Take, 9, -4},
-        {Step::Put, 50, 50},  // nothing to hold
-        {Step::Move, 27, 28, 99, 99},
-        {Step::Take, 2, 0},
-        // Held: a put is no motion, and the next place is measured from it.
-        {Step::Hold},
-        {Step::Put, 40, 10},
-        {Step::Take, 0, 0},
-        {Step::Move, 10, 50, 99, 99},
-        {Step::Take, -30, 40},
-        // The cursor is rounded to a pixel, and the pointer kept two pixels
-        // inside the window so that a push towards the edge always moves it.
-        {Step::Put, 500, -7},
-        {Step::Take, 0, 0},
-        {Step::Move, 63, 0, 99, 99},
-        {Step::Take, 2, -2},
-        // A motion waiting when the put comes stays whole.
-        {Step::Move, 30, 30, 99, 99},
-        {Step::Put, 12, 12},
-        {Step::Take, -33, 30},
-        {Step::Put, 12, 12},
-        {Step::Take, 0, 0},
-        {Step::Move, 14, 9, 99, 99},
-        {Step::Take, 2, -3},
-        // Let go, the pointer is left where it is.
-        {Step::Release},
-        {Step::Put, 40, 40},
-        {Step::Move, 16, 9, 99, 99},
-        {Step::Take, 2, 0},
-    };
-    int index = 0;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(index++);
-        switch (step.kind) {
-            case Step::Move: {
-                SDL_Event raw{};
-                raw.type = SDL_MOUSEMOTION;
-                raw.motion.x = step.x;
-                raw.motion.y = step.y;
-                raw.motion.xrel = step.xrel;
-                raw.motion.yrel = step.yrel;
-                ASSERT_EQ(SDL_PushEvent(&raw), 1);
-                break;
-            }
-            case Step::Put:
-                backend::PutPointer(static_cast<float>(step.x) + 0.4f,
-                                    static_cast<float>(step.y) - 0.4f);
-                break;
-            case Step::Hold:
-            case Step::Release:
-                window->HoldPointer(step.kind == Step::Hold);
-                break;
-            case Step::Take: {
-                Drain();
-                const backend::InputSnapshot snapshot = backend::TakeInputSnapshot();
-                EXPECT_EQ(snapshot.relativeX, step.x);
-                EXPECT_EQ(snapshot.relativeY, step.y);
-                break;
-            }
-        }
-    }
+TEST_F(WindowEventsTest, AClickOrKeyStrokeBetweenTwoTakesIsShownByBoth) {
+    // Pressed and let go before the next take, as a click sent in one go or a
+    // tap arrives: the first take shows it down, the second up.
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 17;
+    press.button.y = 23;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.state = SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    ASSERT_EQ(SDL_PushEvent(&release), 1);
+    PushKey(SDL_SCANCODE_RETURN, true);
+    PushKey(SDL_SCANCODE_RETURN, false);
+    Drain();
+
+    const backend::InputSnapshot first = backend::TakeInputSnapshot();
+    EXPECT_EQ(first.buttons[1], 0x80);
+    EXPECT_EQ(backend::TakeKeys()[backend::SCAN_RETURN], 0x80);
+    // The click's place is the pointer's.
+    EXPECT_TRUE(first.pointerKnown);
+    EXPECT_EQ(first.cursorX, 17.0f);
+    EXPECT_EQ(first.cursorY, 23.0f);
+    EXPECT_EQ(backend::TakeInputSnapshot().buttons[1], 0x00);
+    EXPECT_EQ(backend::TakeKeys()[backend::SCAN_RETURN], 0x00);
 }
 
 TEST_F(WindowEventsTest, WindowStateChangesAndQuitBecomeOurEvents) {

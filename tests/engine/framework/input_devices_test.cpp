@@ -2,6 +2,9 @@
 // write directly.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/backend/input.h"
 #include "engine/platform/input_devices.h"
 
@@ -62,45 +65,160 @@ TEST_F(InputDevicesTest, HeldButtonsAndKeysGiveOneEdgeEachWay) {
     }
 }
 
-TEST_F(InputDevicesTest, FullscreenCursorFollowsTheMouseFasterAndStaysOnScreen) {
-    const InputState& state = input.GetState();
-    EXPECT_FLOAT_EQ(state.cursorX, 512.0f);
-    EXPECT_FLOAT_EQ(state.cursorY, 384.0f);
-
-    struct Move {
-        int dx;
-        int dy;
-        float x;
-        float y;
+TEST_F(InputDevicesTest, PressesAndReleasesBetweenPollsAreEachSeenOnce) {
+    // Events come in between polls: 'D' a press, 'U' a release, '|' a poll.
+    // Every press is one press edge and every release one release edge, at
+    // the polls listed; a short click is down at one poll and up at the next.
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<int> downAt;
+        std::vector<int> upAt;
     };
-    const Move moves[] = {
-        {100, 0, 632.0f, 384.0f},                                   // 100 counts are 120 pixels
-        {0, -50, 632.0f, 324.0f},   {1000, 1000, 1024.0f, 768.0f},  // held at the far edges
-        {-2000, -2000, 0.0f, 0.0f}, {10, 5, 12.0f, 6.0f},
+    const Case cases[] = {
+        {"press and release before one poll", "DU||||", {0}, {1}},
+        {"held over polls", "D|||U||", {0}, {3}},
+        {"let go and pressed again before one poll", "D||UD|||", {0, 3}, {2}},
+        {"double click before one poll", "DUDU|||||", {0, 2}, {1, 3}},
+        {"a repeat of the held state is nothing new", "DD|D|U|U|", {0}, {2}},
+        // More would trail the device: the clicks between the first and the
+        // last are dropped.
+        {"four clicks before one poll", "DUDUDUDU|||||", {0, 2}, {1, 3}},
     };
-    for (const Move& move : moves) {
-        backend::LiveInput().relativeX = move.dx;
-        backend::LiveInput().relativeY = move.dy;
-        Poll();
-        EXPECT_FLOAT_EQ(state.cursorX, move.x) << move.dx << "," << move.dy;
-        EXPECT_FLOAT_EQ(state.cursorY, move.y) << move.dx << "," << move.dy;
-        EXPECT_FLOAT_EQ(state.rawDeltaX, static_cast<float>(move.dx));
-        // The backend's motion is taken once, by the mouse poll.
-        EXPECT_EQ(backend::LiveInput().relativeX, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool keys : {false, true}) {
+            SCOPED_TRACE(keys ? "key" : "button");
+            backend::LiveInput() = backend::InputSnapshot{};
+            input.GetState() = InputState{};
+            std::vector<int> downAt;
+            std::vector<int> upAt;
+            int poll = 0;
+            for (const char* step = c.script; *step != '\0'; ++step) {
+                if (*step != '|') {
+                    if (keys) {
+                        backend::NoteKey(backend::SCAN_SPACE, *step == 'D');
+                    } else {
+                        backend::NoteButton(0, *step == 'D');
+                    }
+                    continue;
+                }
+                Poll();
+                const InputState& state = input.GetState();
+                const bool down = keys ? IsDownByte(state.currentKeys[backend::SCAN_SPACE])
+                                       : state.IsButtonDown(0);
+                const bool wasDown = keys ? IsDownByte(state.previousKeys[backend::SCAN_SPACE])
+                                          : IsDownByte(state.previousMouse.buttons[0]);
+                if (down && !wasDown) {
+                    downAt.push_back(poll);
+                }
+                if (!down && wasDown) {
+                    upAt.push_back(poll);
+                }
+                // The queries agree with the bytes.
+                EXPECT_EQ(keys ? state.KeyWentDown(backend::SCAN_SPACE) : state.ButtonWentDown(0),
+                          down && !wasDown);
+                if (!keys) {
+                    EXPECT_EQ(state.ButtonWentUp(0), !down && wasDown);
+                }
+                ++poll;
+            }
+            EXPECT_EQ(downAt, c.downAt);
+            EXPECT_EQ(upAt, c.upAt);
+        }
     }
 }
 
-TEST_F(InputDevicesTest, FullscreenCursorScalesWithTheBackBuffer) {
-    // An 800 x 600 back buffer: limits and movement are scaled by 800 / 1024.
-    const float scale = 800.0f / 1024.0f;
-    backend::LiveInput().relativeX = 100;
-    Poll(false, scale);
-    EXPECT_FLOAT_EQ(input.GetState().cursorX, 512.0f + 100.0f * scale * 1.2f);
-    backend::LiveInput().relativeX = 5000;
-    backend::LiveInput().relativeY = 5000;
-    Poll(false, scale);
-    EXPECT_FLOAT_EQ(input.GetState().cursorX, 800.0f);
-    EXPECT_FLOAT_EQ(input.GetState().cursorY, 600.0f);
+TEST_F(InputDevicesTest, ClicksBetweenPollsAreShownWhereTheyWereMade) {
+    // Two clicks at two places and a move on, all before one poll: each poll
+    // shows one press or release with the cursor where it was made, then the
+    // cursor goes to where the pointer is now; in a window too, where the
+    // window's messages have already moved the cursor to the last place.
+    struct Shown {
+        bool down;
+        float x;
+        float y;
+    };
+    const Shown shown[] = {
+        {true, 10.0f, 20.0f},    {false, 10.0f, 20.0f},   {true, 300.0f, 200.0f},
+        {false, 300.0f, 200.0f}, {false, 500.0f, 400.0f}, {false, 500.0f, 400.0f},
+    };
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "fullscreen");
+        backend::InputSnapshot& live = backend::LiveInput();
+        live = backend::InputSnapshot{};
+        live.pointerKnown = true;
+        for (const auto& [x, y] : {std::pair{10.0f, 20.0f}, std::pair{300.0f, 200.0f}}) {
+            live.cursorX = x;
+            live.cursorY = y;
+            backend::NoteButton(0, true);
+            backend::NoteButton(0, false);
+        }
+        live.cursorX = 500.0f;
+        live.cursorY = 400.0f;
+        InputState& state = input.GetState();
+        int index = 0;
+        for (const Shown& expected : shown) {
+            SCOPED_TRACE(index++);
+            if (windowed) {
+                // As the window's mouse-move message leaves it.
+                state.cursorX = 500.0f;
+                state.cursorY = 400.0f;
+            }
+            Poll(windowed);
+            EXPECT_EQ(state.IsButtonDown(0), expected.down);
+            EXPECT_FLOAT_EQ(state.cursorX, expected.x);
+            EXPECT_FLOAT_EQ(state.cursorY, expected.y);
+        }
+    }
+}
+
+TEST_F(InputDevicesTest, FullscreenCursorIsWhereThePointerIsWithinThePicture) {
+    const InputState& state = input.GetState();
+    // No event has told where the pointer is: the cursor stays in the middle.
+    backend::LiveInput().relativeX = 40;
+    Poll();
+    EXPECT_FLOAT_EQ(state.cursorX, 512.0f);
+    EXPECT_FLOAT_EQ(state.cursorY, 384.0f);
+    EXPECT_FLOAT_EQ(state.rawDeltaX, 40.0f);
+
+    // The pointer in window pixels; the picture is 1024 x 768 design units
+    // times the scale, and the cursor is held to it.
+    struct Place {
+        const char* mode;
+        float scaleX;
+        float scaleY;
+        float pointerX;
+        float pointerY;
+        float cursorX;
+        float cursorY;
+    };
+    const float small = 800.0f / 1024.0f;
+    const float narrowX = 1280.0f / 1024.0f;
+    const float narrowY = 1024.0f / 768.0f;
+    const Place places[] = {
+        {"1024 x 768", 1.0f, 1.0f, 300.0f, 200.0f, 300.0f, 200.0f},
+        {"1024 x 768, far corner", 1.0f, 1.0f, 1023.0f, 767.0f, 1023.0f, 767.0f},
+        {"800 x 600", small, small, 611.0f, 37.0f, 611.0f, 37.0f},
+        {"800 x 600, past the picture", small, small, 900.0f, 700.0f, 800.0f, 600.0f},
+        {"5:4 1280 x 1024", narrowX, narrowY, 1279.0f, 1000.0f, 1279.0f, 1000.0f},
+        {"5:4, picture in a larger screen", narrowX, narrowY, 1400.0f, 1100.0f, 1280.0f, 1024.0f},
+        {"outside to the top left", 1.0f, 1.0f, -20.0f, -5.0f, 0.0f, 0.0f},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.mode);
+        backend::LiveInput().cursorX = place.pointerX;
+        backend::LiveInput().cursorY = place.pointerY;
+        backend::LiveInput().pointerKnown = true;
+        backend::LiveInput().relativeX = 7;
+        input.PollKeyboard(0.02f);
+        input.PollMouse(false, 0.02f, place.scaleX, place.scaleY);
+        EXPECT_FLOAT_EQ(state.cursorX, place.cursorX);
+        EXPECT_FLOAT_EQ(state.cursorY, place.cursorY);
+        // The motion still reaches the raw deltas, taken once by the poll.
+        EXPECT_FLOAT_EQ(state.rawDeltaX, 7.0f);
+        EXPECT_EQ(backend::LiveInput().relativeX, 0);
+    }
 }
 
 TEST_F(InputDevicesTest, WindowedPollLeavesTheCursorToTheWindow) {

@@ -66,11 +66,8 @@ yellow() {
         -fx 'r > 150/255 && g > 150/255 && b < 60/255' -format '%[fx:mean * w * h]' info:
 }
 
-# Windowed (fullscreen=0), the cursor follows xdotool's absolute moves. In
-# fullscreen (fullscreen=1) the cursor goes 1.2 times each motion of the
-# pointer times the scale, from where it stands: it goes home to (0, 0) first
-# and then moves to its target in steps small enough for the pointer to
-# follow.
+# Windowed (fullscreen=0) or fullscreen (fullscreen=1), the cursor stands
+# where xdotool puts the pointer.
 fullscreen=0
 
 # Takes a screenshot of the window, again while the X server is too busy to
@@ -140,31 +137,13 @@ item_shown() {
 # Moves the cursor off the menu items and gives the game a little of its own
 # time to end the hover.
 away() {
-    if [ "$fullscreen" = 1 ]; then
-        xdotool mousemove_relative -- -2000 -2000
-    else
-        xdotool mousemove --window "$window" 2 2
-    fi
+    xdotool mousemove --window "$window" 2 2
     game_wait 200
 }
 
 # Moves the cursor to window pixel (x, y).
 point() {
-    if [ "$fullscreen" != 1 ]; then
-        xdotool mousemove --window "$window" "$1" "$2"
-        return
-    fi
-    away
-    local dx dy
-    read -r dx dy <<<"$(awk -v s="$scale" -v x="$1" -v y="$2" \
-        'BEGIN { printf "%d %d", x / (1.2 * s) + 0.5, y / (1.2 * s) + 0.5 }')"
-    while [ "$dx" -gt 0 ] || [ "$dy" -gt 0 ]; do
-        local sx=$((dx > 100 ? 100 : dx)) sy=$((dy > 100 ? 100 : dy))
-        xdotool mousemove_relative -- "$sx" "$sy"
-        dx=$((dx - sx))
-        dy=$((dy - sy))
-        sleep 0.05
-    done
+    xdotool mousemove --window "$window" "$1" "$2"
 }
 
 click() {
