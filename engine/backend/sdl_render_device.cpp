@@ -211,6 +211,24 @@ public:
           m_resetsSeen(sdl::RenderTargetsResetCount()),
           m_inMemory(RendererName() == "software") {
         ReadOutputSize();
+        m_description = RendererName();
+        // A GL renderer has just made its context current: what it runs on
+        // is read now, once.
+        if (m_description.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() != nullptr) {
+            using GetString = const unsigned char* (*)(unsigned int);
+            const auto getString =
+                reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+            if (getString != nullptr) {
+                constexpr unsigned int VENDOR_STRING = 0x1F00;  // then the renderer and version
+                std::string details;
+                for (unsigned int name = VENDOR_STRING; name <= VENDOR_STRING + 2; ++name) {
+                    const auto* text = reinterpret_cast<const char*>(getString(name));
+                    details += details.empty() ? "" : "; ";
+                    details += text != nullptr ? text : "?";
+                }
+                m_description += " (" + details + ")";
+            }
+        }
         // SDL's vsync hint, when set, holds the choice over what the game
         // asks: a benchmark sets it off so that no present waits for a
         // refresh.
@@ -532,6 +550,8 @@ public:
         m_failNextReset = failNextReset;
     }
 
+    std::string Description() const override { return m_description; }
+
     std::string RendererName() const override {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(m_renderer.get(), &info) != 0 || info.name == nullptr) {
@@ -694,6 +714,7 @@ private:
 
     SDL_Window* m_window;
     std::shared_ptr<SDL_Renderer> m_renderer;
+    std::string m_description;
     int m_width = 0;
     int m_height = 0;
     DeviceStatus m_simulated = DeviceStatus::Ok;

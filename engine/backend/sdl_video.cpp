@@ -328,6 +328,18 @@ private:
     std::deque<Event> m_queue;
 };
 
+// Whether SDL's video driver `name` shows its windows to someone.
+bool ShowsAWindow(const char* name) {
+    const std::string driver = name != nullptr ? name : "";
+    return driver != "offscreen" && driver != "dummy";
+}
+
+// A driver named by SDL_VIDEODRIVER, as the tests name the dummy one.
+bool DriverAskedFor() {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return hint != nullptr && *hint != '\0';
+}
+
 class CSdlVideo : public IVideo {
 public:
     bool Init() override {
@@ -335,6 +347,15 @@ public:
             return true;
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            return false;
+        }
+        if (!ShowsAWindow(SDL_GetCurrentVideoDriver()) && !DriverAskedFor()) {
+            // SDL falls back to its offscreen driver when no display answers:
+            // the game would run where nobody sees it, and that driver's GL
+            // grows by every frame it presents.
+            std::fprintf(stderr, "no display reached; SDL fell back to its %s video driver\n",
+                         SDL_GetCurrentVideoDriver());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
         sdl::InstallHangupHandler();

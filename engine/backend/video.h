@@ -131,6 +131,9 @@ public:
     // the next reset fail.
     virtual void SimulateStatus(DeviceStatus status, bool failNextReset = false) = 0;
     virtual std::string RendererName() const = 0;
+    // The renderer's name and, for a GL one, the vendor, renderer and version
+    // strings of the GL it runs on.
+    virtual std::string Description() const { return RendererName(); }
     // The largest width or height of a texture; 0 when the device names none.
     virtual int MaxTextureSize() const { return 0; }
     // For benchmarks, off until asked: while recording, every clear, fill
@@ -178,6 +181,8 @@ public:
 class IVideo {
 public:
     virtual ~IVideo() = default;
+    // Fails when SDL reaches no display and would fall back, unasked, to a
+    // driver that shows nothing.
     virtual bool Init() = 0;
     virtual void Quit() = 0;
     virtual std::string DriverName() const = 0;

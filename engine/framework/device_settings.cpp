@@ -200,6 +200,8 @@ HResult CAppFramework::InitializeDevice() {
     m_backBufferHeight = m_device->BackBufferHeight();
     ApplyCursorClip();
     log.Write("Green", "Complete (VPT %u)", behaviour);
+    log.Write("Gray", "Renderer: %s, video driver: %s", m_device->Description().c_str(),
+              backend::Video().DriverName().c_str());
 
     HResult result = OnDeviceCreated();
     if (Failed(result)) {

@@ -39,6 +39,9 @@ windowed_cfg='\026\0\0\0\0\004\0\0\0\003\0\0\001\0\0\0\106\0\0\0\137\0\0\0'
 printf "$windowed_cfg" >"$user/config.cfg"
 start_game
 expect_geometry "first start"
+# On the X server, and on a renderer that draws there.
+grep -qE "Renderer: (opengl|opengles2|software)[^<]*, video driver: x11" "$log" ||
+    fail "the log does not name a renderer on the X server"
 shoot name-entry
 # The page's header banner shows; the root page's Exit button, whose caption
 # is the only near-white there (the backdrop's sand and plants are not), does

@@ -27,7 +27,8 @@ for signal in TERM HUP; do
     at=0
     for line in "Log is started" "Desktop resolution:" "Available display modes:" \
         "Creating window" "Initializing language" "Run mode: fullscreen (1024x768x22)" \
-        "Creating Direct3D device" "Complete (VPT 128)" "Initializing DirectInput8 devices"; do
+        "Creating Direct3D device" "Complete (VPT 128)" "Renderer: software, video driver: dummy" \
+        "Initializing DirectInput8 devices"; do
         found="$(grep -nF -- "$line" "$log" | head -n 1 | cut -d: -f1)"
         [ -n "$found" ] || fail "missing log line: $line"
         [ "$found" -gt "$at" ] || fail "log line out of order: $line"

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -793,6 +795,106 @@ TEST(VideoTest, FullscreenAndBackKeepTheRequestedSizes) {
     window->ClientSize(width, height);
     EXPECT_EQ(width, 400);
     EXPECT_EQ(height, 300);
+}
+
+// With no display to reach and no driver named, SDL falls back to its
+// offscreen driver, which shows nothing; the video system must refuse it
+// rather than run the game there. Named, a headless driver is taken.
+TEST(VideoTest, AFallbackToADriverThatShowsNothingIsRefusedUnlessAskedFor) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value != nullptr ? value : "", value != nullptr});
+    }
+    backend::Video().Quit();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":nowhere", 1);
+    ::testing::internal::CaptureStderr();
+    const bool unasked = backend::Video().Init();
+    const std::string driver = backend::Video().DriverName();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    backend::Video().Quit();
+    // A machine with a console SDL can draw on may still reach one.
+    if (unasked) {
+        EXPECT_NE(driver, "offscreen");
+        EXPECT_NE(driver, "dummy");
+    } else {
+        EXPECT_NE(said.find("offscreen"), std::string::npos) << said;
+    }
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(backend::Video().Init());
+    EXPECT_EQ(backend::Video().DriverName(), "offscreen");
+    backend::Video().Quit();
+    for (const Saved& variable : saved) {
+        if (variable.set) {
+            setenv(variable.name, variable.value.c_str(), 1);
+        } else {
+            unsetenv(variable.name);
+        }
+    }
+}
+
+// Resident memory in KiB, from /proc/self/statm.
+long ResidentKib() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * 4;
+}
+
+// A frame of every kind of draw the game makes, over and over: the device must
+// keep nothing per frame. Measured by frames, not time, on whichever renderer
+// SDL_RENDER_DRIVER names (software here; by hand, under an X server, the GL
+// ones too).
+TEST_F(RenderDeviceTest, MemoryStaysFlatFrameAfterFrame) {
+    EXPECT_FALSE(device->Description().empty());
+    EXPECT_EQ(device->Description().rfind(device->RendererName(), 0), 0u);
+    std::vector<std::uint32_t> solidPixels(64 * 64, 0xFF336699);
+    std::unique_ptr<backend::ITexture> solid = device->CreateTexture(64, 64, solidPixels.data());
+    ASSERT_NE(solid, nullptr);
+    device->SetVSync(false);  // frames, not refreshes, are what is counted
+    std::vector<std::uint32_t> frame;
+    const auto drawFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            device->Clear(kBackground);
+            ASSERT_TRUE(device->BeginScene());
+            SpriteDraw draw;
+            draw.texture = texture.get();
+            draw.scale = {3.0f, -2.0f};
+            draw.rotation = static_cast<float>(i % 7) * 0.3f;
+            draw.translation = {40.0f, 50.0f};
+            draw.colour = 0x80FFFFFF;
+            ASSERT_EQ(device->Draw(draw), DrawResult::Ok);
+            draw.blend = BlendMode::Additive;
+            ASSERT_EQ(device->Draw(draw), DrawResult::Ok);
+            SpriteDraw tinted;  // a fade: an opaque picture, modulated
+            tinted.texture = solid.get();
+            tinted.colour = 0xFF000000u | static_cast<std::uint32_t>(i % 256) * 0x010101u;
+            tinted.translation = {static_cast<float>(i % 32), 10.0f};
+            ASSERT_EQ(device->Draw(tinted), DrawResult::Ok);
+            device->FillRect({0, 0, 16, 16}, kGreen);
+            device->EndScene();
+            if (i % 50 == 0) {
+                ASSERT_TRUE(device->ReadPixels(frame));
+            }
+            ASSERT_TRUE(device->Present());
+        }
+    };
+    // Caches and the allocator settle in the first frames.
+    drawFrames(300);
+    const long before = ResidentKib();
+    drawFrames(3000);
+    const long grown = ResidentKib() - before;
+    // A few hundred bytes kept per frame would show as a megabyte.
+    EXPECT_LT(grown, 1024) << "KiB grown over 3000 frames on " << device->Description();
 }
 
 }  // namespace

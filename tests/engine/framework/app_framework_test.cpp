@@ -60,10 +60,11 @@ TEST_F(AppFrameworkTest, StartsFullscreenAtTheDefaultModeAndActive) {
     EXPECT_EQ(audio.resumes, 1);
 
     const std::string log = Log();
-    const char* const inOrder[] = {"Desktop resolution:",      "1024x768<BR>",
-                                   "Available display modes:", "1024x768x22 <BR>",
-                                   "Creating window",          "Creating Direct3D device",
-                                   "Complete (VPT 128)"};
+    const char* const inOrder[] = {
+        "Desktop resolution:",      "1024x768<BR>",
+        "Available display modes:", "1024x768x22 <BR>",
+        "Creating window",          "Creating Direct3D device",
+        "Complete (VPT 128)",       "Renderer: software, video driver: dummy"};
     std::size_t at = 0;
     for (const char* line : inOrder) {
         const std::size_t found = log.find(line, at);
