@@ -6,7 +6,7 @@ Textures here are kept smooth on purpose: a grain that changes every pixel
 makes a room's PNG many times larger, and with it the loading time."""
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from common import rng
 
@@ -65,3 +65,34 @@ def drop_shadows(img, boxes, offset=(5, 6), blur=5, strength=0.35, radius=6):
 
 def to_image(rgb):
     return Image.fromarray(np.clip(rgb + 0.5, 0, 255).astype(np.uint8), "RGB").convert("RGBA")
+
+
+def grounded(paint, alpha=110):
+    """Wraps a painter of a piece that stands on the floor: a soft shadow
+    spreads from its foot, more to the right, away from the light. The
+    shadow stays a pixel inside the cell, whose ring must stay clear."""
+    def wrap(w, h, *a):
+        piece = paint(w, h, *a)
+        solid = np.asarray(piece.getchannel("A")) >= 128
+        rows = np.nonzero(solid.any(axis=1))[0]
+        if not len(rows):
+            return piece
+        bottom = int(rows[-1])
+        foot = np.nonzero(solid[max(0, bottom - max(3, h // 30)):bottom + 1].any(axis=0))[0]
+        left, right = int(foot[0]), int(foot[-1])
+        span = right - left
+        # the blur must fade out inside the cell, or the cell's edge cuts
+        # the shadow off in a straight line
+        blur = max(2, span // 14)
+        low = min(bottom + max(3, h * 0.02), h - 2 - 2 * blur)
+        m = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(m).ellipse([left - span * 0.08, min(low - 4, bottom - max(4, h * 0.04)), right + span * 0.3, low],
+                                  fill=alpha)
+        m = m.filter(ImageFilter.GaussianBlur(blur))
+        keep = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(keep).rectangle([1, 1, w - 2, h - 2], fill=255)
+        shadow = Image.new("RGBA", (w, h), (22, 20, 30, 0))
+        shadow.putalpha(ImageChops.multiply(m, keep))
+        shadow.alpha_composite(piece)
+        return shadow
+    return wrap
