@@ -97,6 +97,7 @@ FLOORS = {"location 1": ("LOCATION_1", 0, 1024, 262, 768),
           "location 2": ("LOCATION_2", 0, 1024, 262, 768),
           "location 3": ("LOCATION_3", 0, 1024, 262, 768)}
 FLOOR_SHARE = 0.03  # a colour covering less of a floor is a detail, not the floor
+FLOOR_TONES = 16    # a floor's shades within this step count as one colour
 EDGE_ALPHA = 192    # pixels at least this opaque make her silhouette
 MIN_CONTRAST = 3.0
 
@@ -109,12 +110,17 @@ def luminance(rgb):
 
 
 def floor_colours(pixels):
-    """The colours that cover a fair share of a floor's picture."""
+    """The colours that cover a fair share of a floor's picture. A grained
+    or lit floor has few pixels of any one colour: its near shades are
+    counted together, as their mean."""
     rgb = pixels[..., :3].reshape(-1, 3).astype(np.int64)
-    packed = (rgb[:, 0] << 16) | (rgb[:, 1] << 8) | rgb[:, 2]
-    values, counts = np.unique(packed, return_counts=True)
-    keep = values[counts >= FLOOR_SHARE * packed.size]
-    return [((v >> 16) & 255, (v >> 8) & 255, v & 255) for v in keep]
+    q = rgb // FLOOR_TONES
+    packed = (q[:, 0] << 16) | (q[:, 1] << 8) | q[:, 2]
+    values, inverse, counts = np.unique(packed, return_inverse=True, return_counts=True)
+    sums = np.zeros((len(values), 3))
+    np.add.at(sums, inverse.ravel(), rgb)
+    keep = counts >= FLOOR_SHARE * packed.size
+    return [tuple(int(round(c)) for c in s) for s in sums[keep] / counts[keep][:, None]]
 
 
 def edge_pixels(pixels):

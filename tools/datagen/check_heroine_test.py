@@ -10,6 +10,7 @@ and 3:1, while one just above 3:1 passes.
     /usr/bin/python3 tools/datagen/check_heroine_test.py"""
 
 import os
+import random
 import sys
 import tempfile
 import unittest
@@ -204,9 +205,14 @@ class OutlineThreshold(unittest.TestCase):
 
     FLOOR = (214, 196, 160)
 
-    def faults(self, grey):
+    def faults(self, grey, grained=False):
         with tempfile.TemporaryDirectory() as root:
-            Image.new("RGBA", (64, 64), self.FLOOR + (255,)).save(os.path.join(root, "floor.png"))
+            floor = Image.new("RGBA", (64, 64), self.FLOOR + (255,))
+            if grained:
+                # every pixel a shade of its own, none covering a fair share
+                r = random.Random(7)
+                floor.putdata([tuple(c + r.randint(-5, 5) for c in self.FLOOR) + (255,) for _ in range(64 * 64)])
+            floor.save(os.path.join(root, "floor.png"))
             figure = Image.new("RGBA", (24, 24))
             figure.paste((grey, grey, grey, 255), (6, 6, 18, 18))
             figure.save(os.path.join(root, "figure.png"))
@@ -228,6 +234,10 @@ class OutlineThreshold(unittest.TestCase):
                     self.assertEqual(len(found), 1, found)
                     self.assertIn("44 of 44 pixels", found[0])
                     self.assertIn("(lowest %s:1)" % ratio, found[0])
+
+    def test_a_grained_floor_is_held_to_its_shades(self):
+        self.assertEqual(len(self.faults(110, grained=True)), 1)
+        self.assertEqual(self.faults(96, grained=True), [])
 
 
 if __name__ == "__main__":

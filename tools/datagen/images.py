@@ -14,6 +14,7 @@ from common import PAL, rgba, mix, shade, new, vgradient, font, rng, save_png, t
 from gamedata import KINDS
 import anims as A
 import wish_water as WW
+import lighting as L
 import bonus_sprites as B
 import comic_art as CA
 import map_art as MA
@@ -251,7 +252,7 @@ SEA_WINDOWS = {1: [(12, 178, 100, 234, 193), (776, 12, 896, 100, 68)], 2: [(251,
 
 
 def wall_colour(loc, y):
-    wall = [(120, 190, 210), (250, 215, 170), (190, 180, 230)][loc - 1]
+    wall = ROOM_WALLS[loc - 1]
     return mix(shade(wall, 1.15), shade(wall, 0.9), y / 767.0)
 
 
@@ -297,49 +298,220 @@ COMIC_ROOM_FEATURES = {
 }
 
 
-def location(loc, renovated=False, comic=False):
-    """The shop room: back wall, windows (the sea windows of locations 1 and 2
-    lie under the wave masks), tiled floor with its discard spot. renovated
-    gives the better floor and wall of the higher decoration levels. comic
-    gives the room of the comic panels: without the discard spot, the sea
-    windows and the name board, which lie at the screen's edges or blur at
-    a panel's size, and with windows where a panel shows them whole."""
-    wall = [(120, 190, 210), (250, 215, 170), (190, 180, 230)][loc - 1]
-    floor = [(200, 160, 110), (235, 210, 160), (160, 170, 190)][loc - 1]
+ROOM_WALLS = [(120, 190, 210), (250, 215, 170), (190, 180, 230)]
+ROOM_FLOORS = [(200, 160, 110), (235, 210, 160), (160, 170, 190)]
+# The floor's perspective: a row z pixels below the wall's foot shows the
+# floor at this scale, and a tile of the grid is this wide and deep.
+FLOOR_NEAR = 0.45
+TILE_W, TILE_D = 96, 48
+SKIRTING = 12   # rows of the skirting board above the wall's foot
+
+
+def floor_scale(z):
+    return FLOOR_NEAR + (1 - FLOOR_NEAR) * z / (768 - FLOOR_TOP)
+
+
+def flat_room(loc, renovated):
+    """The room in flat colours: wall, floor, the renovated wainscot or sea
+    border and the skirting board; light and texture come on top."""
+    wall, floor = ROOM_WALLS[loc - 1], ROOM_FLOORS[loc - 1]
     img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
     d = ImageDraw.Draw(img)
-    top, depth = FLOOR_TOP, 768 - FLOOR_TOP
+    top = FLOOR_TOP
     d.rectangle([0, top, 1024, 768], fill=rgba(floor))
     if renovated and loc != 2:      # location 2 changes only its upper wall
-        for row, y in enumerate(range(top, 768, 48)):
-            for col, x in enumerate(range(-400, 1424, 96)):
-                if (row + col) % 2:
-                    x0, x1 = 512 + (x - 512) * (0.45 + 0.55 * (y - top) / depth), 512 + (x + 96 - 512) * (0.45 + 0.55 * (y - top) / depth)
-                    y2 = min(768, y + 48)
-                    f2 = 0.45 + 0.55 * (y2 - top) / depth
-                    d.polygon([(x0, y), (x1, y), (512 + (x + 96 - 512) * f2, y2), (512 + (x - 512) * f2, y2)], fill=rgba(shade(floor, 0.9)))
         d.rectangle([0, top - 48, 1024, top - 12], fill=rgba(shade(wall, 0.95)))
         for x in range(0, 1024, 32):
             d.line([(x, top - 48), (x, top - 12)], fill=rgba(shade(wall, 0.85)), width=2)
+            d.line([(x + 2, top - 46), (x + 2, top - 13)], fill=rgba(shade(wall, 1.08)), width=1)
         d.rectangle([0, top - 54, 1024, top - 46], fill=rgba(PAL["wood"]))
+        d.line([(0, top - 54), (1024, top - 54)], fill=rgba(shade(PAL["wood"], 1.25)), width=2)
     if renovated and loc == 2:
         d.rectangle([0, 20, 1024, 30], fill=rgba(PAL["sea"]))
         for x in range(0, 1024, 40):
             d.polygon([(x, 30), (x + 20, 30), (x + 10, 42)], fill=rgba(PAL["sea"]))
-    for y in range(top, 768, 48):
-        d.line([(0, y), (1024, y)], fill=rgba(shade(floor, 0.85)), width=2)
-    for x in range(-400, 1424, 96):
-        d.line([(x, 768), (512 + (x - 512) * 0.45, top)], fill=rgba(shade(floor, 0.85)), width=2)
-    d.rectangle([0, top - 12, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
+    d.rectangle([0, top - SKIRTING, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
+    return np.asarray(img.convert("RGB"), dtype=np.float64)
+
+
+def wall_texture(loc, ys, xs):
+    """Brightness of the bare wall's surface: painted boards in the harbour,
+    plaster on the beach, striped paper in the city."""
+    h, w = ys.shape
+    if loc == 1:
+        board = (xs // 44).astype(int)
+        tone = np.array([rng("board", loc, k).uniform(-0.03, 0.03) for k in range(w // 44 + 1)])
+        u = xs % 44
+        f = 1 + tone[board] + 0.02 * L.noise(w, h, 40, 120, "boards")
+        f = np.where(u < 2, 0.8, np.where(u < 4, 1.06, f))
+        return f
+    if loc == 2:
+        return 1 + 0.04 * L.noise(w, h, 70, 50, "plaster")
+    u, v = xs % 64, ys % 64
+    f = np.where(u < 26, 0.955, 1.0)
+    f = np.where((u == 26) | (u == 0), 0.9, f)
+    motif = np.abs(u - 45) + np.abs(v - 32) < 7
+    f = np.where(motif & (np.abs(u - 45) + np.abs(v - 32) >= 5), 1.06, f)
+    return f + 0.02 * L.noise(w, h, 90, 90, "paper")
+
+
+def floor_texture(loc, renovated, zs, xs, plain=False):
+    """Brightness of the floor: boards or tiles in perspective, each with a
+    tone of its own, grout or joints, and a lit edge on the side facing the
+    light. plain gives just the grid of joints, for the comics' small rooms,
+    where the tones would not show but would swell the page's PNG."""
+    h, w = zs.shape
+    f = floor_scale(zs)
+    wx = 512 + (xs - 512) / f           # the floor's own x, in grid pixels
+    gx = wx + 400
+    tiles_wide = int(1824 / TILE_W) + 4
+    if plain:
+        u, v = (gx % TILE_W) * f, zs % TILE_D
+        return np.where((u < 1.6) | (v < 1.6), 0.85, 1.0)
+    if loc == 1 and not renovated:
+        plank = np.floor(gx / 32).astype(int) + 40
+        shift = np.array([rng("plank shift", k).randrange(0, 160) for k in range(200)])
+        run = np.floor((zs + shift[plank]) / 160).astype(int)
+        tone = np.array([[rng("plank", k, j).uniform(-0.05, 0.05) for j in range(6)] for k in range(200)])
+        # grain: stripes along each board, bent by a slow noise; finer noise
+        # would cost more in the PNG than it shows
+        phase = np.array([rng("plank grain", k).uniform(0, 6.3) for k in range(200)])
+        bend = 2.2 * L.noise(w, h, 60, 40, "grain bend")
+        streak = np.abs((gx % 32 + phase[plank] + bend) % 10.5 - 5) < 0.45
+        out = 1 + tone[plank, run] - 0.045 * streak
+        u = (gx % 32) * f
+        joint = (u < 1.1) | ((zs + shift[plank]) % 160 < 1.5)
+        out = np.where(joint, 0.84, np.where(u < 2.3, out + 0.05, out))
+        return out
+    col = np.floor(gx / TILE_W).astype(int) + 20
+    row = np.floor(zs / TILE_D).astype(int)
+    tone = np.array([[rng("tile", loc, c, r).uniform(-0.045, 0.045) for r in range(12)] for c in range(tiles_wide + 40)])
+    out = 1 + tone[col, row] + 0.018 * L.noise(w, h, 40, 24, "tiles", loc)
+    if renovated and loc != 2:      # location 2 changes only its upper wall
+        out = np.where((col + row) % 2, out * 0.9, out)
+    u, v = (gx % TILE_W) * f, zs % TILE_D
+    grout = (u < 1.6) | (v < 1.6)
+    edge = (u < 3.2) | (v < 3.4)
+    return np.where(grout, 0.82, np.where(edge, out + 0.05, out))
+
+
+def room_light(loc, ys, xs):
+    """The light of the room, from the windows at the upper left: brightest
+    there, dimmer to the right, darker into both corners, along the ceiling,
+    at the wall's foot and on the floor beside it."""
+    top = FLOOR_TOP
+    z = ys - top
+    side = -0.07 * np.exp(-xs / 90.0) - 0.08 * np.exp(-(1023 - xs) / 130.0)
+    wall = 1.07 - 0.10 * xs / 1024 - 0.05 * ys / top - 0.07 * np.exp(-ys / 24.0) \
+        - 0.16 * np.exp(-np.maximum(top - SKIRTING - ys, 0) / 26.0)
+    floor = 1.06 - 0.08 * xs / 1024 - 0.16 * np.exp(-np.maximum(z - 6, 0) / 12.0) \
+        - 0.04 * ((xs - 512) / 512.0) ** 2 * z / (768 - top)
+    skirting = 1.05 - 0.12 * np.clip((ys - (top - SKIRTING)) / (SKIRTING + 6.0), 0, 1) - 0.08 * xs / 1024
+    skirting = np.where(ys == top - SKIRTING, 1.25, skirting)
+    return np.where(ys < top - SKIRTING, wall, np.where(ys < top + 7, skirting, floor)) + side
+
+
+def daylight(loc):
+    """Where the windows' daylight falls on the floor, 0..1: a patch per
+    pane, cast down and to the right and widening towards the viewer."""
+    panes = []
+    windows = [box for kind, box in ROOM_FEATURES[loc] if kind == "window"]
+    windows += [(l, t, r, b) for l, t, r, b, _ in SEA_WINDOWS.get(loc, [])]
+    for l, t, r, b in windows:
+        mid = (l + r) / 2
+        for pl, pr in ((l + 6, mid - 3), (mid + 3, r - 6)):
+            z0 = 10 + (FLOOR_TOP - b) * 0.35
+            z1 = z0 + (b - t) * 1.4
+            s0, s1 = 0.55 * z0 + 20, 0.75 * z1 + 30
+            panes.append([(pl + s0, FLOOR_TOP + z0), (pr + s0, FLOOR_TOP + z0),
+                          (pr + s1 + (pr - pl) * 0.5, FLOOR_TOP + z1), (pl + s1, FLOOR_TOP + z1)])
+    if not windows:
+        # the panes of a high window off the picture's left edge, fainter
+        for k in range(2):
+            panes.append([(0, FLOOR_TOP + 40 + 70 * k), (40, FLOOR_TOP + 40 + 70 * k),
+                          (150, FLOOR_TOP + 95 + 70 * k), (0, FLOOR_TOP + 95 + 70 * k)])
+        return 0.7 * L.soft_mask(1024, 768, panes, 9)
+    return L.soft_mask(1024, 768, panes, 9)
+
+
+def room_window(img, box):
+    """A window onto the sea: a wooden frame lit from the upper left, a sky
+    that pales to the horizon, a sea that darkens with depth and catches the
+    light in streaks, and a gleam across the glass."""
+    l, t, r, b = box
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["wood_dark"]))
+    il, it, ir, ib = l + 8, t + 8, r - 8, b - 8
+    horizon = (it + 2 * ib) // 3
+    img.alpha_composite(vgradient(ir - il, horizon - it, rgba(mix(PAL["water"], PAL["sea"], 0.25)),
+                                  rgba(mix(PAL["water"], PAL["foam"], 0.55))), (il, it))
+    img.alpha_composite(vgradient(ir - il, ib - horizon, rgba(PAL["sea"]), rgba(mix(PAL["sea"], PAL["deep"], 0.6))),
+                        (il, horizon))
+    r_ = rng("window", l, t)
+    for k in range(4):
+        y = horizon + 3 + k * (ib - horizon) // 4
+        x = il + r_.randrange(0, max(1, (ir - il) // 2))
+        d.line([(x, y), (min(ir - 2, x + r_.randrange(6, 16)), y)], fill=rgba(mix(PAL["sea"], PAL["foam"], 0.45)))
+    d.line([(il, horizon), (ir - 1, horizon)], fill=rgba(PAL["foam"]))
+    glass = new(r - l, b - t)
+    gd = ImageDraw.Draw(glass)
+    for off, wdt in ((0.15, 6), (0.42, 3)):
+        x = (r - l) * off
+        gd.line([(x + 14, 8), (x - 6, b - t - 8)], fill=(255, 255, 255, 70), width=wdt)
+    mask = Image.new("L", (r - l, b - t), 0)
+    ImageDraw.Draw(mask).rectangle([8, 8, r - l - 9, b - t - 9], fill=255)
+    glass.putalpha(ImageChops.multiply(glass.getchannel("A"), mask))
+    img.alpha_composite(glass, (l, t))
+    d.rounded_rectangle([l, t, r - 1, b - 1], 10, outline=rgba(PAL["wood_dark"]), width=8)
+    d.rounded_rectangle([l + 1, t + 1, r - 2, b - 2], 9, outline=rgba(shade(PAL["wood_dark"], 1.3)), width=2)
+    d.line([(il, ib), (ir - 1, ib)], fill=rgba(shade(PAL["wood_dark"], 0.7)), width=2)
+    d.line([(ir, it), (ir, ib)], fill=rgba(shade(PAL["wood_dark"], 0.7)), width=2)
+    d.line([(il - 1, it - 1), (ir, it - 1)], fill=rgba(shade(PAL["wood_dark"], 0.6)), width=1)
+    cx = (l + r) // 2
+    d.line([(cx, t + 4), (cx, b - 5)], fill=rgba(PAL["wood_dark"]), width=5)
+    d.line([(cx - 2, t + 6), (cx - 2, b - 7)], fill=rgba(shade(PAL["wood_dark"], 1.3)), width=1)
+
+
+def location(loc, renovated=False, comic=False):
+    """The shop room: back wall, windows (the sea windows of locations 1 and 2
+    lie under the wave masks), floor with its discard spot, lit from the
+    windows at the upper left. renovated gives the better floor and wall of
+    the higher decoration levels. comic gives the room of the comic panels:
+    without the discard spot, the sea windows and the name board, which lie
+    at the screen's edges or blur at a panel's size, and with windows where
+    a panel shows them whole."""
+    top = FLOOR_TOP
+    ys, xs = np.mgrid[0:768, 0:1024].astype(np.float64)
+    floor_rows = ys >= top + 7
+    zs = np.maximum(ys - top, 0)
+    if comic:
+        # a comic panel shows the room small: its light and grain would not
+        # read there
+        factor = np.where(floor_rows, floor_texture(loc, renovated, zs, xs, plain=True), 1.0)
+    else:
+        texture = np.where(ys < top - SKIRTING, wall_texture(loc, ys, xs), 1.0)
+        texture = np.where(floor_rows, floor_texture(loc, renovated, zs, xs), texture)
+        factor = texture * (room_light(loc, ys, xs) + 0.2 * daylight(loc) * floor_rows)
+    if loc == 2 and not comic:
+        # the porthole's mask paints the plain wall round its ring: the wall
+        # under it stays plain too, and the light fades in around it
+        boxes = [[(l, t), (r, t), (r, b), (l, b)] for l, t, r, b in S.wave_frames(loc)]
+        wider = [[(l - 10, t - 10), (r + 10, t - 10), (r + 10, b + 10), (l - 10, b + 10)] for l, t, r, b in S.wave_frames(loc)]
+        plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
+        factor = 1 + (factor - 1) * (1 - plain)
+    img = L.to_image(L.lit(flat_room(loc, renovated), factor))
+    features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
+    shelves = [] if comic else [box for _, box in S.jar_shelves(loc)]
+    L.drop_shadows(img, [box for _, box in features] + shelves)
+    d = ImageDraw.Draw(img)
     if not comic:
         discard_spot(d, loc)
-    for kind, (l, t, r, b) in (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]:
+    for kind, (l, t, r, b) in features:
         if kind == "window":
-            d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["water"]), outline=rgba(PAL["wood_dark"]), width=8)
-            d.rectangle([l + 8, (t + 2 * b) // 3, r - 9, b - 9], fill=rgba(PAL["sea"]))
-            d.line([((l + r) // 2, t + 4), ((l + r) // 2, b - 5)], fill=rgba(PAL["wood_dark"]), width=5)
+            room_window(img, (l, t, r, b))
         elif kind == "name board":
             d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
+            d.line([(l + 4, t + 2), (r - 5, t + 2)], fill=rgba(shade(PAL["wood"], 1.3)))
             d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
             text_center(d, ((l + r) / 2, (t + b) / 2 + 1), LOCATION_NAMES[loc - 1], 14, PAL["white"], True, PAL["ink"], 2)
         else:
@@ -347,13 +519,14 @@ def location(loc, renovated=False, comic=False):
             # lavender wall, not as a hole in it
             d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sun"]), outline=INK, width=2)
             d.rounded_rectangle([l + 2, t + 2, r - 3, b - 3], 6, outline=rgba(shade(PAL["sun"], 0.8)), width=2)
+            d.line([(l + 4, t + 3), (r - 6, t + 3)], fill=rgba(shade(PAL["sun"], 1.4)), width=1)
             sea = vgradient(r - l - 12, b - t - 12, rgba(PAL["foam"]), rgba(PAL["water"]))
             img.alpha_composite(sea, (l + 6, t + 6))
             d.rectangle([l + 6, b - 6 - (b - t) // 6, r - 7, b - 7], fill=rgba(PAL["sand"]))
             d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
-    for _, (l, t, r, b) in ([] if comic else S.jar_shelves(loc)):
+    for l, t, r, b in shelves:
         # a board on two brackets under each jar on the wall
         for x in (l + 6, r - 7):
             d.polygon([(x - 2, b), (x + 2, b), (x + 2, b + 5), (x, b + 7)], fill=rgba(PAL["wood_dark"]), outline=INK)
@@ -1541,7 +1714,17 @@ def sea_wave():
         d = ImageDraw.Draw(img)
         # the surface lies low enough for every window's crop (top 4, 38 and 45) to show it
         pts = [(x, 58 + 6 * math.sin(x / 12.0 + k * 0.63)) for x in range(0, w + 4, 4)]
-        d.polygon(pts + [(w, h), (0, h)], fill=rgba(PAL["sea"]))
+        body = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(body).polygon(pts + [(w, h), (0, h)], fill=255)
+        # the sea darkens with depth below its surface, and the light
+        # plays on it in streaks that drift with the waves
+        deep = vgradient(w, h, rgba(mix(PAL["sea"], PAL["water"], 0.3)), rgba(mix(PAL["sea"], PAL["deep"], 0.55)))
+        img.paste(deep, (0, 0), body)
+        for row, y in enumerate(range(70, h, 7)):
+            x = (17 * row + 9 * k) % 50 - 10
+            while x < w:
+                d.line([(x, y), (x + 10 + 4 * (row % 2), y)], fill=rgba(mix(PAL["sea"], PAL["foam"], 0.35)))
+                x += 50
         d.line(pts, fill=rgba(PAL["foam"]), width=4)
         d.rectangle([SEA_WAVE_CLEAR[0], 0, SEA_WAVE_CLEAR[1] - 1, h], fill=(0, 0, 0, 0))
         return img
