@@ -3,6 +3,8 @@ clip of her figure visits, where the game cuts them, and where the cut cell is
 drawn in her box. The painter fills just those cells with shoes under her
 feet, and the data check proves that every cell it cuts shows them there."""
 
+import math
+
 # Her box is 83 x 256; the soles rest on this band of it.
 FEET_Y = (205, 235)
 SOLE_Y = 222
@@ -38,6 +40,29 @@ WALK_BODY_X = [-112, -114, -115, -112, -111, -105, -106, -108,
 # How far the pair's middle may stand from her figure's: footwear clips that
 # share cells take the mean of their places.
 FEET_SLACK = 6
+
+
+# Her view in each walking direction 0-7 (see anims.RUN_VIEW: 0 front, 1
+# side, 2 back, 3 and 4 three-quarter), and how far each foot stands from her
+# middle: the legs part and close from the front and the back, and stride
+# forward and back in the other views.
+WALK_VIEWS = [0, 3, 1, 4, 2, 4, 1, 3]
+STRIDE = {0: 8.8, 1: 15.4, 2: 8.8, 3: 9.9, 4: 9.9}
+FOOT_APART = 11
+
+
+def foot_offsets(number, k):
+    """The two feet's x offsets from her middle in cell k of footwear clip
+    `number`: apart as she stands, or where the walking frame k puts them."""
+    walking = number - len(STAND_BODY_X)
+    if walking < 0:
+        return -FOOT_APART, FOOT_APART
+    view = WALK_VIEWS[walking % 8]
+    swing = math.sin(((k % 15) // 2 % 4) / 4.0 * 2 * math.pi)
+    if view in (0, 2):
+        apart = FOOT_APART + STRIDE[view] * swing
+        return -apart, apart
+    return -STRIDE[view] * swing, STRIDE[view] * swing
 
 
 def feet_middle(number):
@@ -123,9 +148,10 @@ def to_box(c, x, y):
 
 
 def sole_places(level):
-    """Where the pair's soles sit in each cell the clips of `level` cut:
-    {(sheet, cut rectangle): (centre x, sole y)}. A cell that several clips
-    cut takes the mean of the places they want."""
+    """Where the shoes' soles sit in each cell the clips of `level` cut:
+    {(sheet, cut rectangle): (middle x, sole y, the two feet's x offsets)}.
+    A cell that several clips cut takes the mean of the middles they want
+    (their feet stand alike: the clips sharing a cell show one pose)."""
     want = {}
     for number, c in enumerate(clips(level)):
         w, h = c["cell"]
@@ -133,7 +159,10 @@ def sole_places(level):
         centre = feet_middle(number)
         x = (ox - centre) if c["mirrored"] else (centre - ox)
         y = max(12, min(h - 1, SOLE_Y - oy))
-        for cell in visited(c):
-            want.setdefault((c["sheet"],) + cut(c, cell), []).append((x, y, w))
-    return {key: (max(22, min(ws[0][2] - 22, sum(x for x, _, _ in ws) / len(ws))), min(y for _, y, _ in ws))
+        for k, cell in enumerate(visited(c)):
+            feet = foot_offsets(number, k)
+            if c["mirrored"]:
+                feet = tuple(-f for f in feet)
+            want.setdefault((c["sheet"],) + cut(c, cell), []).append((x, y, w, feet))
+    return {key: (max(22, min(ws[0][2] - 22, sum(p[0] for p in ws) / len(ws))), min(p[1] for p in ws), ws[0][3])
             for key, ws in want.items()}

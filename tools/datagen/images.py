@@ -1525,11 +1525,11 @@ def footwear(w, h, level, second):
             continue
         for k, cell in enumerate(fw.visited(c)):
             left, _, top, _ = rect = fw.cut(c, cell)
-            cx, sole = places[(c["sheet"],) + rect]
+            cx, sole, feet = places[(c["sheet"],) + rect]
             lift = min((k % 5) * 2, sole - 11)  # a lifted shoe stays in its cell
-            for side in (-1, 1):
-                x = left + cx + side * 11
-                y = top + sole - (lift if side == (1 if k % 2 else -1) else 0)
+            for n, foot in enumerate(feet):
+                x = left + max(10, min(c["cell"][0] - 10, cx + foot))
+                y = top + sole - (lift if n == k % 2 else 0)
                 d.rounded_rectangle([x - 10, y - 10, x + 10, y], 5, fill=rgba(col), outline=INK, width=2)
     # The stills (left, right, top, bottom in fw.STILL) are drawn from just
     # below her soles down: they stay transparent, or a slab shows under her.
