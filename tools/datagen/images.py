@@ -1528,7 +1528,8 @@ def footwear(w, h, level, second):
             cx, sole, feet = places[(c["sheet"],) + rect]
             lift = min((k % 5) * 2, sole - 11)  # a lifted shoe stays in its cell
             for n, foot in enumerate(feet):
-                x = left + max(10, min(c["cell"][0] - 10, cx + foot))
+                # the shoe (21 pixels wide) keeps off the ring round its cell
+                x = left + max(11, min(c["cell"][0] - 12, cx + foot))
                 y = top + sole - (lift if n == k % 2 else 0)
                 d.rounded_rectangle([x - 10, y - 10, x + 10, y], 5, fill=rgba(col), outline=INK, width=2)
     # The stills (left, right, top, bottom in fw.STILL) are drawn from just
