@@ -36,10 +36,9 @@ BESIDE = ("_SCROLL", "_CHECK", "_COMBO")
 # A picture at least this opaque hides the backdrop behind its text.
 OPAQUE = 250
 # What the game draws on a page besides its items: (what, left, top, right,
-# bottom): the high-score table's ranks, names and scores down to the
-# twelfth row (the game keeps twelve), the credits' lines, the typed name
-# with its caret.
-PAGE_TEXTS = {"MAIN_4/": ("the high-score table", 300, 196, 712, 600),
+# bottom): the high-score table's ranks, names and scores down to a
+# sixteenth row, the credits' lines, the typed name with its caret.
+PAGE_TEXTS = {"MAIN_4/": ("the high-score table", 300, 196, 712, 744),
               "MAIN_5/": ("the credits", 132, 220, 892, 580),
               "MAIN_2/PROFILE_1/": ("the typed name", 412, 391, 612, 433)}
 

@@ -47,7 +47,7 @@ MENU = """<Menu>
 
 
 def panel(x=282, y=180):
-    """The panel behind the high-score table (x 300-712, y 196-600), 452 x
+    """The panel behind the high-score table (x 300-712, y 196-744), 452 x
     570; the fixture's scene ends with it unless a case says otherwise."""
     return '<show menu_item="MAIN_4"/><object type="0" image="PANEL" x="%d" y="%d"/>' % (x, y)
 
@@ -131,7 +131,7 @@ class BackdropRows(unittest.TestCase):
         cases = [
             ("no panel", dict(last="")),
             ("the panel drawn under the fish", dict(last="", first=panel())),
-            ("a panel short of the table's first rows", dict(last=panel(282, 240))),
+            ("a panel short of the table's last rows", dict(last=panel(282, 170))),
             ("a panel the fish shows through", dict(alpha=215)),
         ]
         for name, case in cases:

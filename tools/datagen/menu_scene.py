@@ -47,9 +47,7 @@ FISH_CELL = (160, 100)
 CLAM_CELL = (110, 100)
 CLAM_GRID = (3, 2)
 LIGHT_SIZE = (512, 256)
-# to y 620, under the twelfth high-score row: the game keeps twelve rows, and
-# the panel ends well above the ledge
-PANEL_SIZE = (452, 440)
+PANEL_SIZE = (452, 570)    # to y 750, under the sixteenth high-score row
 
 FISH = [("GOLD_FISH_1", 0.15), ("FISH_2", 0.55), ("CAT_FISH", 0.8)]
 # Each fish's x, speed, and its lane (y) on the pages but the options page:
