@@ -233,7 +233,10 @@ def shoal_sheet(variant):
 # body, working arm) fall into place over each other.
 
 HERO_W, HERO_H = 110, 262
-HERO_HOT = (104, 22)          # puts the cell near her box for the usual offsets
+# With the layers' usual offsets (about -108 across) the hot spot stands her
+# figure, whose middle is the cell's, in the middle of her 83-pixel box,
+# where the footwear clips put her shoes (footwear.FIGURE_MIDDLE).
+HERO_HOT = (95, 22)
 HERO_FW = 2 * HERO_HOT[0] + HERO_W
 # The ink line around her whole figure, in pixels: the floors are as light as
 # her skin and dress, and without it her legs melt into them.
@@ -599,7 +602,8 @@ def shadow_sheet(name, count):
         return img
     c = s.cell("sh", mk)
     for _ in range(count):
-        s.frame(c, 112 + 5, 186)
+        # the shadow's middle under her figure's
+        s.frame(c, HERO_HOT[0] + HERO_W // 2 - 50, 186)
     return s
 
 

@@ -177,10 +177,26 @@ def check_bar_clear(bar, icons, fault):
               " they need %d apart" % (top, top - above, above, BAR_CLEARANCE))
 
 
+def check_bar_opaque(bar, fault):
+    """The gulls fly behind the score bar: inside its outline the frame is
+    opaque, so none shows through it. Only the anti-aliased rim, the pixels
+    next to an empty one, may be translucent."""
+    l, r, t, b = BAR_FRAME[0]
+    alpha = np.asarray(bar)[t:b, l:r, 3]
+    painted = np.pad(alpha > 0, 1)
+    inner = painted[1:-1, 1:-1] & painted[:-2, 1:-1] & painted[2:, 1:-1] & painted[1:-1, :-2] & painted[1:-1, 2:]
+    ys, xs = np.nonzero(inner & (alpha < 255))
+    if len(ys):
+        fault("MINIGAME_BAR: the score bar's frame is see-through at (%d, %d) (alpha %d): the gulls behind"
+              " it show through" % (l + xs[0], t + ys[0], alpha[ys[0], xs[0]]))
+
+
 def check(data, fault):
     check_levels(data, fault)
     check_sprites(data, fault)
     check_bar(data, fault)
     bar, icons = picture(data, "MINIGAME_BAR"), picture(data, "ICONS")
+    if bar is not None:
+        check_bar_opaque(bar, fault)
     if bar is not None and icons is not None:
         check_bar_clear(bar, icons, fault)

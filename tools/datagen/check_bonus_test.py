@@ -145,6 +145,19 @@ class BonusRules(unittest.TestCase):
                 check_bonus.check_bar_clear(bar, icons, found.append)
                 self.assertEqual(len(found), faults, found)
 
+    def test_the_gulls_do_not_show_through_the_bar(self):
+        cases = [("the translucent frame it once had", 200, 1), ("an opaque frame", 255, 0)]
+        for name, alpha, faults in cases:
+            with self.subTest(name):
+                bar = Image.new("RGBA", (109, 446))
+                ImageDraw.Draw(bar).rounded_rectangle([3, B.BAR_FRAME_TOP, 86, 445], 30, fill=(18, 62, 112, alpha),
+                                                      outline=(255, 214, 90, 255), width=5)
+                found = []
+                check_bonus.check_bar_opaque(bar, found.append)
+                self.assertEqual(len(found), faults, found)
+                if faults:
+                    self.assertIn("see-through", found[0])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -577,7 +577,8 @@ FOOTWEAR_SHEETS = {1: ("SLIPPERS_1", "SLIPPERS_2"), 2: ("SANDALS_1", "SANDALS_2"
 
 def check_footwear(root):
     """Every cell a footwear clip cuts lies on its sheet and shows shoes whose
-    soles, at the clip's offset, land under the heroine's feet."""
+    soles, at the clip's offset, land under the heroine's feet: on her soles'
+    band and centred under her figure as the matching figure clip draws it."""
     from PIL import Image
     import numpy as np
     import footwear as fw
@@ -603,9 +604,10 @@ def check_footwear(root):
                     continue
                 sole = fw.to_box(c, 0, int(ys.max()))[1]
                 middle = fw.to_box(c, (int(xs.min()) + int(xs.max())) / 2.0, 0)[0]
-                if not (fw.FEET_Y[0] <= sole <= fw.FEET_Y[1] and fw.FEET_X[0] <= middle <= fw.FEET_X[1]):
-                    fault("%s puts the shoes at x %d, soles at y %d of her box, not under her feet"
-                          % (where, middle, sole))
+                feet = fw.feet_middle(number)
+                if not (fw.FEET_Y[0] <= sole <= fw.FEET_Y[1] and abs(middle - feet) <= fw.FEET_SLACK):
+                    fault("%s puts the shoes at x %d, soles at y %d of her box, not under her feet at x %d"
+                          % (where, middle, sole, feet))
         if 2 in sheets:
             check_footwear_stills(level, *sheets[2])
 
@@ -1080,6 +1082,11 @@ def main():
     fishes = check_fishes(data)
     check_levels(data, fishes, texts)
     check_words.check_statistics(data, texts, fault)
+    check_words.check_rank_gap(data, fault)
+    check_words.check_briefing_goal(texts, fault)
+    check_words.check_names(texts, [("COMICS_%d panel %d" % (page, k), text)
+                                    for page, panels in sorted(images.COMIC_PANELS.items())
+                                    for k, (text, _, _, _) in enumerate(panels)], fault)
     if "UPGRADES" in IMAGES and exists_exact(root, IMAGES["UPGRADES"][1]):
         check_words.check_hint_arrow(os.path.join(root, IMAGES["UPGRADES"][1]), fault)
     check_bonus.check(data, fault)

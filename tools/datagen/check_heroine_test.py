@@ -89,6 +89,25 @@ class FootwearRule(unittest.TestCase):
         for f in check_data.faults:
             self.assertIn("not under her feet", f)
 
+    def test_shoes_beside_her_feet_fail(self):
+        # The sandals of the serving clips (one cell, drawn plain and
+        # mirrored) moved 10 pixels across: on her soles' band still, but
+        # beside her legs in both clips.
+        clip = footwear.clips(2)[7]
+        l, r, t, b = footwear.cut(clip, footwear.visited(clip)[0])
+
+        def slide(img):
+            shoes = img.crop((l, t, r - 10, b))
+            img.paste((0, 0, 0, 0), (l, t, r, b))
+            img.paste(shoes, (l + 10, t))
+        self.edit(2, 1, slide)
+        check_data.check_footwear(self.root)
+        self.assertEqual(len(check_data.faults), 2, check_data.faults)
+        self.assertIn("clip 7 ", check_data.faults[0])
+        self.assertIn("clip 8 ", check_data.faults[1])
+        for f in check_data.faults:
+            self.assertIn("not under her feet at x", f)
+
     def test_a_still_painted_below_her_soles_fails(self):
         # The slab once painted in the still region of the large sheets of
         # levels 1 and 3: each is reported once.

@@ -1,6 +1,8 @@
-"""The data check's rules for words and arrows the player reads on the level
-panels: the statistics labels fit their lines beside their values, and the
-hint arrow's picture points where the hint window puts its point.
+"""The data check's rules for words and arrows the player reads: the
+statistics labels fit their lines beside their values, the hint arrow's
+picture points where the hint window puts its point, the tips, briefings,
+hints and comics give each thing one name, the briefing's black goal takes
+one line, and the high-score ranks stand apart from the names.
 
 Called from check_data.py; check_words_test.py shows each rule failing on a
 small broken fixture."""
@@ -112,3 +114,107 @@ def check_hint_arrow(path, fault):
     if span > h / 4 or abs(middle - (h - 1) / 2) > 3:
         fault("UPGRADES: the hint arrow does not point left: its left end spans rows %d..%d of %d"
               % (min(point), max(point), h))
+
+
+# One name for each thing the player meets in the tips, briefings, hints and
+# comics: (the name, patterns of the other words that must not stand for it).
+# The compressor's output is "air", so "bubble" means the wish bubble alone;
+# the machine builds an "interior", which is never a "home" or a "set" (the
+# pet's aquarium is an aquarium too); the order card shows the order, the
+# wish bubble what a fish wants now.
+THING_NAMES = [
+    ("order card", [r"wish cards?", r"customer cards?", r"order (?:tickets?|slips?)"]),
+    ("wish bubble", [r"(?<!wish )bubbles?", r"(?:order )?cards? shows?"]),
+    ("wish", [r"requests?"]),
+    ("interior", [r"homes?", r"sets?"]),
+    ("aquarium", [r"tanks?", r"fish ?bowls?"]),
+    ("compressor", [r"pumps?", r"air ?stones?"]),
+    ("customer", [r"buyers?", r"clients?"]),
+    ("cash", [r"money", r"coins?"]),
+]
+
+# The texts a player reads as the shop's own words: tips, briefings, the
+# upgrade shop's hints and headers, and the pet choice.
+NAMED_TEXTS = r"(TIP_\d+|TRAINING_\d|BRIEFING_\d+|MINIGAME_\w+|\w+_TEXT_\d+|\w+_HEADER|CHANGE_PET)"
+
+
+def check_names(texts, captions, fault):
+    """texts: text id -> text; captions: (where, text) of the comic panels.
+    No text calls a thing of THING_NAMES by another name."""
+    said = [(tid, text) for tid, text in sorted(texts.items()) if re.fullmatch(NAMED_TEXTS, tid)]
+    for where, text in said + list(captions):
+        flat = " ".join(text.split()).lower()
+        for name, others in THING_NAMES:
+            for other in others:
+                m = re.search(r"\b%s\b" % other, flat)
+                if m:
+                    fault('%s: "%s" names the %s; say "%s"' % (where, m.group(0), name, name))
+
+
+# The high-score table draws each rank "%i." in font 1 at x 300 and its
+# name at x 345 (rows 1 to 12). Between the rank's last ink and the name's
+# first there must be room that still shows at 800 x 600 (0.78 of it).
+RANK_X, NAME_X = 300, 345
+MIN_RANK_GAP = 7
+
+
+def title_glyphs(data):
+    """Font 1 (the first FontFi of resources.xml): its interval and, per
+    character, (advance, first and last column holding ink, or None)."""
+    import struct
+    import xml.etree.ElementTree as ET
+    import numpy as np
+    el = next(ET.parse(os.path.join(data, "resources.xml")).getroot().iter("FontFi"))
+    height, width = int(el.get("height", "0")), int(el.get("max_length", "0"))
+    with open(os.path.join(data, el.get("symbols_path", "")), "rb") as f:
+        chars = f.read()[3:].decode("utf-8")
+    with open(os.path.join(data, el.get("data_path", "")), "rb") as f:
+        raw = f.read()
+    alpha = np.asarray(Image.open(os.path.join(data, el.get("path", ""))).convert("RGBA"))[:, :, 3]
+    glyphs, skip = {}, 0
+    for ch, word in zip(chars, struct.unpack("<%dI" % (len(raw) // 4), raw)):
+        w, strip_x = word >> 16, word & 0xFFFF
+        # a glyph that would reach a row's end starts the next row
+        if (strip_x + skip + w) // width > (strip_x + skip) // width:
+            skip += width - ((strip_x + skip) % width)
+        left, top = (strip_x + skip) % width, height * ((strip_x + skip) // width)
+        xs = np.nonzero(alpha[top:top + height, left:left + w].max(axis=0, initial=0) > 0)[0]
+        glyphs[ch] = (w, (int(xs.min()), int(xs.max())) if len(xs) else None)
+    return int(el.get("interval", "0")), glyphs
+
+
+def check_rank_gap(data, fault):
+    """Every rank of the high-score table ends MIN_RANK_GAP pixels or more
+    before the ink of any capital a name may start with."""
+    try:
+        interval, glyphs = title_glyphs(data)
+    except (OSError, StopIteration, ValueError):
+        return  # the main check reports missing fonts
+    starts = [NAME_X + ink[0] for ch, (_, ink) in glyphs.items() if ch.isupper() and ink]
+    if not starts:
+        return
+    for rank in range(1, 13):
+        x, right = RANK_X, RANK_X
+        for ch in "%d." % rank:
+            advance, ink = glyphs.get(ch, (0, None))
+            if ink:
+                right = max(right, x + ink[1] + 1)
+            x += advance + interval
+        if min(starts) - right < MIN_RANK_GAP:
+            fault('font 1: the high-score rank "%d." ends at x %d, %d pixels before a name at x %d'
+                  % (rank, right, min(starts) - right, min(starts)))
+            return
+
+
+# The briefing page draws its texts white, and below them in black only the
+# goal: one line each on a story level ("GOAL", "EXPERT" with the amount), and
+# on a bonus level the text MINIGAME_TUTORIAL. A black paragraph there reads
+# as a second briefing in another colour.
+BLACK_GOAL_TEXTS = ("GOAL", "EXPERT", "MINIGAME_TUTORIAL")
+
+
+def check_briefing_goal(texts, fault):
+    for tid in BLACK_GOAL_TEXTS:
+        lines = texts.get(tid, "").split("\n")
+        if len(lines) > 1:
+            fault("%s: %d lines in black under the white briefing; the goal takes one" % (tid, len(lines)))

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""The data check's rules for the statistics labels and the hint arrow, each
-against a small fixture: the sound one gives no fault, each broken one its
-own.
+"""The data check's rules for the statistics labels, the hint arrow and the
+names of things, each against a small fixture: the sound one gives no
+fault, each broken one its own.
 
     /usr/bin/python3 tools/datagen/check_words_test.py"""
 
@@ -80,6 +80,106 @@ class StatisticsLabels(unittest.TestCase):
 
     def test_the_longest_line_of_a_label_counts(self):
         self.assertEqual(len(self.faults(STATISTICS_7="lost\n" + "x" * 19)), 1)
+
+
+class OneNameForEachThing(unittest.TestCase):
+    SOUND = {"TIP_1": "Click the order card,\nthen the aquarium.",
+             "TIP_2": "First the fish wants an\ninterior: its wish bubble\nshows the rock.",
+             "TIP_19": "This fish wants air from\nthe compressor.",
+             "BRIEFING_3": "Upset customers leave.",  # "set" only inside a word
+             "CREDITS_13": "Everyone who tested the tanks"}  # not the shop's own words
+
+    def faults(self, texts=None, captions=()):
+        found = []
+        check_words.check_names(dict(self.SOUND, **(texts or {})), captions, found.append)
+        return found
+
+    def test_the_shop_s_own_names_pass(self):
+        self.assertEqual(self.faults(captions=[("COMICS_2 panel 0", "Mira cleans the aquariums.")]), [])
+
+    def test_another_name_for_a_thing(self):
+        cases = [
+            # the wish shown as if the order card showed it, across a line break
+            ("TIP_2", "They are the interior the\norder card shows.", '"order card shows" names the wish bubble'),
+            ("TIP_6", "Watch the bubble over the fish.", '"bubble" names the wish bubble'),
+            ("TIP_19", "This fish wants the Bubbles\nof the compressor.", '"bubbles" names the wish bubble'),
+            ("TIP_16", "The second set waits in line.", '"set" names the interior'),
+            ("UPGRADE_PET_TEXT_1", "A bigger home for your pet.", '"home" names the interior'),
+            ("BUY_AQUARIUM_HEADER", "New tank", '"tank" names the aquarium'),
+            ("MINIGAME_TUTORIAL", "Buyers wait.", '"buyers" names the customer'),
+        ]
+        for tid, text, fault in cases:
+            with self.subTest(tid=tid):
+                found = self.faults({tid: text})
+                self.assertEqual(len(found), 1, found)
+                self.assertEqual(found[0], "%s: %s; say \"%s\"" % (tid, fault, fault.split(" names the ")[1]))
+
+    def test_comic_captions_are_read_too(self):
+        found = self.faults(captions=[("COMICS_2 panel 0", "Mira cleans every tank.")])
+        self.assertEqual(found, ['COMICS_2 panel 0: "tank" names the aquarium; say "aquarium"'])
+
+
+class BriefingGoal(unittest.TestCase):
+    def test_the_black_goal_takes_one_line(self):
+        cases = [("MINIGAME_TUTORIAL", "Goal: save the turtles!", []),
+                 ("MINIGAME_TUTORIAL", "Help the turtles!\nClick the gulls\nand the turtles.",
+                  ["MINIGAME_TUTORIAL: 3 lines in black under the white briefing; the goal takes one"]),
+                 ("EXPERT", "Expert\ngoal: $", ["EXPERT: 2 lines in black under the white briefing; the goal takes one"])]
+        for tid, text, faults in cases:
+            with self.subTest(text=text):
+                found = []
+                check_words.check_briefing_goal({tid: text}, found.append)
+                self.assertEqual(found, faults)
+
+
+class RankGap(unittest.TestCase):
+    """Font 1 of the fixture: cells 20 high, each glyph's ink a block of
+    given columns, on a sheet 64 wide."""
+
+    def write_font(self, tmp, glyphs, interval=-4):
+        import struct
+        chars = "".join(glyphs)
+        strip, words, x, skip = Image.new("RGBA", (64, 200)), [], 0, 0
+        for ch in chars:
+            advance, (first, last) = glyphs[ch]
+            # a word holds the glyph's place in the unbroken strip; the
+            # sheet breaks it into rows without splitting a glyph
+            if (x + skip) % 64 + advance > 64:
+                skip += 64 - (x + skip) % 64
+            left, top = (x + skip) % 64, 20 * ((x + skip) // 64)
+            strip.paste((255, 255, 255, 255), (left + first, top + 4, left + last + 1, top + 16))
+            words.append((advance << 16) | x)
+            x += advance
+        strip.save(os.path.join(tmp, "t.png"))
+        with open(os.path.join(tmp, "t.dat"), "wb") as f:
+            f.write(struct.pack("<%dI" % len(words), *words))
+        with open(os.path.join(tmp, "t_symbols.txt"), "wb") as f:
+            f.write(b"\xef\xbb\xbf" + chars.encode("utf-8"))
+        with open(os.path.join(tmp, "resources.xml"), "w") as f:
+            f.write('<Resources><FontFi id="T" path="t.png" data_path="t.dat" symbols_path="t_symbols.txt"'
+                    ' height="20" max_length="64" interval="%d"/></Resources>' % interval)
+
+    def faults(self, stop, digit=(18, (1, 16))):
+        glyphs = {str(n): digit for n in range(10)}
+        glyphs.update({".": stop, "N": (22, (1, 20)), "A": (22, (0, 21))})
+        with tempfile.TemporaryDirectory() as tmp:
+            self.write_font(tmp, glyphs)
+            found = []
+            check_words.check_rank_gap(tmp, found.append)
+            return found
+
+    def test_ranks_apart_from_the_names(self):
+        # "10." ends at 300 + 14 + 14 + 9 = 337; "A" starts at 345: 8 apart
+        self.assertEqual(self.faults((12, (0, 8))), [])
+
+    def test_a_rank_that_runs_into_the_name(self):
+        cases = [("a wide full stop", (14, (2, 11)), {}, '"10." ends at x 340, 5 pixels'),
+                 ("wide digits", (12, (0, 8)), {"digit": (20, (1, 18))}, '"10." ends at x 341, 4 pixels')]
+        for name, stop, extra, fault in cases:
+            with self.subTest(name):
+                found = self.faults(stop, **extra)
+                self.assertEqual(len(found), 1, found)
+                self.assertIn(fault, found[0])
 
 
 class HintArrow(unittest.TestCase):

@@ -25,13 +25,16 @@ TITLE_MARGIN = 5
 class Glyphs:
     """Renders every character into its own cell of equal height."""
 
-    def __init__(self, path, size, stroke, shadow, margin=0, narrow=0.0):
+    def __init__(self, path, size, stroke, shadow, margin=0, narrow=0.0, small_stop=False):
         self.font = ImageFont.truetype(path, size)
         self.stroke = stroke
         self.shadow = shadow
         # Digits drawn this much narrower than the font's own (0: as they
         # are), their outline kept as thick as the letters'.
         self.narrow = narrow
+        # A full stop drawn smaller than the font's and at the left of its
+        # cell: its advance stays, the room after it grows.
+        self.small_stop = small_stop
         ascent, descent = self.font.getmetrics()
         self.pad = stroke + (1 if shadow else 0)
         # the margin is room above and below the letters only
@@ -50,6 +53,8 @@ class Glyphs:
     def cell(self, ch):
         if self.narrow and ch.isdigit():
             return self.narrow_cell(ch)
+        if self.small_stop and ch == ".":
+            return self.stop_cell()
         w = self.advance(ch)
         img = new(w, self.height)
         d = ImageDraw.Draw(img)
@@ -61,6 +66,18 @@ class Glyphs:
                    stroke_width=self.stroke, stroke_fill=rgba(PAL["ink"]))
         else:
             d.text((x, y), ch, font=self.font, fill=(255, 255, 255, 255))
+        return img
+
+    def stop_cell(self):
+        """The full stop as a dot of 5 pixels on the baseline with a thin
+        outline, at the left of its cell."""
+        img = new(self.advance("."), self.height)
+        _, _, _, bottom = self.font.getbbox(".")
+        r, edge = 2.5, self.stroke - 1
+        cx, cy = edge + r, self.base + bottom - r
+        d = ImageDraw.Draw(img)
+        d.ellipse([cx - r - edge, cy - r - edge, cx + r + edge, cy + r + edge], fill=rgba(PAL["ink"]))
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(255, 255, 255, 255))
         return img
 
     def narrow_cell(self, ch):
@@ -169,10 +186,11 @@ def build(out_dir):
     # Font 1's cells have room above and below the letters: the HUD places
     # its labels from above the screen's top edge (y -6 and -8) and down to
     # the bottom of its 99-pixel panel, so the letters must start about ten
-    # pixels into a cell and end within 34. Narrow digits keep a high-score
-    # rank such as "12." (drawn 45 pixels left of the name) clear of the name.
+    # pixels into a cell and end within 34. Narrow digits and a small full
+    # stop keep a high-score rank such as "10." (drawn 45 pixels left of the
+    # name) clearly apart from the name, at 800 x 600 too.
     f1 = font_format1(out_dir, "Fonts", "font_title",
-                      Glyphs(FONT_COND_BOLD, 23, 3, False, margin=TITLE_MARGIN, narrow=0.2))
+                      Glyphs(FONT_COND_BOLD, 23, 3, False, margin=TITLE_MARGIN, narrow=0.2, small_stop=True))
     f0.update(id="FONT_TEXT", kind="Font", interval=-1)
     f1.update(id="FONT_TITLE", kind="FontFi", interval=-4)
     return [f0, f1]

@@ -3,8 +3,9 @@ clip of her figure visits, where the game cuts them, and where the cut cell is
 drawn in her box. The painter fills just those cells with shoes under her
 feet, and the data check proves that every cell it cuts shows them there."""
 
+import math
+
 # Her box is 83 x 256; the soles rest on this band of it.
-FEET_X = (0, 83)
 FEET_Y = (205, 235)
 SOLE_Y = 222
 
@@ -20,6 +21,54 @@ def clip(sheet, offset, mirrored, cell, origin, start, end, grid, shift=0):
     rows and the upward shift of column 0's cells."""
     return {"sheet": sheet, "offset": offset, "mirrored": mirrored, "cell": cell,
             "origin": origin, "start": start, "end": end, "grid": grid, "shift": shift}
+
+
+# Her figure's middle lies this far right of the x offset of the figure
+# layer a clip plays with (the frames' hot spot plus half the cell: see
+# anims.HERO_HOT and HERO_W), mirrored or not.
+FIGURE_MIDDLE = 95 + 110 // 2
+# The x offset of the figure layer that plays with each footwear clip, in the
+# order of clips(): the standing clips (rest, glance, holding, holding
+# mirrored, the two quick reaches, mirrored, mirrored again, serving,
+# serving mirrored, the long work) and the sixteen walking clips (direction
+# 0-7 with a free or a full first hand, then the same with only the second
+# hand full). Where one footwear clip serves two figure clips (the quick
+# reaches) it takes the middle of their offsets.
+STAND_BODY_X = [-108, -108, -111, -107, -111.5, -106, -104, -105, -107, -109]
+WALK_BODY_X = [-112, -114, -115, -112, -111, -105, -106, -108,
+               -108, -114, -115, -112, -107, -105, -106, -108]
+# How far the pair's middle may stand from her figure's: footwear clips that
+# share cells take the mean of their places.
+FEET_SLACK = 6
+
+
+# Her view in each walking direction 0-7 (see anims.RUN_VIEW: 0 front, 1
+# side, 2 back, 3 and 4 three-quarter), and how far each foot stands from her
+# middle: the legs part and close from the front and the back, and stride
+# forward and back in the other views.
+WALK_VIEWS = [0, 3, 1, 4, 2, 4, 1, 3]
+STRIDE = {0: 8.8, 1: 15.4, 2: 8.8, 3: 9.9, 4: 9.9}
+FOOT_APART = 11
+
+
+def foot_offsets(number, k):
+    """The two feet's x offsets from her middle in cell k of footwear clip
+    `number`: apart as she stands, or where the walking frame k puts them."""
+    walking = number - len(STAND_BODY_X)
+    if walking < 0:
+        return -FOOT_APART, FOOT_APART
+    view = WALK_VIEWS[walking % 8]
+    swing = math.sin(((k % 15) // 2 % 4) / 4.0 * 2 * math.pi)
+    if view in (0, 2):
+        apart = FOOT_APART + STRIDE[view] * swing
+        return -apart, apart
+    return -STRIDE[view] * swing, STRIDE[view] * swing
+
+
+def feet_middle(number):
+    """The x of her feet's middle in her box while footwear clip `number`
+    plays."""
+    return (STAND_BODY_X + WALK_BODY_X)[number] + FIGURE_MIDDLE
 
 
 def clips(level):
@@ -98,12 +147,22 @@ def to_box(c, x, y):
     return (ox - x if c["mirrored"] else ox + x), oy + y
 
 
-def sole_place(c):
-    """Where the pair's soles sit in the cell: centre x and sole y."""
-    w, h = c["cell"]
-    ox, oy = c["offset"]
-    centre = 41.5  # her feet's middle
-    x = (ox - centre) if c["mirrored"] else (centre - ox)
-    x = max(22, min(w - 22, x))
-    y = max(12, min(h - 1, SOLE_Y - oy))
-    return x, y
+def sole_places(level):
+    """Where the shoes' soles sit in each cell the clips of `level` cut:
+    {(sheet, cut rectangle): (middle x, sole y, the two feet's x offsets)}.
+    A cell that several clips cut takes the mean of the middles they want
+    (their feet stand alike: the clips sharing a cell show one pose)."""
+    want = {}
+    for number, c in enumerate(clips(level)):
+        w, h = c["cell"]
+        ox, oy = c["offset"]
+        centre = feet_middle(number)
+        x = (ox - centre) if c["mirrored"] else (centre - ox)
+        y = max(12, min(h - 1, SOLE_Y - oy))
+        for k, cell in enumerate(visited(c)):
+            feet = foot_offsets(number, k)
+            if c["mirrored"]:
+                feet = tuple(-f for f in feet)
+            want.setdefault((c["sheet"],) + cut(c, cell), []).append((x, y, w, feet))
+    return {key: (max(22, min(ws[0][2] - 22, sum(p[0] for p in ws) / len(ws))), min(p[1] for p in ws), ws[0][3])
+            for key, ws in want.items()}

@@ -720,9 +720,9 @@ COMIC_PANELS = {
         ("It is dusty... but full of empty aquariums!", "dusty", "glance", 0.84),
         ("Mira: I will make it the best shop in town!", "shop1", "cheer", 0.16),
         ("The first customer is already at the door.", "door", "glance", 0.16)],
-    2: [("Mira cleans every tank.", "cleaning", "work", 0.84),
+    2: [("Mira cleans the aquariums one by one.", "cleaning", "work", 0.84),
         ("She tries out the interior machine.", "machine", "work", 0.16),
-        ("Fish need homes, food and care.", "care", "hold", 0.84),
+        ("Fish need interiors, food and care.", "care", "hold", 0.84),
         ("Time to open the shop!", "open", "cheer", 0.16)],
     3: [("The harbour shop is a big success!", "success", "cheer", 0.16),
         ("A letter: a shop on the beach is for sale.", "letter", "hold", 0.16),
@@ -1324,6 +1324,11 @@ MESSAGE_AT = (182, 7)
 MESSAGE_BODY = (0, 290, 662, 702)      # the visible panel, in the cell
 MESSAGE_PAGE = (14, 326, 648, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
+# The heading band across the page's top, behind the first line of every
+# page (y 349 to 375 on the screen: "Pause", a briefing's day, the cash
+# earned), so that the first line reads as the page's heading; the next line
+# starts at y 374, right under it.
+MESSAGE_HEADING = (24, 336, 638, 369)
 
 
 def message():
@@ -1350,6 +1355,8 @@ def message():
         l, t, r, b = MESSAGE_PAGE
         d.rounded_rectangle([l - 3, t - 3, r + 2, b + 2], 20, fill=rgba(PAL["ink"]))
         d.rounded_rectangle([l, t, r - 1, b - 1], 18, fill=rgba(PAGE_BLUE))
+        l, t, r, b = MESSAGE_HEADING
+        d.rounded_rectangle([l, t, r - 1, b - 1], 12, fill=rgba(PAL["deep"]))
         return img
 
     # The line lies inside the panel's cell, on the page: it has the page's
@@ -1738,16 +1745,18 @@ def footwear(w, h, level, second):
     col = [(250, 140, 170), (200, 150, 90), (90, 110, 160)][level - 1]
     img = new(w, h)
     d = ImageDraw.Draw(img)
+    places = fw.sole_places(level)
     for c in fw.clips(level):
         if c["sheet"] != (2 if second else 1):
             continue
         for k, cell in enumerate(fw.visited(c)):
-            left, _, top, _ = fw.cut(c, cell)
-            cx, sole = fw.sole_place(c)
+            left, _, top, _ = rect = fw.cut(c, cell)
+            cx, sole, feet = places[(c["sheet"],) + rect]
             lift = min((k % 5) * 2, sole - 11)  # a lifted shoe stays in its cell
-            for side in (-1, 1):
-                x = left + cx + side * 11
-                y = top + sole - (lift if side == (1 if k % 2 else -1) else 0)
+            for n, foot in enumerate(feet):
+                # the shoe (21 pixels wide) keeps off the ring round its cell
+                x = left + max(11, min(c["cell"][0] - 12, cx + foot))
+                y = top + sole - (lift if n == k % 2 else 0)
                 d.rounded_rectangle([x - 10, y - 10, x + 10, y], 5, fill=rgba(col), outline=INK, width=2)
     # The stills (left, right, top, bottom in fw.STILL) are drawn from just
     # below her soles down: they stay transparent, or a slab shows under her.
@@ -1900,7 +1909,8 @@ def build(out_dir):
     put("MACHINE_GLOW", machine_glow(), "1,2,3", light=True)
     mbar = new(109, 446)
     md = ImageDraw.Draw(mbar)
-    md.rounded_rectangle([3, B.BAR_FRAME_TOP, 86, 445], 30, fill=rgba(PAL["deep"], 200), outline=rgba(PAL["sun"]), width=5)
+    # opaque: the gulls fly behind the bar and must not show through it
+    md.rounded_rectangle([3, B.BAR_FRAME_TOP, 86, 445], 30, fill=rgba(PAL["deep"]), outline=rgba(PAL["sun"]), width=5)
     md.rectangle([89, 88, 108, 364], fill=rgba(PAL["deep"]))
     __import__("bonus_sprites").paint_bar_fill(md)
     B.paint_bar_labels(mbar, A.turtle_pic)

@@ -213,10 +213,14 @@ def shell(w, h, opening):
             r = bh * 0.3 * opening
             d.ellipse([cx - r, cy - r * 0.5, cx + r, cy + r * 1.5], fill=rgba((250, 250, 255)), outline=INK, width=s)
         top = cy - bh * 0.4 - bh * 2.2 * opening
-        d.pieslice([cx - bw, top - bh, cx + bw, cy + bh * 0.2 - bh * 2.0 * opening + bh * 0.6], 180, 360,
-                   fill=rgba(body), outline=INK, width=s * 2)
+        lid = [cx - bw, top - bh, cx + bw, cy + bh * 0.2 - bh * 2.0 * opening + bh * 0.6]
+        d.pieslice(lid, 180, 360, fill=rgba(body), outline=INK, width=s * 2)
+        # the ribs fan out from the hinge at the middle of the lid's straight
+        # edge and stop short of its rim
+        rx, ry, hinge = bw, (lid[3] - lid[1]) / 2, (lid[1] + lid[3]) / 2
         for k in range(-3, 4):
-            d.line([(cx, cy - bh * 0.4 - bh * 2.0 * opening + bh * 0.4), (cx + k * bw * 0.28, top - bh * 0.6)],
+            a = math.pi / 2 + k * math.pi / 8.5
+            d.line([(cx, hinge - s * 2), (cx + math.cos(a) * rx * 0.8, hinge - math.sin(a) * ry * 0.8)],
                    fill=rgba(fin), width=s * 2)
     return _scaled(w, h, paint)
 
@@ -306,17 +310,31 @@ def coral(kind, w, h, seed):
     return _scaled(w, h, paint)
 
 
+# The labels of the food tins and vitamin jars: how far each is tinted from
+# its tin's or jar's colour towards white, and how dark its number or sign
+# is drawn. The wish bubble shows the same pictures, so these keep every
+# tin's and jar's mean colour apart from the other wishes' icons.
+FOOD_TINT = 0.35
+DIGIT_SHADE = 0.3
+LABEL_TINT = 0.45
+SIGN_SHADE = 0.35
+
+
 def food(n, w, h):
     """Food tins: 1 flakes, 2 pellets, 3 worms, 4 shrimps; each its own colour."""
-    # the label is kept small, so that the tin's colour names the food
+    # The tin's colour names the food; its number stands large on a pale
+    # label, so that it reads on the small shelf tins at 800 x 600 too.
     col = [(240, 110, 20), (90, 180, 50), (200, 35, 45), (140, 40, 180)][n - 1]
 
     def paint(d, W, H, s):
         d.rounded_rectangle([W * 0.12, H * 0.22, W * 0.88, H * 0.97], int(W * 0.12), fill=rgba(col), outline=INK, width=2 * s)
         d.rounded_rectangle([W * 0.08, H * 0.08, W * 0.92, H * 0.28], int(W * 0.06), fill=rgba(shade(col, 0.75)), outline=INK, width=2 * s)
-        d.rounded_rectangle([W * 0.3, H * 0.44, W * 0.7, H * 0.78], int(W * 0.08), fill=rgba((255, 250, 235)), outline=INK, width=s)
-        f = font(int(H * 0.3 / s * s), True)
-        d.text((W * 0.5, H * 0.61), str(n), font=f, fill=rgba(shade(col, 0.6)), anchor="mm")
+        l, t, r, b = W * 0.26, H * 0.36, W * 0.74, H * 0.9
+        # the label is a pale tint of the tin, so the tin keeps its hue
+        d.rounded_rectangle([l, t, r, b], int(min(W, H) * 0.08), fill=rgba(mix(col, (255, 250, 235), FOOD_TINT)),
+                            outline=INK, width=s)
+        f = font(int(min(b - t, (r - l) * 1.2) * 0.98), True)
+        d.text((W * 0.5, (t + b) / 2), str(n), font=f, fill=rgba(shade(col, DIGIT_SHADE)), anchor="mm")
     return _scaled(w, h, paint)
 
 
@@ -342,11 +360,13 @@ def vitamin(kind, w, h):
     def paint(d, W, H, s):
         d.rounded_rectangle([W * 0.15, H * 0.25, W * 0.85, H * 0.95], int(W * 0.2), fill=rgba(bottle, 230), outline=INK, width=2 * s)
         d.rectangle([W * 0.15, H * 0.1, W * 0.85, H * 0.28], fill=rgba(shade(col, 0.8)), outline=INK, width=2 * s)
-        for k in range(3):
-            x = W * (0.3 + 0.2 * k)
-            d.ellipse([x - W * 0.09, H * 0.55, x + W * 0.09, H * 0.75], fill=rgba(col), outline=INK, width=s)
-        f = font(max(6, int(H * 0.22)), True)
-        d.text((W * 0.5, H * 0.42), "+" if kind == "growth" else "$", font=f, fill=rgba(shade(col, 0.6)), anchor="mm")
+        # one large round label, a light tint of the vitamin's colour, carries
+        # its sign, big enough to read on the shelf at 800 x 600
+        cx, cy = W * 0.5, H * 0.61
+        r = min(W * 0.3, H * 0.28)
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(mix(col, (255, 255, 255), LABEL_TINT)), outline=INK, width=s)
+        f = font(int(r * 1.7), True)
+        d.text((cx, cy), "+" if kind == "growth" else "$", font=f, fill=rgba(shade(col, SIGN_SHADE)), anchor="mm")
     return _scaled(w, h, paint)
 
 

@@ -33,10 +33,14 @@ FIXED = {
     "CHANGE_PET": "Choose your pet!\nThe fish helps your fish grow,\nthe turtle gives you extra time.",
     "TRAINING_1": "Welcome to your own aquarium shop!\nCustomers order fish; raise them and\nsell them when they are fully grown.\nThe tips will show you how.",
     "TRAINING_2": "Four days by the sea, and now\nsomething new: the vitamins!\nGiven with food, they make\nyour fish grow faster.",
-    "MINIGAME_TUTORIAL": "Help the little turtles reach the sea!\nClick the gulls to chase them away\nand click a turtle to make it hurry.",
+    # Drawn in black under the white briefing, like a story level's goal
+    # lines: the goal alone, the help stays with the white text.
+    "MINIGAME_TUTORIAL": "Goal: save as many turtles as you can!",
     "GOAL": "Goal: $",
     "EXPERT": "Expert goal: $",
-    "PAUSE": "Pause",
+    # The first line is the page's heading; the rest fills the page above
+    # the goals.
+    "PAUSE": "Pause\n\nEvery fish waits for you.",
     "STATISTICS_1": "Earned",
     "STATISTICS_2": "Time",
     "STATISTICS_3": "Combos",
@@ -77,22 +81,22 @@ FIXED = {
         "instead of 20%."
     ),
     "UPGRADE_PET_TEXT_1": (
-        "A bigger home for your pet:\nit is happier there\n"
-        "and helps you a little\nmore in every level.\n"
+        "A bigger aquarium for\nyour pet: it is happier\n"
+        "there and helps you a\nlittle more in every level.\n"
         "A small price for a friend!"
     ),
     "UPGRADE_PET_TEXT_2": (
-        "A nicer home for your pet:\nwith more room to play\n"
+        "A nicer aquarium for your\npet: with more room to play\n"
         "it is in a good mood,\nand its help grows again\n"
         "in every level."
     ),
     "UPGRADE_PET_TEXT_3": (
-        "A cosy home for your pet:\nsoft sand, warm light\n"
+        "A cosy aquarium for your\npet: soft sand, warm light\n"
         "and a place to hide.\nIt helps you even more\n"
         "in every level."
     ),
     "UPGRADE_PET_TEXT_4": (
-        "A splendid home for your\npet: it shows it proudly\n"
+        "A splendid aquarium for\nyour pet: it shows it\nproudly "
         "to every customer,\nand its help is strong\nin every level."
     ),
     "UPGRADE_PET_TEXT_5": (
@@ -170,28 +174,28 @@ CREDITS = [
 
 TIPS = {
     1: "A customer wants a fish!\nClick the order card,\nthen the aquarium\nthe arrow shows.",
-    2: "First the fish wants a home.\nClick the rock and the\ngreen grass of the machine.\nThey are the interior the\norder card shows.",
+    2: "First the fish wants an\ninterior: its wish bubble\nshows the rock and the\ngreen grass. Click them\non the machine.",
     3: "Now click the machine\nto build the interior.",
     4: "The machine is working.\nWhen the interior is ready\nit appears on the machine.\nWait a moment...",
     5: "Click the finished interior,\nthen click the aquarium\nto put it in.",
-    6: "Well done! Watch the bubble\nover the fish: it tells\nwhat the fish wants next.",
+    6: "Well done! Watch the wish\nbubble over the fish: it\ntells what it wants next.",
     7: "The fish is hungry.\nTake the food it asks for\nand bring it to the aquarium.",
     8: "Every wish you meet makes\nthe fish grow. Wait for\nthe next wish.",
     9: "Hungry again! Bring\nthe other food this time.",
     10: "The fish is fully grown.\nClick the sell button\nover the aquarium.",
-    11: "Two more customers!\nThe more fish you raise\nat once, the more you earn.\nPut the first order into\nthe left aquarium.",
-    12: "Put the second order\ninto the other aquarium.",
+    11: "Two more customers!\nThe more fish you raise\nat once, the more you earn.\nPut the first order card\ninto the left aquarium.",
+    12: "Put the second order card\ninto the other aquarium.",
     13: "Choose the stone and\nthe blue grass for the\nsecond fish.",
     14: "Start the machine.",
     15: "While the machine works\nyou can already choose\nthe next interior: the rock\nand the green grass.",
-    16: "Click the machine again:\nthe second set waits in line.",
+    16: "Click the machine again:\nthe second interior waits.",
     17: "Take the first interior to\nthe right aquarium. The\nnext one is built at once.",
     18: "Take the second interior\nto the left aquarium.",
-    19: "This fish wants the bubbles\nof the compressor. Click the\nswitch on its aquarium.",
+    19: "This fish wants air from\nthe compressor. Click the\ncompressor switch on\nits aquarium.",
     20: "Both fish will soon\nbe hungry.",
     21: "You have two hands:\ntake both foods at once.",
     22: "Now feed both fish.",
-    23: "Hungry again!\nWatch the bubbles: each\nfish says what it wants.",
+    23: "Hungry again! Each fish's\nwish bubble shows\nwhat it wants.",
     24: "Take both foods again.",
     25: "Feed both fish.",
     26: "Both fish are grown!\nSell them for cash.",
@@ -315,7 +319,7 @@ def minigame_briefing(b):
              "Turtles at the city harbour.",
              "The gulls are faster than ever.",
              "The last and biggest turtle run!"]
-    return names[b - 1] + "\nSave as many turtles as you can."
+    return names[b - 1] + "\nHelp the little turtles reach the sea:\nclick the gulls to chase them away\nand a turtle to make it hurry."
 
 
 FISH_NAMES = {
