@@ -190,12 +190,14 @@ game_frames() {
 
 # Waits `ms` milliseconds of the progress clock. The game reads the mouse
 # buttons and keys once a frame, as they stand; held this long, a button
-# stays down over a frame or more however slowly the game draws. Fails when
-# the game makes no such progress inside the wall-clock bound.
+# stays down over a frame or more however slowly the game draws. Ends early
+# when the game has ended (a click on Exit); fails when it makes no such
+# progress inside the wall-clock bound.
 game_wait() {
     local ms="$1" since
     since="$(progress_clock)"
     while ! since_at_least "$since" "$ms"; do
+        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
         wall_bound_left "$since" || fail "the game did not move on by $ms ms"
         sleep 0.03
     done
