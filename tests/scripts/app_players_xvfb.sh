@@ -57,12 +57,13 @@ expect_caret() {
     local box w h x=-1 y
     # The caret blinks and is near-white for only a short part of each
     # blink; on a busy machine the screenshots come slowly and can keep
-    # missing that part, so each new frame is shot until the first bright
-    # one, for many blinks of the game's time.
+    # missing that part, so shots follow each other without a pause (one
+    # paced by the progress clock's readings would keep meeting the blink at
+    # the same phase) until the first bright one, for many blinks of the
+    # game's time.
     local since
     since="$(progress_clock)"
-    while before_deadline "$since" 20; do
-        wait_frames 1
+    while before_deadline "$since"; do
         import -window root "$shot" || fail "no screenshot"
         box="$("$convert" "$shot" -crop "160x110+$left+$top" +repage -channel RGB \
             -threshold 90% -separate -evaluate-sequence min -bordercolor black -border 1 \
