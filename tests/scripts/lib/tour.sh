@@ -11,10 +11,12 @@
 # they run side by side. Each step waits on the log, profiles.sav or the
 # screen changing, with generous deadlines.
 
-# Sets a part of the tour up: play_setup with screenshots tour-<part>-*.png.
+# Sets a part of the tour up: play_setup with screenshots tour-<part>-*.png;
+# page is the box of the pages above the bottom bar.
 # Called as: tour_setup <script name> <part> <binary> <source dir>
 tour_setup() {
     play_setup "$1" "tour-$2" "$3" "$4"
+    page="$(box 0 0 1024 660)"
 }
 
 # Starts the game windowed at 800 x 600 (the settings a first start would
@@ -40,8 +42,6 @@ STONE=(669 72)
 BLUE_GRASS=(658 106)
 MACHINE=(521 100)
 FINISHED_SET=(523 195)
-page="$(box 0 0 1024 660)"
-whole="$(box 0 0 1024 768)"
 
 # Aquarium 0's point and the point of the pet's wish bubble, by location.
 AQUARIUMS=("350 280" "300 280" "200 280")
