@@ -1,5 +1,6 @@
 // Operating-system services: the per-user folder, the single-instance lock,
-// error boxes, shell requests, the system report and the close request.
+// error boxes, shell requests, the system report, the close request and the
+// frame count for scripts.
 #include <SDL.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -369,6 +370,40 @@ void RemoveHangupHandler() {
 
 void ReturnFreeMemory() {
     malloc_trim(0);
+}
+
+void ReportFrame(double elapsedSeconds) {
+    static std::string path;
+    static int fd = -1;
+    static std::uint64_t frames = 0;
+    static double seconds = 0.0;
+    const char* named = std::getenv("CORVALEN_PROGRESS_FILE");
+    const std::string wanted = named != nullptr ? named : "";
+    if (wanted != path) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        path = wanted;
+        fd = path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        frames = 0;
+        seconds = 0.0;
+    }
+    if (fd < 0) {
+        return;
+    }
+    ++frames;
+    seconds += elapsedSeconds;
+    char line[64];
+    const int length =
+        std::snprintf(line, sizeof line, "%10d %12llu %15llu\n", static_cast<int>(getpid()),
+                      static_cast<unsigned long long>(frames),
+                      static_cast<unsigned long long>(seconds * 1000.0));
+    // One write of a few bytes at the start of the file: a reader sees the
+    // line before or after it.
+    if (length > 0 && pwrite(fd, line, static_cast<std::size_t>(length), 0) != length) {
+        close(fd);
+        fd = -1;
+    }
 }
 
 }  // namespace backend

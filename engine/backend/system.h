@@ -1,5 +1,6 @@
 #pragma once
 // Operating-system services outside video, input and sound.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -63,5 +64,14 @@ bool CloseRequested();
 // group of pictures has replaced another, their buffers would otherwise stay
 // counted against the process.
 void ReturnFreeMemory();
+
+// Counts a frame that moved the game on by `elapsedSeconds`. Scripts that
+// drive the whole program wait on the game's own progress, which a busy
+// machine slows down, rather than on the wall clock: when CORVALEN_PROGRESS_FILE
+// names a file, each frame writes "<pid> <frames> <milliseconds>" to it, at a
+// fixed width over the same bytes, so that a reader never finds it empty or
+// half written over. The count starts at 0 whenever the variable names
+// another file. Without the variable nothing is written.
+void ReportFrame(double elapsedSeconds);
 
 }  // namespace backend

@@ -64,14 +64,12 @@ since="$(progress_clock)"
 while before_deadline "$since"; do
     shoot working
     [ "$(green working "$bar")" -gt 20 ] && break
-    sleep 0.3
 done
 [ "$(green working "$bar")" -gt 20 ] || fail "the machine does not work"
 since="$(progress_clock)"
 while before_deadline "$since"; do
     shoot set-done
     [ "$(green set-done "$bar")" -le 5 ] && break
-    sleep 0.3
 done
 [ "$(green set-done "$bar")" -le 5 ] || fail "the machine does not finish the set"
 click_at "${FINISHED_SET[@]}"

@@ -54,12 +54,16 @@ expect_caret() {
     ex="$(awk -v s="$scale" -v o="$ox" 'BEGIN { printf "%d", o + 512 * s }')"
     ey="$(awk -v s="$scale" -v o="$oy" 'BEGIN { printf "%d", o + 391 * s }')"
     local left=$((ex - 80)) top=$((ey - 40))
-    local box w h x y
+    local box w h x=-1 y
     # The caret blinks and is near-white for only a short part of each
     # blink; on a busy machine the screenshots come slowly and can keep
-    # missing that part, so there are many tries (the first bright one ends
-    # them).
-    for _ in $(seq 1 60); do
+    # missing that part, so shots follow each other without a pause (one
+    # paced by the progress clock's readings would keep meeting the blink at
+    # the same phase) until the first bright one, for many blinks of the
+    # game's time.
+    local since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         import -window root "$shot" || fail "no screenshot"
         box="$("$convert" "$shot" -crop "160x110+$left+$top" +repage -channel RGB \
             -threshold 90% -separate -evaluate-sequence min -bordercolor black -border 1 \
@@ -67,7 +71,6 @@ expect_caret() {
         read -r w h x y <<<"$box"
         [ "$x" -ge 0 ] && [ "$w" -gt 1 ] && break
         x=-1
-        sleep 0.07
     done
     [ "$x" -ge 0 ] || fail "no caret drawn near $ex,$ey ($1)"
     [ "$w" -lt 60 ] && [ "$h" -lt 40 ] || fail "more than a caret is drawn near $ex,$ey ($1): $box"

@@ -68,7 +68,7 @@ while :; do
     shoot root-later
     [ "$(differing root root-later "$plant")" -gt 50 ] && break
     before_deadline "$since" 10 ||
-        fail "the backdrop does not move inside the plant's box $plant ($deadline_note)"
+        fail "the backdrop does not move inside the plant's box $plant"
 done
 [ "$(yellow root)" != 0 ] || fail "the root page does not show"
 

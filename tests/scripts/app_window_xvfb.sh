@@ -46,7 +46,7 @@ done
 white_edge=""
 since="$(progress_clock)"
 while before_deadline "$since"; do
-    sleep 1
+    wait_frames 1
     import -window root "$shots/game-fullscreen.png" || fail "no screenshot"
     white_edge=""
     for edge in 1024x1+0+0 1024x1+0+767 1x768+0+0 1x768+1023+0; do

@@ -1,93 +1,128 @@
 #!/usr/bin/env bash
 # The progress clock of the whole-program scripts (lib/game_run.sh), on its
-# own, read ten times a second for four seconds of wall time:
-# 1. Watching two busy loops that share one processor with a third one, so
-#    that each of them waits for it most of the time and often both at once:
-#    the clock never runs backwards and stays between 0 and the wall time
-#    since it started.
-# 2. Watching a process that sleeps, and so never waits for a processor: the
-#    clock keeps pace with the wall clock.
-# 3. A step whose clock stands still ends after four times its progress
-#    deadline of wall time.
+# own, fed by stand-in games that report their frames as the game does, and
+# read ten times a second; every reading must lie between the one before and
+# the wall time since the clock started.
+# 1. A game that moves on at half the wall clock's pace, and then another one
+#    started afresh (another pid, counting from 0): the clock ends at the sum
+#    of what the two reported, to the millisecond, so it takes away what the
+#    game lost and keeps what it gained over a restart.
+# 2. A game that reports twice the wall time: the clock keeps pace with the
+#    wall clock and runs no faster.
+# 3. A step whose clock stands still (its sampler stopped) ends by its
+#    wall-clock bound.
 # Called as: bash progress_clock.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/game_run.sh"
 work="$(mktemp -d)"
-loops=()
+game=""
 cleanup() {
-    stop_started
+    stop_game
     clock_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The first processor this script may run on.
-cpu="$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')"
-
-# Starts a process pinned to that processor (taskset runs it in its own
-# place, so $! is its pid) and adds it to loops, whose pids end them; sets
-# started.
-start_pinned() {
-    taskset -c "$cpu" "$@" &
-    started=$!
-    loops+=("$started")
+# Starts a stand-in game that, every 20 ms, writes its pid, its frames and
+# `share` percent of the wall time since it started to the progress file,
+# which it empties first as the game does when it opens it.
+start_game() {
+    local share="$1"
+    (
+        me="$BASHPID" start="${EPOCHREALTIME/./}" frames=0
+        : >"$CORVALEN_PROGRESS_FILE"
+        while :; do
+            frames=$((frames + 1))
+            printf '%10d %12d %15d\n' "$me" "$frames" \
+                $(((${EPOCHREALTIME/./} - start) * share / 100000)) 1<>"$CORVALEN_PROGRESS_FILE"
+            sleep 0.02
+        done
+    ) &
+    game=$!
 }
 
-# Watches the pids given for four seconds of wall time and checks each
-# reading of the clock against the one before and the wall time since the
-# clock started, both as the script reads it and as the sampler read it at
-# the same sample; sets progress and sampled to the last reading, in ms.
+# Ends the stand-in game; sets reported to the milliseconds it last wrote.
+stop_game() {
+    [ -n "$game" ] || return 0
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+    game=""
+    read -r _ _ reported <"$CORVALEN_PROGRESS_FILE"
+}
+
+# The clock's reading and the wall time the sampler counted, in ms.
+read_clock() {
+    until { read -r progress sampled _ <"$clock_file"; } 2>/dev/null && [ -n "$progress" ]; do
+        kill -0 "$clock_pid" 2>/dev/null || fail "the sampler is not running"
+        sleep 0.01
+    done
+}
+
+# Reads the clock every tenth of a second for `ms` of wall time, checking
+# each reading against the one before and the wall time since the clock
+# started, as the script and as the sampler count it; then waits for two
+# more readings of the sampler, so that the last one follows a game stopped
+# now. Sets progress and sampled.
+last=0
 watch_clock() {
-    local start wall last=0
-    start="$((${EPOCHREALTIME/./} / 1000))"
-    clock_start "$work" "$@"
-    while :; do
+    local until_ms=$((${EPOCHREALTIME/./} / 1000 + $1)) wall
+    while [ $((${EPOCHREALTIME/./} / 1000)) -lt "$until_ms" ]; do
         sleep 0.1
-        # The file is empty until the sampler's first reading.
-        until { read -r progress sampled <"$clock_file"; } 2>/dev/null && [ -n "$progress" ]; do
-            kill -0 "$clock_pid" 2>/dev/null || fail "the sampler is not running"
-            sleep 0.01
-        done
-        wall=$((${EPOCHREALTIME/./} / 1000 - start))
+        read_clock
+        wall=$((${EPOCHREALTIME/./} / 1000 - clock_started))
         [ "$progress" -ge "$last" ] || fail "the clock ran backwards from $last to $progress ms"
-        [ "$progress" -ge 0 ] || fail "the clock stands at $progress ms"
         [ "$progress" -le "$sampled" ] && [ "$progress" -le "$wall" ] ||
             fail "the clock, at $progress ms, ran ahead of $sampled ms of wall time"
         last="$progress"
-        [ "$wall" -lt 4000 ] || break
     done
-    clock_stop
 }
 
-# Ends the processes started so far.
-stop_started() {
-    local started
-    for started in "${loops[@]}"; do kill "$started" 2>/dev/null || true; done
-    for started in "${loops[@]}"; do wait "$started" 2>/dev/null || true; done
-    loops=()
+# Waits until the sampler has read the progress file twice since now.
+settle() {
+    local from
+    read_clock
+    from="$sampled"
+    while read_clock && [ "$sampled" -lt $((from + 250)) ]; do
+        sleep 0.05
+    done
 }
 
-# 1. Two watched busy loops and the one that loads their processor.
-start_pinned bash -c 'while :; do :; done'
-first="$started"
-start_pinned bash -c 'while :; do :; done'
-second="$started"
-start_pinned bash -c 'while :; do :; done'
-watch_clock "$first" "$second"
-echo "busy loops: $progress ms of progress in $sampled ms"
-stop_started
+clock_started="$((${EPOCHREALTIME/./} / 1000))"
+clock_start "$work"
 
-# 2. A sleeper: no time is taken away. The two readings of the sampler's
-# microseconds, rounded down to milliseconds each, may differ by one.
-start_pinned sleep 60
-watch_clock "$started"
-echo "sleeper: $progress ms of progress in $sampled ms"
-[ $((sampled - progress)) -le 1 ] || fail "the clock lost $((sampled - progress)) ms while nothing waited"
-stop_started
+# 1. Half the pace, then a game started afresh.
+start_game 50
+watch_clock 2000
+stop_game
+first="$reported"
+settle
+start_game 50
+watch_clock 2000
+stop_game
+settle
+echo "two games at half pace: $progress ms of progress in $sampled ms; they reported $first + $reported ms"
+[ "$first" -gt 500 ] && [ "$reported" -gt 500 ] || fail "the stand-in games reported too little"
+[ "$progress" -eq $((first + reported)) ] ||
+    fail "the clock reads $progress ms where the games reported $first + $reported ms"
+
+clock_stop
+
+# 2. A game that reports more than the wall time, on a clock of its own.
+clock_started="$((${EPOCHREALTIME/./} / 1000))"
+last=0
+clock_start "$work"
+start_game 200
+watch_clock 2000
+stop_game
+read_clock
+echo "a game at twice the pace: $progress ms of progress in $sampled ms"
+[ "$progress" -ge $((sampled / 2)) ] || fail "the clock did not follow a game that ran on"
+clock_stop
 
 # 3. A step whose clock stands still (its sampler stopped) still ends, by
-# its wall-clock bound: four times its deadline of one second.
-clock_start "$work" $$
+# its wall-clock bound of four seconds here.
+wall_bound=4
+clock_start "$work"
 since="$(progress_clock)"
 kill -STOP "$clock_pid"
 start="$((${EPOCHREALTIME/./} / 1000))"
@@ -97,7 +132,6 @@ for ((tries = 0; ; tries++)); do
     sleep 0.1
 done
 wall=$((${EPOCHREALTIME/./} / 1000 - start))
-kill -CONT "$clock_pid"
 clock_stop
 echo "standing clock: the step ended after $wall ms: $deadline_note"
 [ "$wall" -ge 3900 ] || fail "the step ended after $wall ms, before its wall-clock bound"

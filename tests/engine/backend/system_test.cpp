@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -414,6 +415,51 @@ TEST(SystemTest, ALinkLineCutAtTheReadLimitIsDropped) {
         std::ofstream(path, std::ios::binary) << head << "URL=" << address << "\r\nIconIndex=0\r\n";
         EXPECT_EQ(OpenInChild(path).opened, c.opened ? address : "");
     }
+}
+
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pid, frames and milliseconds of a progress line.
+std::vector<long long> ProgressFields(const std::string& path) {
+    std::istringstream in(FileText(path));
+    std::vector<long long> fields;
+    for (long long value = 0; in >> value;) {
+        fields.push_back(value);
+    }
+    return fields;
+}
+
+}  // namespace
+
+TEST(SystemTest, FramesAreReportedOnlyToTheNamedProgressFile) {
+    const std::string first = TempPath("progress-first");
+    const std::string second = TempPath("progress-second");
+    setenv("CORVALEN_PROGRESS_FILE", first.c_str(), 1);
+    backend::ReportFrame(0.25);
+    const std::size_t width = FileText(first).size();
+    for (int frame = 2; frame <= 1000; ++frame) {
+        backend::ReportFrame(0.0155);
+    }
+    // 0.25 s and 999 frames of 15.5 ms; the line is written over in place, at
+    // the width of the first one.
+    EXPECT_EQ(ProgressFields(first), (std::vector<long long>{getpid(), 1000, 15734}));
+    EXPECT_EQ(FileText(first).size(), width);
+
+    // Another file starts the count again.
+    setenv("CORVALEN_PROGRESS_FILE", second.c_str(), 1);
+    backend::ReportFrame(0.1);
+    EXPECT_EQ(ProgressFields(second), (std::vector<long long>{getpid(), 1, 100}));
+
+    // Without the variable the files stay as they are.
+    unsetenv("CORVALEN_PROGRESS_FILE");
+    backend::ReportFrame(0.1);
+    EXPECT_EQ(ProgressFields(first), (std::vector<long long>{getpid(), 1000, 15734}));
+    EXPECT_EQ(ProgressFields(second), (std::vector<long long>{getpid(), 1, 100}));
 }
 
 }  // namespace

@@ -83,46 +83,47 @@ fail() {
 # How long, in seconds of the progress clock, a script waits on one step of
 # the game's progress. The deadline is far beyond what a step takes on an idle
 # machine; the waits end as soon as the step is seen. A step also ends after
-# wall_bound_factor times as long on the wall clock, however slowly the game
-# runs, so that a game that hangs while it keeps drawing fails within minutes.
+# wall_bound seconds of the wall clock, however slowly the game runs or if it
+# stops drawing, so that a game that never reaches the step fails within ten
+# minutes at any load.
 progress_deadline=120
-wall_bound_factor=4
+wall_bound=600
 
-# The progress clock: the wall clock less the time in which the game or the X
-# server could not run because they waited for a processor. A busy machine
-# runs the game at a fraction of its usual speed; the clock slows down with
-# it, so a deadline on it gives the game as many frames as on an idle
-# machine, where the two clocks keep pace.
+# The progress clock: how far the game itself has come. Each frame the game
+# writes how many frames it has drawn and the time those frames moved it on
+# by to $CORVALEN_PROGRESS_FILE (see backend::ReportFrame). A frame moves the
+# game on by the wall time since the one before, but by no more than a
+# quarter of a second: a busy machine that draws a few frames a second, or
+# none for a while, slows the game and this clock alike, and a step of the
+# game (an order that comes, a fade) takes as much of it as on an idle
+# machine, where it keeps pace with the wall clock.
 #
-# A sampler in the background reads, every tenth of a second, how long each
-# thread of the watched processes has waited while runnable (the second field
-# of /proc/<pid>/task/<tid>/schedstat). Of an interval of wall time dt it
-# takes away the longest wait of any one thread in it, at most dt. Waits of
-# several threads in one interval may overlap or not; the longest of them is
-# the part that surely was lost, and no moment is taken away twice. So the
-# clock never runs backwards and never runs faster than the wall clock. A
-# thread is counted from the second time the sampler sees it. The sampler
-# writes the clock and the wall time, in milliseconds since it started, to
-# $clock_file.
+# A sampler in the background reads the file every tenth of a second and
+# adds what the game gained since the reading before; a game started afresh
+# (another pid) counts from its own start, so the clock runs on over the
+# games a script starts one after the other and stands while none draws. It
+# never runs backwards, and never faster than the wall clock: a gain larger
+# than the wall time of its interval is carried over to the next ones. The
+# sampler writes the clock, the wall time (in milliseconds since it started)
+# and the frames drawn by the current game to $clock_file.
 #
-# Called as: clock_start <folder> [pid...]. With pids it watches those
-# processes; without, the game (the binary, run by the script or under its
-# timeout wrapper) and the X server among the script's children, looked up
-# twice a second.
+# Called as: clock_start <folder>.
 clock_file=""
 clock_pid=""
 clock_start() {
     local folder="$1"
-    shift
     clock_file="$folder/progress-clock"
-    rm -f "$clock_file" "$folder/clock-tick"
+    export CORVALEN_PROGRESS_FILE="$folder/game-progress"
+    rm -f "$clock_file" "$folder/clock-tick" "$CORVALEN_PROGRESS_FILE"
     mkfifo "$folder/clock-tick"
-    clock_sampler "$folder/clock-tick" "$@" &
+    clock_sampler "$folder/clock-tick" &
     clock_pid=$!
 }
 
 clock_stop() {
     if [ -n "$clock_pid" ]; then
+        # A stopped sampler would never take the TERM.
+        kill -CONT "$clock_pid" 2>/dev/null || true
         kill "$clock_pid" 2>/dev/null || true
         wait "$clock_pid" 2>/dev/null || true
     fi
@@ -130,53 +131,36 @@ clock_stop() {
 }
 
 clock_sampler() {
-    local tick fixed=("${@:2}") game_comm="" script="$$" tick_count=0
+    local tick script="$$"
     # Nothing is ever written to this pipe: a read from it is a pause that
     # needs no process of its own.
     exec {tick}<>"$1"
-    [ -z "${binary:-}" ] || game_comm="$(basename "$binary" | cut -c 1-15)"
-    local watched=("${fixed[@]}") last="${EPOCHREALTIME/./}" clock=0 wall_total=0 now dt lost
-    local task tid delay waited kids child comm
-    local -A before after
+    local last="${EPOCHREALTIME/./}" clock=0 wall_total=0 owed=0 now dt step
+    local game="" game_ms=0 frames=0 read_pid read_frames read_ms
     while kill -0 "$script" 2>/dev/null; do
-        if [ "${#fixed[@]}" -eq 0 ] && [ $((tick_count % 5)) -eq 0 ]; then
-            watched=()
-            kids="$(pgrep -d , -P "$script" 2>/dev/null)" || kids=""
-            if [ -n "$kids" ]; then
-                for child in ${kids//,/ } $(pgrep -P "$kids" 2>/dev/null); do
-                    { read -r comm <"/proc/$child/comm"; } 2>/dev/null || continue
-                    if [ "$comm" = Xvfb ] || [ "$comm" = "$game_comm" ]; then
-                        watched+=("$child")
-                    fi
-                done
-            fi
-        fi
-        tick_count=$((tick_count + 1))
         read -r -t 0.1 -u "$tick" _ || true
         now="${EPOCHREALTIME/./}"
         dt=$((now - last))
         last="$now"
-        lost=0
-        after=()
-        for task in "${watched[@]}"; do
-            for tid in /proc/"$task"/task/*; do
-                { read -r _ delay _ <"$tid/schedstat"; } 2>/dev/null || continue
-                tid="${tid##*/}"
-                after[$tid]="$delay"
-                if [ -n "${before[$tid]:-}" ]; then
-                    waited=$(((delay - ${before[$tid]}) / 1000))
-                    [ "$waited" -le "$lost" ] || lost="$waited"
-                fi
-            done
-        done
-        before=()
-        for tid in "${!after[@]}"; do before[$tid]="${after[$tid]}"; done
-        [ "$lost" -le "$dt" ] || lost="$dt"
-        clock=$((clock + dt - lost))
+        # A game that has only just opened the file leaves it empty for a
+        # moment: no reading then.
+        if { read -r read_pid read_frames read_ms <"$CORVALEN_PROGRESS_FILE"; } 2>/dev/null &&
+            [[ "$read_pid$read_frames$read_ms" =~ ^[0-9]+$ ]]; then
+            if [ "$read_pid" != "$game" ]; then
+                game="$read_pid"
+                game_ms=0
+            fi
+            [ "$read_ms" -le "$game_ms" ] || owed=$((owed + (read_ms - game_ms) * 1000))
+            game_ms="$read_ms"
+            frames="$read_frames"
+        fi
+        step=$((owed < dt ? owed : dt))
+        owed=$((owed - step))
+        clock=$((clock + step))
         wall_total=$((wall_total + dt))
         # Written over in place, at a fixed width, so that a reader never
         # finds the file empty.
-        printf '%12d %12d\n' $((clock / 1000)) $((wall_total / 1000)) 1<>"$clock_file"
+        printf '%12d %12d %12d\n' $((clock / 1000)) $((wall_total / 1000)) "$frames" 1<>"$clock_file"
     done
 }
 
@@ -197,32 +181,65 @@ progress_clock() {
     echo "$ms,$((${EPOCHREALTIME/./} / 1000))"
 }
 
+# The frames the current game has drawn, as the sampler last read them.
+game_frames() {
+    local ms frames
+    { read -r ms _ frames <"$clock_file"; } 2>/dev/null || frames=0
+    echo "${frames:-0}"
+}
+
 # Waits `ms` milliseconds of the progress clock. The game reads the mouse
-# buttons and keys once a frame, as they stand; a button pressed and let go
-# within one frame is never seen. Held this long, it stays down over several
-# frames even on a busy machine, whose frames last many times longer than an
-# idle one's. The wait ends after twenty times as long on the wall clock.
+# buttons and keys once a frame, as they stand; held this long, a button
+# stays down over a frame or more however slowly the game draws. Ends early
+# when the game has ended (a click on Exit); fails when it makes no such
+# progress inside the wall-clock bound.
 game_wait() {
     local ms="$1" since
     since="$(progress_clock)"
-    sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
-    while ! since_at_least "$since" "$ms" "$((ms * 20))"; do
+    while ! since_at_least "$since" "$ms"; do
+        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
+        wall_bound_left "$since" || fail "the game did not move on by $ms ms"
         sleep 0.03
     done
 }
 
-# Whether `ms` milliseconds of the progress clock, or `wall_ms` of the wall
-# clock, have passed since the reading `since`.
+# Waits for the running game to draw `n` frames more (a new game counts from
+# its first), so that what is shown next comes from a later frame than what
+# was shown before. Fails when no frame comes inside the wall-clock bound.
+wait_frames() {
+    local n="$1" since first now
+    since="$(progress_clock)"
+    first="$(game_frames)"
+    while :; do
+        now="$(game_frames)"
+        [ "$now" -ge $((first + n)) ] || [ "$now" -lt "$first" ] && return 0
+        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
+        wall_bound_left "$since" || fail "the game drew no frame"
+        sleep 0.02
+    done
+}
+
+# Whether the wall-clock bound has not yet run out since the reading `since`;
+# when it has, deadline_note tells so.
+wall_bound_left() {
+    local wall=$((${EPOCHREALTIME/./} / 1000 - ${1#*,}))
+    [ "$wall" -ge $((wall_bound * 1000)) ] || return 0
+    deadline_note="the wall-clock bound of $wall_bound s ran out"
+    return 1
+}
+
+# Whether `ms` milliseconds of the progress clock have passed since the
+# reading `since`.
 since_at_least() {
     local now
     now="$(progress_clock)" || fail "no reading of the progress clock"
-    [ $((${now%,*} - ${since%,*})) -ge "$2" ] || [ $((${now#*,} - ${since#*,})) -ge "$3" ]
+    [ $((${now%,*} - ${1%,*})) -ge "$2" ]
 }
 
 # Whether fewer than `limit` seconds (the progress deadline unless given)
 # have passed on the progress clock since its reading `since`, and fewer than
-# wall_bound_factor times as many on the wall clock. When either has run out,
-# deadline_note tells which, for fail to add.
+# wall_bound on the wall clock. When either has run out, deadline_note tells
+# which, for fail to add.
 deadline_note=""
 before_deadline() {
     local since="$1" limit="${2:-$progress_deadline}" now progress wall
@@ -233,8 +250,8 @@ before_deadline() {
         deadline_note="$limit s of progress passed, in $((wall / 1000)) s of wall time"
         return 1
     fi
-    if [ "$wall" -ge $((limit * wall_bound_factor * 1000)) ]; then
-        deadline_note="the wall-clock bound of $((limit * wall_bound_factor)) s ran out"
+    if [ "$wall" -ge $((wall_bound * 1000)) ]; then
+        deadline_note="the wall-clock bound of $wall_bound s ran out"
         deadline_note+=" after $((progress / 1000)) s of progress"
         return 1
     fi

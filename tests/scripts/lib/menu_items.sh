@@ -70,12 +70,14 @@ yellow() {
 # where xdotool puts the pointer.
 fullscreen=0
 
-# Takes a screenshot of the window, again while the X server is too busy to
+# Takes a screenshot of the window once the game has moved on by 0.3 s of its
+# own time since the call (so shots taken one after the other show the game
+# that much apart, at any load), again while the X server is too busy to
 # answer.
 shoot() {
     local try
     for try in 1 2 3 4 5; do
-        sleep 0.3
+        game_wait 300
         import -window "$window" "$(shot_file "$1")" 2>/dev/null && return 0
     done
     fail "no screenshot $1"

@@ -130,22 +130,23 @@ shoot_until_changed() {
     while before_deadline "$since"; do
         shoot "$name"
         [ "$(differing "$before" "$name" "$crop" 10%)" -gt "$min" ] && return 0
-        sleep 0.3
     done
     fail "$name: no change inside $crop"
 }
 
 # Clicks design point (x, y) until the screen changes as shoot_until_changed
 # sees it: a click given while a page still fades in is not taken, so a
-# loaded machine may need a second one.
+# loaded machine may need a second one, given when three seconds of the
+# game's time have shown no change.
 click_until_changed() {
-    local name="$1" before="$2" crop="$3" min="$4" x="$5" y="$6"
-    for _ in $(seq 1 5); do
+    local name="$1" before="$2" crop="$3" min="$4" x="$5" y="$6" since clicked
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
         click_at "$x" "$y"
-        for _ in $(seq 1 8); do
+        clicked="$(progress_clock)"
+        while before_deadline "$clicked" 3; do
             shoot "$name"
             [ "$(differing "$before" "$name" "$crop" 10%)" -gt "$min" ] && return 0
-            sleep 0.3
         done
     done
     fail "$name: clicks at ($x, $y) change nothing inside $crop"
