@@ -169,7 +169,7 @@ double MedianMicroseconds(std::vector<double>& times) {
 template <typename Draw>
 ReplayComparison CompareWithReplay(backend::IRenderDevice* device, Draw&& draw) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kFrames = 201;
+    constexpr int FRAMES = 201;
     device->RecordDraws(true);
     draw();
     device->RecordDraws(false);
@@ -180,7 +180,7 @@ ReplayComparison CompareWithReplay(backend::IRenderDevice* device, Draw&& draw) 
     const auto since = [](Clock::time_point start, Clock::time_point end) {
         return std::chrono::duration<double, std::micro>(end - start).count();
     };
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < FRAMES; ++frame) {
         const Clock::time_point start = Clock::now();
         draw();
         const Clock::time_point middle = Clock::now();
@@ -713,12 +713,12 @@ void BM_LevelMemory(benchmark::State& state) {
             app->RenderFrame();
         }
     }
-    constexpr double kMiB = 1024.0 * 1024.0;
-    state.counters["rss_MB"] = static_cast<double>(ResidentBytes()) / kMiB;
+    constexpr double MIB = 1024.0 * 1024.0;
+    state.counters["rss_MB"] = static_cast<double>(ResidentBytes()) / MIB;
     // Resident pages of the heap and other private memory, and those read
     // from files: the program and its libraries.
-    state.counters["rss_anonymous_MB"] = static_cast<double>(StatusBytes("RssAnon")) / kMiB;
-    state.counters["rss_files_MB"] = static_cast<double>(StatusBytes("RssFile")) / kMiB;
+    state.counters["rss_anonymous_MB"] = static_cast<double>(StatusBytes("RssAnon")) / MIB;
+    state.counters["rss_files_MB"] = static_cast<double>(StatusBytes("RssFile")) / MIB;
     CResourceManager& resources = ResourceManager::Instance();
     const CoverageMask location = CoverageBit(3);
     double kept = 0.0;
@@ -733,19 +733,19 @@ void BM_LevelMemory(benchmark::State& state) {
          : (image.coverage & location) != 0    ? level
                                                : other) += bytes;
     }
-    state.counters["textures_kept_MB"] = kept / kMiB;
-    state.counters["textures_location_MB"] = level / kMiB;
-    state.counters["textures_other_MB"] = other / kMiB;
+    state.counters["textures_kept_MB"] = kept / MIB;
+    state.counters["textures_location_MB"] = level / MIB;
+    state.counters["textures_other_MB"] = other / MIB;
     const struct mallinfo2 heap = mallinfo2();
-    state.counters["heap_in_use_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMiB;
-    state.counters["heap_free_kept_MB"] = static_cast<double>(heap.fordblks) / kMiB;
+    state.counters["heap_in_use_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / MIB;
+    state.counters["heap_free_kept_MB"] = static_cast<double>(heap.fordblks) / MIB;
     const std::int64_t beforeTrim = ResidentBytes();
     malloc_trim(0);
-    state.counters["trimmed_MB"] = static_cast<double>(beforeTrim - ResidentBytes()) / kMiB;
+    state.counters["trimmed_MB"] = static_cast<double>(beforeTrim - ResidentBytes()) / MIB;
     const std::int64_t beforeSounds = ResidentBytes();
     resources.GetSoundManager().Shutdown();
     malloc_trim(0);
-    state.counters["sounds_MB"] = static_cast<double>(beforeSounds - ResidentBytes()) / kMiB;
+    state.counters["sounds_MB"] = static_cast<double>(beforeSounds - ResidentBytes()) / MIB;
     ClearWorld();
 }
 BENCHMARK(BM_LevelMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -27,8 +27,8 @@ bool IsEmptyRect(const MenuRect& rect) {
 // Moved by `times` heights; the sums stop at the ends of the int32 range.
 MenuRect MovedDown(MenuRect rect, std::int32_t height, std::int64_t times) {
     const std::int64_t by = times * height;
-    rect.top = SaturateToInt32(rect.top + by);
-    rect.bottom = SaturateToInt32(rect.bottom + by);
+    rect.top = SaturatingAdd(rect.top, by);
+    rect.bottom = SaturatingAdd(rect.bottom, by);
     return rect;
 }
 

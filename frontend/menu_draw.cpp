@@ -93,7 +93,7 @@ void CMenu::DrawItem(const MenuItem& item) const {
               {(item.x - (trackWidth + 1.0f) * item.scale / 2.0f) * m_scaleX, item.y * m_scaleY},
               item.colour);
         MenuRect filled = item.sourceRect;
-        filled.right = SaturateToInt32(std::int64_t{filled.left} + TruncateToInt32(fill));
+        filled.right = SaturatingAdd(filled.left, TruncateToInt32(fill));
         const auto rise =
             static_cast<float>(std::int64_t{RectHeight(item.sourceRect)} - RectHeight(item.rect1)) *
             item.scale;

@@ -107,7 +107,7 @@ void CGameSession::PlayLevelMusic(bool restart) {
 CProfile* CGameSession::AddCash(std::int32_t amount) {
     CProfile* profile = GetCurrentProfile();
     if (profile != nullptr) {
-        profile->levelCash = SaturateToInt32(std::int64_t{profile->levelCash} + amount);
+        profile->levelCash = SaturatingAdd(profile->levelCash, amount);
         m_shownCashSpeed = 2.0f * (static_cast<float>(profile->levelCash) - profile->shownCash);
     }
     return profile;
@@ -116,8 +116,8 @@ CProfile* CGameSession::AddCash(std::int32_t amount) {
 CProfile* CGameSession::AddToTotals(std::int32_t amount) {
     CProfile* profile = GetCurrentProfile();
     if (profile != nullptr) {
-        profile->savings = SaturateToInt32(std::int64_t{profile->savings} + amount);
-        profile->totalScore = SaturateToInt32(std::int64_t{profile->totalScore} + amount);
+        profile->savings = SaturatingAdd(profile->savings, amount);
+        profile->totalScore = SaturatingAdd(profile->totalScore, amount);
     }
     return profile;
 }
@@ -125,7 +125,7 @@ CProfile* CGameSession::AddToTotals(std::int32_t amount) {
 CProfile* CGameSession::AddToCounter(std::int32_t amount) {
     CProfile* profile = GetCurrentProfile();
     if (profile != nullptr) {
-        profile->secondCounter = SaturateToInt32(std::int64_t{profile->secondCounter} + amount);
+        profile->secondCounter = SaturatingAdd(profile->secondCounter, amount);
         m_shownCounterSpeed =
             2.0f * (static_cast<float>(profile->secondCounter) - profile->secondCounterShown);
     }
@@ -135,7 +135,7 @@ CProfile* CGameSession::AddToCounter(std::int32_t amount) {
 CProfile* CGameSession::AddTry() {
     CProfile* profile = GetCurrentProfile();
     if (profile != nullptr) {
-        profile->tries = SaturateToInt32(std::int64_t{profile->tries} + 1);
+        profile->tries = SaturatingAdd(profile->tries, 1);
     }
     return profile;
 }

@@ -187,9 +187,9 @@ bool CGameSession::ServePendingSteps() {
         // Training and bonus levels walk levels.xml without counting as
         // story levels.
         if (!m_level.bonus && profile.levelIndex != 1 && profile.levelIndex != 24) {
-            profile.storyLevel = SaturateToInt32(std::int64_t{profile.storyLevel} + 1);
+            profile.storyLevel = SaturatingAdd(profile.storyLevel, 1);
         }
-        profile.levelIndex = SaturateToInt32(std::int64_t{profile.levelIndex} + 1);
+        profile.levelIndex = SaturatingAdd(profile.levelIndex, 1);
         StartGame(false, false);
         return false;
     }
@@ -362,7 +362,7 @@ void CGameSession::HandleKeys(backend::IRenderDevice* device, const InputState& 
         return;
     }
     if (input.KeyWentDown(KEY_DEBUG_SAVINGS) && HasModeBits(MODE_SHOP) && !HasModeBits(MODE_MAP)) {
-        profile->savings = SaturateToInt32(std::int64_t{profile->savings} + DEBUG_SAVINGS);
+        profile->savings = SaturatingAdd(profile->savings, DEBUG_SAVINGS);
         sound::PlaySample(sound::SAVINGS_ADDED);
     }
     if (input.KeyWentDown(KEY_DEBUG_SKIP) && !HasModeBits(MODE_MENU | MODE_FADE_OUT)) {

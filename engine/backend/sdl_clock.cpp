@@ -10,7 +10,7 @@ namespace {
 
 // One second on top of the counter keeps both readings above zero even on a
 // counter that starts at 0.
-constexpr std::uint64_t kOffsetMilliseconds = 1000;
+constexpr std::uint64_t OFFSET_MILLISECONDS = 1000;
 
 class CSdlClock : public IClock {
 public:
@@ -26,7 +26,7 @@ public:
         const std::uint64_t part = counter % m_frequency;
         return static_cast<double>(whole) +
                static_cast<double>(part) / static_cast<double>(m_frequency) +
-               static_cast<double>(kOffsetMilliseconds) / 1000.0;
+               static_cast<double>(OFFSET_MILLISECONDS) / 1000.0;
     }
 
     std::uint64_t Milliseconds() override {
@@ -34,7 +34,7 @@ public:
         const std::uint64_t counter = SDL_GetPerformanceCounter();
         const std::uint64_t whole = counter / m_frequency;
         const std::uint64_t part = counter % m_frequency;
-        return whole * 1000 + part * 1000 / m_frequency + kOffsetMilliseconds;
+        return whole * 1000 + part * 1000 / m_frequency + OFFSET_MILLISECONDS;
     }
 
     void Sleep(std::uint32_t milliseconds) override { SDL_Delay(milliseconds); }

@@ -62,9 +62,9 @@ std::uint32_t LittleEndian32(const unsigned char* bytes) {
 
 // A declared size can be anything a file claims; it is kept within int.
 void StoreSize(std::uint64_t width, std::uint64_t height, PictureHeader& header) {
-    constexpr std::uint64_t kMost = 0x7FFFFFFF;
-    header.width = static_cast<int>(std::min(width, kMost));
-    header.height = static_cast<int>(std::min(height, kMost));
+    constexpr std::uint64_t LARGEST_SIDE = 0x7FFFFFFF;
+    header.width = static_cast<int>(std::min(width, LARGEST_SIDE));
+    header.height = static_cast<int>(std::min(height, LARGEST_SIDE));
 }
 
 // The signature, the length and type of the first chunk and the 13 bytes of

@@ -50,7 +50,7 @@ std::uint8_t TakeChange(std::uint8_t& state) {
 // Extended keys (E0-prefixed on the wire) carry bit 7, as keyboard drivers
 // report them. Keys missing here (media keys of exotic layouts, the second
 // row of function keys past F15) read as 0 and are ignored.
-constexpr std::pair<SDL_Scancode, std::uint8_t> kScanCodes[] = {
+constexpr std::pair<SDL_Scancode, std::uint8_t> SCAN_CODES[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},
     {SDL_SCANCODE_1, 0x02},
     {SDL_SCANCODE_2, 0x03},
@@ -193,13 +193,13 @@ constexpr std::pair<SDL_Scancode, std::uint8_t> kScanCodes[] = {
 
 constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> BuildTable() {
     std::array<std::uint8_t, SDL_NUM_SCANCODES> table{};
-    for (const auto& [sdlCode, scanCode] : kScanCodes) {
+    for (const auto& [sdlCode, scanCode] : SCAN_CODES) {
         table[sdlCode] = scanCode;
     }
     return table;
 }
 
-constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> kTable = BuildTable();
+constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> SCAN_CODE_TABLE = BuildTable();
 
 }  // namespace
 
@@ -295,7 +295,7 @@ std::uint8_t ScanCodeFromSdl(int sdlScancode) {
     if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) {
         return 0;
     }
-    return kTable[static_cast<std::size_t>(sdlScancode)];
+    return SCAN_CODE_TABLE[static_cast<std::size_t>(sdlScancode)];
 }
 
 }  // namespace sdl

@@ -384,8 +384,8 @@ bool CResourceManager::ReadFontFile(FontRecord& font) {
             glyph.height = font.height;
             glyph.left = static_cast<std::int32_t>(x % m);
             glyph.top = x > m ? SaturateToInt32(h * (x / m)) : y;
-            glyph.right = SaturateToInt32(std::int64_t{glyph.left} + w);
-            glyph.bottom = SaturateToInt32(std::int64_t{glyph.top} + h);
+            glyph.right = SaturatingAdd(glyph.left, w);
+            glyph.bottom = SaturatingAdd(glyph.top, h);
             glyph.sheetX = glyph.left;
             glyph.sheetY = glyph.top;
             glyph.width = w;

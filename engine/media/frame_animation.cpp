@@ -233,12 +233,9 @@ HResult CFrameAnimation::DrawCurrent(backend::IRenderDevice* device, Vec2 screen
                             screenScale.y};
     // Edges near the ends of the range (a broken frame file) stop there instead
     // of overflowing; the device keeps the draw inside the picture.
-    const auto cropped = [](std::int32_t edge, std::int32_t crop) {
-        return SaturateToInt32(std::int64_t{edge} + crop);
-    };
     const backend::Rect source{
-        cropped(frame.left, clip->cropLeft), cropped(frame.top, clip->cropTop),
-        cropped(frame.right, clip->cropRight), cropped(frame.bottom, clip->cropBottom)};
+        SaturatingAdd(frame.left, clip->cropLeft), SaturatingAdd(frame.top, clip->cropTop),
+        SaturatingAdd(frame.right, clip->cropRight), SaturatingAdd(frame.bottom, clip->cropBottom)};
     const Vec2 centre{m_centreX, m_centreY};
     CResourceManager& resources = ResourceManager::Instance();
     if (additive) {

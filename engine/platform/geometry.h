@@ -55,6 +55,15 @@ constexpr std::int32_t SaturateToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(value < low ? low : (value > high ? high : value));
 }
 
+// a + b, stopping at the ends of the int32 range. b is 64 bits wide so that a
+// negated int32 or a product can be added as well; beyond 2^32 either way the
+// sum is past the range from any a, so b is cut there before adding and the
+// 64-bit sum cannot overflow either.
+constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
+    constexpr std::int64_t reach = std::int64_t{1} << 32;
+    return SaturateToInt32(std::int64_t{a} + (b < -reach ? -reach : (b > reach ? reach : b)));
+}
+
 // A float cut toward zero; beyond the range of int32 it stays at the nearest
 // end instead of being undefined, and NaN gives 0.
 constexpr std::int32_t TruncateToInt32(float value) {

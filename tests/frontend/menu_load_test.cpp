@@ -19,8 +19,8 @@ bool SameRect(const MenuRect& a, const MenuRect& b) {
 }
 
 TEST_F(MenuTest, RectanglesAreDerivedFromTheItemHeight) {
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t LOWEST = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t HIGHEST = std::numeric_limits<std::int32_t>::max();
     struct Case {
         const char* name;
         const char* attributes;
@@ -54,16 +54,16 @@ TEST_F(MenuTest, RectanglesAreDerivedFromTheItemHeight) {
          61},
         {"coordinates at the ends of the range",
          "r_left='-2147483648' r_top='0' r_right='2147483647' r_bottom='2147483647'",
-         {kMin, 0, kMax, kMax},
-         {kMin, kMax, kMax, kMax},
-         {kMin, kMax, kMax, kMax},
-         kMax,
-         kMax},
+         {LOWEST, 0, HIGHEST, HIGHEST},
+         {LOWEST, HIGHEST, HIGHEST, HIGHEST},
+         {LOWEST, HIGHEST, HIGHEST, HIGHEST},
+         HIGHEST,
+         HIGHEST},
         {"moved down past the end of the range",
          "r_top='2000000000' r_bottom='2100000000'",
          {0, 2000000000, 206, 2100000000},
-         {0, 2100000000, 206, kMax},
-         {0, kMax, 206, kMax},
+         {0, 2100000000, 206, HIGHEST},
+         {0, HIGHEST, 206, HIGHEST},
          206,
          100000000},
     };

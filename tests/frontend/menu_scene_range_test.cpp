@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t LOWEST = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t HIGHEST = std::numeric_limits<std::int32_t>::max();
 
 // 41 digits: more than a float holds, so the speed reads as infinity.
 const std::string HUGE_SPEED(41, '9');
@@ -40,10 +40,10 @@ TEST_F(MenuSceneRangeTest, AScrollWithNumbersOutOfRangeCutsClampedPieces) {
     const Case cases[] = {
         {"an infinite speed on a frame of no length", "256", HUGE_SPEED, 0.0f, 0.0f, 256, 0},
         {"an infinite speed backwards", "256", "-" + HUGE_SPEED, 0.0f, 0.0f, 256, 0},
-        {"the highest right edge", "2147483647", "64", 0.0f, 0.0f, kMax, 0},
-        {"both at once", "2147483647", HUGE_SPEED, 0.0f, 0.0f, kMax, 0},
+        {"the highest right edge", "2147483647", "64", 0.0f, 0.0f, HIGHEST, 0},
+        {"both at once", "2147483647", HUGE_SPEED, 0.0f, 0.0f, HIGHEST, 0},
         // 200 texels left of the lowest edge is the next float below the range.
-        {"the lowest right edge, moved on", "-2147483648", "200", 1.0f, 200.0f, kMin, 200},
+        {"the lowest right edge, moved on", "-2147483648", "200", 1.0f, 200.0f, LOWEST, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

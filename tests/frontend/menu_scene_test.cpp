@@ -462,8 +462,8 @@ TEST_F(SceneAnimationTest, RunsTable) {
 // Frame numbers, steps and cell sizes from the file may sit at the ends of the
 // int32 range: the frame and its rectangle then stop at those ends.
 TEST_F(SceneAnimationTest, ExtremeNumbersGiveDefinedFrames) {
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t LOWEST = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t HIGHEST = std::numeric_limits<std::int32_t>::max();
     struct Case {
         const char* name;
         std::int32_t columns, lastX, backAnim, curX, dirX;
@@ -472,12 +472,14 @@ TEST_F(SceneAnimationTest, ExtremeNumbersGiveDefinedFrames) {
         std::int32_t left, right;                // the cell's columns after it
     };
     const Case cases[] = {
-        {"a step past the last number", 4, 3, 0, 1, kMax, 8, 28, kMax - 4, 0, kMax, kMax},
-        {"turning back from the lowest step", 4, 3, 1, 3, kMin, 8, 28, kMax - 4, 0, kMax, kMax},
-        {"a grid of the lowest width", kMin, 5, 0, 1, 1, 8, 28, kMax, 0, kMax, kMax},
-        {"a frame far along the row", kMax, kMax - 1, 0, 1000000000, 1, 8, 28, 1000000001, 0, kMax,
-         kMax},
-        {"a cell as wide as the range", 4, 3, 0, 1, 1, kMin, kMax, 2, 0, kMax, kMax},
+        {"a step past the last number", 4, 3, 0, 1, HIGHEST, 8, 28, HIGHEST - 4, 0, HIGHEST,
+         HIGHEST},
+        {"turning back from the lowest step", 4, 3, 1, 3, LOWEST, 8, 28, HIGHEST - 4, 0, HIGHEST,
+         HIGHEST},
+        {"a grid of the lowest width", LOWEST, 5, 0, 1, 1, 8, 28, HIGHEST, 0, HIGHEST, HIGHEST},
+        {"a frame far along the row", HIGHEST, HIGHEST - 1, 0, 1000000000, 1, 8, 28, 1000000001, 0,
+         HIGHEST, HIGHEST},
+        {"a cell as wide as the range", 4, 3, 0, 1, 1, LOWEST, HIGHEST, 2, 0, HIGHEST, HIGHEST},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,18 +499,18 @@ TEST_F(SceneAnimationTest, ExtremeNumbersGiveDefinedFrames) {
 
     // Cuts added to a cell at the end of the range stop there too.
     SceneAnimation& a = Animation(4, 1, 3, 0, 0, 1, 0);
-    a.cut_left = a.cut_right = kMax;
-    a.cut_top = a.cut_bottom = kMin;
-    object.r_left = kMax - 10;
+    a.cut_left = a.cut_right = HIGHEST;
+    a.cut_top = a.cut_bottom = LOWEST;
+    object.r_left = HIGHEST - 10;
     object.visible = true;
     device.draws.clear();
     EXPECT_EQ(object.Render(1.0f, 1.0f), RESULT_OK);
     ASSERT_EQ(device.draws.size(), 1u);
     ASSERT_TRUE(device.draws[0].source);
-    EXPECT_EQ(device.draws[0].source->left, kMax);
-    EXPECT_EQ(device.draws[0].source->right, kMax);
-    EXPECT_EQ(device.draws[0].source->top, kMin + 16);
-    EXPECT_EQ(device.draws[0].source->bottom, kMin + 26);
+    EXPECT_EQ(device.draws[0].source->left, HIGHEST);
+    EXPECT_EQ(device.draws[0].source->right, HIGHEST);
+    EXPECT_EQ(device.draws[0].source->top, LOWEST + 16);
+    EXPECT_EQ(device.draws[0].source->bottom, LOWEST + 26);
 }
 
 TEST_F(SceneAnimationTest, AFrameStaysUntilItsDelayIsOver) {

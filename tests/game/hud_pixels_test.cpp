@@ -31,12 +31,12 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr std::uint32_t kBlack = 0xFF000000;
-constexpr int kTolerance = 1;
-constexpr float kDimmed = 127.0f;
-constexpr float kFull = 255.0f;
+constexpr int WIDTH = 1024;
+constexpr int HEIGHT = 768;
+constexpr std::uint32_t BLACK = 0xFF000000;
+constexpr int TOLERANCE = 1;
+constexpr float DIMMED = 127.0f;
+constexpr float FULL = 255.0f;
 
 // One picture as the screen should show it: a source rectangle given as the
 // screen tables give it (left, right, top, bottom), its top-left corner on the
@@ -49,7 +49,7 @@ struct Layer {
     int bottom;
     int x;
     int y;
-    float brightness = kFull;
+    float brightness = FULL;
 };
 
 // An area of the screen: left, top, right, bottom (right and bottom excluded).
@@ -64,7 +64,7 @@ struct Area {
 // What a case sets before its frame.
 struct FrameSetup {
     std::uint32_t mode = MODE_GAME;
-    float fade = kFull;
+    float fade = FULL;
     std::int32_t storyLevel = 7;
     bool bonus = false;
     float timeLeft = 30.0f;
@@ -88,21 +88,21 @@ struct PixelCase {
 };
 
 // The numbers of the play HUD: the cash and the story level.
-const Area kCashText{10, 30, 82, 92};
+const Area CASH_TEXT{10, 30, 82, 92};
 // The bonus game's own line under its score bar ("saved/total").
-const Area kBonusGoalText{830, 700, 970, 768};
-const Area kLevelText{110, 28, 176, 80};
+const Area BONUS_GOAL_TEXT{830, 700, 970, 768};
+const Area LEVEL_TEXT{110, 28, 176, 80};
 // The shop's savings, six digits wide.
-const Area kSavingsText{0, 30, 110, 92};
+const Area SAVINGS_TEXT{0, 30, 110, 92};
 
 Layer Button(const char* image, int left, int right, int top, int bottom, int x, int y,
-             float brightness = kFull) {
+             float brightness = FULL) {
     return {image, left, right, top, bottom, x, y, brightness};
 }
 
 // The captioned buttons all show the same picture; their captions are absent
 // from this test's language table.
-Layer CaptionedButton(int x, int y, float brightness = kFull) {
+Layer CaptionedButton(int x, int y, float brightness = FULL) {
     return Button("GUI", 0, 235, 86, 151, x, y, brightness);
 }
 
@@ -127,11 +127,11 @@ std::vector<Layer> Join(std::vector<Layer> first, const std::vector<Layer>& seco
     return first;
 }
 
-Layer FullScreen(const char* image, float b = kFull) {
+Layer FullScreen(const char* image, float b = FULL) {
     return {image, 0, 1024, 0, 768, 0, 0, b};
 }
 
-const Layer kNextButton = Button("GUI", 238, 332, 169, 238, 925, 697);
+const Layer NEXT_BUTTON = Button("GUI", 238, 332, 169, 238, 925, 697);
 
 // The map with the marks of the levels before `level`, the current level's
 // large mark and, at full size, the marker.
@@ -177,7 +177,7 @@ protected:
                                    "<texts><text id=\"CLOSED\" data=\"CLOSED\"/></texts>");
         // The room behind the HUD stays empty, so that only the HUD's own
         // pictures are compared.
-        s_screen.Start(kWidth, kHeight, 1.0f, "hud pixels");
+        s_screen.Start(WIDTH, HEIGHT, 1.0f, "hud pixels");
         for (const char* comic : {"COMICS_3", "COMICS_4", "COMICS_5"}) {
             ASSERT_EQ(ResourceManager::Instance().LoadImageById(s_screen.device.get(), comic),
                       RESULT_OK)
@@ -207,7 +207,7 @@ protected:
         if (setup.purchase) {
             ASSERT_TRUE(g_gameSession.TryPurchase(true, ITEM_FOOTWEAR, -1));
         }
-        g_gameSession.SetGameMode(setup.fade < kFull ? MODE_GAME | MODE_PAUSED : MODE_GAME);
+        g_gameSession.SetGameMode(setup.fade < FULL ? MODE_GAME | MODE_PAUSED : MODE_GAME);
         g_gameSession.UpdateFade(1.0f);
         ASSERT_EQ(g_gameSession.GetFadeLevel(), setup.fade);
         g_gameSession.SetGameMode(setup.mode);
@@ -218,7 +218,7 @@ protected:
         input.cursorX = setup.cursor.x;
         input.cursorY = setup.cursor.y;
         input.currentMouse.buttons[0] = setup.pressed ? 0x80 : 0x00;
-        s_screen.device->Clear(kBlack);
+        s_screen.device->Clear(BLACK);
         EXPECT_TRUE(s_screen.device->BeginScene());
         g_scene.Render(s_screen.device.get(), input, Vec2{1.0f, 1.0f});
         s_screen.device->EndScene();
@@ -242,7 +242,7 @@ protected:
                     << path;
             }
             for (std::uint32_t& pixel : picture.pixels) {
-                pixel = pixel == kBlack ? 0u : pixel;
+                pixel = pixel == BLACK ? 0u : pixel;
             }
             found = pictures.emplace(id, std::move(picture)).first;
         }
@@ -252,7 +252,7 @@ protected:
     // The layers composed over black, each scaled 1:1 and darkened to its
     // brightness, with alpha blending.
     static std::vector<std::uint32_t> Compose(const std::vector<Layer>& layers) {
-        std::vector<std::uint32_t> screen(static_cast<std::size_t>(kWidth * kHeight), kBlack);
+        std::vector<std::uint32_t> screen(static_cast<std::size_t>(WIDTH * HEIGHT), BLACK);
         for (const Layer& layer : layers) {
             const backend::DecodedImage& picture = Picture(layer.image);
             const auto grey = static_cast<std::uint32_t>(layer.brightness);
@@ -260,7 +260,7 @@ protected:
                 for (int sx = layer.left; sx < std::min(layer.right, picture.width); ++sx) {
                     const int dx = layer.x + sx - layer.left;
                     const int dy = layer.y + sy - layer.top;
-                    if (dx < 0 || dy < 0 || dx >= kWidth || dy >= kHeight) {
+                    if (dx < 0 || dy < 0 || dx >= WIDTH || dy >= HEIGHT) {
                         continue;
                     }
                     const std::uint32_t source =
@@ -269,8 +269,8 @@ protected:
                     if (alpha == 0u) {
                         continue;
                     }
-                    std::uint32_t& target = screen[static_cast<std::size_t>(dy * kWidth + dx)];
-                    std::uint32_t blended = kBlack;
+                    std::uint32_t& target = screen[static_cast<std::size_t>(dy * WIDTH + dx)];
+                    std::uint32_t blended = BLACK;
                     for (int shift = 0; shift < 24; shift += 8) {
                         const std::uint32_t s = Channel(source, shift) * grey / 255u;
                         const std::uint32_t d = Channel(target, shift);
@@ -290,7 +290,7 @@ protected:
     static bool Near(std::uint32_t a, std::uint32_t b) {
         for (int shift = 0; shift < 24; shift += 8) {
             if (std::abs(static_cast<int>(Channel(a, shift)) -
-                         static_cast<int>(Channel(b, shift))) > kTolerance) {
+                         static_cast<int>(Channel(b, shift))) > TOLERANCE) {
                 return false;
             }
         }
@@ -301,7 +301,7 @@ protected:
         SCOPED_TRACE(c.name);
         Apply(c.setup);
         const std::vector<std::uint32_t> frame = RenderFrame(c.setup);
-        ASSERT_EQ(frame.size(), static_cast<std::size_t>(kWidth * kHeight));
+        ASSERT_EQ(frame.size(), static_cast<std::size_t>(WIDTH * HEIGHT));
         const std::vector<std::uint32_t> expected = Compose(c.layers);
         const auto inAny = [](const std::vector<Area>& areas, int x, int y) {
             return std::ranges::any_of(areas, [&](const Area& a) { return a.Contains(x, y); });
@@ -309,9 +309,9 @@ protected:
         int mismatches = 0;
         std::ostringstream first;
         std::vector<bool> changedSeen(c.changed.size(), false);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const auto i = static_cast<std::size_t>(y * kWidth + x);
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                const auto i = static_cast<std::size_t>(y * WIDTH + x);
                 bool skipped = inAny(c.ignored, x, y);
                 for (std::size_t k = 0; k < c.changed.size(); ++k) {
                     if (c.changed[k].Contains(x, y)) {
@@ -332,8 +332,8 @@ protected:
         if (mismatches > 0 && std::getenv("CORVALEN_PIXEL_DUMP") != nullptr) {
             const std::string base = std::getenv("CORVALEN_PIXEL_DUMP");
             backend::DecodedImage picture;
-            picture.width = kWidth;
-            picture.height = kHeight;
+            picture.width = WIDTH;
+            picture.height = HEIGHT;
             picture.pixels = frame;
             backend::SavePng(base + "/" + c.name + "_actual.png", picture);
             picture.pixels = expected;
@@ -349,21 +349,21 @@ screen_test::ShippedScreen HudPixelTest::s_screen;
 TEST_F(HudPixelTest, PlayHudShowsItsPanelsAndBarsToTheEdgesSetAndClosedOnlyWithoutTime) {
     const Area closed{440, 0, 710, 40};
     const std::vector<PixelCase> cases = {
-        {"time left", {}, PlayHudLayers(108, 233, kFull), {kCashText, kLevelText}, {}},
+        {"time left", {}, PlayHudLayers(108, 233, FULL), {CASH_TEXT, LEVEL_TEXT}, {}},
         {"other edges",
          {.goalRight = 8 + 268, .timeRight = 92 + 20},
-         PlayHudLayers(276, 112, kFull),
-         {kCashText, kLevelText},
+         PlayHudLayers(276, 112, FULL),
+         {CASH_TEXT, LEVEL_TEXT},
          {}},
         {"time up",
          {.timeLeft = 0.0f, .timeRight = 92},
-         PlayHudLayers(108, 92, kFull),
-         {kCashText, kLevelText},
+         PlayHudLayers(108, 92, FULL),
+         {CASH_TEXT, LEVEL_TEXT},
          {closed}},
         {"bonus level",
          {.bonus = true, .timeLeft = 0.0f},
-         CornerLayers(kFull),
-         {kBonusGoalText},
+         CornerLayers(FULL),
+         {BONUS_GOAL_TEXT},
          {}},
     };
     for (const PixelCase& c : cases) {
@@ -384,14 +384,14 @@ TEST_F(HudPixelTest, PauseOverlayIsAtFullBrightnessUnlessTheGameIsBeingLeft) {
     };
     const std::vector<PixelCase> cases = {
         {"pause",
-         {.mode = 0x28, .fade = kDimmed},
-         Join(PlayHudLayers(108, 233, kDimmed), overlay(kFull)),
-         {kCashText, kLevelText, goals},
+         {.mode = 0x28, .fade = DIMMED},
+         Join(PlayHudLayers(108, 233, DIMMED), overlay(FULL)),
+         {CASH_TEXT, LEVEL_TEXT, goals},
          {}},
         {"pause while leaving for the menu",
-         {.mode = 0x20028, .fade = kDimmed},
-         Join(PlayHudLayers(108, 233, kDimmed), overlay(kDimmed)),
-         {kCashText, kLevelText, goals},
+         {.mode = 0x20028, .fade = DIMMED},
+         Join(PlayHudLayers(108, 233, DIMMED), overlay(DIMMED)),
+         {CASH_TEXT, LEVEL_TEXT, goals},
          {}},
     };
     for (const PixelCase& c : cases) {
@@ -431,11 +431,11 @@ TEST_F(HudPixelTest, ShopShowsItsPanelFinishAndBuyOnlyWhileAPurchaseIsPending) {
                                      {"LEFT_MENU", 0, 298, 0, 99, 0, 0},
                                      CaptionedButton(780, 690)};
     const std::vector<PixelCase> cases = {
-        {"nothing chosen", {.mode = 0x10008}, shop, {kSavingsText}, {}},
+        {"nothing chosen", {.mode = 0x10008}, shop, {SAVINGS_TEXT}, {}},
         {"a purchase pending",
          {.mode = 0x10008, .purchase = true},
          Join(shop, {CaptionedButton(535, 690)}),
-         {kSavingsText},
+         {SAVINGS_TEXT},
          {}},
     };
     for (const PixelCase& c : cases) {
@@ -445,31 +445,31 @@ TEST_F(HudPixelTest, ShopShowsItsPanelFinishAndBuyOnlyWhileAPurchaseIsPending) {
 
 TEST_F(HudPixelTest, EveryScreenBitDrawsExactlyItsPicture) {
     const Layer back = Button("GUI", 0, 92, 439, 508, 10, 697);
-    const std::vector<Layer> hud = PlayHudLayers(108, 233, kFull);
+    const std::vector<Layer> hud = PlayHudLayers(108, 233, FULL);
     const std::vector<PixelCase> cases = {
-        {"first comic page", {.mode = 0x208}, {FullScreen("COMICS_1"), kNextButton}, {}, {}},
-        {"second comic page", {.mode = 0x408}, {FullScreen("COMICS_2"), kNextButton, back}, {}, {}},
+        {"first comic page", {.mode = 0x208}, {FullScreen("COMICS_1"), NEXT_BUTTON}, {}, {}},
+        {"second comic page", {.mode = 0x408}, {FullScreen("COMICS_2"), NEXT_BUTTON, back}, {}, {}},
         {"pet choice",
          {.mode = 0x4008},
          {FullScreen("MENU_PETS"), CaptionedButton(702, 375), CaptionedButton(92, 375)},
          {},
          {}},
-        {"comic before location 2", {.mode = 0x808}, {FullScreen("COMICS_3"), kNextButton}, {}, {}},
+        {"comic before location 2", {.mode = 0x808}, {FullScreen("COMICS_3"), NEXT_BUTTON}, {}, {}},
         {"comic before location 3",
          {.mode = 0x1008},
-         {FullScreen("COMICS_4"), kNextButton},
+         {FullScreen("COMICS_4"), NEXT_BUTTON},
          {},
          {}},
-        {"game completed", {.mode = 0x2008}, {FullScreen("COMICS_5"), kNextButton}, {}, {}},
+        {"game completed", {.mode = 0x2008}, {FullScreen("COMICS_5"), NEXT_BUTTON}, {}, {}},
         {"loading, pictures in",
          {.mode = 0x8000008},
          Join(hud, {FullScreen("INTRO_SCREEN"), {"INTRO_PROGRESS", 0, 512, 0, 64, 266, 690}}),
-         {kCashText, kLevelText},
+         {CASH_TEXT, LEVEL_TEXT},
          {}},
         {"loading, holding",
          {.mode = 0x8000008, .holdTimer = 0.5f},
          Join(hud, {FullScreen("INTRO_SCREEN")}),
-         {kCashText, kLevelText},
+         {CASH_TEXT, LEVEL_TEXT},
          {}},
     };
     for (const PixelCase& c : cases) {
@@ -480,23 +480,23 @@ TEST_F(HudPixelTest, EveryScreenBitDrawsExactlyItsPicture) {
 TEST_F(HudPixelTest, APageWhosePictureIsNotLoadedShowsOnlyItsButton) {
     CResourceManager& resources = ResourceManager::Instance();
     ASSERT_TRUE(resources.UnloadImage("COMICS_4"));
-    Check({"comic not loaded", {.mode = 0x1008}, {kNextButton}, {}, {}});
+    Check({"comic not loaded", {.mode = 0x1008}, {NEXT_BUTTON}, {}, {}});
     ASSERT_EQ(resources.LoadImageById(s_screen.device.get(), "COMICS_4"), RESULT_OK);
 }
 
 TEST_F(HudPixelTest, CursorCellsSitElevenPixelsAboveAndLeftOfThePointerAtFullBrightness) {
     const std::vector<PixelCase> cases = {
         {"normal",
-         {.mode = 0x208, .fade = kDimmed, .cursor = {500.0f, 300.0f}},
-         {FullScreen("COMICS_1", kDimmed),
-          Button("GUI", 238, 332, 169, 238, 925, 697, kDimmed),
+         {.mode = 0x208, .fade = DIMMED, .cursor = {500.0f, 300.0f}},
+         {FullScreen("COMICS_1", DIMMED),
+          Button("GUI", 238, 332, 169, 238, 925, 697, DIMMED),
           {"CURSOR", 0, 55, 59, 118, 489, 289}},
          {},
          {}},
         {"pressed",
-         {.mode = 0x208, .fade = kDimmed, .cursor = {500.0f, 300.0f}, .pressed = true},
-         {FullScreen("COMICS_1", kDimmed),
-          Button("GUI", 238, 332, 169, 238, 925, 697, kDimmed),
+         {.mode = 0x208, .fade = DIMMED, .cursor = {500.0f, 300.0f}, .pressed = true},
+         {FullScreen("COMICS_1", DIMMED),
+          Button("GUI", 238, 332, 169, 238, 925, 697, DIMMED),
           {"CURSOR", 0, 55, 0, 59, 489, 289}},
          {},
          {}},

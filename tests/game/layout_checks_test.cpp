@@ -61,8 +61,8 @@ TEST(LayoutChecksTest, AnArrowPointsWithTheMiddleOfItsLeftEdge) {
     EXPECT_NEAR(layout_test::ArrowPoint(bobbing, {0.0f, -1.0f}, 7.0f).y, 300.0f, 1e-3f);
 }
 
-constexpr std::uint32_t kDark = 0xFF102040;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t DARK = 0xFF102040;
+constexpr std::uint32_t WHITE = 0xFFFFFFFF;
 
 // A 100 x 60 frame filled with `ground`, and the same frame with a text of
 // two 10 x 12 glyphs drawn from (x, y) in `ink`: each glyph's inner 6 x 8
@@ -105,14 +105,14 @@ TEST(LayoutChecksTest, TextsMustStayInTheirBoxAndStandOut) {
         const char* fault;  // empty: none
     };
     const Case cases[] = {
-        {"white on dark inside", TwoGlyphs(30.0f, 20.0f, kDark, kWhite), ""},
+        {"white on dark inside", TwoGlyphs(30.0f, 20.0f, DARK, WHITE), ""},
         // The cell may reach past the panel as long as the ink stays inside.
-        {"cell over the rim", TwoGlyphs(8.0f, 20.0f, kDark, kWhite), ""},
-        {"label outside its box", TwoGlyphs(80.0f, 20.0f, kDark, kWhite), "leaves its panel"},
-        {"cut by the top edge", TwoGlyphs(30.0f, -4.0f, kDark, kWhite),
+        {"cell over the rim", TwoGlyphs(8.0f, 20.0f, DARK, WHITE), ""},
+        {"label outside its box", TwoGlyphs(80.0f, 20.0f, DARK, WHITE), "leaves its panel"},
+        {"cut by the top edge", TwoGlyphs(30.0f, -4.0f, DARK, WHITE),
          "is cut by the screen's edge"},
-        {"pale on white", TwoGlyphs(30.0f, 20.0f, kWhite, 0xFFB0B0B0), "has a contrast of"},
-        {"white on light blue", TwoGlyphs(30.0f, 20.0f, 0xFF8CB4D8, kWhite), "has a contrast of"},
+        {"pale on white", TwoGlyphs(30.0f, 20.0f, WHITE, 0xFFB0B0B0), "has a contrast of"},
+        {"white on light blue", TwoGlyphs(30.0f, 20.0f, 0xFF8CB4D8, WHITE), "has a contrast of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST(LayoutChecksTest, TextsMustStayInTheirBoxAndStandOut) {
     }
     // The ratio itself: black on white is 21, equal colours 1.
     EXPECT_NEAR(
-        layout_test::Contrast(layout_test::Luminance(0xFF000000), layout_test::Luminance(kWhite)),
+        layout_test::Contrast(layout_test::Luminance(0xFF000000), layout_test::Luminance(WHITE)),
         21.0, 1e-9);
     EXPECT_NEAR(layout_test::Contrast(0.3, 0.3), 1.0, 1e-9);
 }

@@ -23,10 +23,10 @@ namespace {
 
 using layout_test::Box;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr float kScale = 0.78125f;
-const Box kScreen{0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+constexpr int WIDTH = 800;
+constexpr int HEIGHT = 600;
+constexpr float SCALE = 0.78125f;
+const Box SCREEN{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
 
 // What a frame shows: the mode word and the level it is drawn for.
 struct Screen {
@@ -63,7 +63,7 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_screen.OpenFolder();
-        s_screen.Start(kWidth, kHeight, kScale, "text layout");
+        s_screen.Start(WIDTH, HEIGHT, SCALE, "text layout");
         ASSERT_GT(g_levelBase.GetCount(), 24);
     }
 
@@ -97,12 +97,12 @@ protected:
         s_screen.device->Clear(0xFF000000);
         EXPECT_TRUE(s_screen.device->BeginScene());
         if (g_hintManager.GetWindows().empty()) {
-            g_scene.Render(s_screen.device.get(), InputState{}, Vec2{kScale, kScale});
+            g_scene.Render(s_screen.device.get(), InputState{}, Vec2{SCALE, SCALE});
         } else {
-            g_hintManager.Render(s_screen.device.get(), Vec2{kScale, kScale});
+            g_hintManager.Render(s_screen.device.get(), Vec2{SCALE, SCALE});
         }
         s_screen.device->EndScene();
-        layout_test::Frame frame{{}, kWidth, kHeight};
+        layout_test::Frame frame{{}, WIDTH, HEIGHT};
         EXPECT_TRUE(s_screen.device->ReadPixels(frame.pixels));
         return frame;
     }
@@ -122,7 +122,7 @@ protected:
         EXPECT_GT(texts.size(), skip) << "no texts drawn";
         texts.erase(texts.begin(),
                     texts.begin() + static_cast<std::ptrdiff_t>(std::min(skip, texts.size())));
-        return layout_test::TextFaults(texts, panel.Scaled(kScale), behind, drawn);
+        return layout_test::TextFaults(texts, panel.Scaled(SCALE), behind, drawn);
     }
 
     // How many texts the play HUD draws under an overlay of this screen.
@@ -183,7 +183,7 @@ TEST_F(TextLayoutTest, HudAndOverlayTextsStayInTheirPanelsAndStandOut) {
         SCOPED_TRACE(c.name);
         const std::size_t hud = c.onPanel ? HudTexts(c.screen) : 0;
         const std::vector<std::string> faults =
-            Faults(c.screen, c.onPanel ? MessagePanel() : kScreen.Scaled(1.0f / kScale), hud);
+            Faults(c.screen, c.onPanel ? MessagePanel() : SCREEN.Scaled(1.0f / SCALE), hud);
         EXPECT_EQ(Unexpected(faults, c.known), std::vector<std::string>{});
     }
 }
@@ -269,7 +269,7 @@ TEST_F(TextLayoutTest, ShopHintsHoldTheirTextsWithThePrice) {
         hint.rows = shop.rows;
         hint.centred = true;
         g_hintManager.AddHint(hint);
-        g_hintManager.Update(InputState{}, Vec2{kScale, kScale}, 1.0f);
+        g_hintManager.Update(InputState{}, Vec2{SCALE, SCALE}, 1.0f);
         EXPECT_EQ(Faults({.mode = MODE_GAME | MODE_SHOP}, HintPanel(hint)),
                   std::vector<std::string>{});
     }
@@ -281,7 +281,7 @@ TEST_F(TextLayoutTest, TipWindowsHoldTheirTexts) {
         g_hintManager.Clear();
         const HintDesc tip = CGameSession::TrainingTip(step);
         g_hintManager.AddHint(tip);
-        g_hintManager.Update(InputState{}, Vec2{kScale, kScale}, 1.0f);
+        g_hintManager.Update(InputState{}, Vec2{SCALE, SCALE}, 1.0f);
         EXPECT_EQ(Faults({.mode = MODE_GAME | MODE_TRAINING}, HintPanel(tip)),
                   std::vector<std::string>{});
     }

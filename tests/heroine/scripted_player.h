@@ -13,6 +13,7 @@
 #include "engine/framework/app_test_support.h"
 #include "engine/media/gui_image.h"
 #include "engine/platform/input_devices.h"
+#include "game/frame_runner.h"
 #include "game/game_session.h"
 #include "game/shipped_screen.h"
 #include "heroine/instrument_panel.h"
@@ -42,7 +43,7 @@ struct Counts {
 // The shipped data in a private folder, on a 1024 x 768 screen.
 void OpenShippedScreen(screen_test::ShippedScreen& screen, const char* title);
 
-class CPlayer {
+class CPlayer : public play_test::FrameRunner<CPlayer> {
 public:
     static constexpr float FRAME = 0.05f;
 
@@ -64,15 +65,6 @@ public:
     void ClickStation(Vec2 at);
     // The heroine goes there and does what the station asks.
     void GoTo(Vec2 at);
-
-    template <typename Condition>
-    bool RunUntil(Condition condition, float limit) {
-        const float end = seconds + limit;
-        while (!condition() && seconds < end) {
-            Frame();
-        }
-        return condition();
-    }
 
     static CProfile& Profile() { return *g_gameSession.GetCurrentProfile(); }
     static bool HeroineIdle();
@@ -98,7 +90,6 @@ public:
 
     app_test::CManualClock clock;
     InputState input;
-    float seconds = 0.0f;
     Counts counts;
     // 0: nothing is drawn.
     int renderEvery = 0;

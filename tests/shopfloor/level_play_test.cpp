@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/data_file_test_support.h"
+#include "game/frame_runner.h"
 #include "game/game_session.h"
 #include "game/hint_manager.h"
 #include "game/level_base.h"
@@ -26,7 +27,10 @@ constexpr float FRAME = 0.05f;
 // Story level 1 comes after the first training level.
 constexpr std::uint32_t STORY_LEVEL_1 = 2;
 
-class LevelPlayTest : public shop_test::ShopWorldTest {
+class LevelPlayTest : public shop_test::ShopWorldTest,
+                      public play_test::FrameRunner<LevelPlayTest> {
+    friend FrameRunner;
+
 protected:
     void SetUp() override {
         ShopWorldTest::SetUp();
@@ -87,16 +91,6 @@ protected:
         Frame();
     }
 
-    // Runs until the condition holds; false when `limit` seconds pass first.
-    template <typename Condition>
-    bool RunUntil(Condition condition, float limit) {
-        const float end = seconds + limit;
-        while (!condition() && seconds < end) {
-            Frame();
-        }
-        return condition();
-    }
-
     // Picks the top card and drops it on aquarium 0.
     void PutOrderIntoFirstAquarium() {
         const OrderEntry* entry = g_orderList.GetEntry(0);
@@ -122,8 +116,6 @@ protected:
     }
 
     static CAquarium& First() { return *g_aquariumSet.GetAquarium(0); }
-
-    float seconds = 0.0f;
 };
 
 TEST_F(LevelPlayTest, StoryLevelOneFromTheFirstOrderToTheEnd) {

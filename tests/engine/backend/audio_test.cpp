@@ -507,8 +507,8 @@ TEST_F(AudioOutputTest, ResumedAndLoopedChannelsContinueTheSoundSeamlessly) {
     const std::string base = ::testing::TempDir() + "disk-" + std::to_string(getpid());
     const std::string wavPath = base + ".wav";
     const std::string rawPath = base + ".raw";
-    constexpr std::uint32_t kFrames = 11025;  // 0.25 s
-    WriteNumberedWav(wavPath, kFrames);
+    constexpr std::uint32_t FRAMES = 11025;  // 0.25 s
+    WriteNumberedWav(wavPath, FRAMES);
 
     backend::IAudio& audio = backend::Audio();
     ASSERT_TRUE(OpenIntoFile(audio, rawPath));
@@ -549,7 +549,7 @@ TEST_F(AudioOutputTest, ResumedAndLoopedChannelsContinueTheSoundSeamlessly) {
             continue;
         }
         if (previous != 0) {
-            const int expected = previous == static_cast<int>(kFrames) ? 1 : previous + 1;
+            const int expected = previous == static_cast<int>(FRAMES) ? 1 : previous + 1;
             ASSERT_EQ(value, expected) << "after " << sounding << " sounding frames";
             wraps += expected == 1 ? 1 : 0;
         } else {

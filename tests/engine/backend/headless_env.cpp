@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool kHeadless = [] {
+const bool HEADLESS = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);

@@ -31,7 +31,7 @@ public:
     }
 };
 
-constexpr double kTolerance = 1e-6;
+constexpr double TOLERANCE = 1e-6;
 
 class AppTimerTest : public ::testing::Test {
 protected:
@@ -77,11 +77,11 @@ TEST_F(AppTimerTest, FirstStartBeginsApplicationTimeAtZero) {
         clock.Advance(12.5);
         AppTimer(TIMER_START);
         std::string failure =
-            Near("app time after start", AppTimer(TIMER_GET_APP_TIME), 0.0, kTolerance);
+            Near("app time after start", AppTimer(TIMER_GET_APP_TIME), 0.0, TOLERANCE);
         clock.Advance(0.25);
-        failure += Near("elapsed", AppTimer(TIMER_GET_ELAPSED_TIME), 0.25, kTolerance);
-        failure += Near("app time", AppTimer(TIMER_GET_APP_TIME), 0.25, kTolerance);
-        failure += Near("absolute", AppTimer(TIMER_GET_ABSOLUTE_TIME), 1012.75, kTolerance);
+        failure += Near("elapsed", AppTimer(TIMER_GET_ELAPSED_TIME), 0.25, TOLERANCE);
+        failure += Near("app time", AppTimer(TIMER_GET_APP_TIME), 0.25, TOLERANCE);
+        failure += Near("absolute", AppTimer(TIMER_GET_ABSOLUTE_TIME), 1012.75, TOLERANCE);
         return failure;
     });
 }
@@ -91,7 +91,7 @@ TEST_F(AppTimerTest, BeforeAnyStopTheInitialStateReadsTheClockLive) {
         AppTimer(TIMER_GET_ELAPSED_TIME);
         clock.Advance(2.0);
         return Near("elapsed while initially stopped", AppTimer(TIMER_GET_ELAPSED_TIME), 2.0,
-                    kTolerance);
+                    TOLERANCE);
     });
 }
 
@@ -99,17 +99,17 @@ TEST_F(AppTimerTest, StoppedTimeCountsNeitherAsApplicationNorAsElapsedTime) {
     RunningFromZero();
     clock.Advance(2.0);
     AppTimer(TIMER_STOP);
-    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.0, kTolerance);
+    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.0, TOLERANCE);
     clock.Advance(5.0);
-    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.0, kTolerance) << "frozen while stopped";
-    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.0, kTolerance);
-    EXPECT_NEAR(AppTimer(TIMER_GET_ABSOLUTE_TIME), clock.seconds, kTolerance)
+    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.0, TOLERANCE) << "frozen while stopped";
+    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.0, TOLERANCE);
+    EXPECT_NEAR(AppTimer(TIMER_GET_ABSOLUTE_TIME), clock.seconds, TOLERANCE)
         << "the absolute time keeps running";
 
     AppTimer(TIMER_START);
     clock.Advance(0.5);
-    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.5, kTolerance);
-    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.5, kTolerance);
+    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.5, TOLERANCE);
+    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.5, TOLERANCE);
 }
 
 TEST_F(AppTimerTest, RepeatedStopsAndStartsAreIdempotent) {
@@ -119,13 +119,13 @@ TEST_F(AppTimerTest, RepeatedStopsAndStartsAreIdempotent) {
     clock.Advance(3.0);
     AppTimer(TIMER_STOP);  // ignored: the first stop time stays
     AppTimer(TIMER_START);
-    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 1.0, kTolerance);
+    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 1.0, TOLERANCE);
 
     clock.Advance(1.0);
     AppTimer(TIMER_START);  // only moves the elapsed measurement to now
     clock.Advance(0.5);
-    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.5, kTolerance);
-    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.5, kTolerance);
+    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.5, TOLERANCE);
+    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 2.5, TOLERANCE);
 }
 
 TEST_F(AppTimerTest, AdvanceStepsAStoppedClockByOneTenth) {
@@ -135,13 +135,13 @@ TEST_F(AppTimerTest, AdvanceStepsAStoppedClockByOneTenth) {
     AppTimer(TIMER_ADVANCE);
     AppTimer(TIMER_ADVANCE);
     AppTimer(TIMER_ADVANCE);
-    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 1.3, kTolerance);
+    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 1.3, TOLERANCE);
 
     // The framework's single step: one frame of 0.1 s, then nothing.
     AppTimer(TIMER_GET_ELAPSED_TIME);
     AppTimer(TIMER_ADVANCE);
     clock.Advance(7.0);
-    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.1, kTolerance);
+    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.1, TOLERANCE);
     EXPECT_EQ(AppTimer(TIMER_GET_ELAPSED_TIME), 0.0);
 }
 
@@ -153,8 +153,8 @@ TEST_F(AppTimerTest, UnknownCommandReturnsMinusOneAndChangesNothing) {
     for (int command : {7, -1, 100}) {
         EXPECT_EQ(AppTimer(static_cast<TimerCommand>(command)), -1.0) << command;
     }
-    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.5, kTolerance);
-    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 1.5, kTolerance);
+    EXPECT_NEAR(AppTimer(TIMER_GET_ELAPSED_TIME), 0.5, TOLERANCE);
+    EXPECT_NEAR(AppTimer(TIMER_GET_APP_TIME), 1.5, TOLERANCE);
 }
 
 TEST_F(AppTimerTest, MillisecondClockGivesTheSameResults) {
@@ -162,7 +162,7 @@ TEST_F(AppTimerTest, MillisecondClockGivesTheSameResults) {
         clock.highResolution = false;
         AppTimer(TIMER_START);
         std::string failure =
-            Near("app time after start", AppTimer(TIMER_GET_APP_TIME), 0.0, kTolerance);
+            Near("app time after start", AppTimer(TIMER_GET_APP_TIME), 0.0, TOLERANCE);
         clock.Advance(2.0);
         AppTimer(TIMER_STOP);
         clock.Advance(5.0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kHalfSqrt2 = 0.70710678f;
+constexpr float HALF_SQRT2 = 0.70710678f;
 
 // Loads a MaxAnimation file made of `body` inside the root element.
 class Animation3DTest : public resource_test::ScratchFolderTest {
@@ -83,7 +83,7 @@ Vec3 Transform(const Vec3& p, const Matrix4& m) {
 
 TEST(NodeMathTest, RotationsFollowTheRowVectorConvention) {
     // A quarter turn about z takes x to y; multiplying applies the left one first.
-    const Quaternion quarter{0.0f, 0.0f, kHalfSqrt2, kHalfSqrt2};
+    const Quaternion quarter{0.0f, 0.0f, HALF_SQRT2, HALF_SQRT2};
     const Vec3 turned = Transform({1.0f, 0.0f, 0.0f}, MatrixRotationQuaternion(quarter));
     EXPECT_NEAR(turned.x, 0.0f, 1e-6f);
     EXPECT_NEAR(turned.y, 1.0f, 1e-6f);
@@ -99,7 +99,7 @@ TEST(NodeMathTest, RotationsFollowTheRowVectorConvention) {
     // q and -q are one rotation: the shorter arc is taken, not the turn the
     // long way round.
     const Quaternion flipped =
-        QuaternionSlerp({0, 0, 0, 1}, {0, 0, -kHalfSqrt2, -kHalfSqrt2}, 0.5f);
+        QuaternionSlerp({0, 0, 0, 1}, {0, 0, -HALF_SQRT2, -HALF_SQRT2}, 0.5f);
     EXPECT_NEAR(flipped.z, half.z, 1e-5f);
     EXPECT_NEAR(flipped.w, half.w, 1e-5f);
     const Quaternion zero = QuaternionNormalize({0, 0, 0, 0});

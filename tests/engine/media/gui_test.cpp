@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr Vec2 kScreenScale{2.0f, 1.5f};
+constexpr Vec2 SCREEN_SCALE{2.0f, 1.5f};
 
 InputState CursorAt(float x, float y) {
     InputState input;
@@ -73,7 +73,7 @@ TEST(GuiImageTest, HoverAreaTable) {
         CGuiImage image;
         image.Create(desc);
         image.offsetX = c.offsetX;
-        image.UpdateHover(CursorAt(c.cursorX, c.cursorY), kScreenScale);
+        image.UpdateHover(CursorAt(c.cursorX, c.cursorY), SCREEN_SCALE);
         EXPECT_EQ(image.hovered, c.hovered);
     }
 }
@@ -113,14 +113,14 @@ TEST_F(GuiTest, AnImageDrawsItsHoverImageOverItWhileHovered) {
     EXPECT_EQ(image.hoverImage, glow);
 
     // A source rectangle of zeros draws the whole picture.
-    image.Draw(&device, kScreenScale, true, 0xFFFFFFFF, true);
+    image.Draw(&device, SCREEN_SCALE, true, 0xFFFFFFFF, true);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_FALSE(device.draws[0].source.has_value());
 
     image.offsetX = 0.3f;
-    image.UpdateHover(CursorAt(240.0f, 90.0f), kScreenScale);
+    image.UpdateHover(CursorAt(240.0f, 90.0f), SCREEN_SCALE);
     ASSERT_TRUE(image.hovered);
-    image.Draw(&device, kScreenScale, true, 0xFFFFFFFF, true);
+    image.Draw(&device, SCREEN_SCALE, true, 0xFFFFFFFF, true);
     ASSERT_EQ(device.draws.size(), 3u);
     // Snapped to whole pixels; the hover image is added to the screen.
     EXPECT_FLOAT_EQ(device.draws[1].translation.x, 200.0f);
@@ -128,20 +128,20 @@ TEST_F(GuiTest, AnImageDrawsItsHoverImageOverItWhileHovered) {
     EXPECT_EQ(device.draws[2].source->right, 40);
     EXPECT_EQ(device.draws[2].blend, backend::BlendMode::Additive);
     image.additiveHover = false;
-    image.Draw(&device, kScreenScale, false, 0xFFFFFFFF, true);
+    image.Draw(&device, SCREEN_SCALE, false, 0xFFFFFFFF, true);
     ASSERT_EQ(device.draws.size(), 5u);
     EXPECT_FLOAT_EQ(device.draws[3].translation.x, 200.6f);
     EXPECT_EQ(device.draws[4].blend, backend::BlendMode::Alpha);
-    image.Draw(&device, kScreenScale, false, 0xFFFFFFFF, false);
+    image.Draw(&device, SCREEN_SCALE, false, 0xFFFFFFFF, false);
     EXPECT_EQ(device.draws.size(), 6u);
 
     // Without a hover image it still lights up, and draws only itself.
     desc.hoverImageId.clear();
     image.Create(desc);
     EXPECT_EQ(image.hoverImage, -1);
-    image.UpdateHover(CursorAt(240.0f, 90.0f), kScreenScale);
+    image.UpdateHover(CursorAt(240.0f, 90.0f), SCREEN_SCALE);
     EXPECT_TRUE(image.hovered);
-    image.Draw(&device, kScreenScale, false, 0xFFFFFFFF, true);
+    image.Draw(&device, SCREEN_SCALE, false, 0xFFFFFFFF, true);
     EXPECT_EQ(device.draws.size(), 7u);
 
     // Without a picture of its own, a hovered element still shows its hover
@@ -150,8 +150,8 @@ TEST_F(GuiTest, AnImageDrawsItsHoverImageOverItWhileHovered) {
     desc.hoverImageId = "GLOW";
     image.Create(desc);
     EXPECT_EQ(image.image, -1);
-    image.UpdateHover(CursorAt(240.0f, 90.0f), kScreenScale);
-    image.Draw(&device, kScreenScale, false, 0xFFFFFFFF, true);
+    image.UpdateHover(CursorAt(240.0f, 90.0f), SCREEN_SCALE);
+    image.Draw(&device, SCREEN_SCALE, false, 0xFFFFFFFF, true);
     ASSERT_EQ(device.draws.size(), 8u);
     EXPECT_EQ(device.draws[7].texture, Resources().Images()[glow].texture);
     EXPECT_EQ(device.draws[7].blend, backend::BlendMode::Additive);
@@ -208,7 +208,7 @@ TEST_F(GuiTest, AMirroredButtonIsHitOnTheOtherSideOfItsPosition) {
         CGuiButton button;
         button.Create(desc);
         InputState input = CursorAt(c.cursorX, c.cursorY);
-        button.CheckClick(input, kScreenScale);
+        button.CheckClick(input, SCREEN_SCALE);
         EXPECT_EQ(button.hovered, c.hovered);
     }
 }
@@ -263,7 +263,7 @@ TEST_F(GuiTest, ButtonClickModesAndTheirSounds) {
             SCOPED_TRACE(i);
             const Step& step = c.steps[i];
             Quiet();
-            EXPECT_EQ(button.CheckClick(Frame(step.x, step.wasDown, step.isDown), kScreenScale),
+            EXPECT_EQ(button.CheckClick(Frame(step.x, step.wasDown, step.isDown), SCREEN_SCALE),
                       step.click);
             EXPECT_EQ(button.pressed, step.pressed);
             EXPECT_EQ(Plays(0) - hoverBefore, step.hoverSounds);
@@ -278,22 +278,22 @@ TEST_F(GuiTest, AButtonDrawsItsLookAndNoCaptionForAnUnknownText) {
     EXPECT_EQ(button.caption, -1);
     EXPECT_EQ(button.normalImage, panel);
 
-    button.Draw(kScreenScale, 0xFFFFFFFF);
+    button.Draw(SCREEN_SCALE, 0xFFFFFFFF);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_FLOAT_EQ(device.draws[0].translation.x, 200.0f);
     EXPECT_EQ(device.draws[0].source->right, 40);
 
     // Held down over it: the hover image, moved by the hover offset and the
     // pressed look's two pixels.
-    ASSERT_FALSE(button.CheckClick(Frame(240.0f, false, true), kScreenScale));
-    button.Draw(kScreenScale, 0xFFFFFFFF);
+    ASSERT_FALSE(button.CheckClick(Frame(240.0f, false, true), SCREEN_SCALE));
+    button.Draw(SCREEN_SCALE, 0xFFFFFFFF);
     ASSERT_EQ(device.draws.size(), 2u);
     EXPECT_EQ(device.draws[1].texture, Resources().Images()[glow].texture);
     EXPECT_FLOAT_EQ(device.draws[1].translation.x, 200.0f + 2.0f + 3.0f * 2.0f);
     EXPECT_FLOAT_EQ(device.draws[1].translation.y, 75.0f + 2.0f);
 
     // The hover offset moves the picture, never the area.
-    ASSERT_FALSE(button.CheckClick(Frame(283.0f, true, true), kScreenScale));
+    ASSERT_FALSE(button.CheckClick(Frame(283.0f, true, true), SCREEN_SCALE));
     EXPECT_FALSE(button.hovered);
 }
 
@@ -347,7 +347,7 @@ TEST_F(GuiCaptionTest, TheCaptionIsCentredOnceAndDrawnWithoutSpacing) {
         }
         return xs;
     };
-    button.Draw(kScreenScale, 0xFFFFFFFF);
+    button.Draw(SCREEN_SCALE, 0xFFFFFFFF);
     // Drawn with no letter spacing: B follows A by its advance alone.
     EXPECT_EQ(glyphs(), (std::vector<float>{222.0f, 234.0f}));
     EXPECT_FLOAT_EQ(device.draws.at(1).translation.y, 84.0f);
@@ -355,8 +355,8 @@ TEST_F(GuiCaptionTest, TheCaptionIsCentredOnceAndDrawnWithoutSpacing) {
     // Held down over it: the caption takes the pressed look's two pixels but
     // not the hover offset.
     device.draws.clear();
-    ASSERT_FALSE(button.CheckClick(Frame(240.0f, false, true), kScreenScale));
-    button.Draw(kScreenScale, 0xFFFFFFFF);
+    ASSERT_FALSE(button.CheckClick(Frame(240.0f, false, true), SCREEN_SCALE));
+    button.Draw(SCREEN_SCALE, 0xFFFFFFFF);
     EXPECT_EQ(glyphs(), (std::vector<float>{224.0f, 236.0f}));
     EXPECT_FLOAT_EQ(device.draws.at(1).translation.y, 86.0f);
 }

@@ -10,7 +10,7 @@ using media_test::LogHasInOrder;
 
 class MediaResourcesTest : public media_test::MediaWorldTest {};
 
-const char* const kResources = R"(<Resources type="main">
+const char* const RESOURCES_XML = R"(<Resources type="main">
   <SetDefaults path="Media/"/>
   <Image id="FISH_SHEET" path="fish.png"/>
   <Sample id="S_HOVER" path="hover.wav"/>
@@ -24,11 +24,11 @@ const char* const kResources = R"(<Resources type="main">
 </Resources>
 )";
 
-const char* const kFrames =
+const char* const FISH_FRAMES =
     "\"1;0;0.25;0.5;0;0.5;10;20\"\n"
     "\"2;0;0.5;0.75;0.5;1;12;6\"\n";
 
-const char* const kArm = R"(<MaxAnimation>
+const char* const ARM_XML = R"(<MaxAnimation>
   <SceneInfo ticksPerFrame="160"/>
   <Node name="root" parentNodeIndex="0" parentNode="">
     <Controller>
@@ -44,10 +44,10 @@ const char* const kArm = R"(<MaxAnimation>
 )";
 
 TEST_F(MediaResourcesTest, StartUpLoadsSoundsAndAnimationsWithTheirLogLines) {
-    resource_test::WriteFile("Media/fish.txt", kFrames);
-    resource_test::WriteFile("Media/arm.xml", kArm);
+    resource_test::WriteFile("Media/fish.txt", FISH_FRAMES);
+    resource_test::WriteFile("Media/arm.xml", ARM_XML);
     audio.missingFiles = {"Media/gone.wav"};
-    Start(kResources);
+    Start(RESOURCES_XML);
 
     EXPECT_TRUE(LogHasInOrder({
         {"Blue", "Initializing BASS:\n"},
@@ -100,7 +100,7 @@ TEST_F(MediaResourcesTest, StartUpLoadsSoundsAndAnimationsWithTheirLogLines) {
 }
 
 TEST_F(MediaResourcesTest, ReleaseShutsTheSoundDown) {
-    Start(kResources);
+    Start(RESOURCES_XML);
     const backend::AudioHandle stream = Resources().Streams()[0].stream;
     ASSERT_TRUE(audio.open);
     Resources().Release();

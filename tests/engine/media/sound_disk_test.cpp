@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kOutputRate = 44100;
+constexpr double PI = 3.14159265358979323846;
+constexpr int OUTPUT_RATE = 44100;
 
 void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -33,7 +33,7 @@ std::string SineWave(double frequency, double seconds) {
     const auto count = static_cast<std::uint32_t>(rate * seconds);
     std::string data;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const double value = 0.5 * std::sin(2.0 * kPi * frequency * i / rate);
+        const double value = 0.5 * std::sin(2.0 * PI * frequency * i / rate);
         PutLittleEndian(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(value * 32767)),
                         2);
     }
@@ -59,7 +59,7 @@ double Amplitude(const std::vector<std::int16_t>& stereo, double frequency) {
     double im = 0.0;
     const std::size_t frames = stereo.size() / 2;
     for (std::size_t i = 0; i < frames; ++i) {
-        const double angle = 2.0 * kPi * frequency * static_cast<double>(i) / kOutputRate;
+        const double angle = 2.0 * PI * frequency * static_cast<double>(i) / OUTPUT_RATE;
         re += stereo[2 * i] * std::cos(angle);
         im += stereo[2 * i] * std::sin(angle);
     }
@@ -128,7 +128,7 @@ TEST_F(SoundDiskTest, AStreamAndASampleReachTheOutput) {
                                                    (static_cast<std::uint8_t>(bytes[1]) << 8)));
     }
     // Raw 16-bit stereo at the rate the device was opened with.
-    ASSERT_GT(stereo.size(), static_cast<std::size_t>(kOutputRate / 5) * 2);
+    ASSERT_GT(stereo.size(), static_cast<std::size_t>(OUTPUT_RATE / 5) * 2);
     double sum = 0.0;
     for (std::int16_t value : stereo) {
         sum += static_cast<double>(value) * value;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -43,6 +45,38 @@ TEST(GeometryTest, MatrixBuildersScaleAndTranslatePoints) {
     EXPECT_FLOAT_EQ(moved.x, 6.0f);
     EXPECT_FLOAT_EQ(moved.y, -4.0f);
     EXPECT_FLOAT_EQ(moved.z, 10.0f);
+}
+
+TEST(GeometryTest, SaturatingAddStopsAtTheEndsOfTheRange) {
+    constexpr std::int32_t LOWEST = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t HIGHEST = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t WIDE_LOWEST = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t WIDE_HIGHEST = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int32_t a;
+        std::int64_t b;
+        std::int32_t sum;
+    };
+    const Case cases[] = {
+        {5, -7, -2},
+        {HIGHEST - 1, 1, HIGHEST},
+        {HIGHEST, 1, HIGHEST},
+        {LOWEST, -1, LOWEST},
+        {HIGHEST, HIGHEST, HIGHEST},
+        {LOWEST, LOWEST, LOWEST},
+        // A negated int32, or a difference of two, is added as it stands.
+        {LOWEST, -std::int64_t{LOWEST}, 0},
+        {LOWEST, HIGHEST - std::int64_t{LOWEST}, HIGHEST},
+        {HIGHEST, LOWEST - std::int64_t{HIGHEST}, LOWEST},
+        // Addends far past the range end up at its ends, never wrapped round.
+        {1, WIDE_HIGHEST, HIGHEST},
+        {LOWEST, WIDE_HIGHEST, HIGHEST},
+        {-1, WIDE_LOWEST, LOWEST},
+        {HIGHEST, WIDE_LOWEST, LOWEST},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    }
 }
 
 }  // namespace

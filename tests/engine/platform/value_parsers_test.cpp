@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::int32_t kPreset = 7;
+constexpr std::int32_t PRESET = 7;
 
 struct IntCase {
     const char* text;
@@ -19,7 +19,7 @@ struct IntCase {
 
 TEST(ValueParsersTest, ParseInt) {
     const IntCase cases[] = {
-        {"", false, kPreset},  // empty: the preset default survives
+        {"", false, PRESET},  // empty: the preset default survives
         {"abc", false, 0},
         {"42", true, 42},
         {"-12", true, -12},
@@ -41,7 +41,7 @@ TEST(ValueParsersTest, ParseInt) {
         {"0xFFFFFFFFF", true, -1},  // a ninth digit shifts the top out
     };
     for (const IntCase& c : cases) {
-        std::int32_t value = kPreset;
+        std::int32_t value = PRESET;
         EXPECT_EQ(ParseInt(c.text, &value), c.ok) << "'" << c.text << "'";
         EXPECT_EQ(value, c.value) << "'" << c.text << "'";
     }
@@ -54,7 +54,7 @@ TEST(ValueParsersTest, ParseUnsigned) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"", false, kPreset},
+        {"", false, PRESET},
         {"0xFF00FF00", true, 4278255360u},
         {"4294967295", true, 4294967295u},
         {"4294967296", true, 0u},
@@ -63,7 +63,7 @@ TEST(ValueParsersTest, ParseUnsigned) {
         {"0xfF", true, 255u},
     };
     for (const Case& c : cases) {
-        std::uint32_t value = kPreset;
+        std::uint32_t value = PRESET;
         EXPECT_EQ(ParseUnsigned(c.text, &value), c.ok) << "'" << c.text << "'";
         EXPECT_EQ(value, c.value) << "'" << c.text << "'";
     }
