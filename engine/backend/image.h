@@ -9,7 +9,7 @@ namespace backend {
 // No texture is made wider or taller than this, whatever the renderer names:
 // far beyond any picture of the game. A picture file claiming more is refused
 // before it is decoded into gigabytes.
-inline constexpr int kLargestTexture = 8192;
+inline constexpr int LARGEST_TEXTURE = 8192;
 
 // How the file itself stores a pixel, which the 32-bit words no longer show:
 // a grey, a grey-and-alpha and a palette picture may decode to the same words.
@@ -59,7 +59,7 @@ public:
     // `lastBytes` asks for the last bytes of each file pixel as well. A file
     // whose header declares a side longer than `largest` is not decoded.
     DecodeResult Open(const std::string& path, bool lastBytes = false,
-                      int largest = kLargestTexture);
+                      int largest = LARGEST_TEXTURE);
     // What DecodeImageFile reports of the file, without the ARGB pixels.
     const DecodedImage& Description() const { return m_description; }
     int Width() const { return m_description.width; }

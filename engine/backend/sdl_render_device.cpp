@@ -19,7 +19,7 @@ namespace backend {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
 
 bool IsSolid(const std::uint32_t* pixels, std::size_t count) {
     std::uint32_t alphas = 0xFF000000u;
@@ -33,7 +33,7 @@ bool IsSolid(const std::uint32_t* pixels, std::size_t count) {
 // renderer: that of the window's surface, which has no alpha, so drawing it
 // there is a plain copy rather than a conversion of every pixel. Its bytes lie
 // as those of ARGB8888 do.
-constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+constexpr Uint32 OPAQUE_FORMAT = SDL_PIXELFORMAT_RGB888;
 
 // `count` pixels of `in` times the colour (red, green, blue), each channel as
 // SDL's own modulation makes it: value x factor / 255, rounded down. The
@@ -41,15 +41,15 @@ constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 // into vector instructions.
 void ModulatePixels(const std::uint32_t* in, std::uint32_t* out, std::size_t count, Uint8 red,
                     Uint8 green, Uint8 blue) {
-    constexpr std::size_t kBlock = 16;
+    constexpr std::size_t BLOCK = 16;
     // Which channel each byte of a pixel word holds in memory: the word's
     // bits 0-7 are blue, 8-15 green, 16-23 red and 24-31 alpha.
     const std::uint32_t channelOfByte = 0x03020100u;
     std::uint8_t channels[4];
     std::memcpy(channels, &channelOfByte, 4);
     const std::uint16_t byChannel[4] = {blue, green, red, 255};
-    std::uint16_t factors[kBlock];
-    for (std::size_t k = 0; k < kBlock; ++k) {
+    std::uint16_t factors[BLOCK];
+    for (std::size_t k = 0; k < BLOCK; ++k) {
         factors[k] = byChannel[channels[k % 4]];
     }
     const auto* from = reinterpret_cast<const std::uint8_t*>(in);
@@ -61,13 +61,13 @@ void ModulatePixels(const std::uint32_t* in, std::uint32_t* out, std::size_t cou
         return static_cast<std::uint8_t>((product + 1 + (product >> 8)) >> 8);
     };
     std::size_t i = 0;
-    for (; i + kBlock <= bytes; i += kBlock) {
-        std::uint8_t block[kBlock];
-        std::memcpy(block, from + i, kBlock);
-        for (std::size_t k = 0; k < kBlock; ++k) {
+    for (; i + BLOCK <= bytes; i += BLOCK) {
+        std::uint8_t block[BLOCK];
+        std::memcpy(block, from + i, BLOCK);
+        for (std::size_t k = 0; k < BLOCK; ++k) {
             block[k] = scaled(block[k], factors[k]);
         }
-        std::memcpy(to + i, block, kBlock);
+        std::memcpy(to + i, block, BLOCK);
     }
     for (; i < bytes; ++i) {
         to[i] = scaled(from[i], factors[i % 4]);
@@ -407,7 +407,7 @@ public:
         RecordedCall call{.texture = handle,
                           .source = sourceRect,
                           .destination = destination,
-                          .angle = static_cast<double>(draw.rotation) * kDegreesPerRadian,
+                          .angle = static_cast<double>(draw.rotation) * DEGREES_PER_RADIAN,
                           .centre = centre,
                           .flip = static_cast<SDL_RendererFlip>(flip),
                           .red = static_cast<Uint8>(colour >> 16),
@@ -564,7 +564,7 @@ public:
         // The software renderer names no limit; its textures live in memory,
         // so it gets the limit of a hardware device, and no device takes more.
         SDL_RendererInfo info{};
-        int largest = kLargestTexture;
+        int largest = LARGEST_TEXTURE;
         if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0) {
             const int named = std::min(info.max_texture_width, info.max_texture_height);
             if (named > 0) {
@@ -602,7 +602,7 @@ private:
     // A copy of a streaming picture in the opaque format; null when the
     // renderer refuses one, and the picture stays as it is.
     SDL_Texture* CopyInOpaqueFormat(SDL_Texture* texture, int width, int height) {
-        SDL_Texture* opaque = SDL_CreateTexture(m_renderer.get(), kOpaqueFormat,
+        SDL_Texture* opaque = SDL_CreateTexture(m_renderer.get(), OPAQUE_FORMAT,
                                                 SDL_TEXTUREACCESS_STREAMING, width, height);
         if (opaque == nullptr) {
             return nullptr;
@@ -654,7 +654,7 @@ private:
             m_scratchWidth = std::max(width, m_scratchWidth);
             m_scratchHeight = std::max(height, m_scratchHeight);
             m_scratch =
-                SDL_CreateTexture(m_renderer.get(), kOpaqueFormat, SDL_TEXTUREACCESS_STREAMING,
+                SDL_CreateTexture(m_renderer.get(), OPAQUE_FORMAT, SDL_TEXTUREACCESS_STREAMING,
                                   m_scratchWidth, m_scratchHeight);
             if (m_scratch == nullptr) {
                 m_scratchWidth = 0;

@@ -129,7 +129,7 @@ HResult CResourceManager::LoadTexture(backend::IRenderDevice* device, ImageRecor
     const int named = device->MaxTextureSize();
     backend::PictureFile picture;
     const backend::DecodeResult opened =
-        picture.Open(record.path, false, named > 0 ? named : backend::kLargestTexture);
+        picture.Open(record.path, false, named > 0 ? named : backend::LARGEST_TEXTURE);
     if (opened == backend::DecodeResult::TooLarge) {
         return failed(RESULT_OUT_OF_MEMORY, record.info.format);
     }

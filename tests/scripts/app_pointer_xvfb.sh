@@ -33,19 +33,28 @@ pointer_at() {
 }
 
 # Places the pointer once on a menu item and clicks there at once; the
-# pointer must stay where it was placed.
+# pointer must stay where it was placed. A click that turns fullscreen off
+# (Apply) confines the pointer to the new, smaller window as soon as the game
+# takes it, so there the place is checked before the click instead of after.
 click_once() {
     local x y ox oy
     read -r x y <<<"$(centre "$1")"
     if [ "$scale" = 1 ]; then
-        xdotool mousemove "$x" "$y" click 1
+        xdotool mousemove "$x" "$y"
         ox=0
         oy=0
     else
-        xdotool mousemove --window "$window" "$x" "$y" click 1
+        xdotool mousemove --window "$window" "$x" "$y"
         read -r ox oy <<<"$(xdotool getwindowgeometry "$window" |
             sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
     fi
+    if [ "${2:-}" = shrinks_window ]; then
+        [ "$(pointer_at)" = "$((x + ox)) $((y + oy))" ] ||
+            fail "placed on $1 at ($x, $y), the pointer is at ($(pointer_at))"
+        xdotool click 1
+        return
+    fi
+    xdotool click 1
     [ "$(pointer_at)" = "$((x + ox)) $((y + oy))" ] ||
         fail "placed on $1 at ($x, $y), the pointer is at ($(pointer_at))"
 }
@@ -91,7 +100,7 @@ shoot_until options "the options page does not show after Options" options_page
 
 # 3. Windowed by the options page, and Options again in the window.
 click_once FULLSCREEN
-click_once APPLY
+click_once APPLY shrinks_window
 wait_for_log "Windowed mode" "APPLY VIDEO OPTIONS"
 scale=0.78125
 expect_geometry "after Apply"

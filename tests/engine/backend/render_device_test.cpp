@@ -23,16 +23,16 @@ using backend::Rect;
 using backend::SpriteDraw;
 using backend::Vec2f;
 
-constexpr std::uint32_t kBackground = 0xFF404040;
-constexpr std::uint32_t kRed = 0xFFFF0000;
-constexpr std::uint32_t kGreen = 0xFF00FF00;
-constexpr std::uint32_t kClear = 0x00000000;
-constexpr std::uint32_t kHalfBlue = 0x800000FF;
+constexpr std::uint32_t BACKGROUND = 0xFF404040;
+constexpr std::uint32_t RED = 0xFFFF0000;
+constexpr std::uint32_t GREEN = 0xFF00FF00;
+constexpr std::uint32_t CLEAR = 0x00000000;
+constexpr std::uint32_t HALF_BLUE = 0x800000FF;
 // Half-transparent blue over the background, and added to it: an additive
 // draw adds the texel colour in full, whatever its alpha.
-constexpr std::uint32_t kHalfBlueOver = 0xFF2020A0;
-constexpr std::uint32_t kHalfBlueAdded = 0xFF4040FF;
-constexpr int kSize = 128;
+constexpr std::uint32_t HALF_BLUE_OVER = 0xFF2020A0;
+constexpr std::uint32_t HALF_BLUE_ADDED = 0xFF4040FF;
+constexpr int SIZE = 128;
 
 // An 8 x 8 picture of four 4 x 4 quadrants: red, green / clear, half blue.
 std::vector<std::uint32_t> QuadrantPixels() {
@@ -42,7 +42,7 @@ std::vector<std::uint32_t> QuadrantPixels() {
             const bool right = x >= 4;
             const bool bottom = y >= 4;
             pixels[static_cast<std::size_t>(y * 8 + x)] =
-                bottom ? (right ? kHalfBlue : kClear) : (right ? kGreen : kRed);
+                bottom ? (right ? HALF_BLUE : CLEAR) : (right ? GREEN : RED);
         }
     }
     return pixels;
@@ -65,8 +65,8 @@ protected:
         ASSERT_TRUE(backend::Video().Init());
         backend::WindowDesc desc;
         desc.title = "render test";
-        desc.clientWidth = kSize;
-        desc.clientHeight = kSize;
+        desc.clientWidth = SIZE;
+        desc.clientHeight = SIZE;
         window = backend::Video().CreateWindow(desc);
         ASSERT_NE(window, nullptr);
         window->Show();
@@ -78,17 +78,17 @@ protected:
     }
 
     std::uint32_t Pixel(const std::vector<std::uint32_t>& frame, int x, int y) const {
-        return frame[static_cast<std::size_t>(y * kSize + x)];
+        return frame[static_cast<std::size_t>(y * SIZE + x)];
     }
 
     std::vector<std::uint32_t> DrawAlone(const SpriteDraw& draw) {
-        device->Clear(kBackground);
+        device->Clear(BACKGROUND);
         EXPECT_TRUE(device->BeginScene());
         EXPECT_EQ(device->Draw(draw), DrawResult::Ok);
         device->EndScene();
         std::vector<std::uint32_t> frame;
         EXPECT_TRUE(device->ReadPixels(frame));
-        EXPECT_EQ(frame.size(), static_cast<std::size_t>(kSize * kSize));
+        EXPECT_EQ(frame.size(), static_cast<std::size_t>(SIZE * SIZE));
         return frame;
     }
 
@@ -128,12 +128,12 @@ TEST_F(RenderDeviceTest, SpriteDrawsLandWhereTheSpriteGeometryPutsThem) {
          {10, 10},
          0xFFFFFFFF,
          BlendMode::Alpha,
-         {{11, 11, kRed},
-          {16, 12, kGreen},
-          {12, 16, kBackground},
-          {16, 16, kHalfBlueOver},
-          {9, 9, kBackground},
-          {18, 18, kBackground}}},
+         {{11, 11, RED},
+          {16, 12, GREEN},
+          {12, 16, BACKGROUND},
+          {16, 16, HALF_BLUE_OVER},
+          {9, 9, BACKGROUND},
+          {18, 18, BACKGROUND}}},
         {"source rectangle scaled about the top-left corner",
          {4, 0, 8, 4},
          true,
@@ -143,7 +143,7 @@ TEST_F(RenderDeviceTest, SpriteDrawsLandWhereTheSpriteGeometryPutsThem) {
          {20, 20},
          0xFFFFFFFF,
          BlendMode::Alpha,
-         {{22, 22, kGreen}, {33, 33, kGreen}, {38, 28, kBackground}, {28, 38, kBackground}}},
+         {{22, 22, GREEN}, {33, 33, GREEN}, {38, 28, BACKGROUND}, {28, 38, BACKGROUND}}},
         {"source past the right edge is clipped, not stretched",
          {4, 0, 12, 4},
          true,
@@ -153,7 +153,7 @@ TEST_F(RenderDeviceTest, SpriteDrawsLandWhereTheSpriteGeometryPutsThem) {
          {20, 20},
          0xFFFFFFFF,
          BlendMode::Alpha,
-         {{33, 28, kGreen}, {42, 28, kBackground}, {50, 28, kBackground}}},
+         {{33, 28, GREEN}, {42, 28, BACKGROUND}, {50, 28, BACKGROUND}}},
         {"negative scale mirrors to the left of the position",
          {0, 0, 8, 4},
          true,
@@ -163,7 +163,7 @@ TEST_F(RenderDeviceTest, SpriteDrawsLandWhereTheSpriteGeometryPutsThem) {
          {60, 20},
          0xFFFFFFFF,
          BlendMode::Alpha,
-         {{36, 28, kGreen}, {52, 28, kRed}, {62, 28, kBackground}, {25, 28, kBackground}}},
+         {{36, 28, GREEN}, {52, 28, RED}, {62, 28, BACKGROUND}, {25, 28, BACKGROUND}}},
         {"quarter turn clockwise about the picture's centre",
          {},
          false,
@@ -173,7 +173,7 @@ TEST_F(RenderDeviceTest, SpriteDrawsLandWhereTheSpriteGeometryPutsThem) {
          {40, 40},
          0xFFFFFFFF,
          BlendMode::Alpha,
-         {{64, 48, kRed}, {64, 64, kGreen}, {48, 48, kBackground}, {48, 64, kHalfBlueOver}}},
+         {{64, 48, RED}, {64, 64, GREEN}, {48, 48, BACKGROUND}, {48, 64, HALF_BLUE_OVER}}},
         {"mirrored picture turned about its own centre",
          {},
          false,
@@ -183,7 +183,7 @@ TEST_F(RenderDeviceTest, SpriteDrawsLandWhereTheSpriteGeometryPutsThem) {
          {100, 40},
          0xFFFFFFFF,
          BlendMode::Alpha,
-         {{92, 64, kRed}, {92, 48, kGreen}, {76, 48, kHalfBlueOver}, {76, 64, kBackground}}},
+         {{92, 64, RED}, {92, 48, GREEN}, {76, 48, HALF_BLUE_OVER}, {76, 64, BACKGROUND}}},
         {"colour modulates",
          {},
          false,
@@ -215,8 +215,8 @@ TEST_F(RenderDeviceTest, SpriteDrawsLandWhereTheSpriteGeometryPutsThem) {
          BlendMode::Additive,
          {{18, 18, 0xFFFF4040},
           {34, 18, 0xFF40FF40},
-          {18, 34, kBackground},
-          {34, 34, kHalfBlueAdded}}},
+          {18, 34, BACKGROUND},
+          {34, 34, HALF_BLUE_ADDED}}},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,12 +259,12 @@ TEST_F(RenderDeviceTest, AdditiveDrawsAddTheColourInFullWhateverTheAlpha) {
         std::uint32_t expected[4];
     };
     const AddCase cases[] = {
-        {0xFFFFFFFF, {0xFFFFA060, 0xFF808080, kBackground, 0xFF4040C0}},
+        {0xFFFFFFFF, {0xFFFFA060, 0xFF808080, BACKGROUND, 0xFF4040C0}},
         // Half alpha in the draw colour changes nothing.
-        {0x80FFFFFF, {0xFFFFA060, 0xFF808080, kBackground, 0xFF4040C0}},
-        {0x00FFFFFF, {0xFFFFA060, 0xFF808080, kBackground, 0xFF4040C0}},
+        {0x80FFFFFF, {0xFFFFA060, 0xFF808080, BACKGROUND, 0xFF4040C0}},
+        {0x00FFFFFF, {0xFFFFA060, 0xFF808080, BACKGROUND, 0xFF4040C0}},
         // The colour modulates: half of each channel, none of green.
-        {0x80800080, {0xFFA04050, 0xFF604060, kBackground, 0xFF404080}},
+        {0x80800080, {0xFFA04050, 0xFF604060, BACKGROUND, 0xFF404080}},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.colour);
@@ -288,7 +288,7 @@ TEST_F(RenderDeviceTest, AdditiveDrawsAddTheColourInFullWhateverTheAlpha) {
     plain.scale = {4, 4};
     const std::vector<std::uint32_t> frame = DrawAlone(plain);
     EXPECT_TRUE(Near(Pixel(frame, 8, 8), 0xFF805030, 2)) << std::hex << Pixel(frame, 8, 8);
-    EXPECT_TRUE(Near(Pixel(frame, 24, 8), kBackground, 1)) << std::hex << Pixel(frame, 24, 8);
+    EXPECT_TRUE(Near(Pixel(frame, 24, 8), BACKGROUND, 1)) << std::hex << Pixel(frame, 24, 8);
 }
 
 // A picture with no transparent pixel is drawn without blending; what lands on
@@ -339,7 +339,7 @@ TEST_F(RenderDeviceTest, OpaquePicturesLandAsBlendedOnesWouldWhateverTheTextureW
                 EXPECT_TRUE(Near(Pixel(frame, x, y), c.solidPixel, tolerance))
                     << std::hex << Pixel(frame, x, y);
             }
-            EXPECT_EQ(Pixel(frame, 40, 40), kBackground);
+            EXPECT_EQ(Pixel(frame, 40, 40), BACKGROUND);
             draw.texture = translucentPicture.get();
             frame = DrawAlone(draw);
             EXPECT_TRUE(Near(Pixel(frame, 1, 1), c.solidPixel, tolerance))
@@ -407,15 +407,15 @@ TEST_F(RenderDeviceTest, TintedOpaquePicturesGiveEachChannelTimesTheColour) {
             draw.colour = colour;
             const std::vector<std::uint32_t> frame = DrawAlone(draw);
             int wrong = 0;
-            for (int y = 0; y < kSize; ++y) {
-                for (int x = 0; x < kSize; ++x) {
+            for (int y = 0; y < SIZE; ++y) {
+                for (int x = 0; x < SIZE; ++x) {
                     const int u = x - static_cast<int>(c.translation.x) + c.source.left;
                     const int v = y - static_cast<int>(c.translation.y) + c.source.top;
                     const bool inside = u >= c.source.left && u < c.source.right &&
                                         v >= c.source.top && v < c.source.bottom;
                     const std::uint32_t expected =
                         inside ? tinted(pixels[static_cast<std::size_t>(v * c.width + u)], colour)
-                               : kBackground;
+                               : BACKGROUND;
                     if (Pixel(frame, x, y) != expected && ++wrong <= 3) {
                         ADD_FAILURE()
                             << std::hex << "colour " << colour << " at " << std::dec << x << ","
@@ -456,7 +456,7 @@ TEST_F(RenderDeviceTest, RefusesBadSourceRectanglesAndDrawsNothingForThem) {
     for (const RectCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.source.left << "," << c.source.top << ","
                                         << c.source.right << "," << c.source.bottom);
-        device->Clear(kBackground);
+        device->Clear(BACKGROUND);
         SpriteDraw draw;
         draw.texture = texture.get();
         draw.source = &c.source;
@@ -465,7 +465,7 @@ TEST_F(RenderDeviceTest, RefusesBadSourceRectanglesAndDrawsNothingForThem) {
         if (c.expected == DrawResult::InvalidCall) {
             std::vector<std::uint32_t> frame;
             ASSERT_TRUE(device->ReadPixels(frame));
-            EXPECT_EQ(Pixel(frame, 2, 2), kBackground);
+            EXPECT_EQ(Pixel(frame, 2, 2), BACKGROUND);
         }
     }
     SpriteDraw missing;
@@ -473,27 +473,27 @@ TEST_F(RenderDeviceTest, RefusesBadSourceRectanglesAndDrawsNothingForThem) {
 }
 
 TEST_F(RenderDeviceTest, FillRectReplacesPixelsInsteadOfBlending) {
-    device->Clear(kBackground);
+    device->Clear(BACKGROUND);
     device->FillRect({4, 4, 12, 8}, 0x80FF0000);
     std::vector<std::uint32_t> frame;
     ASSERT_TRUE(device->ReadPixels(frame));
-    EXPECT_EQ(Pixel(frame, 4, 4), kRed);
-    EXPECT_EQ(Pixel(frame, 11, 7), kRed);
-    EXPECT_EQ(Pixel(frame, 12, 7), kBackground);
-    EXPECT_EQ(Pixel(frame, 11, 8), kBackground);
+    EXPECT_EQ(Pixel(frame, 4, 4), RED);
+    EXPECT_EQ(Pixel(frame, 11, 7), RED);
+    EXPECT_EQ(Pixel(frame, 12, 7), BACKGROUND);
+    EXPECT_EQ(Pixel(frame, 11, 8), BACKGROUND);
 }
 
 // A clear may be left out only under an opaque picture that covers every
 // pixel. Each case draws over a frame of another colour: any of it left means
 // a clear was skipped where something of it should show.
 TEST_F(RenderDeviceTest, TheClearShowsWhereverThePictureDoesNotHideItAll) {
-    constexpr std::uint32_t kStale = 0xFF0A0B0C;
+    constexpr std::uint32_t STALE = 0xFF0A0B0C;
     const std::vector<std::uint32_t> solid(64, 0xFF2060C0);
     const std::unique_ptr<backend::ITexture> opaque = device->CreateTexture(8, 8, solid.data());
     ASSERT_NE(opaque, nullptr);
     SpriteDraw cover;
     cover.texture = opaque.get();
-    cover.scale = {kSize / 8.0f, kSize / 8.0f};
+    cover.scale = {SIZE / 8.0f, SIZE / 8.0f};
     const auto coverWith = [&](auto change) {
         SpriteDraw draw = cover;
         change(draw);
@@ -506,62 +506,60 @@ TEST_F(RenderDeviceTest, TheClearShowsWhereverThePictureDoesNotHideItAll) {
         Probe probe;  // where the clear must show, or the picture
     };
     const ClearCase cases[] = {
-        {"covering all", cover, {kSize - 1, kSize - 1, 0xFF2060C0}},
+        {"covering all", cover, {SIZE - 1, SIZE - 1, 0xFF2060C0}},
         {"tinted, covering all",
          coverWith([](SpriteDraw& d) { d.colour = 0xFF808080; }),
          {0, 0, 0xFF103060}},
         {"one column short",
          coverWith([](SpriteDraw& d) { d.scale.x -= 0.125f; }),
-         {kSize - 1, 5, kBackground}},
+         {SIZE - 1, 5, BACKGROUND}},
         {"one row short",
          coverWith([](SpriteDraw& d) { d.scale.y -= 0.125f; }),
-         {5, kSize - 1, kBackground}},
+         {5, SIZE - 1, BACKGROUND}},
         {"shifted down a row",
          coverWith([](SpriteDraw& d) {
              d.translation = {0, 1};
          }),
-         {5, 0, kBackground}},
+         {5, 0, BACKGROUND}},
         {"see-through",
          coverWith([](SpriteDraw& d) { d.colour = 0x80FFFFFF; }),
          {5, 5, 0xFF305080}},
         {"added",
          coverWith([](SpriteDraw& d) { d.blend = BlendMode::Additive; }),
          {5, 5, 0xFF60A0FF}},
-        {"turned",
-         coverWith([](SpriteDraw& d) { d.rotation = 0.3f; }),
-         {kSize - 1, 0, kBackground}},
+        {"turned", coverWith([](SpriteDraw& d) { d.rotation = 0.3f; }), {SIZE - 1, 0, BACKGROUND}},
         {"with transparent pixels",
          coverWith([&](SpriteDraw& d) { d.texture = texture.get(); }),
-         {5, kSize - 5, kBackground}},
-        {"refused", coverWith([&](SpriteDraw& d) { d.source = &bad; }), {5, 5, kBackground}},
+         {5, SIZE - 5, BACKGROUND}},
+        {"refused", coverWith([&](SpriteDraw& d) { d.source = &bad; }), {5, 5, BACKGROUND}},
     };
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.name);
-        device->Clear(kStale);
+        device->Clear(STALE);
         ASSERT_TRUE(device->Present());
-        device->Clear(kBackground);
+        device->Clear(BACKGROUND);
         device->Draw(c.draw);
         std::vector<std::uint32_t> frame;
         ASSERT_TRUE(device->ReadPixels(frame));
         EXPECT_TRUE(Near(Pixel(frame, c.probe.x, c.probe.y), c.probe.expected, 2))
             << std::hex << Pixel(frame, c.probe.x, c.probe.y) << " not " << c.probe.expected;
-        EXPECT_EQ(std::count(frame.begin(), frame.end(), kStale), 0);
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), STALE), 0);
     }
     // A clear with nothing after it is still made before the frame shows.
-    device->Clear(kStale);
+    device->Clear(STALE);
     ASSERT_TRUE(device->Present());
-    device->Clear(kBackground);
+    device->Clear(BACKGROUND);
     ASSERT_TRUE(device->Present());
     std::vector<std::uint32_t> frame;
     ASSERT_TRUE(device->ReadPixels(frame));
-    EXPECT_EQ(Pixel(frame, 64, 64), kBackground);
+    EXPECT_EQ(Pixel(frame, 64, 64), BACKGROUND);
 }
 
 TEST_F(RenderDeviceTest, ReplayOfARecordedFrameDrawsTheSameFrame) {
     // Every kind of call with every piece of state a draw sets: the replay
     // must set the texture state of each call itself, not inherit it.
     const auto drawFrame = [&] {
-        device->Clear(kBackground);
+        device->Clear(BACKGROUND);
         device->FillRect({0, 0, 20, 20}, 0x80FF0000);
         SpriteDraw tinted{.texture = texture.get(),
                           .scale = {4.0f, 4.0f},
@@ -588,7 +586,7 @@ TEST_F(RenderDeviceTest, ReplayOfARecordedFrameDrawsTheSameFrame) {
     EXPECT_EQ(device->RecordedDrawCount(), 5u);
 
     // Calls after the recording stopped are not kept.
-    device->Clear(kGreen);
+    device->Clear(GREEN);
     device->Draw({.texture = texture.get(), .translation = {1.0f, 1.0f}});
     EXPECT_EQ(device->RecordedDrawCount(), 5u);
     device->ReplayRecordedDraws();
@@ -598,7 +596,7 @@ TEST_F(RenderDeviceTest, ReplayOfARecordedFrameDrawsTheSameFrame) {
 
     // A new recording starts empty.
     device->RecordDraws(true);
-    device->Clear(kBackground);
+    device->Clear(BACKGROUND);
     device->RecordDraws(false);
     EXPECT_EQ(device->RecordedDrawCount(), 1u);
 }
@@ -606,11 +604,11 @@ TEST_F(RenderDeviceTest, ReplayOfARecordedFrameDrawsTheSameFrame) {
 TEST_F(RenderDeviceTest, ReplayMakesTheCallsTheFrameMadeAndNoMore) {
     // A frame whose first opaque picture covers the target never makes its
     // clear; the replay, timed against the frame, must leave it out as well.
-    constexpr std::uint32_t kStale = 0xFF0A0B0C;
+    constexpr std::uint32_t STALE = 0xFF0A0B0C;
     const std::vector<std::uint32_t> solid(64, 0xFF2060C0);
     const std::unique_ptr<backend::ITexture> opaque = device->CreateTexture(8, 8, solid.data());
     ASSERT_NE(opaque, nullptr);
-    const SpriteDraw cover{.texture = opaque.get(), .scale = {kSize / 8.0f, kSize / 8.0f}};
+    const SpriteDraw cover{.texture = opaque.get(), .scale = {SIZE / 8.0f, SIZE / 8.0f}};
     SpriteDraw turnedCover = cover;
     turnedCover.rotation = 0.3f;
     const SpriteDraw small{.texture = opaque.get(), .translation = {20.0f, 20.0f}};
@@ -625,21 +623,21 @@ TEST_F(RenderDeviceTest, ReplayMakesTheCallsTheFrameMadeAndNoMore) {
         std::size_t calls;
     };
     const ReplayCase cases[] = {
-        {"covered at once", {{Step::Clear, kBackground}, {Step::Draw, 0, &cover}}, 1},
+        {"covered at once", {{Step::Clear, BACKGROUND}, {Step::Draw, 0, &cover}}, 1},
         {"covered by a turned picture",
-         {{Step::Clear, kBackground}, {Step::Draw, 0, &turnedCover}},
+         {{Step::Clear, BACKGROUND}, {Step::Draw, 0, &turnedCover}},
          2},
-        {"a small picture", {{Step::Clear, kBackground}, {Step::Draw, 0, &small}}, 2},
+        {"a small picture", {{Step::Clear, BACKGROUND}, {Step::Draw, 0, &small}}, 2},
         {"a fill first",
-         {{Step::Clear, kBackground}, {Step::Fill, kRed}, {Step::Draw, 0, &cover}},
+         {{Step::Clear, BACKGROUND}, {Step::Fill, RED}, {Step::Draw, 0, &cover}},
          3},
         {"cleared twice",
-         {{Step::Clear, kRed}, {Step::Clear, kBackground}, {Step::Draw, 0, &small}},
+         {{Step::Clear, RED}, {Step::Clear, BACKGROUND}, {Step::Draw, 0, &small}},
          2},
         {"cleared twice, then covered",
-         {{Step::Clear, kRed}, {Step::Clear, kBackground}, {Step::Draw, 0, &cover}},
+         {{Step::Clear, RED}, {Step::Clear, BACKGROUND}, {Step::Draw, 0, &cover}},
          1},
-        {"a clear alone, made by the present", {{Step::Clear, kBackground}}, 1},
+        {"a clear alone, made by the present", {{Step::Clear, BACKGROUND}}, 1},
     };
     for (const ReplayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,7 +662,7 @@ TEST_F(RenderDeviceTest, ReplayMakesTheCallsTheFrameMadeAndNoMore) {
         EXPECT_EQ(device->RecordedDrawCount(), c.calls);
 
         // Over a stale target: a clear the frame needed must come back.
-        device->Clear(kStale);
+        device->Clear(STALE);
         EXPECT_EQ(device->ReplayRecordedDraws(), c.calls);
         std::vector<std::uint32_t> replayed;
         ASSERT_TRUE(device->ReadPixels(replayed));
@@ -673,8 +671,8 @@ TEST_F(RenderDeviceTest, ReplayMakesTheCallsTheFrameMadeAndNoMore) {
 }
 
 TEST_F(RenderDeviceTest, LostDeviceAndFailedResetRecoverWithTexturesIntact) {
-    EXPECT_EQ(device->BackBufferWidth(), kSize);
-    EXPECT_EQ(device->BackBufferHeight(), kSize);
+    EXPECT_EQ(device->BackBufferWidth(), SIZE);
+    EXPECT_EQ(device->BackBufferHeight(), SIZE);
     EXPECT_FALSE(device->RendererName().empty());
     EXPECT_EQ(device->Status(), DeviceStatus::Ok);
 
@@ -695,7 +693,7 @@ TEST_F(RenderDeviceTest, LostDeviceAndFailedResetRecoverWithTexturesIntact) {
     draw.texture = texture.get();
     draw.translation = {10, 10};
     const std::vector<std::uint32_t> frame = DrawAlone(draw);
-    EXPECT_EQ(Pixel(frame, 11, 11), kRed);
+    EXPECT_EQ(Pixel(frame, 11, 11), RED);
 }
 
 TEST_F(RenderDeviceTest, TextureOfAnotherDeviceOrOutlivingItsDeviceIsHarmless) {
@@ -864,7 +862,7 @@ TEST_F(RenderDeviceTest, MemoryStaysFlatFrameAfterFrame) {
     std::vector<std::uint32_t> frame;
     const auto drawFrames = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            device->Clear(kBackground);
+            device->Clear(BACKGROUND);
             ASSERT_TRUE(device->BeginScene());
             SpriteDraw draw;
             draw.texture = texture.get();
@@ -880,7 +878,7 @@ TEST_F(RenderDeviceTest, MemoryStaysFlatFrameAfterFrame) {
             tinted.colour = 0xFF000000u | static_cast<std::uint32_t>(i % 256) * 0x010101u;
             tinted.translation = {static_cast<float>(i % 32), 10.0f};
             ASSERT_EQ(device->Draw(tinted), DrawResult::Ok);
-            device->FillRect({0, 0, 16, 16}, kGreen);
+            device->FillRect({0, 0, 16, 16}, GREEN);
             device->EndScene();
             if (i % 50 == 0) {
                 ASSERT_TRUE(device->ReadPixels(frame));
