@@ -5,4 +5,4 @@
 # Called as: bash data_check_bonus.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_bonus.sh <binary> <source dir>}"
-exec /usr/bin/python3 "$source_dir/tools/datagen/check_bonus_test.py"
+exec /usr/bin/python3 "$source_dir/tools/datagen/checks/check_bonus_test.py"

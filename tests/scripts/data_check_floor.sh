@@ -6,4 +6,4 @@
 # Called as: bash data_check_floor.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_floor.sh <binary> <source dir>}"
-exec /usr/bin/python3 "$source_dir/tools/datagen/check_floor_test.py"
+exec /usr/bin/python3 "$source_dir/tools/datagen/checks/check_floor_test.py"

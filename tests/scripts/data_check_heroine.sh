@@ -4,4 +4,4 @@
 # Called as: bash data_check_heroine.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_heroine.sh <binary> <source dir>}"
-exec /usr/bin/python3 "$source_dir/tools/datagen/check_heroine_test.py"
+exec /usr/bin/python3 "$source_dir/tools/datagen/checks/check_heroine_test.py"

@@ -6,5 +6,5 @@
 # Called as: bash data_check_hints.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_hints.sh <binary> <source dir>}"
-/usr/bin/python3 "$source_dir/tools/datagen/check_hints_test.py"
-/usr/bin/python3 "$source_dir/tools/datagen/check_credits_test.py"
+/usr/bin/python3 "$source_dir/tools/datagen/checks/check_hints_test.py"
+/usr/bin/python3 "$source_dir/tools/datagen/checks/check_credits_test.py"

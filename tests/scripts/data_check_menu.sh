@@ -4,4 +4,4 @@
 # Called as: bash data_check_menu.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_menu.sh <binary> <source dir>}"
-exec /usr/bin/python3 -W ignore::ResourceWarning "$source_dir/tools/datagen/check_menu_test.py"
+exec /usr/bin/python3 -W ignore::ResourceWarning "$source_dir/tools/datagen/checks/check_menu_test.py"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every rule test of the data tools (tools/datagen/*_test.py) runs in the
+# Every rule test of the data tools (tools/datagen/checks/*_test.py) runs in the
 # suite: some script of tests/scripts names it. The same look-up must fail on
 # a copy of the tools that holds a test no script runs.
 # Called as: bash data_check_rule_tests.sh <corvalen binary> <source dir>
@@ -14,7 +14,7 @@ unrun() {  # <tools dir> <scripts dir>: prints each test no script names
     done
 }
 
-missing="$(unrun "$source_dir/tools/datagen" "$source_dir/tests/scripts")"
+missing="$(unrun "$source_dir/tools/datagen/checks" "$source_dir/tests/scripts")"
 if [ -n "$missing" ]; then
     echo "rule tests that no script of tests/scripts runs:"
     echo "$missing"
@@ -24,7 +24,7 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tools" "$work/scripts"
-cp "$source_dir"/tools/datagen/*_test.py "$work/tools/"
+cp "$source_dir"/tools/datagen/checks/*_test.py "$work/tools/"
 cp "$source_dir"/tests/scripts/*.sh "$work/scripts/"
 forgotten="check_forgotten""_test.py"   # a name this script does not spell out
 touch "$work/tools/$forgotten"

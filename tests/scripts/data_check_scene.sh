@@ -5,5 +5,5 @@
 # Called as: bash data_check_scene.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_scene.sh <binary> <source dir>}"
-/usr/bin/python3 "$source_dir/tools/datagen/check_scene_test.py"
-/usr/bin/python3 "$source_dir/tools/datagen/check_backdrop_test.py"
+/usr/bin/python3 "$source_dir/tools/datagen/checks/check_scene_test.py"
+/usr/bin/python3 "$source_dir/tools/datagen/checks/check_backdrop_test.py"

@@ -4,4 +4,4 @@
 # Called as: bash data_check_shop.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_shop.sh <binary> <source dir>}"
-exec /usr/bin/python3 "$source_dir/tools/datagen/check_shop_test.py"
+exec /usr/bin/python3 "$source_dir/tools/datagen/checks/check_shop_test.py"

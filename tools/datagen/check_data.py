@@ -21,6 +21,7 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
+import folders  # noqa: E402,F401
 
 import check_menu  # noqa: E402
 import check_bonus  # noqa: E402
@@ -236,7 +237,7 @@ def check_resources(root, data):
         fault("resources.xml: fonts 0 and 1 are needed")
 
     # Required ids and sizes.
-    for line in open(os.path.join(HERE, "required_resources.txt")):
+    for line in open(os.path.join(HERE, "checks", "required_resources.txt")):
         line = line.strip()
         if not line or line.startswith("#"):
             continue
@@ -692,7 +693,7 @@ def check_texts(data):
     have = {}
     for el in texts.iter("text"):
         have.setdefault(el.get("id", ""), el.get("data", ""))
-    for line in open(os.path.join(HERE, "required_texts.txt")):
+    for line in open(os.path.join(HERE, "checks", "required_texts.txt")):
         tid = line.strip()
         if tid and not tid.startswith("#") and not have.get(tid):
             fault("%s: text %s is missing or empty" % (file, tid))

@@ -14,6 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, HERE)
+import folders  # noqa: E402,F401
 
 import anims        # noqa: E402
 import fonts        # noqa: E402

@@ -15,7 +15,7 @@ its edge, a jar on the wall with no shelf under it and the shop's name
 under the upgrade shop's BUY button; so does a stroke where a panel thing's
 cell overlaps a neighbouring cell of its atlas that the panel does not cut.
 
-    /usr/bin/python3 tools/datagen/check_panel_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
 import os
 import shutil
@@ -28,12 +28,13 @@ from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_panel  # noqa: E402
 import images  # noqa: E402
 
-SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 INK = (22, 34, 58, 255)
 
 # The city's paintings as they once hung: five in a row along the top of

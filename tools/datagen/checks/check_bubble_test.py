@@ -9,7 +9,7 @@ the uniform pale wash that once greyed the icons and an opaque band that
 greys them only as it passes below full water are reported for the pairs
 of wishes they bring together.
 
-    /usr/bin/python3 tools/datagen/check_bubble_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_bubble_test.py"""
 
 import os
 import sys
@@ -21,11 +21,12 @@ from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_bubble  # noqa: E402
 
-SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 BOTH = ["single-icon", "interior"]
 
 

@@ -3,7 +3,7 @@
 against a small levels.xml: true texts give no fault, each false claim its
 own.
 
-    /usr/bin/python3 tools/datagen/check_claims_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_claims_test.py"""
 
 import os
 import sys
@@ -12,7 +12,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_claims  # noqa: E402
 

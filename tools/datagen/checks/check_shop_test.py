@@ -3,7 +3,7 @@
 one small fixture per rule: each broken picture must give its fault, the
 sound one none.
 
-    /usr/bin/python3 tools/datagen/check_shop_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_shop_test.py"""
 
 import os
 import sys
@@ -13,7 +13,8 @@ import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 from PIL import Image, ImageDraw  # noqa: E402
 

@@ -2,7 +2,7 @@
 """The data check's rules for "menu scene.xml", one small fixture per rule:
 each broken scene must give its fault, the sound one none.
 
-    /usr/bin/python3 tools/datagen/check_scene_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_scene_test.py"""
 
 import os
 import sys
@@ -11,7 +11,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 from PIL import Image  # noqa: E402
 

@@ -13,7 +13,7 @@ edge. Two cells that overlap as two
 pictures show nothing where they overlap (the rock ground once showed in a
 wish icon); pieces and cuts of one picture may overlap.
 
-    /usr/bin/python3 tools/datagen/check_atlas_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_atlas_test.py"""
 
 import os
 import shutil
@@ -27,14 +27,15 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_atlas  # noqa: E402
 import check_data  # noqa: E402
 import images  # noqa: E402
 import shelf  # noqa: E402
 
-SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 
 
 def run(data, extra=(), strips=None):

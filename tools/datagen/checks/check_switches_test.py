@@ -4,7 +4,7 @@ tank whose lamp switch or built-in pump is painted over with the rail and
 water around it fails, and so do a pump picture in the tank's own colours
 and level stars that run over the lamp switch.
 
-    /usr/bin/python3 tools/datagen/check_switches_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_switches_test.py"""
 
 import os
 import shutil
@@ -16,11 +16,12 @@ from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_switches  # noqa: E402
 
-SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 
 
 def covered(box, dx):

@@ -3,7 +3,7 @@
 out of the rows of the texts a page draws onto it, on a small menu and
 scene: the sound scene gives no fault, each broken one its own.
 
-    /usr/bin/python3 tools/datagen/check_backdrop_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_backdrop_test.py"""
 
 import os
 import sys
@@ -12,7 +12,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 from PIL import Image, ImageDraw  # noqa: E402
 

@@ -3,7 +3,7 @@
 names of things, each against a small fixture: the sound one gives no
 fault, each broken one its own.
 
-    /usr/bin/python3 tools/datagen/check_words_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_words_test.py"""
 
 import os
 import sys
@@ -12,7 +12,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 from PIL import Image, ImageDraw  # noqa: E402
 

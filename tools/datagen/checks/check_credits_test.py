@@ -4,7 +4,7 @@ each with a line under them give no fault, an ornament in the heading style
 is no heading, and a heading right above another or above nothing gives its
 fault.
 
-    /usr/bin/python3 tools/datagen/check_credits_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_credits_test.py"""
 
 import os
 import sys
@@ -12,7 +12,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_credits  # noqa: E402
 

@@ -7,7 +7,7 @@ each button they cross; hint
 tiles whose body or header lets the shop through, all over or at a
 pin-hole, are reported under the texts on them.
 
-    /usr/bin/python3 tools/datagen/check_overlays_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_overlays_test.py"""
 
 import os
 import sys
@@ -18,14 +18,15 @@ from PIL import ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_overlays as C  # noqa: E402
 import check_scenes as S  # noqa: E402
 import images  # noqa: E402
 import painters as P  # noqa: E402
 
-DATA = os.path.join(HERE, "..", "..", "Resources", "Data")
+DATA = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 
 
 def shipped():

@@ -6,7 +6,7 @@ do the tags drawn as buttons beside their things (outside the hit boxes,
 over a neighbouring tank and the heroine's shoes) and a sticker low enough
 to cover her shoes.
 
-    /usr/bin/python3 tools/datagen/check_floor_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_floor_test.py"""
 
 import os
 import shutil
@@ -18,11 +18,12 @@ from PIL import Image, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_floor  # noqa: E402
 
-SHIPPED = os.path.join(HERE, "..", "..", "Resources", "Data")
+SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 SHADOW_INK = (20, 40, 70)
 
 

@@ -7,7 +7,7 @@ frame painted whole over it (as it once was) covers the pause sign and runs
 past the screen's right edge. The left panel's texts, edge and goal bar are
 tried on the shipped panel and on two panels as they once were.
 
-    /usr/bin/python3 tools/datagen/check_hud_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_hud_test.py"""
 
 import os
 import sys
@@ -19,7 +19,8 @@ from PIL import ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_hud  # noqa: E402
 import fonts  # noqa: E402
@@ -50,7 +51,7 @@ class HudTextRule(unittest.TestCase):
 
     def test_shipped_font_passes(self):
         found = []
-        check_hud.check(os.path.join(HERE, "..", "..", "Resources", "Data"), TEXTS, found.append)
+        check_hud.check(os.path.join(HERE, "..", "..", "..", "Resources", "Data"), TEXTS, found.append)
         self.assertEqual(found, [])
 
     def test_letters_at_the_top_of_their_cells_fail(self):
@@ -142,7 +143,7 @@ class LeftPanelRule(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        data = os.path.join(HERE, "..", "..", "Resources", "Data")
+        data = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
         import xml.etree.ElementTree as ET
         cls.font = check_hud.S.Font.load_title(data)
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()

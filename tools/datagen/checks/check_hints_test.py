@@ -5,7 +5,7 @@ fault; a hint without its price, with the price of another level or of a
 changed upgrades.xml, or whose text leaves or half fills its panel gives
 its own; so does a header whose band runs down onto the text's first line.
 
-    /usr/bin/python3 tools/datagen/check_hints_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_hints_test.py"""
 
 import os
 import sys
@@ -14,7 +14,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 import check_hints  # noqa: E402
 

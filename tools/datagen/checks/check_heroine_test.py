@@ -7,7 +7,7 @@ show through fails. Her figure with its ink outline stands out from every
 room's floor; the figure without it fails, and so does an edge between 2:1
 and 3:1, while one just above 3:1 passes.
 
-    /usr/bin/python3 tools/datagen/check_heroine_test.py"""
+    /usr/bin/python3 tools/datagen/checks/check_heroine_test.py"""
 
 import os
 import random
@@ -19,7 +19,8 @@ from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
 
 from PIL import Image  # noqa: E402
 
