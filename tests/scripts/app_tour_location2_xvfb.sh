@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
-# The screen tour (see lib/tour.sh), the later locations: from the first
+# The screen tour (see lib/tour.sh), the second location: from the first
 # training's floor, F6: the second location's comic, map and floor, where
 # the first order's fish wishes for its interior and the pet for food; the
 # floor once more with the machine bought up to level 2 (profiles.sav holds
-# it), and a tip of the second training (level index 24); F6: the third
-# location's comic, map and floor with the same two wishes, and its floor
-# with the machine bought up to level 3; F6 past the last level: the game
-# completed, with the high-score table. The log holds no errors.
-# Called as: bash app_tour_locations_xvfb.sh <corvalen binary> <source dir>
+# it), and a tip of the second training (level index 24). The log holds no
+# errors.
+# Called as: bash app_tour_location2_xvfb.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/game_run.sh"
 source "$(dirname "$0")/lib/menu_items.sh"
 source "$(dirname "$0")/lib/play_input.sh"
 source "$(dirname "$0")/lib/tour.sh"
-tour_setup app_tour_locations_xvfb.sh locations "$@"
+tour_setup app_tour_location2_xvfb.sh location2 "$@"
 
 # A new game to the first training's floor, with the debug keys on.
 game_timeout=3000
@@ -31,19 +29,7 @@ done
 until_ok 1 "" play_or_finish
 until_ok 0 "" click_at "${BRIEFING_OK[@]}"
 wait_tip training-2
-next_location 3
-[ "$(level_index)" = 39 ] || fail "F6 leads to level index $(level_index), not 39"
-# The machine bought up to level 3 on the way to level index 41.
-debug_win 40
-upgraded_floor location-3-machine-3 427 120 3 41
-shoot before-end
-press_until F6 comic_shown comic-end
-shoot_settled comic-end "$page"
-click_until_changed completed comic-end "$page" 5000 "${NEXT_ARROW[@]}"
-wait_for_log "Complete" "Save records ("
-away
-shoot_until completed "no high-score table after the last level" item_shown HIGH_SCORES_BACK
 
 close_game
 tour_log_clean
-echo "app_tour_locations_xvfb: passed"
+echo "app_tour_location2_xvfb: passed"
