@@ -20,17 +20,7 @@ tour_setup app_tour_ending_xvfb.sh ending "$@"
 # the play page; Continue, and her day runs out without a sale: the
 # level-failed overlay. Trying again with no tries left ends the game.
 ann_at_story_level_2() {
-    /usr/bin/python3 - "$user/profiles.sav" "$1" <<'EOF'
-import struct
-import sys
-
-record = bytearray(open(sys.argv[1], "rb").read()[:136])
-record[35] = 1                                          # started
-struct.pack_into("<i", record, 36, int(sys.argv[2]))    # tries
-struct.pack_into("<i", record, 40, 3)                   # level index
-struct.pack_into("<i", record, 72, 2)                   # story level
-open(sys.argv[1], "wb").write(record)
-EOF
+    game_in_progress 36 "$1" 40 3 72 2 # tries, level index, story level
 }
 # Her day would last four and a half minutes, and a customer who came would
 # keep the shop open after it until she left: the game runs on a copy of the

@@ -27,6 +27,24 @@ tour_start() {
     start_game
 }
 
+# Makes the new player's record in profiles.sav (write_new_player_record)
+# one with a game in progress, its 32-bit words at the byte offsets given set
+# to the values given, such as 40 (level index) and 72 (story level).
+# Called as: game_in_progress <offset> <value> [<offset> <value>...]
+game_in_progress() {
+    /usr/bin/python3 - "$user/profiles.sav" "$@" <<'EOF'
+import struct
+import sys
+
+path, words = sys.argv[1], sys.argv[2:]
+record = bytearray(open(path, "rb").read()[:136])
+record[35] = 1  # started
+for offset, value in zip(words[::2], words[1::2]):
+    struct.pack_into("<i", record, int(offset), int(value))
+open(path, "wb").write(record)
+EOF
+}
+
 # Whether the log of the game run last holds no errors.
 tour_log_clean() {
     ! grep -qF "Color = Red" "$log" || fail "the log holds errors"
