@@ -344,11 +344,16 @@ TEST_F(AudioTest, OneStreamSoundsAtATimeAndEachKeepsItsPlace) {
     const double secondKept = audio().PositionSeconds(second);
     EXPECT_GT(secondKept, 0.2);
 
+    // Each takes the output back where it left it. The output is held meanwhile:
+    // a busy machine may let the audio thread play on between a resume and the
+    // reading of its place.
+    ASSERT_TRUE(backend::StepOutput(0));
     ASSERT_TRUE(audio().Play(first, false));
     EXPECT_NEAR(audio().PositionSeconds(first), firstKept, 0.001);
     EXPECT_EQ(audio().State(second), ChannelState::Stopped);
     ASSERT_TRUE(audio().Play(second, false));
     EXPECT_NEAR(audio().PositionSeconds(second), secondKept, 0.001);
+    backend::ReleaseOutput();
 
     // A stream that no longer loops ends at its end.
     ASSERT_TRUE(audio().SetLooping(second, false));
