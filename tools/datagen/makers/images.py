@@ -643,7 +643,10 @@ def location(loc, renovated=False, comic=False):
             if loc == 1:    # the porthole of location 2 has its ring in the mask
                 d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
             l, t, r, b = inside_frames((l, t, r, b), S.wave_frames(loc))
-            d.rectangle([l, t, r - 1, horizon], fill=rgba(PAL["water"]))
+            # the sky pales towards the horizon along the line of colours
+            # from the water's to the foam's, which the data check knows
+            for y in range(t, horizon + 1):
+                d.line([(l, y), (r - 1, y)], fill=rgba(mix(PAL["water"], PAL["foam"], 0.5 * (y - t) / max(1, horizon - t))))
             d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
     return img
 
