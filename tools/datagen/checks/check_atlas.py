@@ -152,6 +152,23 @@ ROOM_SEA = {
     2: [("location_2.png", (0, 1024, 0, 768), (0, 0)), ("location_updates_1.png", (0, 1024, 101, 358), (0, 0))],
 }
 SEA_COLOURS = [PAL["water"], PAL["sea"]]
+# The sky above the sea pales from the water's colour towards the foam's:
+# its every row lies on that line of colours, within the rounding.
+SKY_LINE = (PAL["water"], PAL["foam"])
+SKY_ROUNDING = 1.5
+
+
+def sea_pixels(room):
+    """Where the room (an RGB array) paints the sea or the sky above it."""
+    sea = np.zeros(room.shape[:2], bool)
+    for colour in SEA_COLOURS:
+        sea |= (room == colour).all(axis=2)
+    start, end = (np.array(c, dtype=np.float64) for c in SKY_LINE)
+    step = end - start
+    rgb = room.astype(np.float64) - start
+    t = np.clip(rgb @ step / (step @ step), 0, 1)
+    off = np.linalg.norm(rgb - t[..., None] * step, axis=2)
+    return sea | (off <= SKY_ROUNDING)
 
 
 def room_sea_edges(room, frames):
@@ -159,9 +176,7 @@ def room_sea_edges(room, frames):
     laid over it, where the sea ends there: scaled, such a pixel shows as a
     line beside the frame. room is an RGB array in screen places."""
     h, w = room.shape[:2]
-    sea = np.zeros((h, w), bool)
-    for colour in SEA_COLOURS:
-        sea |= (room == colour).all(axis=2)
+    sea = sea_pixels(room)
     out = []
     for fl, ft, fr, fb in frames:
         def inside(x, y):

@@ -8,8 +8,8 @@ cut out of a bigger picture may show its picture around it, unless it is
 the neighbour of the next cell in a list (the frames of a strip). The sea shows
 only through its window frames: a wave past the porthole's ring or on its
 frame's last column, top or bottom row and a column cut out of a wave behind the glass each fail,
-and so does the sea a room paints behind a frame when it reaches the frame's
-edge. Two cells that overlap as two
+and so does the sea a room paints behind a frame, or the sky above it,
+when it reaches the frame's edge. Two cells that overlap as two
 pictures show nothing where they overlap (the rock ground once showed in a
 wish icon); pieces and cuts of one picture may overlap.
 
@@ -265,16 +265,24 @@ class RoomSea(ShippedCopy):
         # (picture, the sea painted out to a frame's edge, the fault): the
         # porthole's sea to the frame's last column (the grey line right of
         # the beach's porthole), the renovated wall's copy of it, and the
-        # harbour's low window up to its frame's top row
+        # harbour's low window up to its frame's top row, in the sea's colour
+        # and in a sky that pales towards the horizon
         def sea(colour, box):
             l, t, r, b = box
             return lambda px: [px.__setitem__((x, y), colour) for x in range(l, r) for y in range(t, b)]
+
+        def sky(box):
+            # a sky paling from the water's colour towards the foam's, row by row
+            l, t, r, b = box
+            rows = {y: images.mix((86, 182, 226), (206, 240, 250), 0.1 + 0.3 * (y - t) / (b - t)) for y in range(t, b)}
+            return lambda px: [px.__setitem__((x, y), rows[y]) for x in range(l, r) for y in range(t, b)]
         cases = [("location_2.png", sea((34, 118, 178), (300, 90, 319, 110)), "location_2.png: the sea of a window"
                   " shows on the edge of its wave frame at 20 pixels, first at (318, 90)"),
                  ("location_updates_1.png", sea((34, 118, 178, 255), (300, 191, 319, 211)),
                   "location_updates_1.png: the sea of a window shows on the edge of its wave frame at 20 pixels,"
                   " first at (318, 90)"),
-                 ("location_1.png", sea((86, 182, 226), (30, 178, 60, 190)), "first at (30, 178)")]
+                 ("location_1.png", sea((86, 182, 226), (30, 178, 60, 190)), "first at (30, 178)"),
+                 ("location_1.png", sky((30, 178, 60, 190)), "first at (30, 178)")]
         for name, change, fault in cases:
             with self.subTest(name=name):
                 self.fresh_edit(name, change)

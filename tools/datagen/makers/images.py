@@ -472,6 +472,105 @@ def room_window(img, box):
     d.line([(cx - 2, t + 6), (cx - 2, b - 7)], fill=rgba(shade(PAL["wood_dark"], 1.3)), width=1)
 
 
+# Rugs on the bare floor of locations 2 and 3 (left, top, right, bottom on
+# the screen, and the pattern): only between the places of the tanks, their
+# shadows, the pet's stand, the music stand and the discard spot, and clear
+# of the panel. They lie flat, so the heroine may walk over them.
+FLOOR_RUGS = {
+    2: [((498, 648, 644, 728), "round"), ((850, 414, 1010, 496), "stripes")],
+    3: [((470, 600, 584, 768), "runner"), ((12, 446, 138, 510), "medallion")],
+}
+
+
+def rug_pattern(kind, u, v):
+    """Colour (h, w, 3) and coverage (h, w) of a rug at rug coordinates u, v
+    in 0..1 across and along it."""
+    sand, coral, sea, foam = (np.array(PAL[k], dtype=np.float64) for k in ("sand", "coral", "sea", "foam"))
+    out = np.zeros(u.shape + (3,))
+    if kind == "round":
+        r = np.hypot(u - 0.5, v - 0.5) * 2
+        cover = r <= 1
+        ring = np.floor(r * 9).astype(int)
+        out[:] = np.where((ring % 3 == 1)[..., None], shade(PAL["sand"], 0.9), sand)
+        out = np.where((ring == 5)[..., None], coral, out)
+        out = np.where((ring == 7)[..., None], sea, out)
+        # the coil of the woven cord
+        out *= (1 - 0.05 * ((r * 54) % 1 < 0.35))[..., None]
+        return out, cover & (r > -1)
+    if kind == "stripes":
+        cover = (u >= 0) & (u <= 1) & (v >= 0) & (v <= 1)
+        band = np.floor(u * 9).astype(int)
+        cols = [foam, sea, foam, coral, foam, coral, foam, sea, foam]
+        for k, c in enumerate(cols):
+            out = np.where((band == k)[..., None], c, out)
+        fringe = (v < 0.06) | (v > 0.94)
+        out = np.where(fringe[..., None], np.array(shade(PAL["sand"], 1.05)), out)
+        out *= (1 - 0.04 * ((v * 60) % 1 < 0.5))[..., None]
+        return out, cover
+    cover = (u >= 0) & (u <= 1) & (v >= 0) & (v <= 1)
+    wine, gold = np.array((168, 72, 86), dtype=np.float64), np.array(PAL["sun"], dtype=np.float64)
+    if kind == "runner":
+        edge = np.minimum(np.minimum(u, 1 - u) * 4, np.minimum(v, 1 - v) * 12)
+        out[:] = np.array((196, 96, 104), dtype=np.float64)
+        out = np.where((edge < 0.5)[..., None], wine, out)
+        out = np.where(((edge > 0.28) & (edge < 0.38))[..., None], gold, out)
+        diamond = (np.abs(u - 0.5) * 3 + np.abs((v * 5) % 1 - 0.5) * 2) < 0.55
+        out = np.where((diamond & (edge > 0.5))[..., None], mix(PAL["sun"], (196, 96, 104), 0.35), out)
+        return out, cover
+    # medallion: a round tile of pale marble set in the stone floor
+    r = np.hypot(u - 0.5, v - 0.5) * 2
+    cover = r <= 1
+    out[:] = np.array((226, 224, 232), dtype=np.float64)
+    a = np.arctan2(v - 0.5, u - 0.5)
+    star = r < 0.75 * (0.55 + 0.45 * np.abs(np.cos(a * 4)))
+    out = np.where(star[..., None], np.array(PAL["sea"], dtype=np.float64) * 0.6 + 255 * 0.4, out)
+    out = np.where(((r > 0.82) & (r < 0.9))[..., None], np.array(PAL["stone"], dtype=np.float64), out)
+    out = np.where((r < 0.14)[..., None], gold, out)
+    return out, cover
+
+
+def stand_shadow(img):
+    """The soft shadow of the pet's stand on the floor of location 3, spread
+    to the right, away from the light."""
+    l, r, foot = PET_STAND_FOOT
+    x, y = PET_STAND_AT
+    span = r - l
+    m = Image.new("L", img.size, 0)
+    ImageDraw.Draw(m).ellipse([x + l - span * 0.06, y + foot - 9, x + r + span * 0.35, y + foot + 7], fill=120)
+    m = np.asarray(m.filter(ImageFilter.GaussianBlur(6)), dtype=np.float64)[..., None] / 255.0
+    a = np.asarray(img.convert("RGB"), dtype=np.float64)
+    img.paste(L.to_image(a * (1 - 0.75 * m)), (0, 0))
+
+
+def lay_rugs(img, loc, light):
+    """Paints the rugs of a location onto its floor in the floor's
+    perspective, under the room's light (light: the brightness factor of
+    every pixel), each with a thin shaded lip towards the viewer and the
+    right, where it lies on the floor."""
+    ss = 3
+    for (l, t, r, b), kind in FLOOR_RUGS.get(loc, []):
+        assert S.is_clear(loc, (l, t, r, b)), (loc, kind)
+        zt, zb = t - FLOOR_TOP, b - FLOOR_TOP
+        mid = floor_scale((zt + zb) / 2)
+        wx0, wx1 = 512 + (l - 512) / mid, 512 + (r - 512) / mid
+        # the rug's box with room for its lip and the perspective's spread
+        x0, x1, y1 = max(0, l - 12), min(1024, r + 12), min(768, b + 3)
+        ys, xs = np.mgrid[t * ss:y1 * ss, x0 * ss:x1 * ss].astype(np.float64) / ss
+        z = ys - FLOOR_TOP
+        wx = 512 + (xs - 512) / floor_scale(z)
+        colour, cover = rug_pattern(kind, (wx - wx0) / (wx1 - wx0), (z - zt) / (zb - zt))
+        h, w = y1 - t, x1 - x0
+        cover = cover.astype(np.float64)
+        alpha = cover.reshape(h, ss, w, ss).mean(axis=(1, 3))
+        rgb = (colour * cover[..., None]).reshape(h, ss, w, ss, 3).sum(axis=(1, 3))
+        rgb = rgb / np.maximum(alpha * ss * ss, 1e-6)[..., None]
+        below = np.asarray(img.convert("RGB"), dtype=np.float64)[t:y1, x0:x1]
+        # the lip: floor just below and right of the rug's edge
+        lip = np.clip(np.pad(alpha, ((2, 0), (2, 0)))[:h, :w] - alpha, 0, 1)
+        out = below * (1 - alpha[..., None]) + L.lit(rgb, light[t:y1, x0:x1]) * alpha[..., None]
+        img.paste(L.to_image(out * (1 - 0.25 * lip[..., None])), (x0, t))
+
+
 def location(loc, renovated=False, comic=False):
     """The shop room: back wall, windows (the sea windows of locations 1 and 2
     lie under the wave masks), floor with its discard spot, lit from the
@@ -491,7 +590,8 @@ def location(loc, renovated=False, comic=False):
     else:
         texture = np.where(ys < top - SKIRTING, wall_texture(loc, ys, xs), 1.0)
         texture = np.where(floor_rows, floor_texture(loc, renovated, zs, xs), texture)
-        factor = texture * (room_light(loc, ys, xs) + 0.2 * daylight(loc) * floor_rows)
+        light = room_light(loc, ys, xs) + 0.2 * daylight(loc) * floor_rows
+        factor = texture * light
     if loc == 2 and not comic:
         # the porthole's mask paints the plain wall round its ring: the wall
         # under it stays plain too, and the light fades in around it
@@ -500,6 +600,10 @@ def location(loc, renovated=False, comic=False):
         plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
         factor = 1 + (factor - 1) * (1 - plain)
     img = L.to_image(L.lit(flat_room(loc, renovated), factor))
+    if not comic:
+        lay_rugs(img, loc, light)
+        if loc == 3:
+            stand_shadow(img)
     features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
     shelves = [] if comic else [box for _, box in S.jar_shelves(loc)]
     L.drop_shadows(img, [box for _, box in features] + shelves)
@@ -539,7 +643,10 @@ def location(loc, renovated=False, comic=False):
             if loc == 1:    # the porthole of location 2 has its ring in the mask
                 d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
             l, t, r, b = inside_frames((l, t, r, b), S.wave_frames(loc))
-            d.rectangle([l, t, r - 1, horizon], fill=rgba(PAL["water"]))
+            # the sky pales towards the horizon along the line of colours
+            # from the water's to the foam's, which the data check knows
+            for y in range(t, horizon + 1):
+                d.line([(l, y), (r - 1, y)], fill=rgba(mix(PAL["water"], PAL["foam"], 0.5 * (y - t) / max(1, horizon - t))))
             d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
     return img
 
@@ -566,6 +673,27 @@ LOCATION_NAMES = ["Harbour Fish Shop", "Beach Fish Shop", "City Aquarium"]
 NAME_MAT = (500, 734, 716, 768)
 
 
+def pet_stand(w, h):
+    """The wooden stand under the pet's bowl in location 3: a top board, a
+    panelled front and a plinth; its contact shadow is painted on the floor
+    of the room (see PET_STAND_AT)."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    wood = PAL["wood"]
+    d.rounded_rectangle([14, 26, w - 15, 144], 6, fill=rgba(wood), outline=INK, width=3)
+    d.rounded_rectangle([28, 42, w - 29, 128], 4, fill=rgba(shade(wood, 0.86)), outline=rgba(shade(wood, 0.6)), width=2)
+    d.line([(31, 45), (w - 32, 45)], fill=rgba(shade(wood, 0.7)), width=2)
+    d.rounded_rectangle([10, 138, w - 11, 150], 4, fill=rgba(PAL["wood_dark"]), outline=INK, width=2)
+    d.rounded_rectangle([8, 18, w - 9, 32], 5, fill=rgba(shade(wood, 1.12)), outline=INK, width=3)
+    return img
+
+
+# Where the shop draws the pet's stand in location 3 (from the pet's base
+# point) and the part of its cell the stand's foot spans.
+PET_STAND_AT = (T.PET_AT[3][0] - 2, T.PET_AT[3][1] + 80)
+PET_STAND_FOOT = (10, 127, 150)
+
+
 def location_updates_1():
     """Renovated lower room of location 1 (400-960), renovated upper wall of
     location 2 (101-358) and the smaller pieces in the top rows."""
@@ -590,10 +718,11 @@ def location_updates_2():
 def sea_wave_mask():
     """Window frames laid over the waves: 31-34 location 1 (plain, then with
     flower box or curtain), 35 the porthole of location 2."""
-    return atlas(429, 89, [(0, 90, 0, 89, lambda w, h: PR.window_mask(w, h, "left", False)),
-                           (91, 179, 0, 89, lambda w, h: PR.window_mask(w, h, "left", True)),
-                           (181, 269, 0, 89, lambda w, h: PR.window_mask(w, h, "right", False)),
-                           (271, 359, 0, 89, lambda w, h: PR.window_mask(w, h, "right", True)),
+    frame = L.modelled(PR.window_mask, outline=70)
+    return atlas(429, 89, [(0, 90, 0, 89, lambda w, h: frame(w, h, "left", False)),
+                           (91, 179, 0, 89, lambda w, h: frame(w, h, "left", True)),
+                           (181, 269, 0, 89, lambda w, h: frame(w, h, "right", False)),
+                           (271, 359, 0, 89, lambda w, h: frame(w, h, "right", True)),
                            (361, 429, 0, 84, lambda w, h: PR.porthole_mask(w, h, lambda y: wall_colour(2, 62 + y)))])
 
 
@@ -1894,9 +2023,7 @@ def build(out_dir):
     put("LOCATION_3", location(3), "3", opaque=True)
     put("LOCATION_UPDATES_1", location_updates_1(), "1,2,3")
     put("LOCATION_UPDATES_2", location_updates_2(), "1,2,3")
-    stand = new(137, 157)
-    ImageDraw.Draw(stand).rounded_rectangle([10, 20, 127, 150], 12, fill=rgba(PAL["wood"]), outline=INK, width=3)
-    put("LOCATION_UPDATES_3", stand, "3")
+    put("LOCATION_UPDATES_3", L.modelled(pet_stand)(137, 157), "3")
     put("BONUS_GAME_LOCATION", bonus_location(), "4", opaque=True)
     put("SEA_WAVE", sea_wave(), "1,2")
     put("SEA_WAVE_MASK", sea_wave_mask(), "1,2")

@@ -88,11 +88,76 @@ def grounded(paint, alpha=110):
         m = Image.new("L", (w, h), 0)
         ImageDraw.Draw(m).ellipse([left - span * 0.08, min(low - 4, bottom - max(4, h * 0.04)), right + span * 0.3, low],
                                   fill=alpha)
-        m = m.filter(ImageFilter.GaussianBlur(blur))
-        keep = Image.new("L", (w, h), 0)
-        ImageDraw.Draw(keep).rectangle([1, 1, w - 2, h - 2], fill=255)
-        shadow = Image.new("RGBA", (w, h), (22, 20, 30, 0))
-        shadow.putalpha(ImageChops.multiply(m, keep))
-        shadow.alpha_composite(piece)
-        return shadow
+        return under(piece, m.filter(ImageFilter.GaussianBlur(blur)))
     return wrap
+
+
+def _blurred(mask, radius):
+    img = Image.fromarray((mask * 255).astype(np.uint8), "L").filter(ImageFilter.GaussianBlur(radius))
+    return np.asarray(img, dtype=np.float64) / 255.0
+
+
+def modelled(paint, relief=0.28, side=0.22, gleam=0.45, radius=2.5, outline=125):
+    """Wraps a painter of a piece drawn in flat colours and dark outlines:
+    every patch between the outlines gets a lit edge towards the upper left
+    and a shaded one towards the lower right, the strongest lit edges a
+    highlight, and the whole piece a lit and a shaded side. outline: the
+    brightest channel an outline pixel has. The shading is smooth and goes
+    in steps of a thirty-second of brightness, so the patches stay cheap in
+    the PNG."""
+    def wrap(w, h, *a):
+        piece = paint(w, h, *a)
+        px = np.asarray(piece, dtype=np.float64)
+        rgb, alpha = px[..., :3], px[..., 3]
+        solid = alpha >= 128
+        if not solid.any():
+            return piece
+        # the patches: opaque pixels lighter than the outlines (no channel
+        # above `outline`), which part them
+        patch = solid & (rgb.max(axis=2) > outline)
+        height = _blurred(patch.astype(np.float64), radius)
+        d = max(1, int(round(radius)))
+        ahead = np.pad(height, d, mode="edge")[2 * d:, 2 * d:]
+        behind = np.pad(height, d, mode="edge")[:-2 * d, :-2 * d]
+        bevel = np.clip((ahead - behind) * 1.6, -1, 1)
+        ys, xs = np.nonzero(solid)
+        l, r, t, b = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
+        yy, xx = np.mgrid[0:h, 0:w].astype(np.float64)
+        across = ((xx - l) / max(1, r - l) + (yy - t) / max(1, b - t)) / 2
+        factor = 1 + side * (0.45 - across) + relief * bevel
+        factor = np.where(patch, factor, 1.0)
+        factor = np.round(factor * 32) / 32
+        out = lit(rgb, factor)
+        shine = np.clip((bevel - 0.55) / 0.45, 0, 1) * gleam * patch
+        out = out + (255 - out) * np.round(shine * 8)[..., None] / 8
+        res = np.dstack([np.clip(out + 0.5, 0, 255), alpha]).astype(np.uint8)
+        return Image.fromarray(res, "RGBA")
+    return wrap
+
+
+def hung(paint, offset=(3, 4), blur=2, alpha=80):
+    """Wraps a painter of a piece that hangs on the wall: the piece is
+    painted smaller by the offset and casts a soft shadow down and to the
+    right onto the wall, inside the cell, whose ring stays clear."""
+    def wrap(w, h, *a):
+        dx, dy = offset
+        if w <= dx + 4 or h <= dy + 4:
+            return paint(w, h, *a)
+        piece = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        piece.alpha_composite(paint(w - dx, h - dy, *a), (0, 0))
+        m = Image.new("L", (w, h), 0)
+        m.paste(piece.getchannel("A").point(lambda v: alpha if v >= 128 else 0), (dx, dy))
+        return under(piece, m.filter(ImageFilter.GaussianBlur(blur)))
+    return wrap
+
+
+def under(piece, shadow_alpha):
+    """The piece over a shadow of the given alpha (an "L" picture), which
+    stays a pixel inside the cell: the ring round a cell must stay clear."""
+    w, h = piece.size
+    keep = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(keep).rectangle([1, 1, w - 2, h - 2], fill=255)
+    shadow = Image.new("RGBA", (w, h), (22, 20, 30, 0))
+    shadow.putalpha(ImageChops.multiply(shadow_alpha, keep))
+    shadow.alpha_composite(piece)
+    return shadow

@@ -743,31 +743,31 @@ def piece_regions(sheet):
     each at the rectangle the room cuts out."""
     if sheet == 1:
         return [
-            (745, 886, 29, 100, inset(shell_shelf)),          # location 1, level 2
-            (563, 647, 18, 100, L.grounded(potted_plant("bush"))), # location 1, level 4
-            (648, 740, 25, 100, L.grounded(inset(crate))),     # location 1, level 3
-            (887, 1009, 15, 99, L.grounded(inset(bench))),     # location 2, level 3
-            (0, 562, 0, 100, L.grounded(counter)),             # location 3, level 4
+            (745, 886, 29, 100, L.grounded(L.modelled(inset(shell_shelf)))),            # location 1, level 2
+            (563, 647, 18, 100, L.grounded(L.modelled(potted_plant("bush")))),          # location 1, level 4
+            (648, 740, 25, 100, L.grounded(L.modelled(inset(crate)))),                  # location 1, level 3
+            (887, 1009, 15, 99, L.grounded(L.modelled(inset(bench)))),                  # location 2, level 3
+            (0, 562, 0, 100, L.grounded(L.modelled(counter))),                          # location 3, level 4
         ]
     return [
-        (0, 148, 0, 315, L.grounded(potted_plant("palm"))),    # location 1
-        (150, 318, 0, 255, inset(net_hanging)),
-        (0, 130, 592, 854, L.grounded(potted_plant("bush"))),
-        (213, 288, 434, 608, inset(oar_buoy)),
-        (320, 486, 0, 250, inset(hanging_plant)),             # location 2
-        (149, 344, 257, 344, L.grounded(inset(planter))),
-        (418, 510, 556, 701, L.grounded(inset(barrel_plant))),
-        (282, 347, 655, 742, inset(framed("GOLD_FISH_2"))),
-        (348, 512, 703, 955, L.grounded(potted_plant("palm"))),
-        (291, 418, 556, 653, inset(hanging_lamp)),
-        (291, 497, 446, 554, inset(banner("Aquarium", PAL["sea"]))),   # location 3
-        (347, 508, 252, 445, L.grounded(potted_plant("bush"))),
-        (131, 234, 609, 740, inset(framed("ANGLER_FISH"))),
-        (113, 345, 344, 432, inset(pennants)),
-        (111, 194, 433, 583, inset(poster("JELLY_FISH_2", "Jelly!"))),
-        (210, 308, 742, 836, inset(hanging_lamp)),
-        (0, 111, 316, 591, L.grounded(inset(pillar_plant))),
-        (130, 209, 742, 859, L.grounded(inset(floor_lamp))),
+        (0, 148, 0, 315, L.grounded(L.modelled(potted_plant("palm")))),                 # location 1
+        (150, 318, 0, 255, L.hung(L.modelled(inset(net_hanging)))),
+        (0, 130, 592, 854, L.grounded(L.modelled(potted_plant("bush")))),
+        (213, 288, 434, 608, L.hung(L.modelled(inset(oar_buoy)))),
+        (320, 486, 0, 250, L.hung(L.modelled(inset(hanging_plant)))),                   # location 2
+        (149, 344, 257, 344, L.grounded(L.modelled(inset(planter)))),
+        (418, 510, 556, 701, L.grounded(L.modelled(inset(barrel_plant)))),
+        (282, 347, 655, 742, L.hung(L.modelled(inset(framed("GOLD_FISH_2"))))),
+        (348, 512, 703, 955, L.grounded(L.modelled(potted_plant("palm")))),
+        (291, 418, 556, 653, L.hung(L.modelled(inset(hanging_lamp)))),
+        (291, 497, 446, 554, L.hung(L.modelled(inset(banner("Aquarium", PAL["sea"]))))),  # location 3
+        (347, 508, 252, 445, L.grounded(L.modelled(potted_plant("bush")))),
+        (131, 234, 609, 740, L.hung(L.modelled(inset(framed("ANGLER_FISH"))))),
+        (113, 345, 344, 432, L.hung(L.modelled(inset(pennants)))),
+        (111, 194, 433, 583, L.hung(L.modelled(inset(poster("JELLY_FISH_2", "Jelly!"))))),
+        (210, 308, 742, 836, L.hung(L.modelled(inset(hanging_lamp)))),
+        (0, 111, 316, 591, L.grounded(L.modelled(inset(pillar_plant)))),
+        (130, 209, 742, 859, L.grounded(L.modelled(inset(floor_lamp)))),
     ]
 
 
