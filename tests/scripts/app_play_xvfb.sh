@@ -47,7 +47,7 @@ key_until_saved F7 "$saves"
 shoot_settled story-1-briefing "$(box 200 200 824 700)" 3000
 click_until_changed story-1-floor story-1-briefing "$(box 200 200 824 700)" 2000 \
     "${BRIEFING_OK[@]}"
-shoot_until_changed story-1-card story-1-floor "$(box 930 640 1024 768)" 500
+shoot_until_card story-1-card story-1-floor "$(box 930 640 1024 768)"
 click_at "${ORDER_CARD[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed story-1 story-1-card "$(box 350 200 600 440)" 300

@@ -26,8 +26,7 @@ away
 click MAIN_1
 comics_to_loading "$page"
 wait_for_loads 1
-shoot_until_changed map-1 loading "$page" 5000
-shoot_settled map-1 "$page"
+map_after_loading map-1 "$page"
 click_until_changed briefing-training-1 map-1 "$page" 5000 "${MAP_PLAY[@]}"
 shoot_settled briefing-training-1 "$(box 200 200 824 700)" 3000
 click_until_changed floor-training-1 briefing-training-1 "$(box 200 200 824 700)" 2000 \
@@ -41,7 +40,7 @@ debug_on
 key_until_saved F7 "$saves"
 shoot_settled briefing-1 "$(box 200 200 824 700)" 3000
 click_until_changed floor-1 briefing-1 "$(box 200 200 824 700)" 2000 "${BRIEFING_OK[@]}"
-shoot_until_changed floor-1-card floor-1 "$(box 930 640 1024 768)" 500
+shoot_until_card floor-1-card floor-1 "$(box 930 640 1024 768)"
 click_at "${ORDER_CARD[@]}"
 click_at "${FIRST_AQUARIUM[@]}"
 shoot_until_changed floor-1 floor-1-card "$(box 350 200 600 440)" 300

@@ -124,7 +124,8 @@ pick_card() {
     since="$(progress_clock)"
     while before_deadline "$since"; do
         shoot card
-        if [ "$(differing floor card "$crop" 10%)" -gt 1500 ] && [ -f "$(shot_file card-before)" ] &&
+        if { [ "$(differing floor card "$crop" 10%)" -gt 1500 ] || card_shown card "$crop"; } &&
+            [ -f "$(shot_file card-before)" ] &&
             [ "$(differing card-before card "$crop" 10%)" -lt 100 ]; then
             click_at "${ORDER_CARD[@]}"
             return 0

@@ -107,6 +107,39 @@ button_green() {
         -format '%[fx:round(mean * w * h)]' info:
 }
 
+# Whether screenshot `name` shows an order card inside `crop`: a new card's
+# patience bar is green.
+card_shown() {
+    [ "$(button_green "$1" "$2")" -gt 15 ]
+}
+
+# Takes screenshot `name` until the order card of a new customer shows in the
+# card list `crop`: the list changed from screenshot `floor`, or a card is
+# seen there. A busy machine may shoot the floor late, with the card in it
+# already.
+shoot_until_card() {
+    local name="$1" floor="$2" crop="$3" since
+    since="$(progress_clock)"
+    while before_deadline "$since"; do
+        shoot "$name"
+        [ "$(differing "$floor" "$name" "$crop" 10%)" -gt 500 ] && return 0
+        card_shown "$name" "$crop" && return 0
+    done
+    fail "$name: no order card comes inside $crop"
+}
+
+# The map follows the loading screen once the load is complete: the loading
+# page is held half a second and fades out, and the map fades in, each in
+# half a second of the game's time. A busy machine may shoot the loading page
+# late, on the map already, so the map is waited for on the game's time past
+# the load rather than as a change from that shot. Screenshot `name`.
+map_after_loading() {
+    local name="$1" page="$2"
+    game_wait 3000
+    shoot_until_changed "$name" pets "$page" 5000
+    shoot_settled "$name" "$page"
+}
+
 # How many times log.html holds `text`.
 log_count() { grep -cF "$1" "$log" 2>/dev/null || true; }
 
@@ -251,8 +284,7 @@ new_game_to_floor() {
     comics_to_loading "$page"
     # The level's pictures load behind the loading screen, before the map.
     wait_for_count "Load is completed (70)" 0
-    shoot_until_changed map loading "$page" 5000
-    shoot_settled map "$page"
+    map_after_loading map "$page"
     click_until_changed briefing map "$page" 5000 "${MAP_PLAY[@]}"
     shoot_settled briefing "$(box 200 200 824 700)" 3000
     click_until_changed floor briefing "$(box 200 200 824 700)" 2000 "${BRIEFING_OK[@]}"

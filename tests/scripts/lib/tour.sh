@@ -205,7 +205,7 @@ first_order() {
     local name="$1" cards
     cards="$(box 930 640 1024 768)"
     cp "$(shot_file "$name")" "$(shot_file "$name-start")"
-    shoot_until_changed "$name" "$name-start" "$cards" 500
+    shoot_until_card "$name" "$name-start" "$cards"
     shoot_settled "$name" "$cards"
 }
 
