@@ -74,11 +74,13 @@ def tray(w, h, view):
         for i in range(4):
             j = (i + 1) % 4
             quad = [pts[i], pts[j], side[j], side[i]]
-            d.polygon(quad, fill=rgba(PAL["wood_dark"]), outline=INK, width=s * 2)
+            # a side turned towards the light on the left is the lighter
+            facing = ((pts[i][0] + pts[j][0]) / 2 - cx) / hw
+            d.polygon(quad, fill=rgba(shade(PAL["wood_dark"], 1.0 - 0.3 * facing)), outline=INK, width=s * 2)
         d.polygon(pts, fill=rgba(PAL["wood"]), outline=INK, width=s * 2)
         inner = [(cx + (x - cx) * 0.8, cy + (y - cy) * 0.8) for x, y in pts]
         d.polygon(inner, fill=rgba(shade(PAL["wood"], 1.25)))
-    return P._scaled(w, h, paint)
+    return L.relit(P._scaled(w, h, paint), 1.1, 0.85, 0.4)
 
 
 def stone_heap(w, h):
@@ -389,6 +391,23 @@ def pet_front(level):
     return paint
 
 
+def pet_stand(w, h):
+    """The wooden pedestal the pet's tank stands on: its top lit, its front
+    falling into shade, a little grain. It fills its picture to the foot:
+    the floor under it has no room for a shadow."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([10, 20, w - 10, h - 7], 12, fill=rgba(PAL["wood"]))
+    for x in range(24, w - 16, 17):
+        d.line([(x, 34), (x, h - 16)], fill=rgba(shade(PAL["wood"], 0.9)), width=2)
+    d.rounded_rectangle([10, 20, w - 10, 34], 8, fill=rgba(shade(PAL["wood"], 1.2)))
+    img = L.relit(img, 1.14, 0.72, 0.35)
+    d = ImageDraw.Draw(img)
+    d.line([(18, 22), (w - 20, 22)], fill=rgba(shade(PAL["wood"], 1.5)), width=2)
+    d.rounded_rectangle([10, 20, w - 10, h - 7], 12, outline=INK, width=3)
+    return img
+
+
 MACHINE = [  # body colour, trim, size, progress-bar slot, shutter x in the body
     (PAL["sea"], PAL["stone"], (41, 63), 29),
     (PAL["violet"], PAL["sun"], (38, 62), 26),
@@ -425,7 +444,7 @@ def machine_body(level):
         d.rectangle([sx - 2, h - 14, sx + 80, h - 3], fill=rgba(PAL["ink"]))
         for k in range(level):
             d.ellipse([8 + k * 10, h - 26, 15 + k * 10, h - 19], fill=rgba(PAL["sun"]), outline=INK)
-        img = L.relit(img, 1.16, 0.74, 0.35)
+        img = L.relit(img, 1.22, 0.68, 0.35)
         img.alpha_composite(L.gleam(w, h, [
             ([(8, top + 18), (14, top + 16), (14, h - 34), (8, h - 30)], 90),
             ([(w * 0.24, hopper + 2), (w * 0.4, hopper + 2), (w * 0.38, hopper + 5), (w * 0.26, hopper + 5)], 120),
