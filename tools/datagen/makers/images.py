@@ -1738,7 +1738,7 @@ def caustic():
         d = ImageDraw.Draw(img)
         for j in range(8):
             x = (j * 27 + k * 5) % w
-            d.arc([x - 20, 5, x + 20, h - 5], 200, 340, fill=(120, 160, 170, 120), width=3)
+            d.arc([x - 20, 5, x + 20, h - 5], 200, 340, fill=(120, 160, 170, 80), width=3)
         return img
     return grid_anim(380, 972, (0, 0), (190, 54), 2, 18, paint)
 
