@@ -1508,19 +1508,60 @@ def aquarium_body(look):
     w = 242 if look < 3 else 240
     frame = [(90, 150, 190), (200, 150, 100), (150, 150, 170), (230, 200, 120)][look]
     img = new(w, 158)
-    d = ImageDraw.Draw(img)
+    # The glass's corner posts, lit on the left and in shade on the right.
+    posts = new(w, 158)
+    ImageDraw.Draw(posts).rounded_rectangle([6, 16, w - 6, 150], 10, fill=rgba(frame))
+    img.alpha_composite(L.relit(posts, 1.2, 0.7, 0.15))
     # The water is opaque: the heroine serving the tank stands behind it.
-    d.rounded_rectangle([6, 16, w - 6, 150], 10, fill=(150, 210, 240, 255), outline=rgba(frame), width=6)
-    shine = new(w, 158)
-    ImageDraw.Draw(shine).rectangle([14, 26, w - 14, 44], fill=(200, 240, 255, 90))
-    img.alpha_composite(shine)
-    d.rounded_rectangle([0, 4, w, 22], 6, fill=rgba(frame), outline=INK, width=2)
-    d.rounded_rectangle([0, 138, w, 158], 6, fill=rgba(shade(frame, 0.85)), outline=INK, width=2)
+    img.alpha_composite(tank_water(w - 24, 122), (12, 22))
+    img.alpha_composite(L.gleam(w, 158, [([(16, 24), (30, 24), (48, 144), (34, 144)], 60),
+                                         ([(36, 24), (41, 24), (59, 144), (54, 144)], 45),
+                                         ([(7, 26), (10, 26), (10, 140), (7, 140)], 150)]))
+    # The lid's light falls off only along it: the switches on it must stand
+    # apart from all of it.
+    img.alpha_composite(tank_rail(w, 18, frame, (1.14, 0.86, 0.0), 44), (0, 4))
+    img.alpha_composite(tank_rail(w, 20, shade(frame, 0.85), (1.22, 0.62, 0.7), w * 0.45), (0, 138))
+    img = L.quantised(img)
     paste_in(img, PR.lamp_switch, TANK_LAMP_SWITCH)
     if look == 3:
         # this tank has no pump picture of its own: its pump is part of the body
         paste_in(img, PR.compressor_switch(0, PAL["stone_dark"]), TANK_PUMP_SWITCH)
     return img
+
+
+# The water of a tank from its surface down: pale under the lid, deep blue at
+# the floor, in shade towards the right-hand glass.
+TANK_WATER_TOP, TANK_WATER_DEEP, TANK_SURFACE = (172, 228, 248), (82, 152, 204), 8
+
+
+def tank_water(w, h):
+    ys = np.linspace(0.0, 1.0, h)[:, None, None] ** 0.8
+    rgb = np.array(TANK_WATER_TOP) * (1 - ys) + np.array(TANK_WATER_DEEP) * ys
+    xs = np.arange(w)
+    near = np.clip(1 - xs / 24.0, 0, 1)            # light through the near glass
+    far = np.clip((xs - (w - 20)) / 20.0, 0, 1)    # the far glass's shade
+    rgb = L.lit(np.broadcast_to(rgb, (h, w, 3)), np.broadcast_to(1 + 0.08 * near - 0.18 * far, (h, w)))
+    img = L.to_image(rgb)
+    d = ImageDraw.Draw(img)
+    # the air under the lid, and the surface lit from above
+    d.rectangle([0, 0, w, TANK_SURFACE - 1], fill=(200, 236, 250, 255))
+    d.line([(0, TANK_SURFACE), (w, TANK_SURFACE)], fill=(240, 252, 255, 255), width=2)
+    d.line([(0, TANK_SURFACE + 2), (w, TANK_SURFACE + 2)], fill=(150, 212, 240, 255))
+    return img
+
+
+def tank_rail(w, h, colour, light, gleam_end):
+    """A tank's lid or foot: a rounded bar lit along its top edge, its front
+    falling into shade as light (hi, lo, down) says, a gleam on its metal
+    from its left end to gleam_end."""
+    bar = new(w, h)
+    ImageDraw.Draw(bar).rounded_rectangle([0, 0, w, h], 6, fill=rgba(colour))
+    bar = L.relit(bar, *light)
+    d = ImageDraw.Draw(bar)
+    d.line([(6, 2), (w - 8, 2)], fill=rgba(shade(colour, 1.45)))
+    bar.alpha_composite(L.gleam(w, h, [([(12, 3), (gleam_end, 3), (gleam_end - 4, 6), (16, 6)], 110)], blur=1))
+    d.rounded_rectangle([0, 0, w, h], 6, outline=INK, width=2)
+    return bar
 
 
 def paste_in(img, paint, box):
@@ -1538,13 +1579,18 @@ TANK_SHADOW_AT, TANK_SHADOW_SIZE, TANK_BOTTOM = (8, 140), (223, 92), 158
 def aquarium_shadow():
     w, h = TANK_SHADOW_SIZE
     top = TANK_BOTTOM - TANK_SHADOW_AT[1] - 8   # hidden under the rail
-    img = new(w, h)
-    ImageDraw.Draw(img).ellipse([0, top - 40, w - 1, top + 36], fill=(20, 40, 70, 120))
-    img = img.filter(ImageFilter.GaussianBlur(2))
-    alpha = np.asarray(img.getchannel("A")).astype(float)
+    # a dark contact line under the foot, and a soft shade thrown down and
+    # to the right, away from the light
+    m = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(m)
+    d.ellipse([14, top - 40, w - 1 - 6, top + 44], fill=90)
+    d.rounded_rectangle([4, top - 4, w - 12, top + 6], 4, fill=150)
+    m = m.filter(ImageFilter.GaussianBlur(6))
+    alpha = np.asarray(m).astype(float)
     alpha[:top] = 0
-    fade = np.clip(1.0 - (np.arange(h) - (top + 8)) / 40.0, 0.35, 1.0)
-    img.putalpha(Image.fromarray((alpha * fade[:, None]).astype(np.uint8)))
+    fade = np.clip(1.0 - (np.arange(h) - (top + 4)) / 70.0, 0.2, 1.0)
+    img = new(w, h, (22, 24, 40, 0))
+    img.putalpha(Image.fromarray((alpha * fade[:, None] + 0.5).astype(np.uint8)))
     return img
 
 
@@ -1821,7 +1867,7 @@ def caustic():
         d = ImageDraw.Draw(img)
         for j in range(8):
             x = (j * 27 + k * 5) % w
-            d.arc([x - 20, 5, x + 20, h - 5], 200, 340, fill=(120, 160, 170, 120), width=3)
+            d.arc([x - 20, 5, x + 20, h - 5], 200, 340, fill=(120, 160, 170, 80), width=3)
         return img
     return grid_anim(380, 972, (0, 0), (190, 54), 2, 18, paint)
 

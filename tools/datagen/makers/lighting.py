@@ -161,3 +161,50 @@ def under(piece, shadow_alpha):
     shadow.putalpha(ImageChops.multiply(shadow_alpha, keep))
     shadow.alpha_composite(piece)
     return shadow
+
+def light_ramp(w, h, hi=1.12, lo=0.82, down=0.5):
+    """Brightness over a w x h body lit from the upper left: hi at its upper
+    left corner, lo at its lower right; down weighs how much of the fall
+    runs downwards rather than to the right."""
+    xs = np.linspace(0.0, 1.0, max(w, 1))[None, :]
+    ys = np.linspace(0.0, 1.0, max(h, 1))[:, None]
+    return hi + (lo - hi) * ((1 - down) * xs + down * ys)
+
+
+def relit(layer, hi=1.12, lo=0.82, down=0.5, box=None):
+    """The RGBA layer with its colours scaled by light_ramp over box (left,
+    top, right, bottom; the layer's painted part when None); alpha kept,
+    colours in steps of QUANTUM."""
+    box = box or layer.getchannel("A").getbbox()
+    if not box:
+        return layer
+    l, t, r, b = box
+    a = np.asarray(layer, dtype=np.float64).copy()
+    a[t:b, l:r, :3] = lit(a[t:b, l:r, :3], light_ramp(r - l, b - t, hi, lo, down))
+    return quantised(Image.fromarray(np.clip(a + 0.5, 0, 255).astype(np.uint8), "RGBA"))
+
+
+# Shading falls in steps of this much per channel: too fine to see, and a
+# smooth ramp in steps packs into a PNG far tighter than one that changes
+# at every pixel.
+QUANTUM = 4
+
+
+def quantised(img, step=QUANTUM):
+    """The RGBA picture with its colours rounded to steps of `step`; alpha kept."""
+    a = np.asarray(img).astype(np.int32)
+    a[..., :3] = np.clip((a[..., :3] + step // 2) // step * step, 0, 255 // step * step)
+    return Image.fromarray(a.astype(np.uint8), "RGBA")
+
+
+def gleam(w, h, bands, colour=(255, 255, 255), blur=2):
+    """Soft white streaks on glass or metal: bands are (polygon, alpha)."""
+    img = Image.new("RGBA", (w, h), colour + (0,))
+    m = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(m)
+    for pts, alpha in bands:
+        d.polygon(pts, fill=alpha)
+    if blur:
+        m = m.filter(ImageFilter.GaussianBlur(blur))
+    img.putalpha(m)
+    return img

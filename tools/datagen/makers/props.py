@@ -5,7 +5,7 @@ an RGBA picture of the asked size, like the ones in painters.py."""
 
 import math
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import lighting as L
 import painters as P
@@ -74,11 +74,13 @@ def tray(w, h, view):
         for i in range(4):
             j = (i + 1) % 4
             quad = [pts[i], pts[j], side[j], side[i]]
-            d.polygon(quad, fill=rgba(PAL["wood_dark"]), outline=INK, width=s * 2)
+            # a side turned towards the light on the left is the lighter
+            facing = ((pts[i][0] + pts[j][0]) / 2 - cx) / hw
+            d.polygon(quad, fill=rgba(shade(PAL["wood_dark"], 1.0 - 0.3 * facing)), outline=INK, width=s * 2)
         d.polygon(pts, fill=rgba(PAL["wood"]), outline=INK, width=s * 2)
         inner = [(cx + (x - cx) * 0.8, cy + (y - cy) * 0.8) for x, y in pts]
         d.polygon(inner, fill=rgba(shade(PAL["wood"], 1.25)))
-    return P._scaled(w, h, paint)
+    return L.relit(P._scaled(w, h, paint), 1.1, 0.85, 0.4)
 
 
 def stone_heap(w, h):
@@ -185,7 +187,8 @@ def compressor_switch(style, body=None):
                 d.rounded_rectangle([W * 0.3, H * 0.12, W * 0.55, H * 0.36], int(W * 0.05), fill=rgba(PAL["red"]), outline=INK, width=2 * s)
             elif style == 1:    # round pump with a dial
                 d.ellipse([W * 0.1, H * 0.25, W * 0.9, H * 0.95], fill=rgba(body), outline=INK, width=2 * s)
-                d.ellipse([W * 0.32, H * 0.42, W * 0.68, H * 0.78], fill=rgba(PAL["white"]), outline=INK, width=2 * s)
+                # a warm dial: the water's light under a lid is cool white
+                d.ellipse([W * 0.32, H * 0.42, W * 0.68, H * 0.78], fill=rgba((250, 234, 196)), outline=INK, width=2 * s)
                 d.line([(W * 0.5, H * 0.6), (W * 0.6, H * 0.47)], fill=rgba(PAL["red"]), width=2 * s)
             else:               # tall pump with a lever
                 d.rounded_rectangle([W * 0.2, H * 0.2, W * 0.8, H * 0.95], int(W * 0.15), fill=rgba(body), outline=INK, width=2 * s)
@@ -193,20 +196,27 @@ def compressor_switch(style, body=None):
                 d.ellipse([W * 0.68, H * 0.0, W * 0.84, H * 0.14], fill=rgba(PAL["red"]), outline=INK, width=s)
             d.ellipse([W * 0.62, H * 0.62, W * 0.78, H * 0.78], fill=rgba(PAL["green"]), outline=INK, width=s)
             d.line([(W * 0.15, H * 0.85), (W * 0.02, H * 0.98)], fill=rgba(PAL["stone_dark"]), width=3 * s)
-        return P._scaled(w, h, draw)
+            # a gleam on the housing's lit shoulder
+            d.arc([W * 0.16, H * 0.34, W * 0.6, H * 0.8], 190, 240, fill=(255, 255, 255, 150), width=2 * s)
+        return L.relit(P._scaled(w, h, draw), 1.15, 0.8, 0.5)
     return inset(paint)
 
 
 def lamp_switch(w, h):
     """The lamp's switch on a tank's lid: a slate plate holding a bulb beside
-    a rocker, so it reads as the lamp's control on every rail."""
+    a rocker, so it reads as the lamp's control on every rail. The plate is
+    darker than the shaded end of any lid."""
     def paint(d, W, H, s):
-        d.rounded_rectangle([0, 0, W - 1, H - 1], int(H * 0.25), fill=rgba(PAL["stone_dark"]), outline=INK, width=2 * s)
-        cx, cy, r = W * 0.36, H * 0.42, min(W, H) * 0.27
+        d.rounded_rectangle([0, 0, W - 1, H - 1], int(H * 0.25), fill=rgba(LAMP_PLATE), outline=INK, width=2 * s)
+        cx, cy, r = W * 0.36, H * 0.42, min(W, H) * 0.33
         d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(PAL["yellow"]))
         d.rectangle([cx - r * 0.5, cy + r * 0.8, cx + r * 0.5, cy + r * 1.5], fill=rgba(PAL["stone"]))
         d.rounded_rectangle([W * 0.66, H * 0.22, W * 0.86, H * 0.78], int(W * 0.05), fill=rgba(PAL["red"]))
-    return P._scaled(w, h, paint)
+        d.ellipse([cx - r * 0.55, cy - r * 0.6, cx - r * 0.1, cy - r * 0.15], fill=(255, 255, 240, 230))
+    return L.relit(P._scaled(w, h, paint), 1.06, 0.9, 0.6)
+
+
+LAMP_PLATE = (64, 70, 84)
 
 
 def mark_sign(w, h, kind):
@@ -304,11 +314,14 @@ def pet_tank_back(level, w, h):
             d.ellipse(box, fill=water, outline=INK, width=3 * s)
             d.chord([W * 0.16, H * 0.62, W * 0.84, H * 0.94], 0, 180, fill=rgba(PAL["sand"]))
             d.rounded_rectangle([W * 0.22, H * 0.86, W * 0.78, H * 0.97], int(H * 0.04), fill=rgba(frame), outline=INK, width=2 * s)
+            lit_edge(d, frame, W * 0.26, W * 0.74, H * 0.86 + 3 * s, s)
         else:
             d.rounded_rectangle([W * 0.06, H * 0.12, W * 0.94, H * 0.88], int(W * 0.06), fill=water, outline=INK, width=3 * s)
             d.rectangle([W * 0.09, H * 0.72, W * 0.91, H * 0.85], fill=rgba(PAL["sand"]))
             d.rounded_rectangle([W * 0.03, H * 0.84, W * 0.97, H * 0.97], int(H * 0.03), fill=rgba(frame), outline=INK, width=2 * s)
             d.rounded_rectangle([W * 0.03, H * 0.06, W * 0.97, H * 0.15], int(H * 0.03), fill=rgba(frame), outline=INK, width=2 * s)
+            for y in (H * 0.84, H * 0.06):
+                lit_edge(d, frame, W * 0.07, W * 0.93, y + 3 * s, s)
         if extra == "plant":
             for k in range(3):
                 x = W * (0.22 + 0.06 * k)
@@ -319,7 +332,34 @@ def pet_tank_back(level, w, h):
         elif extra == "shell":
             d.pieslice([W * 0.62, H * 0.62, W * 0.82, H * 0.86], 180, 360, fill=rgba((250, 200, 180)), outline=INK, width=s * 2)
             d.line([(W * 0.25, H * 0.78), (W * 0.27, H * 0.4)], fill=rgba(PAL["leaf_dark"]), width=4 * s)
-    return P._scaled(w, h, paint)
+    img = L.relit(P._scaled(w, h, paint), 1.1, 0.8, 0.55)
+    # the water deepens into shade along the glass on the far side
+    if shape == "bowl":
+        glass = (w * 0.06, h * 0.1, w * 0.94, h * 0.9)
+    else:
+        glass = (w * 0.06, h * 0.15, w * 0.94, h * 0.84)
+    img.alpha_composite(far_side(w, h, glass, shape == "bowl"))
+    return img
+
+
+def lit_edge(d, colour, x0, x1, y, s):
+    """The lit top edge of a rim or stand, drawn into a supersampled picture."""
+    d.line([(x0, y), (x1, y)], fill=rgba(shade(colour, 1.4)), width=2 * s)
+
+
+def far_side(w, h, box, round_):
+    """Shade inside a glass body (box), deepest along its right and lower
+    side, away from the light."""
+    l, t, r, b = box
+    dx, dy = (r - l) * 0.14, (b - t) * 0.1
+    whole, lit_part = Image.new("L", (w, h), 0), Image.new("L", (w, h), 0)
+    shape = "ellipse" if round_ else "rectangle"
+    getattr(ImageDraw.Draw(whole), shape)([l + 3, t + 3, r - 3, b - 3], fill=70)
+    getattr(ImageDraw.Draw(lit_part), shape)([l - dx, t - dy, r - dx, b - dy], fill=70)
+    m = ImageChops.subtract(whole, lit_part).filter(ImageFilter.GaussianBlur(3))
+    out = new(w, h, (22, 34, 58, 0))
+    out.putalpha(m)
+    return out
 
 
 def pet_tank_front(level, w, h):
@@ -331,6 +371,8 @@ def pet_tank_front(level, w, h):
         d.arc([W * 0.2, y - H * 0.03, W * 0.8, y + H * 0.05], 0, 180, fill=(255, 255, 255, 150), width=3 * s)
         d.arc([W * 0.14, H * 0.18, W * 0.5, H * 0.7], 190, 250, fill=(255, 255, 255, 170), width=5 * s)
         d.line([(W * 0.72, H * 0.22), (W * 0.76, H * 0.34)], fill=(255, 255, 255, 140), width=4 * s)
+        # a soft gleam down the lit side of the glass
+        d.polygon([(W * 0.13, H * 0.36), (W * 0.19, H * 0.3), (W * 0.22, H * 0.64), (W * 0.16, H * 0.7)], fill=(255, 255, 255, 60))
     return P._scaled(w, h, paint)
 
 
@@ -385,6 +427,14 @@ def machine_body(level):
         d.rectangle([sx - 2, h - 14, sx + 80, h - 3], fill=rgba(PAL["ink"]))
         for k in range(level):
             d.ellipse([8 + k * 10, h - 26, 15 + k * 10, h - 19], fill=rgba(PAL["sun"]), outline=INK)
+        img = L.relit(img, 1.22, 0.68, 0.35)
+        img.alpha_composite(L.gleam(w, h, [
+            ([(8, top + 18), (14, top + 16), (14, h - 34), (8, h - 30)], 90),
+            ([(w * 0.24, hopper + 2), (w * 0.4, hopper + 2), (w * 0.38, hopper + 5), (w * 0.26, hopper + 5)], 120),
+            ([(47, top + 9), (60, top + 9), (56, top + 13), (47, top + 13)], 90)], blur=1.5))
+        d = ImageDraw.Draw(img)
+        for dx in (14, w - 18):
+            d.ellipse([dx - 4, by - 28, dx - 1, by - 25], fill=(255, 255, 255, 200))
         return img
     return paint
 
@@ -398,9 +448,11 @@ def machine_door(level):
         d = ImageDraw.Draw(img)
         d.rectangle([1, 0, w - 2, h - 2], fill=rgba(col), outline=INK, width=2)
         for y in range(8, h - 8, 8):
-            d.line([(3, y), (w - 4, y)], fill=rgba(shade(col, 0.75)), width=2)
+            # each slat lit along its top, in shade under the one above
+            d.line([(3, y), (w - 4, y)], fill=rgba(shade(col, 0.7)), width=2)
+            d.line([(3, y + 2), (w - 4, y + 2)], fill=rgba(shade(col, 1.3)))
         d.rounded_rectangle([w / 2 - 12, h - 12, w / 2 + 12, h - 6], 3, fill=rgba(PAL["stone_dark"]), outline=INK)
-        return img
+        return L.relit(img, 1.12, 0.78, 0.4)
     return paint
 
 
@@ -416,6 +468,7 @@ def music_stand(level):
                 d.rectangle([W * 0.2, H * 0.55, W * 0.26, H * 0.98], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
                 d.rectangle([W * 0.74, H * 0.55, W * 0.8, H * 0.98], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
                 d.rounded_rectangle([W * 0.1, H * 0.5, W * 0.9, H * 0.6], int(W * 0.03), fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+                lit_edge(d, PAL["wood"], W * 0.13, W * 0.87, H * 0.5 + 3 * s, s)
                 d.rounded_rectangle([W * 0.14, H * 0.18, W * 0.86, H * 0.5], int(W * 0.08), fill=rgba(PAL["coral"]), outline=INK, width=2 * s)
                 d.ellipse([W * 0.2, H * 0.23, W * 0.46, H * 0.46], fill=rgba(PAL["sand"]), outline=INK, width=2 * s)
                 for k in range(3):
@@ -426,6 +479,7 @@ def music_stand(level):
                 d.line([(W * 0.72, H * 0.18), (W * 0.86, H * 0.02)], fill=INK, width=2 * s)
             elif level == 2:
                 d.rounded_rectangle([W * 0.06, H * 0.45, W * 0.94, H * 0.97], int(W * 0.06), fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+                lit_edge(d, PAL["wood"], W * 0.12, W * 0.88, H * 0.45 + 3 * s, s)
                 d.rectangle([W * 0.14, H * 0.58, W * 0.86, H * 0.9], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
                 for k in range(5):
                     x = W * (0.2 + 0.15 * k)
@@ -445,8 +499,18 @@ def music_stand(level):
                 for k in range(6):
                     y = H * (0.67 + 0.04 * k)
                     d.line([(W * 0.24, y), (W * 0.76, y)], fill=rgba(PAL["wood"]), width=2 * s)
-        return P._scaled(w, h, draw)
-    return inset(paint)
+                # the glass dome's gleam
+                d.arc([W * 0.2, H * 0.11, W * 0.8, H * 0.56], 200, 250, fill=(255, 255, 255, 190), width=4 * s)
+        img = L.relit(P._scaled(w, h, draw), 1.14, 0.74, 0.45)
+        img.alpha_composite(L.gleam(w, h, [GLEAMS[level - 1]], blur=1.5))
+        return img
+    return inset(L.grounded(paint, 90))
+
+
+# A gleam on each music stand's lit upper left: the radio's case, the record
+# player's lid, the jukebox's arch.
+GLEAMS = [([(17, 23), (30, 21), (30, 24), (17, 26)], 120), ([(10, 48), (24, 47), (24, 50), (10, 51)], 100),
+          ([(14, 40), (18, 30), (21, 31), (17, 42)], 130)]
 
 
 def hint_arrow(w, h):
