@@ -678,7 +678,6 @@ def map_label_boxes():
 
 
 def map_screen():
-    img = vgradient(1024, 768, PAL["water"] + (255,), PAL["sea"] + (255,))
     dots = map_dots()
     centres = [(x, y) for x, y, _ in dots]
     lines = MA.path_lines(dots)
@@ -686,8 +685,11 @@ def map_screen():
     clear += [(min(p[0] for p in line) - 8, min(p[1] for p in line) - 8,
                max(p[0] for p in line) + 8, max(p[1] for p in line) + 8) for _, line in lines]
     clear += [box for _, *box in map_label_boxes()]
-    img = MA.paint_lands(img, centres, clear)
-    d = ImageDraw.Draw(img)
+    img = MA.paint_lands(1024, 768, centres, clear)
+    # the path, its bridges and dots lie a little above the ground: they
+    # cast a soft shadow down and right, away from the light
+    layer = new(1024, 768)
+    d = ImageDraw.Draw(layer)
     # a plank bridge where the path leaves one location's island for the next
     for loc, line in lines:
         if not loc:
@@ -697,6 +699,10 @@ def map_screen():
     for k, (x, y, r) in enumerate(dots):
         rim = MA.LAND[MA.location_of(k)]["rim"]
         d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if r > 9 else PAL["white"]), outline=rgba(rim), width=2)
+        if r > 9:   # a lit upper left on the first days' big dots
+            d.ellipse([x - r * 0.55, y - r * 0.6, x - r * 0.05, y - r * 0.15], fill=rgba(shade(PAL["coral"], 1.35)))
+    img = L.layer_shadow(img, layer, (2, 3), 1.5, 0.3)
+    d = ImageDraw.Draw(img)
     for text, (x, y) in MAP_LABELS:
         text_center(d, (x, y), text, MAP_LABEL_SIZE, PAL["white"], True, PAL["ink"], 3)
     text_center(d, MAP_TITLE[1], MAP_TITLE[0], 40, PAL["sun"], True, PAL["ink"], 3)
@@ -1771,10 +1777,54 @@ def shadow_part():
     return img
 
 
+# The heroine's marker on the map: a pin with her portrait on its head,
+# stuck in the current level's large mark. The game lays the marker's cell
+# with its top-left corner 2 px left of and 103 px above the level's point,
+# so the dot's middle lies at (17, 115) in the cell. The pin leans right, its
+# point on the large mark right of the dot and its head high, so that it
+# covers neither the marks left of and above the dot nor those just below.
+MARKER_POINT = (26, 106)
+MARKER_HEAD = (25, 22, 12)     # centre x, centre y and radius of the head
+MARKER_RING = (40, 150, 210)   # her dress
+
+
+def marker_pin(w, h, bob):
+    """One frame of the marker: the head raised by `bob` pixels, the point
+    where it is."""
+    s = 4
+    img = new(w * s, h * s)
+    d = ImageDraw.Draw(img)
+    hx, hy, hr = MARKER_HEAD
+    hy -= bob
+    px, py = MARKER_POINT
+    ink = rgba(PAL["ink"])
+    # the needle: steel, lit on its left edge
+    top = (hx + hr * 0.55, hy + hr * 0.8)
+    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=ink, width=3 * s)
+    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=rgba((200, 206, 214)), width=s + 2)
+    # the head: a ring in her dress's blue, her face inside, lit from the upper left
+    d.ellipse([(hx - hr) * s, (hy - hr) * s, (hx + hr) * s, (hy + hr) * s], fill=rgba(MARKER_RING), outline=ink, width=2 * s)
+    d.arc([(hx - hr + 2) * s, (hy - hr + 2) * s, (hx + hr - 2) * s, (hy + hr - 2) * s], 150, 290,
+          fill=rgba(shade(MARKER_RING, 1.4)), width=2 * s)
+    fr = hr - 4.0
+    d.ellipse([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr) * s], fill=rgba(PAL["hair"]))
+    d.ellipse([(hx - fr * 0.72) * s, (hy - fr * 0.45) * s, (hx + fr * 0.72) * s, (hy + fr * 0.95) * s], fill=rgba(PAL["skin"]))
+    d.chord([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr * 0.4) * s], 190, 350, fill=rgba(PAL["hair"]))
+    for side in (-1, 1):
+        ex = hx + side * fr * 0.33
+        d.ellipse([(ex - 0.9) * s, (hy + fr * 0.1) * s, (ex + 0.9) * s, (hy + fr * 0.1 + 2.2) * s], fill=ink)
+    d.arc([(hx - fr * 0.3) * s, (hy + fr * 0.3) * s, (hx + fr * 0.3) * s, (hy + fr * 0.7) * s], 20, 160, fill=ink, width=s)
+    d.ellipse([(hx + fr * 0.35) * s, (hy - fr * 0.95) * s, (hx + fr * 0.95) * s, (hy - fr * 0.4) * s],
+              fill=rgba(PAL["red"]), outline=ink, width=s)
+    # a glint on the ring, where the light strikes it
+    d.ellipse([(hx - hr * 0.75) * s, (hy - hr * 0.75) * s, (hx - hr * 0.45) * s, (hy - hr * 0.45) * s], fill=rgba(PAL["white"]))
+    return img.resize((w, h), Image.LANCZOS)
+
+
 def pelka_map():
     def paint(w, h, k):
-        hero = __import__("anims").heroine("walk", (k % 4) / 4.0)
-        return hero.resize((w, h), Image.LANCZOS)
+        # the head bobs gently while the point stays stuck in the map
+        return marker_pin(w, h, round(1.5 + 1.5 * math.sin(k * 2 * math.pi / 16)))
     return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, paint)
 
 
