@@ -22,6 +22,9 @@ MAT_BAND = 48
 PERSON_H = 184
 # How much darker the room's far corners are than its lit upper left.
 ROOM_SHADE = 0.22
+# The steps a soft shadow falls off in: too fine to see, few enough to
+# keep a page small.
+SHADOW_STEP = 0.05
 
 
 def room(picture, mat_top, w, h):
@@ -33,7 +36,7 @@ def room(picture, mat_top, w, h):
     # daylight from the upper left, the far corners in shade: a smooth light
     # in fine steps, which a comic page's PNG carries cheaply
     rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
-    return L.to_image(L.lit(rgb, L.steps(L.vignette(w, h, ROOM_SHADE, 0.55), 0.02)))
+    return L.to_image(L.lit(rgb, L.steps(L.vignette(w, h, ROOM_SHADE, 0.55), 0.03)))
 
 
 def shadows_under(base, img, offset=(6, 5), blur=4, strength=0.3):
@@ -42,7 +45,8 @@ def shadows_under(base, img, offset=(6, 5), blur=4, strength=0.3):
     a = np.asarray(base.convert("RGB"), dtype=np.int16)
     b = np.asarray(img.convert("RGB"), dtype=np.int16)
     drawn = np.abs(a - b).sum(axis=2) > 0
-    shaded = L.cast_shadow(a.astype(np.float64), drawn, offset, blur, strength)
+    shadow = L.cast_shadow(np.ones(drawn.shape + (1,)), drawn, offset, blur, strength)
+    shaded = a * L.steps(shadow, SHADOW_STEP)
     return L.to_image(np.where(drawn[..., None], b, shaded))
 
 

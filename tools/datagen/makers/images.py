@@ -615,10 +615,10 @@ def bonus_location():
     ys, xs = np.mgrid[0:h, 0:w].astype(np.float64)
     # the sky pales to the horizon and glows around the sun
     sun = (140, 100)
-    glow = np.exp(-np.hypot(xs - sun[0], ys - sun[1]) / 170.0)
+    glow = np.exp(-np.hypot(xs - sun[0], ys - sun[1]) / 110.0)
     t = np.clip(ys / horizon, 0, 1)
     sky = np.array((104, 176, 240), dtype=np.float64) * (1 - t[..., None]) + np.array((214, 236, 250)) * t[..., None]
-    sky = sky + (np.array((255, 246, 214)) - sky) * L.steps(0.75 * glow, 0.02)[..., None]
+    sky = sky + (np.array((255, 246, 214)) - sky) * L.steps(0.6 * glow, 0.02)[..., None]
     # the sea: light at the horizon, deeper towards the viewer, lighter again over the shallows
     sea_t = np.clip((ys - horizon) / (h - horizon), 0, 1)
     shore = [(0, 500), (300, 494), (600, 502), (760, 520), (BONUS_SHORE_X + 30, 560),
@@ -643,7 +643,7 @@ def bonus_location():
             cd.ellipse([x + dx - r + 20, y + dy - r + 12, x + dx + r + 20, y + dy + r + 12], fill=(200, 214, 232, 255))
         for dx, dy, r in ((0, 14, 24), (34, 2, 31), (74, 8, 27), (104, 18, 19), (52, 20, 26)):
             cd.ellipse([x + dx - r + 18, y + dy - r + 10, x + dx + r + 18, y + dy + r + 10], fill=(255, 255, 255, 255))
-    img.alpha_composite(clouds.filter(ImageFilter.GaussianBlur(1.2)))
+    img.alpha_composite(clouds.filter(ImageFilter.GaussianBlur(0.8)))
     d = ImageDraw.Draw(img)
     # waves on the open sea: a lit crest above a darker trough
     for k, y in enumerate(range(horizon + 10, 490, 22)):
@@ -975,7 +975,9 @@ def comic(page):
         # her soft shadow on the floor, falling right, away from the light
         foot = new(hw * 2, 40)
         ImageDraw.Draw(foot).ellipse([hw * 0.35, 12, hw * 1.45, 30], fill=(22, 20, 30, 90))
-        img.alpha_composite(foot.filter(ImageFilter.GaussianBlur(4)), (hx, hy + hh - 24))
+        foot = foot.filter(ImageFilter.GaussianBlur(4))
+        foot.putalpha(foot.getchannel("A").point(lambda a: a // 18 * 18))
+        img.alpha_composite(foot, (hx, hy + hh - 24))
         img.alpha_composite(hero.resize((hw, hh)), (hx, hy))
         d.rectangle([x0, y0, x1, y1], outline=INK, width=5)
         d.rounded_rectangle(p["caption"], 12, fill=(255, 255, 240, 255), outline=INK, width=2)

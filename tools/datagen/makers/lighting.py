@@ -130,7 +130,8 @@ def layer_shadow(img, layer, offset=(3, 4), blur=2.0, strength=0.3):
     of the same size, then lays the layer on it."""
     rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
     alpha = np.asarray(layer.getchannel("A"), dtype=np.float64) / 255.0
-    out = to_image(cast_shadow(rgb, alpha, offset, blur, strength))
+    shadow = cast_shadow(np.ones(alpha.shape + (1,)), alpha, offset, blur, strength)
+    out = to_image(rgb * steps(shadow, 0.05))
     out.alpha_composite(layer)
     return out
 

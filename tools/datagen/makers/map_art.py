@@ -34,7 +34,7 @@ PATH_CLEAR = 2
 SHALLOW = PAL["water"]
 # How far the islands' shadow falls on the sea, away from the light.
 SEA_SHADOW = (6, 8)
-SEA_STEPS = 48
+SEA_STEPS = 32
 
 # How far land reaches around a level dot and around the path between two
 # dots of one location.

@@ -83,7 +83,7 @@ def sea():
         d.ellipse([x - rr * 1.6, y - rr * 0.7, x + rr * 1.6, y + rr], fill=rgba((52, 86, 120)))
         d.ellipse([x - rr * 1.5, y - rr * 0.65, x + rr * 1.1, y + rr * 0.45], fill=rgba((66, 104, 138)))
         d.ellipse([x - rr * 1.2, y - rr * 0.6, x + rr * 0.3, y - rr * 0.05], fill=rgba((80, 120, 152)))
-    img.alpha_composite(rocks.filter(ImageFilter.GaussianBlur(3)))
+    img.alpha_composite(rocks.filter(ImageFilter.GaussianBlur(1)))
     # the sand: rippled, lit on the left, sinking into shade towards the right
     sand = new(w, h)
     ImageDraw.Draw(sand).chord([-240, h * 0.8, w + 240, h * 1.45], 180, 360, fill=rgba(PAL["sand"]))
