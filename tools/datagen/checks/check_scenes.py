@@ -2,7 +2,8 @@
 over the overlay panel and the pet choice are readable and stay on their
 picture, comic captions fit their boxes and leave faces free, the rooms'
 windows and tanks show whole in the comic panels, the map keeps
-its islands, dots and names on the screen and apart, and every tune is long
+its islands, dots and names on the screen and apart and the heroine's
+marker off the marks of the levels passed, and every tune is long
 and loops without a jump. check_data.py runs them; check_scenes_test.py
 tries each rule on a small broken fixture."""
 

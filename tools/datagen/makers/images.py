@@ -972,13 +972,16 @@ def comic(page):
         hero = A.heroine(p["pose"], 0.2, 1 if p["pose"] in ("work", "hold") else 0)
         if p["pose"] in ("work", "hold") and (hx - x0) > (x1 - x0) / 2:
             hero = hero.transpose(Image.FLIP_LEFT_RIGHT)
-        # her soft shadow on the floor, falling right, away from the light
-        foot = new(hw * 2, 40)
-        ImageDraw.Draw(foot).ellipse([hw * 0.35, 12, hw * 1.45, 30], fill=(22, 20, 30, 90))
+        # her soft shadow on the panel's floor, falling right, away from the light
+        hero = hero.resize((hw, hh))
+        solid = np.nonzero((np.asarray(hero.getchannel("A")) >= 128).any(axis=1))[0]
+        foot = new(x1 - x0, y1 - y0)
+        fx, fy = hx - x0, hy + (int(solid[-1]) if len(solid) else hh) - y0
+        ImageDraw.Draw(foot).ellipse([fx + hw * 0.3, fy - 10, fx + hw * 1.25, fy + 2], fill=(22, 20, 30, 90))
         foot = foot.filter(ImageFilter.GaussianBlur(4))
         foot.putalpha(foot.getchannel("A").point(lambda a: a // 18 * 18))
-        img.alpha_composite(foot, (hx, hy + hh - 24))
-        img.alpha_composite(hero.resize((hw, hh)), (hx, hy))
+        img.alpha_composite(foot, (x0, y0))
+        img.alpha_composite(hero, (hx, hy))
         d.rectangle([x0, y0, x1, y1], outline=INK, width=5)
         d.rounded_rectangle(p["caption"], 12, fill=(255, 255, 240, 255), outline=INK, width=2)
         f = font(p["size"], True)
@@ -1831,7 +1834,7 @@ def shadow_part():
 # so the dot's middle lies at (17, 115) in the cell. The pin leans right, its
 # point on the large mark right of the dot and its head high, so that it
 # covers neither the marks left of and above the dot nor those just below.
-MARKER_POINT = (26, 106)
+MARKER_POINT = (30, 107)
 MARKER_HEAD = (25, 22, 12)     # centre x, centre y and radius of the head
 MARKER_RING = (40, 150, 210)   # her dress
 
