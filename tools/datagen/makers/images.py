@@ -1834,8 +1834,8 @@ def shadow_part():
 # so the dot's middle lies at (17, 115) in the cell. The pin leans right, its
 # point on the large mark right of the dot and its head high, so that it
 # covers neither the marks left of and above the dot nor those just below.
-MARKER_POINT = (30, 107)
-MARKER_HEAD = (25, 22, 12)     # centre x, centre y and radius of the head
+MARKER_POINT = (31, 107)
+MARKER_HEAD = (20, 22, 17)     # centre x, centre y and radius of the head
 MARKER_RING = (40, 150, 210)   # her dress
 
 
@@ -1851,8 +1851,8 @@ def marker_pin(w, h, bob):
     ink = rgba(PAL["ink"])
     # the needle: steel, lit on its left edge
     top = (hx + hr * 0.55, hy + hr * 0.8)
-    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=ink, width=3 * s)
-    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=rgba((200, 206, 214)), width=s + 2)
+    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=ink, width=4 * s)
+    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=rgba((200, 206, 214)), width=2 * s)
     # the head: a ring in her dress's blue, her face inside, lit from the upper left
     d.ellipse([(hx - hr) * s, (hy - hr) * s, (hx + hr) * s, (hy + hr) * s], fill=rgba(MARKER_RING), outline=ink, width=2 * s)
     d.arc([(hx - hr + 2) * s, (hy - hr + 2) * s, (hx + hr - 2) * s, (hy + hr - 2) * s], 150, 290,
