@@ -2,7 +2,8 @@
 over the overlay panel and the pet choice are readable and stay on their
 picture, comic captions fit their boxes and leave faces free, the rooms'
 windows and tanks show whole in the comic panels, the map keeps
-its islands, dots and names on the screen and apart, and every tune is long
+its islands, dots and names on the screen and apart and the heroine's
+marker off the marks of the levels passed, and every tune is long
 and loops without a jump. check_data.py runs them; check_scenes_test.py
 tries each rule on a small broken fixture."""
 
@@ -338,6 +339,34 @@ def check_map_current(small, large, points, firsts, fault):
                 fault("MAP: at level %d its large mark covers the mark of level %d" % (level + 1, k + 1))
 
 
+# The heroine's marker: cells of 39 x 121, eight columns of four, laid with
+# their top-left corner this far left of and above the current level's point.
+MARKER_CELL = (39, 121)
+MARKER_GRID = (8, 4)
+MARKER_OFFSET = (2, 103)
+
+
+def marker_frames(sheet, cell=MARKER_CELL, grid=MARKER_GRID):
+    """The frames of the marker's sheet (RGBA)."""
+    w, h = cell
+    return [sheet.crop((c * w, r * h, (c + 1) * w, (r + 1) * h)) for c in range(grid[0]) for r in range(grid[1])]
+
+
+def check_map_marker(frames, small, large, points, firsts, fault, offset=MARKER_OFFSET):
+    """On the map of every level, the heroine's marker standing on the
+    current level leaves the mark of every passed level in view: no frame
+    of it touches one. frames: the marker's frames (RGBA), laid with their
+    top-left corner `offset` left of and above the point."""
+    shown = np.zeros(mark_mask(frames[0]).shape, bool)
+    for frame in frames:
+        shown |= mark_mask(frame)
+    placed = passed_marks(small, large, points, firsts)
+    for level, (x, y) in enumerate(points):
+        for k, mask, at in placed[:level]:
+            if marks_touch(shown, (x - offset[0], y - offset[1]), mask, at):
+                fault("MAP: at level %d the heroine's marker covers the mark of level %d" % (level + 1, k + 1))
+
+
 def check_map_paths(dots, lines, clearance, fault, per_location=15):
     """Each location's path keeps off the dots of the other locations, so
     that where two locations meet every dot shows whose path it is on.
@@ -471,12 +500,15 @@ def check_map(data, fault):
     try:
         picture = Image.open(os.path.join(data, "Images", "map.png"))
         items = Image.open(os.path.join(data, "Images", "items.png")).convert("RGBA")
+        marker = Image.open(os.path.join(data, "Images", "pelka_map.png")).convert("RGBA")
     except OSError:
         return
     check_map_edges(picture, fault)
     check_map_lands(picture, dots, fault)
     check_map_marks(items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30), fault)
     check_map_current(items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30), fault)
+    check_map_marker(marker_frames(marker), items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30),
+                     fault)
 
 
 # --- tunes ------------------------------------------------------------------

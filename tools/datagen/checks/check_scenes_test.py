@@ -192,6 +192,34 @@ class MapLayout(unittest.TestCase):
                 else:
                     self.assertTrue(any(want in f for f in found), found)
 
+    def test_heroine_marker_leaves_passed_marks_in_view(self):
+        """The marks of the tests above; the marker is a 4 x 20 pin laid 2 px
+        left of and 18 px above the current point, the last of its frames
+        leaning 6 px further right."""
+        small = Image.new("RGBA", (14, 12))
+        small.paste((255, 214, 90, 255), (2, 1, 12, 11))
+        large = Image.new("RGBA", (16, 16))
+        large.paste((248, 116, 96, 255), (1, 1, 15, 15))
+        upright = Image.new("RGBA", (12, 20))
+        upright.paste((40, 150, 210, 255), (2, 0, 6, 20))
+        leaning = Image.new("RGBA", (12, 20))
+        leaning.paste((40, 150, 210, 255), (8, 0, 12, 20))
+        cases = [
+            ([(10, 10), (40, 10)], [upright], None),
+            # the mark of level 1 just above level 2's point, where the pin stands
+            ([(10, 10), (10, 30)], [upright], "at level 2 the heroine's marker covers the mark of level 1"),
+            ([(10, 10), (4, 30)], [upright], None),
+            ([(10, 10), (4, 30)], [upright, leaning], "at level 2 the heroine's marker covers the mark of level 1"),
+            ([(10, 30), (10, 10)], [upright], None),                     # level 2 is not passed at level 1
+        ]
+        for points, frames, want in cases:
+            with self.subTest(points=points, frames=len(frames)):
+                found = faults(lambda *a: C.check_map_marker(*a, offset=(2, 18)), frames, small, large, points, ())
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
     def test_each_route_is_one_line(self):
         """Four dots of radius 3 in a square 40 px wide, the path from each
         to the next with paths 5 px wide (the middles 7 px apart)."""

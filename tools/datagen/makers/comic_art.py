@@ -6,7 +6,10 @@ import math
 
 from PIL import Image, ImageDraw
 
+import numpy as np
+
 import anims as A
+import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, font, text_center
 from gamedata import KINDS
@@ -17,6 +20,11 @@ PLATE_SIZE = 13   # the shop's name on the panel's doormat
 # stands above it, so that nothing hides the shop's name.
 MAT_BAND = 48
 PERSON_H = 184
+# How much darker the room's far corners are than its lit upper left.
+ROOM_SHADE = 0.22
+# The steps a soft shadow falls off in: too fine to see, few enough to
+# keep a page small.
+SHADOW_STEP = 0.05
 
 
 def room(picture, mat_top, w, h):
@@ -24,7 +32,22 @@ def room(picture, mat_top, w, h):
     shop's name runs past the room's bottom edge, where the panel's frame
     would cut it: the panel shows the room down to the mat's top, and
     name_plate lays a mat of its own wholly inside."""
-    return picture.crop((0, 0, picture.size[0], mat_top)).resize((w, h), Image.LANCZOS)
+    img = picture.crop((0, 0, picture.size[0], mat_top)).resize((w, h), Image.LANCZOS)
+    # daylight from the upper left, the far corners in shade: a smooth light
+    # in fine steps, which a comic page's PNG carries cheaply
+    rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
+    return L.to_image(L.lit(rgb, L.steps(L.vignette(w, h, ROOM_SHADE, 0.55), 0.03)))
+
+
+def shadows_under(base, img, offset=(6, 5), blur=4, strength=0.3):
+    """img: base with things drawn on it. Each thing casts a soft shadow on
+    base, down and right, away from the light: the picture with the shadows."""
+    a = np.asarray(base.convert("RGB"), dtype=np.int16)
+    b = np.asarray(img.convert("RGB"), dtype=np.int16)
+    drawn = np.abs(a - b).sum(axis=2) > 0
+    shadow = L.cast_shadow(np.ones(drawn.shape + (1,)), drawn, offset, blur, strength)
+    shaded = a * L.steps(shadow, SHADOW_STEP)
+    return L.to_image(np.where(drawn[..., None], b, shaded))
 
 
 def name_plate(img, name, floor, centre_x):

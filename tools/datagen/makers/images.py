@@ -736,36 +736,76 @@ BONUS_SHORE_X = 800
 
 def bonus_location():
     """Sky, the sea behind the beach, the beach with the turtles' three tracks
-    from their nest on the left to the water on the right."""
-    img = vgradient(1024, 768, (120, 190, 245, 255), (215, 238, 252, 255))
-    d = ImageDraw.Draw(img)
-    d.ellipse([80, 40, 200, 160], fill=rgba(PAL["sun"]))
-    for k in range(4):
-        x = 260 + k * 170
-        d.ellipse([x, 80 + (k % 2) * 40, x + 150, 125 + (k % 2) * 40], fill=(255, 255, 255, 230))
-    # the sea: a horizon band behind the beach and the water on the right
+    from their nest on the left to the water on the right. The sun stands
+    high on the left: the sand is brightest there, clouds and dunes are
+    shaded on their lower right, the sea deepens away from the shore."""
+    w, h = 1024, 768
     horizon = 420
-    sea = vgradient(1024, 768 - horizon, PAL["sea"] + (255,), PAL["deep"] + (255,))
-    img.alpha_composite(sea, (0, horizon))
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float64)
+    # the sky pales to the horizon and glows around the sun
+    sun = (140, 100)
+    glow = np.exp(-np.hypot(xs - sun[0], ys - sun[1]) / 110.0)
+    t = np.clip(ys / horizon, 0, 1)
+    sky = np.array((104, 176, 240), dtype=np.float64) * (1 - t[..., None]) + np.array((214, 236, 250)) * t[..., None]
+    sky = sky + (np.array((255, 246, 214)) - sky) * L.steps(0.6 * glow, 0.02)[..., None]
+    # the sea: light at the horizon, deeper towards the viewer, lighter again over the shallows
+    sea_t = np.clip((ys - horizon) / (h - horizon), 0, 1)
     shore = [(0, 500), (300, 494), (600, 502), (760, 520), (BONUS_SHORE_X + 30, 560),
              (BONUS_SHORE_X + 50, 620), (BONUS_SHORE_X + 20, 680), (BONUS_SHORE_X - 70, 768)]
-    d.polygon(shore + [(0, 768)], fill=rgba(shade(PAL["sand"], 0.9)))           # wet sand
-    d.line(shore, fill=rgba(PAL["foam"]), width=8)
-    d.polygon([(x - (14 if x > 700 else 0), y + 14) for x, y in shore] + [(0, 768)], fill=rgba(PAL["sand"]))
+    beach = L.soft_mask(w, h, [shore + [(0, 768)]], 0) > 0.5
+    shallows = L.blurred(beach, 26)
+    depth = L.steps(np.clip(0.15 + 0.85 * sea_t - 0.9 * shallows, 0, 1), 1 / 40.0)
+    sea = np.array(PAL["sea"], dtype=np.float64) + (np.array(PAL["deep"]) - np.array(PAL["sea"])) * depth[..., None]
+    sea = sea + (np.array((70, 190, 200)) - sea) * L.steps(np.clip(shallows * 1.3, 0, 0.7), 0.05)[..., None]
+    px = np.where((ys < horizon)[..., None], sky, sea)
+    img = L.to_image(px)
+    d = ImageDraw.Draw(img)
+    # the sun, lit on its upper left
+    d.ellipse([sun[0] - 60, sun[1] - 60, sun[0] + 60, sun[1] + 60], fill=rgba(PAL["sun"]))
+    d.ellipse([sun[0] - 48, sun[1] - 52, sun[0] + 30, sun[1] + 26], fill=rgba(shade(PAL["sun"], 1.25)))
+    # clouds: puffs lit from above on the left, grey-blue underneath
+    clouds = new(w, h)
+    cd = ImageDraw.Draw(clouds)
+    for k in range(4):
+        x, y = 260 + k * 170, 80 + (k % 2) * 40
+        for dx, dy, r in ((0, 18, 26), (34, 6, 34), (74, 12, 30), (104, 22, 22), (52, 26, 30)):
+            cd.ellipse([x + dx - r + 20, y + dy - r + 12, x + dx + r + 20, y + dy + r + 12], fill=(200, 214, 232, 255))
+        for dx, dy, r in ((0, 14, 24), (34, 2, 31), (74, 8, 27), (104, 18, 19), (52, 20, 26)):
+            cd.ellipse([x + dx - r + 18, y + dy - r + 10, x + dx + r + 18, y + dy + r + 10], fill=(255, 255, 255, 255))
+    img.alpha_composite(clouds.filter(ImageFilter.GaussianBlur(0.8)))
+    d = ImageDraw.Draw(img)
+    # waves on the open sea: a lit crest above a darker trough
     for k, y in enumerate(range(horizon + 10, 490, 22)):
         x0 = (k * 137) % 300
         for x in range(x0, 1024, 300):
+            d.arc([x, y + 2, x + 60, y + 16], 200, 340, fill=rgba(shade(PAL["sea"], 0.8)), width=3)
             d.arc([x, y, x + 60, y + 14], 200, 340, fill=rgba(PAL["foam"]), width=3)
     for k, y in enumerate(range(560, 700, 40)):
         x = BONUS_SHORE_X + 90 + (k % 2) * 50
+        d.arc([x, y + 2, x + 60, y + 16], 200, 340, fill=rgba(shade(PAL["deep"], 0.8)), width=3)
         d.arc([x, y, x + 60, y + 14], 200, 340, fill=rgba(PAL["foam"]), width=3)
-    # the nest and the tracks: a furrow with flipper prints along each row
-    d.ellipse([-60, 580, 70, 700], fill=rgba(PAL["sand_dark"]), outline=rgba(shade(PAL["sand_dark"], 0.8)), width=3)
+    # the beach: wet sand along the water, dry sand brightest towards the sun
+    d.polygon(shore + [(0, 768)], fill=rgba(shade(PAL["sand"], 0.84)))
+    d.line(shore, fill=rgba(PAL["foam"]), width=8)
+    dry = [(x - (14 if x > 700 else 0), y + 14) for x, y in shore] + [(0, 768)]
+    sand = L.soft_mask(w, h, [dry], 0)
+    dunes = 1.4 * L.noise(w, h, 150, 44, "bonus dunes")
+    light = 1.08 - 0.16 * np.clip(np.hypot(xs / w, (ys - 500) / 400.0), 0, 1.2) + L.relief(dunes * 8, 0.05) - 1
+    rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
+    dry_sand = L.lit(np.broadcast_to(np.array(PAL["sand"], dtype=np.float64), rgb.shape), L.steps(light, 0.02))
+    img = L.to_image(np.where((sand > 0.5)[..., None], dry_sand, rgb))
+    d = ImageDraw.Draw(img)
+    # the nest: a hollow, shaded under its upper-left rim
+    d.ellipse([-60, 580, 70, 700], fill=rgba(shade(PAL["sand_dark"], 0.86)), outline=rgba(shade(PAL["sand_dark"], 0.8)), width=3)
+    d.ellipse([-52, 592, 67, 698], fill=rgba(shade(PAL["sand_dark"], 1.14)))
+    # the tracks: a furrow, its upper wall in shade and its lower lit, with flipper prints
     track = rgba(shade(PAL["sand"], 0.88))
     prints = rgba(shade(PAL["sand_dark"], 0.85))
     for row in BONUS_ROWS:
         y = row + B.TURTLE_SIZE[1] // 2
         d.line([(60, y), (BONUS_SHORE_X, y)], fill=track, width=8)
+        d.line([(60, y - 3), (BONUS_SHORE_X, y - 3)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
+        d.line([(60, y + 4), (BONUS_SHORE_X, y + 4)], fill=rgba(shade(PAL["sand"], 1.12)), width=1)
         for k, x in enumerate(range(70, BONUS_SHORE_X - 10, 22)):
             side = 1 if k % 2 else -1
             d.ellipse([x, y + side * 7 - 2, x + 9, y + side * 7 + 2], fill=prints)
@@ -807,7 +847,6 @@ def map_label_boxes():
 
 
 def map_screen():
-    img = vgradient(1024, 768, PAL["water"] + (255,), PAL["sea"] + (255,))
     dots = map_dots()
     centres = [(x, y) for x, y, _ in dots]
     lines = MA.path_lines(dots)
@@ -815,8 +854,11 @@ def map_screen():
     clear += [(min(p[0] for p in line) - 8, min(p[1] for p in line) - 8,
                max(p[0] for p in line) + 8, max(p[1] for p in line) + 8) for _, line in lines]
     clear += [box for _, *box in map_label_boxes()]
-    img = MA.paint_lands(img, centres, clear)
-    d = ImageDraw.Draw(img)
+    img = MA.paint_lands(1024, 768, centres, clear)
+    # the path, its bridges and dots lie a little above the ground: they
+    # cast a soft shadow down and right, away from the light
+    layer = new(1024, 768)
+    d = ImageDraw.Draw(layer)
     # a plank bridge where the path leaves one location's island for the next
     for loc, line in lines:
         if not loc:
@@ -826,6 +868,10 @@ def map_screen():
     for k, (x, y, r) in enumerate(dots):
         rim = MA.LAND[MA.location_of(k)]["rim"]
         d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if r > 9 else PAL["white"]), outline=rgba(rim), width=2)
+        if r > 9:   # a lit upper left on the first days' big dots
+            d.ellipse([x - r * 0.55, y - r * 0.6, x - r * 0.05, y - r * 0.15], fill=rgba(shade(PAL["coral"], 1.35)))
+    img = L.layer_shadow(img, layer, (2, 3), 1.5, 0.3)
+    d = ImageDraw.Draw(img)
     for text, (x, y) in MAP_LABELS:
         text_center(d, (x, y), text, MAP_LABEL_SIZE, PAL["white"], True, PAL["ink"], 3)
     text_center(d, MAP_TITLE[1], MAP_TITLE[0], 40, PAL["sun"], True, PAL["ink"], 3)
@@ -956,6 +1002,7 @@ def comic_scene(scene, w, h, seed):
     dusty = scene in ("grandpa", "dusty")
     if dusty:
         img.alpha_composite(new(w, h, (120, 110, 90, 90)))
+    bare = img.copy()
     if scene in ("tanks", "dusty", "grandpa", "cleaning", "packing", "shop3", "customers", "success", "talk"):
         tank = aquarium_body({"shop3": 3, "talk": 3, "customers": 2}.get(scene, 1))
         tank = tank.resize((int(tank.size[0] * 0.55), int(tank.size[1] * 0.55)))
@@ -1039,6 +1086,7 @@ def comic_scene(scene, w, h, seed):
         CA.big_hall(img, floor, front)
     if scene == "party":
         CA.party(img, front)
+    img = CA.shadows_under(bare, img)
     CA.name_plate(img, LOCATION_NAMES[loc - 1], floor_colour, w * (NAME_MAT[0] + NAME_MAT[2]) / 2048)
     return img
 
@@ -1053,7 +1101,16 @@ def comic(page):
         hero = A.heroine(p["pose"], 0.2, 1 if p["pose"] in ("work", "hold") else 0)
         if p["pose"] in ("work", "hold") and (hx - x0) > (x1 - x0) / 2:
             hero = hero.transpose(Image.FLIP_LEFT_RIGHT)
-        img.alpha_composite(hero.resize((hw, hh)), (hx, hy))
+        # her soft shadow on the panel's floor, falling right, away from the light
+        hero = hero.resize((hw, hh))
+        solid = np.nonzero((np.asarray(hero.getchannel("A")) >= 128).any(axis=1))[0]
+        foot = new(x1 - x0, y1 - y0)
+        fx, fy = hx - x0, hy + (int(solid[-1]) if len(solid) else hh) - y0
+        ImageDraw.Draw(foot).ellipse([fx + hw * 0.3, fy - 10, fx + hw * 1.25, fy + 2], fill=(22, 20, 30, 90))
+        foot = foot.filter(ImageFilter.GaussianBlur(4))
+        foot.putalpha(foot.getchannel("A").point(lambda a: a // 18 * 18))
+        img.alpha_composite(foot, (x0, y0))
+        img.alpha_composite(hero, (hx, hy))
         d.rectangle([x0, y0, x1, y1], outline=INK, width=5)
         d.rounded_rectangle(p["caption"], 12, fill=(255, 255, 240, 255), outline=INK, width=2)
         f = font(p["size"], True)
@@ -1946,10 +2003,54 @@ def shadow_part():
     return img
 
 
+# The heroine's marker on the map: a pin with her portrait on its head,
+# stuck in the current level's large mark. The game lays the marker's cell
+# with its top-left corner 2 px left of and 103 px above the level's point,
+# so the dot's middle lies at (17, 115) in the cell. The pin leans right, its
+# point on the large mark right of the dot and its head high, so that it
+# covers neither the marks left of and above the dot nor those just below.
+MARKER_POINT = (31, 107)
+MARKER_HEAD = (20, 22, 17)     # centre x, centre y and radius of the head
+MARKER_RING = (40, 150, 210)   # her dress
+
+
+def marker_pin(w, h, bob):
+    """One frame of the marker: the head raised by `bob` pixels, the point
+    where it is."""
+    s = 4
+    img = new(w * s, h * s)
+    d = ImageDraw.Draw(img)
+    hx, hy, hr = MARKER_HEAD
+    hy -= bob
+    px, py = MARKER_POINT
+    ink = rgba(PAL["ink"])
+    # the needle: steel, lit on its left edge
+    top = (hx + hr * 0.55, hy + hr * 0.8)
+    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=ink, width=4 * s)
+    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=rgba((200, 206, 214)), width=2 * s)
+    # the head: a ring in her dress's blue, her face inside, lit from the upper left
+    d.ellipse([(hx - hr) * s, (hy - hr) * s, (hx + hr) * s, (hy + hr) * s], fill=rgba(MARKER_RING), outline=ink, width=2 * s)
+    d.arc([(hx - hr + 2) * s, (hy - hr + 2) * s, (hx + hr - 2) * s, (hy + hr - 2) * s], 150, 290,
+          fill=rgba(shade(MARKER_RING, 1.4)), width=2 * s)
+    fr = hr - 4.0
+    d.ellipse([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr) * s], fill=rgba(PAL["hair"]))
+    d.ellipse([(hx - fr * 0.72) * s, (hy - fr * 0.45) * s, (hx + fr * 0.72) * s, (hy + fr * 0.95) * s], fill=rgba(PAL["skin"]))
+    d.chord([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr * 0.4) * s], 190, 350, fill=rgba(PAL["hair"]))
+    for side in (-1, 1):
+        ex = hx + side * fr * 0.33
+        d.ellipse([(ex - 0.9) * s, (hy + fr * 0.1) * s, (ex + 0.9) * s, (hy + fr * 0.1 + 2.2) * s], fill=ink)
+    d.arc([(hx - fr * 0.3) * s, (hy + fr * 0.3) * s, (hx + fr * 0.3) * s, (hy + fr * 0.7) * s], 20, 160, fill=ink, width=s)
+    d.ellipse([(hx + fr * 0.35) * s, (hy - fr * 0.95) * s, (hx + fr * 0.95) * s, (hy - fr * 0.4) * s],
+              fill=rgba(PAL["red"]), outline=ink, width=s)
+    # a glint on the ring, where the light strikes it
+    d.ellipse([(hx - hr * 0.75) * s, (hy - hr * 0.75) * s, (hx - hr * 0.45) * s, (hy - hr * 0.45) * s], fill=rgba(PAL["white"]))
+    return img.resize((w, h), Image.LANCZOS)
+
+
 def pelka_map():
     def paint(w, h, k):
-        hero = __import__("anims").heroine("walk", (k % 4) / 4.0)
-        return hero.resize((w, h), Image.LANCZOS)
+        # the head bobs gently while the point stays stuck in the map
+        return marker_pin(w, h, round(1.5 + 1.5 * math.sin(k * 2 * math.pi / 16)))
     return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, paint)
 
 

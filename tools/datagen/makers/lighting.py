@@ -208,3 +208,56 @@ def gleam(w, h, bands, colour=(255, 255, 255), blur=2):
         m = m.filter(ImageFilter.GaussianBlur(blur))
     img.putalpha(m)
     return img
+
+
+# --- whole-screen scenes ------------------------------------------------------
+
+def blurred(mask, radius):
+    """A 0..1 float copy of a boolean or 0..1 mask, softened by a Gaussian blur."""
+    img = Image.fromarray(np.clip(np.asarray(mask, dtype=np.float64) * 255 + 0.5, 0, 255).astype(np.uint8))
+    if radius:
+        img = img.filter(ImageFilter.GaussianBlur(radius))
+    return np.asarray(img, dtype=np.float64) / 255.0
+
+
+def relief(height, strength):
+    """The brightness factor (about 1) of a height field lit from the upper
+    left: slopes that face the light are lighter, those that face away darker."""
+    gy, gx = np.gradient(np.asarray(height, dtype=np.float64))
+    return 1 + strength * (gx + gy)
+
+
+def cast_shadow(rgb, alpha, offset=(3, 4), blur=2.0, strength=0.3):
+    """rgb (h, w, 3) darkened where the shape alpha (0..1, h x w), moved
+    away from the upper-left light by offset and softened, falls."""
+    dx, dy = offset
+    moved = np.zeros_like(np.asarray(alpha, dtype=np.float64))
+    h, w = moved.shape
+    moved[dy:, dx:] = np.asarray(alpha, dtype=np.float64)[:h - dy, :w - dx]
+    return rgb * (1 - strength * blurred(moved, blur))[..., None]
+
+
+def layer_shadow(img, layer, offset=(3, 4), blur=2.0, strength=0.3):
+    """Darkens the RGBA picture img under the soft shadow of an RGBA layer
+    of the same size, then lays the layer on it."""
+    rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
+    alpha = np.asarray(layer.getchannel("A"), dtype=np.float64) / 255.0
+    shadow = cast_shadow(np.ones(alpha.shape + (1,)), alpha, offset, blur, strength)
+    out = to_image(rgb * steps(shadow, 0.05))
+    out.alpha_composite(layer)
+    return out
+
+
+def vignette(w, h, strength, reach=0.5):
+    """A brightness factor over w x h: 1 in the lit upper left, falling
+    smoothly by up to `strength` into the corners away from it."""
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float64)
+    d = np.hypot((xs / w - 0.3) / reach, (ys / h - 0.25) / reach)
+    return 1 - strength * np.clip(d - 0.6, 0, 1) ** 1.5
+
+
+
+def steps(factor, step):
+    """A smooth brightness factor rounded to steps: steps smaller than a
+    shade do not show, and the even runs between them keep a PNG small."""
+    return np.round(np.asarray(factor) / step) * step

@@ -15,6 +15,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 from common import PAL, rgba, shade, rng
+import lighting as L
 
 # Each location's ground, its coast and the small things drawn on it. Every
 # colour stays in its land's band: green meadows for the harbour, yellow sand
@@ -31,6 +32,9 @@ PATH_WIDTH = 5
 # The least room between a path and the rim of another location's dot.
 PATH_CLEAR = 2
 SHALLOW = PAL["water"]
+# How far the islands' shadow falls on the sea, away from the light.
+SEA_SHADOW = (6, 8)
+SEA_STEPS = 32
 
 # How far land reaches around a level dot and around the path between two
 # dots of one location.
@@ -207,20 +211,32 @@ def _grow(mask, width):
     return np.array(img.filter(ImageFilter.MaxFilter(2 * width + 1))) > 0
 
 
-def paint_lands(img, dots, keep_clear):
-    """Paints the islands onto the sea picture `img` (RGBA). keep_clear:
-    boxes (l, t, r, b) where no decoration goes (dots, path, names)."""
-    w, h = img.size
+def paint_lands(w, h, dots, keep_clear):
+    """The sea and its islands, w x h (RGBA). keep_clear: boxes (l, t, r,
+    b) where no decoration goes (dots, path, names). The light falls from
+    the upper left: the islands rise from their coasts in soft relief and
+    cast a shadow on the water, which deepens downwards and away from them."""
     owner = land_map(dots, w, h)
-    px = np.array(img)
     any_land = owner > 0
-    shallow = _grow(any_land, 7) & ~any_land
-    px[shallow, :3] = SHALLOW
+    near = np.clip(np.maximum(L.blurred(any_land, 36) * 1.6, L.blurred(any_land, 12)), 0, 1)
+    shadow = L.blurred(np.pad(any_land, ((SEA_SHADOW[1], 0), (SEA_SHADOW[0], 0)))[:h, :w], 6)
+    ys = np.mgrid[0:h, 0:w][0] / (h - 1.0)
+    # the sea's depth in a few dozen even steps, too fine to see as bands
+    depth = np.round(np.clip(0.25 + 0.45 * ys - 0.45 * near + 0.15 * shadow, 0, 1) * SEA_STEPS) / SEA_STEPS
+    top, bottom = np.array(PAL["water"], dtype=np.float64), np.array(PAL["deep"], dtype=np.float64)
+    sea = top + (bottom - top) * depth[..., None]
+    shallow = L.blurred(_grow(any_land, 7), 2.5)
+    sea = sea * (1 - shallow[..., None]) + np.array(SHALLOW, dtype=np.float64) * shallow[..., None]
+    ground = np.zeros_like(sea)
     for loc, colours in LAND.items():
         mask = owner == loc
-        px[mask, :3] = colours["ground"]
-        px[_ring(mask, COAST), :3] = colours["coast"]
-    out = Image.fromarray(px)
+        ground[mask] = colours["ground"]
+        ground[_ring(mask, COAST)] = colours["coast"]
+    # the ground rises from the coast towards the island's middle
+    height = 10 * L.blurred(any_land, 4) + 10 * L.blurred(any_land, 14)
+    ground = L.lit(ground, L.steps(np.clip(L.relief(height, 0.15), 0.84, 1.16), 0.04))
+    px = np.where(any_land[..., None], ground, sea)
+    out = L.to_image(px)
     _decorate(out, owner, keep_clear)
     return out
 
@@ -232,7 +248,8 @@ def _clear(x, y, size, boxes):
 def _decorate(img, owner, keep_clear):
     """Small things in each land's own colours: trees in the harbour's
     meadows, dunes on the beach, houses in the city."""
-    d = ImageDraw.Draw(img)
+    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
     h, w = owner.shape
     r = rng("map decoration")
     for _ in range(900):
@@ -247,10 +264,16 @@ def _decorate(img, owner, keep_clear):
         colours = LAND[loc]
         if loc == 1:
             d.ellipse([x - 6, y - 6, x + 6, y + 6], fill=rgba(colours["dots"]), outline=rgba(colours["coast"]))
+            d.chord([x - 5, y - 5, x + 5, y + 5], 20, 160, fill=rgba(shade(colours["dots"], 0.85)))
             d.ellipse([x - 3, y - 4, x + 1, y], fill=rgba(shade(colours["ground"], 1.12)))
         elif loc == 2:
+            d.chord([x - 8, y - 4, x + 8, y + 8], 180, 360, fill=rgba(shade(colours["ground"], 1.06)))
+            d.chord([x, y - 3, x + 8, y + 8], 270, 360, fill=rgba(shade(colours["ground"], 0.92)))
             d.arc([x - 8, y - 4, x + 8, y + 6], 200, 340, fill=rgba(colours["coast"]), width=2)
         else:
             d.rectangle([x - 5, y - 4, x + 5, y + 5], fill=rgba(colours["dots"]), outline=rgba(colours["coast"]))
+            d.rectangle([x + 1, y - 3, x + 4, y + 4], fill=rgba(shade(colours["dots"], 0.86)))
             d.polygon([(x - 6, y - 4), (x, y - 9), (x + 6, y - 4)], fill=rgba(colours["coast"]))
+            d.polygon([(x, y - 8), (x + 5, y - 4), (x, y - 4)], fill=rgba(shade(colours["coast"], 0.8)))
         keep_clear.append((x - size, y - size, x + size, y + size))
+    img.paste(L.layer_shadow(img, layer, (2, 3), 1.2, 0.35), (0, 0))

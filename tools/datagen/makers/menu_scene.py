@@ -19,10 +19,12 @@ there, whose labels fill the middle rows; the plants stay below the screen
 size row."""
 
 
+import numpy as np
 from PIL import ImageChops, ImageDraw, ImageFilter
 
+import lighting as L
 import painters as P
-from common import PAL, rgba, new, vgradient, rng, save_png, write_text, xml_attr, fmt_float
+from common import PAL, rgba, new, shade, vgradient, rng, save_png, write_text, xml_attr, fmt_float
 
 # Root items of menu.xml that open a page: Play, Players, Options, High
 # scores, Credits. An object hidden under all of them shows on the root page
@@ -63,25 +65,50 @@ LEDGE = (44, 50, 64)
 # --- pictures ----------------------------------------------------------------
 
 def sea():
-    """The still sea floor behind every page: water, rocks, distant coral."""
+    """The still sea floor behind every page: water lit from above on the
+    left, rocks and distant coral, sand rippled and shaded."""
     w, h = 1024, 768
-    img = vgradient(w, h, PAL["water"] + (255,), PAL["deep"] + (255,))
-    d = ImageDraw.Draw(img)
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float64)
+    # the water: brightest under the surface up on the left, deeper below and right
+    t = np.clip(ys / h * 0.9 + 0.25 * (xs / w - 0.3) ** 2 + 0.1 * np.hypot(xs / w - 0.25, ys / h) - 0.05, 0, 1)
+    t = np.round(t * 44) / 44
+    top, bottom = np.array(PAL["water"], dtype=np.float64), np.array(PAL["deep"], dtype=np.float64)
+    img = L.to_image(top + (bottom - top) * t[..., None])
     r = rng("backdrop", "sea")
+    # rocks far off: a lit top on the left, shaded below and right
+    rocks = new(w, h)
+    d = ImageDraw.Draw(rocks)
     for k in range(6):
         x, y, rr = r.uniform(60, w - 60), r.uniform(h * 0.72, h * 0.8), r.uniform(40, 90)
-        d.ellipse([x - rr * 1.6, y - rr * 0.7, x + rr * 1.6, y + rr], fill=rgba((60, 96, 130)))
-    d.chord([-240, h * 0.8, w + 240, h * 1.45], 180, 360, fill=rgba(PAL["sand"]))
-    for _ in range(700):
-        x, y = r.uniform(0, w), r.uniform(h * 0.84, FOOTER_TOP)
-        d.point((x, y), fill=rgba(PAL["sand_dark"]))
+        d.ellipse([x - rr * 1.6, y - rr * 0.7, x + rr * 1.6, y + rr], fill=rgba((52, 86, 120)))
+        d.ellipse([x - rr * 1.5, y - rr * 0.65, x + rr * 1.1, y + rr * 0.45], fill=rgba((66, 104, 138)))
+        d.ellipse([x - rr * 1.2, y - rr * 0.6, x + rr * 0.3, y - rr * 0.05], fill=rgba((80, 120, 152)))
+    img.alpha_composite(rocks.filter(ImageFilter.GaussianBlur(1)))
+    # the sand: rippled, lit on the left, sinking into shade towards the right
+    sand = new(w, h)
+    ImageDraw.Draw(sand).chord([-240, h * 0.8, w + 240, h * 1.45], 180, 360, fill=rgba(PAL["sand"]))
+    mask = np.asarray(sand.getchannel("A"), dtype=np.float64) / 255.0
+    ripples = L.noise(w, h, 90, 14, "backdrop sand")
+    light = L.steps(1.1 - 0.2 * xs / w + L.relief(ripples * 10, 0.04) - 1 - 0.1 * np.clip((ys - h * 0.8) / (h * 0.2), 0, 1), 0.02)
+    sand_rgb = L.lit(np.broadcast_to(np.array(PAL["sand"], dtype=np.float64), (h, w, 3)), light)
+    rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
+    img = L.to_image(rgb * (1 - mask[..., None]) + sand_rgb * mask[..., None])
+    d = ImageDraw.Draw(img)
+    for _ in range(60):   # pebbles, each with its shadow
+        x, y = r.uniform(0, w), r.uniform(h * 0.84, FOOTER_TOP - 6)
+        pr = r.uniform(2, 4)
+        if mask[int(y) - 4, int(x) % w] < 1:
+            continue
+        d.ellipse([x - pr + 1, y - pr * 0.6 + 2, x + pr + 2, y + pr * 0.6 + 2], fill=rgba(shade(PAL["sand"], 0.78)))
+        d.ellipse([x - pr, y - pr * 0.6, x + pr, y + pr * 0.6], fill=rgba(PAL["sand_dark"]))
     # The ledge: a dark rock edge under the sand.
     d.rectangle([0, FOOTER_TOP, w, h], fill=rgba(LEDGE))
     d.line([(0, FOOTER_TOP), (w, FOOTER_TOP)], fill=rgba(PAL["ink"]), width=3)
+    corals = new(w, h)
     for k in range(4):
         kind = ["RED_CORAL", "BLUE_CORAL", "YELLOW_CORAL", "RED_CORAL"][k]
-        img.alpha_composite(P.coral(kind, 110, 110, k), (int(150 + k * 220 + r.uniform(-30, 30)), int(h * 0.8) - 95))
-    return img
+        corals.alpha_composite(P.coral(kind, 110, 110, k), (int(150 + k * 220 + r.uniform(-30, 30)), int(h * 0.8) - 95))
+    return L.layer_shadow(img, corals, (6, 4), 3, 0.25)
 
 
 def light():
@@ -134,6 +161,8 @@ def chest():
     for k in range(5):
         x = 60 + k * 18
         d.ellipse([x - 7, 2 + (k % 2) * 6, x + 7, 16 + (k % 2) * 6], fill=rgba(PAL["sun"]), outline=rgba(PAL["ink"]))
+        # a glint where the light from the upper left strikes each coin
+        d.ellipse([x - 4, 4 + (k % 2) * 6, x, 8 + (k % 2) * 6], fill=rgba(shade(PAL["sun"], 1.5)))
     return img
 
 
