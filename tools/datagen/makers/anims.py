@@ -277,7 +277,9 @@ def _elbow(shoulder, hand, side, reach=25.0):
     b = (mx + dy * out, my - dx * out)
     if hy < sy:  # a raised arm bends outwards
         return max(a, b, key=lambda p: side * p[0] + 0.3 * p[1])
-    return max(a, b, key=lambda p: 0.3 * side * p[0] + p[1])
+    # a lowered one down and out, never across her body when her shoulders
+    # are tilted
+    return max(a, b, key=lambda p: 0.8 * side * p[0] + p[1])
 
 
 def _posture(pose, phase, view):
@@ -526,7 +528,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             d.ellipse([(bx - 3.2) * k, (hy + 6.5) * k, (bx + 3.2) * k, (hy + 9.5) * k], fill=(250, 150, 150, 150))
         # the light catches the cheek on her left
         bx = min(blush)
-        d.ellipse([(bx - 2.4) * k, (hy + 6.4) * k, (bx - 0.6) * k, (hy + 7.8) * k], fill=(255, 255, 255, 210))
+        d.ellipse([(bx - 2.4) * k, (hy + 6.4) * k, (bx - 0.6) * k, (hy + 7.8) * k], fill=rgba((255, 244, 236)))
         d.arc([(mouth_x - 3.2) * k, (hy + 6.5) * k, (mouth_x + 3.2) * k, (hy + 11.5) * k], 25, 155, fill=rgba((170, 60, 70)), width=int(1.6 * k))
 
     def ribbon(d, k, x, y):

@@ -50,9 +50,11 @@ def person(w, h, hair, top, legs, old=False, hat=None, skirt=False):
     ss = 2
     W, H = w * ss, h * ss
     cx, r = W * 0.5, W * 0.17
-    hy = H * 0.16
+    hy = H * 0.17
     skin, shoe = rgba(PAL["skin"]), rgba(PAL["wood_dark"])
-    shine = (255, 255, 255, 200)
+    # (drawing replaces pixels: the marks on her skin are opaque mixes, or
+    # the ink under the figure would show through them)
+    shine = rgba((252, 240, 228))
     hip = -W * 0.03      # the hips over the leg on the left, which bears the weight
     img = new(W, H)
     d = ImageDraw.Draw(img)
@@ -112,10 +114,10 @@ def person(w, h, hair, top, legs, old=False, hat=None, skirt=False):
         for side in (-1, 1):
             ex = cx + side * r * 0.4
             d.ellipse([ex - r * 0.12, hy, ex + r * 0.12, hy + r * 0.3], fill=INK)
-            d.ellipse([ex - r * 0.06, hy + r * 0.04, ex + r * 0.01, hy + r * 0.12], fill=rgba(PAL["white"]))
-            d.ellipse([ex - r * 0.2, hy + r * 0.36, ex + r * 0.12, hy + r * 0.55], fill=(250, 150, 150, 120))
+            d.ellipse([ex + side * r * 0.2 - r * 0.14, hy + r * 0.36, ex + side * r * 0.2 + r * 0.14, hy + r * 0.5],
+                      fill=rgba((247, 184, 164)))
         d.ellipse([cx - r * 0.66, hy + r * 0.3, cx - r * 0.5, hy + r * 0.42], fill=shine)   # the lit cheek
-        d.arc([cx - r * 0.4, hy + r * 0.3, cx + r * 0.4, hy + r * 0.75], 20, 160, fill=INK, width=2 * ss)
+        d.arc([cx - r * 0.35, hy + r * 0.35, cx + r * 0.35, hy + r * 0.7], 25, 155, fill=rgba((150, 60, 60)), width=ss + 1)
     if hat:
         d.polygon([(cx - r * 0.6, hy - r * 0.8), (cx + r * 0.2, hy - r * 2.3), (cx + r * 0.7, hy - r * 0.6)],
                   fill=rgba(hat), outline=INK, width=ss)
