@@ -5,7 +5,8 @@ still painted below her soles. Clips with pictures of their own pass, and
 two clips that show one picture fail; an aquarium whose glass lets her legs
 show through fails. Her figure with its ink outline stands out from every
 room's floor; the figure without it fails, and so does an edge between 2:1
-and 3:1, while one just above 3:1 passes.
+and 3:1, while one just above 3:1 passes. However she stands or walks, her
+painted legs end where the footwear clips put her shoes.
 
     /usr/bin/python3 tools/datagen/checks/check_heroine_test.py"""
 
@@ -22,6 +23,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
+import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import check_data  # noqa: E402
@@ -258,6 +260,46 @@ class OutlineThreshold(unittest.TestCase):
     def test_a_grained_floor_is_held_to_its_shades(self):
         self.assertEqual(len(self.faults(110, grained=True)), 1)
         self.assertEqual(self.faults(96, grained=True), [])
+
+
+class FeetUnderShoes(unittest.TestCase):
+    """The shoes are painted on sheets of their own from footwear's idea of
+    where her feet stand; the figure's posture (the hips over one leg, the
+    body turned or leaning) must leave her feet there."""
+    ROW = 220   # a few pixels above the ends of her legs
+
+    def legs(self, picture):
+        """The opaque runs across ROW: (first, last) x."""
+        row = np.asarray(picture.getchannel("A"))[self.ROW] >= 128
+        edges = np.flatnonzero(np.diff(np.concatenate([[0], row.astype(int), [0]])))
+        return list(zip(edges[::2], edges[1::2] - 1))
+
+    def assert_feet(self, picture, offsets, what):
+        mid = anims.HERO_W / 2
+        want = [mid + o for o in offsets]
+        runs = self.legs(picture)
+        self.assertTrue(runs, what)
+        for x in want:
+            self.assertTrue(any(a - 1 <= x <= b + 1 for a, b in runs), "%s: no leg at x %.1f in %s" % (what, x, runs))
+        for a, b in runs:
+            if b - a < 16:   # one leg, not two side by side
+                self.assertTrue(any(abs((a + b) / 2 - x) <= 2 for x in want),
+                                "%s: a leg at %d-%d, the shoes at %s" % (what, a, b, want))
+
+    def test_standing_poses(self):
+        for pose in ("stand", "glance", "hold", "work", "scrub", "serve"):
+            with self.subTest(pose=pose):
+                self.assert_feet(anims.heroine(pose, 0.25, layer="body", outline=False),
+                                 footwear.foot_offsets(0, 0), pose)
+
+    def test_every_walking_view_and_step(self):
+        first_walk = len(footwear.STAND_BODY_X)
+        for view in range(5):
+            clip = first_walk + footwear.WALK_VIEWS.index(view)
+            for step in range(4):
+                with self.subTest(view=view, step=step):
+                    picture = anims.heroine("walk", step / 4.0, view, layer="body", outline=False)
+                    self.assert_feet(picture, footwear.foot_offsets(clip, 2 * step), "view %d step %d" % (view, step))
 
 
 if __name__ == "__main__":

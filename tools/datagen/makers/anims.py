@@ -5,6 +5,7 @@ import math
 
 from PIL import Image, ImageDraw, ImageFilter
 
+import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, save_png, write_text
 
@@ -243,14 +244,13 @@ HERO_FW = 2 * HERO_HOT[0] + HERO_W
 HERO_OUTLINE = 2
 
 
+
+
 def outlined(img, width=HERO_OUTLINE):
-    """The picture laid on an ink silhouette grown by width pixels, within
-    the picture's own size."""
-    ring = img.getchannel("A").filter(ImageFilter.MaxFilter(2 * width + 1))
-    out = Image.new("RGBA", img.size, INK[:3] + (0,))
-    out.putalpha(ring)
-    out.alpha_composite(img)
-    return out
+    """The picture rounded by the light from the upper left and laid on an
+    ink silhouette grown by width pixels on the lit side and one more on the
+    shaded side, within the picture's own size."""
+    return L.weighted_outline(L.form_light(img), INK, width, width + 1)
 
 
 def _limb(d, k, points, width, colour):
@@ -277,10 +277,38 @@ def _elbow(shoulder, hand, side, reach=25.0):
     b = (mx + dy * out, my - dx * out)
     if hy < sy:  # a raised arm bends outwards
         return max(a, b, key=lambda p: side * p[0] + 0.3 * p[1])
-    return max(a, b, key=lambda p: 0.3 * side * p[0] + p[1])
+    # a lowered one down and out, never across her body when her shoulders
+    # are tilted
+    return max(a, b, key=lambda p: 0.8 * side * p[0] + p[1])
 
 
-def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True):
+def _posture(pose, phase, view):
+    """How her body stands in a pose: the shift of her waist (x, y), the
+    tilt of her shoulders and of her head against them (degrees, counter-
+    clockwise), and which leg bears her weight when standing (-1 the one on
+    the picture's left, 1 the other, 0 both or walking)."""
+    # The body keeps one posture through a clip: frames that differ only
+    # where they must keep the sheets small.
+    swing = math.sin(phase * 2 * math.pi)
+    if pose == "walk":
+        # facing sideways she leans into the walk
+        return (0.0, 0.0), (-2.0 if view == 1 else 0.0), 0.0, 0
+    if pose == "hold":
+        # braced against the load: from the side she leans back with her
+        # hips forward; from the front she stands as she does at rest
+        if view == 1:
+            return (1.5, 0.0), 4.0, -2.0, 0
+    if pose == "cheer":
+        return (0.0, -float(round(1.5 * abs(swing)))), 0.0, 0.0, 0
+    if pose in ("stand", "glance", "work", "scrub", "serve", "hold"):
+        # the weight on one leg: that hip higher, the shoulders tilting the
+        # other way and the head tipped back towards the free side. One
+        # posture for all of them: the sheets keep what their frames share.
+        return (-3.5, 0.0), 3.0, -7.0, -1
+    return (0.0, 0.0), 0.0, 0.0, 0
+
+
+def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False):
     """pose: 'stand', 'walk', 'work' (a quick reach into a tank), 'scrub' (the
     long work: the arm circling at chest height), 'serve' (bent towards the
     pet's bowl, the serving hand low), 'cheer', 'glance', 'hold'; direction 0
@@ -291,7 +319,8 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     alone; 'nofront' everything but the working arm.
     hands: (first, second) held flags for the arms; the first hand is the
     left one on the picture when she faces down.
-    outline: False leaves off the ink line around the figure."""
+    outline: False leaves off the ink line around the figure and its light.
+    mirror: the figure facing the other way, lit like every other."""
     if hands is None:
         hands = (True, True) if (pose == "hold" or hold) else (False, False)
     with_body = layer in ("all", "body", "nofront")
@@ -299,7 +328,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     view = direction
     swing = math.sin(phase * 2 * math.pi)
     skin, hair = rgba(PAL["skin"]), rgba(PAL["hair"])
-    hair_dark, hair_light = rgba(shade(PAL["hair"], 0.72)), rgba(shade(PAL["hair"], 1.22))
+    hair_dark, hair_light = rgba(shade(PAL["hair"], 0.72)), rgba(shade(PAL["hair"], 1.45))
     dress_rgb = (40, 150, 210)
     dress, fold = rgba(dress_rgb), rgba(shade(dress_rgb, 0.8))
     sash, trim, bow = rgba((20, 90, 150)), rgba(PAL["foam"]), rgba(PAL["coral"])
@@ -310,12 +339,32 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     r = 20.0
     shoulder_y = 85.0
     turned = view in (1, 3, 4)
+    (shift_x, shift_y), tilt, head_tilt, weight = _posture(pose, phase, view)
+    waist = (cx, 108.0)
+    neck = (cx + (1.5 if turned else 0), hy + 0.9 * r)
 
-    def shoulders():
+    def body_at(p):
+        """Where point p of the upright body lies once it is tilted about
+        her waist and shifted."""
+        a = math.radians(tilt)
+        dx, dy = p[0] - waist[0], p[1] - waist[1]
+        return (waist[0] + dx * math.cos(a) + dy * math.sin(a) + shift_x,
+                waist[1] - dx * math.sin(a) + dy * math.cos(a) + shift_y)
+
+    def upright_shoulders():
         if view == 1:
             return {-1: (cx + 1, shoulder_y), 1: (cx + 2, shoulder_y)}
         spread = 14 if view in (3, 4) else 16
         return {side: (cx + side * spread, shoulder_y) for side in (-1, 1)}
+
+    def shoulders():
+        return {side: body_at(p) for side, p in upright_shoulders().items()}
+
+    def loose(side, x, y):
+        """A hanging hand at (x, y) of the upright body, carried along
+        with its shoulder."""
+        (ux, uy), (sx, sy) = upright_shoulders()[side], shoulders()[side]
+        return x + sx - ux, y + sy - uy
 
     def hand_place(i, side):
         """Where hand i (on picture side `side`) is, or None when the layer
@@ -348,9 +397,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                 b = a + math.radians(30 - 12 * abs(fwd) if fwd < 0 else 30 - 12 * fwd)
                 return ex + 23 * math.sin(b), ey + 23 * math.cos(b)
             if view in (3, 4):
-                return cx + side * 25 + 6 * fwd, 131 - 4 * max(fwd, 0)
-            return cx + side * (27 - 2 * max(fwd, 0) + 2 * max(-fwd, 0)), 132 - 8 * max(fwd, 0) + 2 * max(-fwd, 0)
-        return cx + side * 27, 133 + 1.5 * swing
+                return loose(side, cx + side * 25 + 6 * fwd, 129 - 6 * max(fwd, 0))
+            return loose(side, cx + side * (27 - 2 * max(fwd, 0) + 2 * max(-fwd, 0)), 130 - 9 * max(fwd, 0) + 2 * max(-fwd, 0))
+        return loose(side, cx + side * 27, 131 + 1.5 * swing)
 
     def arms(d, k):
         # Hands stay outside the dress: the game lays the arm layer under the body.
@@ -363,9 +412,11 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             sh = shoulders()[side]
             bend = -1 if view == 1 else side
             if pose in ("walk", "stand", "glance") and not hands[i]:
-                # a loose arm: nearly straight, the elbow a little out
+                # a loose arm: the elbow a little out and back, bent more
+                # as the arm swings forward
                 mx, my = (sh[0] + hand[0]) / 2, (sh[1] + hand[1]) / 2
-                elbow = (mx + bend * 2.5, my) if view != 1 else (mx - 2.5, my)
+                fwd = max(0.0, -side * swing) if pose == "walk" else 0.0
+                elbow = (mx + bend * (3.5 + 2.5 * fwd), my - 1) if view != 1 else (mx - 3, my)
             else:
                 elbow = _elbow(sh, hand, bend)
             _limb(d, k, [sh, elbow, hand], 5.6, skin)
@@ -399,7 +450,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
 
     def legs(d, W, H):
         # from the front they part and close, from the side and the
-        # three-quarter views they stride forward and back
+        # three-quarter views they stride forward and back; the feet stay
+        # where the shoes are painted, the hips follow the body
+        k = W / HERO_W
         for side in (-1, 1):
             if pose == "walk" and direction in (1, 3, 4):
                 stride = {1: 0.14, 3: 0.09, 4: 0.09}[direction]
@@ -407,7 +460,17 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             else:
                 lx = W * 0.5 + side * W * 0.1 + (swing * side * W * 0.08 if pose == "walk" else 0)
                 top = W * 0.5 + side * W * 0.08
-            d.line([(top, H * 0.6), (lx, H * 0.86)], fill=skin, width=int(W * 0.1))
+            hip = (top + shift_x * k, H * 0.6 + shift_y * k)
+            foot = (lx, H * 0.86)
+            # the free leg bends at the knee, towards the other one; walking
+            # sideways, the leg behind her bends as it pushes off
+            bend = 0.0
+            if weight and side != weight:
+                bend = -side * 2.2
+            elif pose == "walk" and direction == 1 and side * swing < -0.3:
+                bend = 2.0 * abs(swing)
+            knee = ((hip[0] + foot[0]) / 2 + bend * k, (hip[1] + foot[1]) / 2)
+            d.line([hip, knee, foot], fill=skin, width=int(W * 0.1), joint="curve")
 
     def dress_body(d, k):
         P_ = lambda pts: [(x * k, y * k) for x, y in pts]
@@ -463,6 +526,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                 d.line([((ex + side * 2.0) * k, (hy + 1.5) * k), ((ex + side * 4.0) * k, (hy + 0.4) * k)], fill=INK, width=max(1, int(1.3 * k)))
         for bx in blush:
             d.ellipse([(bx - 3.2) * k, (hy + 6.5) * k, (bx + 3.2) * k, (hy + 9.5) * k], fill=(250, 150, 150, 150))
+        # the light catches the cheek on her left
+        bx = min(blush)
+        d.ellipse([(bx - 2.4) * k, (hy + 6.4) * k, (bx - 0.6) * k, (hy + 7.8) * k], fill=rgba((255, 244, 236)))
         d.arc([(mouth_x - 3.2) * k, (hy + 6.5) * k, (mouth_x + 3.2) * k, (hy + 11.5) * k], 25, 155, fill=rgba((170, 60, 70)), width=int(1.6 * k))
 
     def ribbon(d, k, x, y):
@@ -470,6 +536,14 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             d.polygon([(x * k, y * k), ((x + side * 6.5) * k, (y - 4.5) * k), ((x + side * 6) * k, (y + 3.5) * k)],
                       fill=bow, outline=INK, width=max(1, int(k)))
         d.ellipse([(x - 2) * k, (y - 2) * k, (x + 2) * k, (y + 2) * k], fill=bow, outline=INK, width=max(1, int(k)))
+
+    def sheen(d, k, dx):
+        """The gloss of her hair, on the crown towards the light."""
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        d.arc(P_([(cx - 0.75 * r + dx, hy - 1.0 * r), (cx + 0.35 * r + dx, hy - 0.35 * r)]), 195, 285,
+              fill=hair_light, width=max(1, int(2.2 * k)))
+        d.arc(P_([(cx - 0.55 * r + dx, hy - 0.85 * r), (cx + 0.1 * r + dx, hy - 0.45 * r)]), 215, 260,
+              fill=rgba(shade(PAL["hair"], 1.75)), width=max(1, int(1.2 * k)))
 
     def head(d, k):
         P_ = lambda pts: [(x * k, y * k) for x, y in pts]
@@ -486,6 +560,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                       fill=hair, outline=INK, width=hw)
             for t in (-0.5, 0, 0.5):
                 d.line(P_([(cx + t * r, hy + 0.3 * r), (cx + t * 1.3 * r, hy + 2.0 * r)]), fill=hair_dark, width=max(1, int(k)))
+            sheen(d, k, 0)
             ribbon(d, k, cx + 0.55 * r, hy - 0.85 * r)
             return
         if view == 4:
@@ -495,6 +570,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                       fill=hair, outline=INK, width=hw)
             for t in (-0.5, 0.1):
                 d.line(P_([(cx + t * r, hy + 0.4 * r), (cx + t * 1.2 * r, hy + 2.0 * r)]), fill=hair_dark, width=max(1, int(k)))
+            sheen(d, k, -2)
             ribbon(d, k, cx + 0.2 * r, hy - 0.95 * r)
             return
         if view == 1:
@@ -507,6 +583,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             d.ellipse([(cx - 0.3 * r) * k, (hy + 0.0 * r) * k, (cx - 0.02 * r) * k, (hy + 0.4 * r) * k], fill=skin, outline=INK, width=max(1, int(k)))
             for t in (-0.9, -0.6):
                 d.line(P_([(cx + (t + 0.2) * r, hy - 0.6 * r), (cx + t * r, hy + 1.7 * r)]), fill=hair_dark, width=max(1, int(k)))
+            sheen(d, k, -4)
             ribbon(d, k, cx - 0.2 * r, hy - 0.95 * r)
             return
         shift = 0.22 * r if view == 3 else 0
@@ -528,25 +605,49 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             d.polygon(P_([(o, hy - 0.2 * r), (o - side * 0.02 * r, hy + 0.6 * r), (cx + side * 0.78 * r, hy + 1.05 * r),
                           (cx + side * 0.72 * r, hy + 0.3 * r), (cx + side * 0.8 * r, hy - 0.3 * r)]),
                       fill=hair, outline=INK, width=hw)
-        d.arc(P_([(cx - 0.6 * r, hy - 0.95 * r), (cx + 0.3 * r, hy - 0.55 * r)]), 200, 290, fill=hair_light, width=max(1, int(1.5 * k)))
+        sheen(d, k, 0)
         ribbon(d, k, cx + 0.7 * r, hy - 0.85 * r)
 
-    def paint(d, W, H, s):
-        k = W / HERO_W
-        if with_back:
-            back_hair(d, k)
-        if layer in ("arms", "front"):
-            arms(d, k)
-        if not with_body:
-            return
-        legs(d, W, H)
-        dress_body(d, k)
-        sleeves(d, k)
-        head(d, k)
+    # Painted twice the size and shrunk, for soft edges. The hair, the dress
+    # and the head are painted upright on layers of their own and turned into
+    # her posture; the legs, sleeves and arms are drawn where it puts them.
+    k = 2
+    W, H = HERO_W * k, HERO_H * k
+    out = new(W, H)
+
+    def turned_in(paint, angle, pivot):
+        part = new(W, H)
+        paint(ImageDraw.Draw(part), k)
+        to = body_at(pivot)
+        if angle:
+            # turned without blending: the shrinking smooths the edges,
+            # and the sheets stay small
+            part = part.rotate(angle, resample=Image.NEAREST, center=(pivot[0] * k, pivot[1] * k),
+                               translate=((to[0] - pivot[0]) * k, (to[1] - pivot[1]) * k))
+        else:
+            # only moved: by whole pixels of the cell, so that it stays as
+            # crisp as it was painted
+            moved = new(W, H)
+            moved.paste(part, (round(to[0] - pivot[0]) * k, round(to[1] - pivot[1]) * k))
+            part = moved
+        out.alpha_composite(part)
+
+    if with_back:
+        turned_in(back_hair, tilt + head_tilt, neck)
+    if layer in ("arms", "front"):
+        arms(ImageDraw.Draw(out), k)
+    if with_body:
+        legs(ImageDraw.Draw(out), W, H)
+        turned_in(dress_body, tilt, waist)
+        sleeves(ImageDraw.Draw(out), k)
+        turned_in(head, tilt + head_tilt, neck)
         if layer in ("all", "nofront"):
+            d = ImageDraw.Draw(out)
             arms(d, k)
             sleeves(d, k)
-    img = P._scaled(HERO_W, HERO_H, paint, 2)
+    img = out.resize((HERO_W, HERO_H), Image.LANCZOS)
+    if mirror:
+        img = img.transpose(Image.FLIP_LEFT_RIGHT)
     return outlined(img) if outline else img
 
 
@@ -572,7 +673,7 @@ def walk_layer(layer, hands_for=lambda run: (False, False), first_run=0):
         # facing left: the mirror of the matching right-hand run with the hands swapped
         view = RUN_VIEW[8 - run]
         sw = (hands[1], hands[0])
-        return (layer, "L", view, ph, hands), (lambda: heroine("walk", ph / 4.0, view, layer=layer, hands=sw).transpose(Image.FLIP_LEFT_RIGHT))
+        return (layer, "L", view, ph, hands), (lambda: heroine("walk", ph / 4.0, view, layer=layer, hands=sw, mirror=True))
     return plan
 
 
@@ -597,8 +698,14 @@ def shadow_sheet(name, count):
     s = Sheet(name)
 
     def mk():
-        img = new(100, 30)
-        ImageDraw.Draw(img).ellipse([2, 2, 98, 28], fill=(20, 40, 70, 110))
+        # soft at its rim and falling a little to the right, away from the
+        # light; the cell's outer ring stays clear
+        m = Image.new("L", (100, 30), 0)
+        ImageDraw.Draw(m).ellipse([7, 6, 97, 25], fill=130)
+        m = m.filter(ImageFilter.GaussianBlur(2.5))
+        ImageDraw.Draw(m).rectangle([0, 0, 99, 29], outline=0)
+        img = new(100, 30, (20, 32, 56, 0))
+        img.putalpha(m)
         return img
     c = s.cell("sh", mk)
     for _ in range(count):

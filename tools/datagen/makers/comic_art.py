@@ -65,51 +65,89 @@ def name_plate(img, name, floor, centre_x):
 
 
 def person(w, h, hair, top, legs, old=False, hat=None, skirt=False):
-    """A grown-up or a friend seen from the front, outlined like the heroine.
+    """A grown-up or a friend seen from the front, outlined and lit like the
+    heroine: the weight on one leg, the other bent at the knee, the
+    shoulders and the head tilted a little. The hand on the picture's left
+    hangs at (0.16 w, 0.55 h), where grandpa holds out the key.
     old: white hair, beard, glasses and a cane; hat: the colour of a party hat."""
-    def paint(d, W, H, s):
-        cx, r = W * 0.5, W * 0.17
-        hy = H * 0.14
-        skin = rgba(PAL["skin"])
-        for side in (-1, 1):   # legs
-            d.line([(cx + side * W * 0.09, H * 0.6), (cx + side * W * 0.1, H * 0.95)], fill=rgba(legs), width=int(W * 0.12))
-            d.ellipse([cx + side * W * 0.1 - W * 0.09, H * 0.93, cx + side * W * 0.1 + W * 0.09, H * 0.99],
-                      fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
-        for side in (-1, 1):   # arms
-            hand = (cx + side * W * 0.34, H * (0.55 if not old or side < 0 else 0.5))
-            if hat and side > 0:
-                hand = (cx + side * W * 0.36, H * 0.12)      # waving at the party
-            d.line([(cx + side * W * 0.18, H * 0.3), hand], fill=rgba(top), width=int(W * 0.11))
-            d.ellipse([hand[0] - W * 0.06, hand[1] - W * 0.06, hand[0] + W * 0.06, hand[1] + W * 0.06],
-                      fill=skin, outline=INK, width=s)
-        body = ([(cx - W * 0.2, H * 0.27), (cx + W * 0.2, H * 0.27), (cx + W * 0.3, H * 0.65), (cx - W * 0.3, H * 0.65)]
-                if skirt else [(cx - W * 0.21, H * 0.27), (cx + W * 0.21, H * 0.27), (cx + W * 0.2, H * 0.62), (cx - W * 0.2, H * 0.62)])
-        d.polygon(body, fill=rgba(top), outline=INK, width=2 * s)
-        if old:   # cardigan buttons and a cane in his right hand
-            for k in range(3):
-                y = H * (0.36 + 0.08 * k)
-                d.ellipse([cx - W * 0.025, y, cx + W * 0.025, y + W * 0.05], fill=rgba(PAL["sun"]))
-            d.line([(cx + W * 0.36, H * 0.5), (cx + W * 0.4, H * 0.98)], fill=rgba(PAL["wood_dark"]), width=int(W * 0.05))
-            d.arc([cx + W * 0.27, H * 0.47, cx + W * 0.41, H * 0.53], 180, 360, fill=rgba(PAL["wood_dark"]), width=int(W * 0.05))
-        d.ellipse([cx - r, hy - r, cx + r, hy + r], fill=skin, outline=INK, width=2 * s)
-        if old:
-            for side in (-1, 1):   # white tufts over the ears, glasses, beard
-                d.ellipse([cx + side * r * 0.95 - r * 0.35, hy - r * 0.6, cx + side * r * 0.95 + r * 0.35, hy + r * 0.3],
-                          fill=rgba(PAL["white"]), outline=INK, width=s)
-                d.ellipse([cx + side * r * 0.42 - r * 0.26, hy - r * 0.2, cx + side * r * 0.42 + r * 0.26, hy + r * 0.3],
-                          outline=INK, width=s * 2)
-            d.line([(cx - r * 0.16, hy), (cx + r * 0.16, hy)], fill=INK, width=s * 2)
-            d.chord([cx - r * 0.8, hy + r * 0.05, cx + r * 0.8, hy + r * 1.35], 0, 180, fill=rgba(PAL["white"]), outline=INK, width=s)
-        else:
-            d.chord([cx - r * 1.05, hy - r * 1.1, cx + r * 1.05, hy + r * 0.3], 180, 360, fill=rgba(hair))
-            for side in (-1, 1):
-                ex = cx + side * r * 0.4
-                d.ellipse([ex - r * 0.12, hy, ex + r * 0.12, hy + r * 0.3], fill=INK)
-            d.arc([cx - r * 0.4, hy + r * 0.3, cx + r * 0.4, hy + r * 0.75], 20, 160, fill=INK, width=2 * s)
-        if hat:
-            d.polygon([(cx - r * 0.6, hy - r * 0.8), (cx + r * 0.2, hy - r * 2.3), (cx + r * 0.7, hy - r * 0.6)],
-                      fill=rgba(hat), outline=INK, width=s)
-    return A.outlined(P._scaled(w, h, paint, 2))
+    ss = 2
+    W, H = w * ss, h * ss
+    cx, r = W * 0.5, W * 0.17
+    hy = H * 0.17
+    skin, shoe = rgba(PAL["skin"]), rgba(PAL["wood_dark"])
+    # (drawing replaces pixels: the marks on her skin are opaque mixes, or
+    # the ink under the figure would show through them)
+    shine = rgba((252, 240, 228))
+    hip = -W * 0.03      # the hips over the leg on the left, which bears the weight
+    img = new(W, H)
+    d = ImageDraw.Draw(img)
+    feet = [(cx - W * 0.1, H * 0.95), (cx + W * 0.13, H * 0.95)]
+    for side, (fx, fy) in zip((-1, 1), feet):
+        top_y = H * 0.6
+        hx = cx + side * W * 0.09 + hip
+        knee = ((hx + fx) / 2 + (-W * 0.035 if side > 0 else 0), (top_y + fy) / 2)
+        A._limb(d, 1, [(hx, top_y), knee, (fx, fy)], W * 0.11, rgba(legs))
+        d.ellipse([fx - W * 0.095, H * 0.93, fx + W * 0.095, H * 0.99], fill=shoe, outline=INK, width=ss)
+        d.ellipse([fx - W * 0.06, H * 0.937, fx - W * 0.01, H * 0.95], fill=rgba(shade(PAL["wood_dark"], 1.5)))
+    # shoulders tilted against the hips: the one over the bearing leg lower
+    sh = {-1: (cx - W * 0.19, H * 0.285), 1: (cx + W * 0.19, H * 0.27)}
+    # (hand, elbow) of each arm: one hangs, the other rests on the hip
+    arms = {-1: ((cx - W * 0.34, H * 0.55), (cx - W * 0.3, H * 0.42)),
+            1: ((cx + W * 0.19, H * 0.54), (cx + W * 0.37, H * 0.43))}
+    if old:
+        arms[1] = ((cx + W * 0.36, H * 0.5), (cx + W * 0.33, H * 0.39))      # on the cane
+    if hat:
+        arms[1] = ((cx + W * 0.36, H * 0.12), (cx + W * 0.41, H * 0.27))     # waving at the party
+    hands = {side: hand for side, (hand, _) in arms.items()}
+    for side, (hand, elbow) in arms.items():
+        A._limb(d, 1, [sh[side], elbow, hand], W * 0.1, rgba(top))
+    waist = hip * 0.6
+    body = ([sh[-1], sh[1], (cx + W * 0.3 + waist, H * 0.65), (cx - W * 0.3 + waist, H * 0.65)]
+            if skirt else [(sh[-1][0] - W * 0.02, sh[-1][1]), (sh[1][0] + W * 0.02, sh[1][1]),
+                           (cx + W * 0.2 + waist, H * 0.62), (cx - W * 0.2 + waist, H * 0.62)])
+    d.polygon(body, fill=rgba(top), outline=INK, width=2 * ss)
+    # a fold where the body turns from the light
+    d.line([(cx + W * 0.1, H * 0.33), (cx + W * 0.13 + waist, H * 0.6)], fill=rgba(shade(top, 0.8)), width=ss)
+    for side in (-1, 1):
+        hx, hy2 = hands[side]
+        d.ellipse([hx - W * 0.06, hy2 - W * 0.06, hx + W * 0.06, hy2 + W * 0.06], fill=skin, outline=INK, width=ss)
+    if old:   # cardigan buttons and a cane in his right hand
+        for k in range(3):
+            y = H * (0.36 + 0.08 * k)
+            d.ellipse([cx - W * 0.025, y, cx + W * 0.025, y + W * 0.05], fill=rgba(PAL["sun"]))
+        d.line([(cx + W * 0.36, H * 0.5), (cx + W * 0.4, H * 0.98)], fill=rgba(PAL["wood_dark"]), width=int(W * 0.05))
+        d.arc([cx + W * 0.27, H * 0.47, cx + W * 0.41, H * 0.53], 180, 360, fill=rgba(PAL["wood_dark"]), width=int(W * 0.05))
+    # the head, tipped a little towards the higher shoulder
+    head = new(W, H)
+    d = ImageDraw.Draw(head)
+    d.rectangle([cx - W * 0.07, hy + r * 0.8, cx + W * 0.07, H * 0.285], fill=skin, outline=INK, width=ss)
+    d.ellipse([cx - r, hy - r, cx + r, hy + r], fill=skin, outline=INK, width=2 * ss)
+    if old:
+        for side in (-1, 1):   # white tufts over the ears, glasses, beard
+            d.ellipse([cx + side * r * 0.95 - r * 0.35, hy - r * 0.6, cx + side * r * 0.95 + r * 0.35, hy + r * 0.3],
+                      fill=rgba(PAL["white"]), outline=INK, width=ss)
+            d.ellipse([cx + side * r * 0.42 - r * 0.26, hy - r * 0.2, cx + side * r * 0.42 + r * 0.26, hy + r * 0.3],
+                      outline=INK, width=ss * 2)
+        d.line([(cx - r * 0.16, hy), (cx + r * 0.16, hy)], fill=INK, width=ss * 2)
+        d.chord([cx - r * 0.8, hy + r * 0.05, cx + r * 0.8, hy + r * 1.35], 0, 180, fill=rgba(PAL["white"]), outline=INK, width=ss)
+        d.arc([cx - r * 0.7, hy - r * 0.75, cx - r * 0.1, hy - r * 0.3], 200, 290, fill=shine, width=ss)
+    else:
+        d.chord([cx - r * 1.05, hy - r * 1.1, cx + r * 1.05, hy + r * 0.3], 180, 360, fill=rgba(hair), outline=INK, width=ss)
+        d.arc([cx - r * 0.8, hy - r * 0.9, cx + r * 0.2, hy - r * 0.2], 200, 280, fill=rgba(shade(hair, 1.45)), width=2 * ss)
+        for side in (-1, 1):
+            ex = cx + side * r * 0.4
+            d.ellipse([ex - r * 0.12, hy, ex + r * 0.12, hy + r * 0.3], fill=INK)
+            d.ellipse([ex + side * r * 0.2 - r * 0.14, hy + r * 0.36, ex + side * r * 0.2 + r * 0.14, hy + r * 0.5],
+                      fill=rgba((247, 184, 164)))
+        d.ellipse([cx - r * 0.66, hy + r * 0.3, cx - r * 0.5, hy + r * 0.42], fill=shine)   # the lit cheek
+        d.arc([cx - r * 0.35, hy + r * 0.35, cx + r * 0.35, hy + r * 0.7], 25, 155, fill=rgba((150, 60, 60)), width=ss + 1)
+    if hat:
+        d.polygon([(cx - r * 0.6, hy - r * 0.8), (cx + r * 0.2, hy - r * 2.3), (cx + r * 0.7, hy - r * 0.6)],
+                  fill=rgba(hat), outline=INK, width=ss)
+        d.line([(cx - r * 0.35, hy - r * 0.9), (cx + r * 0.05, hy - r * 1.9)], fill=shine, width=ss)
+    neck = (cx, H * 0.27)
+    img.alpha_composite(head.rotate(-4, resample=Image.NEAREST, center=neck, translate=(hip * 0.3, 0)))
+    return A.outlined(img.resize((w, h), Image.LANCZOS))
 
 
 def cobweb(d, x, y, r, sx, sy):

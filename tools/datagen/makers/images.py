@@ -1990,6 +1990,8 @@ def footwear(w, h, level, second):
                 x = left + max(11, min(c["cell"][0] - 12, cx + foot))
                 y = top + sole - (lift if n == k % 2 else 0)
                 d.rounded_rectangle([x - 10, y - 10, x + 10, y], 5, fill=rgba(col), outline=INK, width=2)
+                # the toe's gloss, towards the light
+                d.line([(x - 6, y - 7), (x - 2, y - 7)], fill=rgba(shade(col, 1.55)), width=1)
     # The stills (left, right, top, bottom in fw.STILL) are drawn from just
     # below her soles down: they stay transparent, or a slab shows under her.
     return img

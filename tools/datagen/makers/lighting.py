@@ -261,3 +261,51 @@ def steps(factor, step):
     """A smooth brightness factor rounded to steps: steps smaller than a
     shade do not show, and the even runs between them keep a PNG small."""
     return np.round(np.asarray(factor) / step) * step
+
+
+def _shifted(mask, dx, dy):
+    """An L mask moved by dx, dy, empty where it moved away from."""
+    out = Image.new("L", mask.size, 0)
+    out.paste(mask, (dx, dy))
+    return out
+
+
+def form_light(img, reach=2, light=0.2, shade=0.26, ink=(22, 34, 58), steps=6):
+    """Rounds the flat parts of an inked figure under the light from the
+    upper left: each part between ink lines gets a lit rim on its upper left
+    edge and a shaded rim on its lower right one. The brightness is
+    quantised to `steps` per unit so that the shading stays in a few flat
+    bands: a figure drawn in many frames would otherwise swell its sheet."""
+    a = np.asarray(img, dtype=np.float64)
+    rgb, alpha = a[..., :3], a[..., 3]
+    part = (alpha >= 128) & (np.abs(rgb - np.array(ink, dtype=np.float64)).sum(axis=2) > 90)
+    m = Image.fromarray((part * 255).astype(np.uint8), "L")
+    blur = max(1.0, reach / 2)
+
+    def beside(dx, dy):
+        # how much of the part lies dx, dy away from each pixel, softly
+        moved = _shifted(m, -dx, -dy)
+        return np.asarray(moved.filter(ImageFilter.GaussianBlur(blur)), dtype=np.float64) / 255.0
+
+    shaded = 1 - beside(reach, reach)
+    lit_rim = 1 - beside(-reach, -reach)
+    factor = 1 + light * lit_rim - shade * shaded
+    factor = np.round(factor * steps) / steps
+    out = np.where(part[..., None], lit(rgb, factor), rgb)
+    res = np.dstack([np.clip(out + 0.5, 0, 255), alpha]).astype(np.uint8)
+    return Image.fromarray(res, "RGBA")
+
+
+def weighted_outline(img, ink, light_side=2, dark_side=3):
+    """The picture on an ink silhouette grown by light_side pixels towards
+    the upper left and dark_side towards the lower right, within its own
+    size: the line is heavier on the side away from the light."""
+    a = img.getchannel("A")
+    ring = a.filter(ImageFilter.MaxFilter(2 * light_side + 1))
+    extra = dark_side - light_side
+    if extra > 0:
+        ring = ImageChops.lighter(ring, _shifted(ring, extra, extra))
+    out = Image.new("RGBA", img.size, tuple(ink[:3]) + (0,))
+    out.putalpha(ring)
+    out.alpha_composite(img)
+    return out
