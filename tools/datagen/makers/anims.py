@@ -610,7 +610,9 @@ def shadow_sheet(name, count):
 # ---------------------------------------------------------------------------
 # Pets, gulls, turtles and the bonus-level hand.
 
-def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False):
+def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False, facing=-1):
+    """A turtle seen from above, facing left (-1) or right (+1); the light
+    falls from the upper left either way."""
     def paint(d, W, H, s):
         cx, cy = W * 0.5, H * 0.58
         sw = math.sin(phase * 2 * math.pi)
@@ -629,6 +631,8 @@ def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False):
         if sad:
             d.line([(hx - W * 0.06, cy + H * 0.06), (hx + W * 0.03, cy + H * 0.03)], fill=INK, width=s * 2)
     img = P._scaled(w, h, paint, 2)
+    if facing > 0:
+        img = img.transpose(Image.FLIP_LEFT_RIGHT)
     return P.shaded(P.highlight(img, [w * 0.3, h * 0.3, w * 0.42, h * 0.38]))
 
 
