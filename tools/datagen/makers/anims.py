@@ -717,7 +717,9 @@ def shadow_sheet(name, count):
 # ---------------------------------------------------------------------------
 # Pets, gulls, turtles and the bonus-level hand.
 
-def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False):
+def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False, facing=-1):
+    """A turtle seen from above, facing left (-1) or right (+1); the light
+    falls from the upper left either way."""
     def paint(d, W, H, s):
         cx, cy = W * 0.5, H * 0.58
         sw = math.sin(phase * 2 * math.pi)
@@ -735,7 +737,10 @@ def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False):
             d.ellipse([x - W * 0.06, cy - H * 0.16, x + W * 0.06, cy], fill=rgba((150, 200, 100)), outline=INK, width=s)
         if sad:
             d.line([(hx - W * 0.06, cy + H * 0.06), (hx + W * 0.03, cy + H * 0.03)], fill=INK, width=s * 2)
-    return P._scaled(w, h, paint, 2)
+    img = P._scaled(w, h, paint, 2)
+    if facing > 0:
+        img = img.transpose(Image.FLIP_LEFT_RIGHT)
+    return P.shaded(P.highlight(img, [w * 0.3, h * 0.3, w * 0.42, h * 0.38]))
 
 
 def gull_pic(w, h, phase, dive=False, carry=False):
@@ -756,7 +761,7 @@ def gull_pic(w, h, phase, dive=False, carry=False):
     img = P._scaled(w, h, paint, 2)
     if dive:
         img = img.rotate(-35, resample=Image.BICUBIC)
-    return img
+    return P.shaded(img)
 
 
 def hand_pic(w, h, press=0.0):
@@ -765,7 +770,7 @@ def hand_pic(w, h, press=0.0):
         d.rounded_rectangle([x0, y0, x0 + W * 0.16, y0 + H * 0.45], int(W * 0.08), fill=rgba(PAL["skin"]), outline=INK, width=2 * s)
         d.rounded_rectangle([x0 - W * 0.04, y0 + H * 0.35, x0 + W * 0.6, y0 + H * 0.8], int(W * 0.15), fill=rgba(PAL["skin"]), outline=INK, width=2 * s)
         d.rectangle([x0 - W * 0.02, y0 + H * 0.8, x0 + W * 0.58, y0 + H * 0.88], fill=rgba(PAL["sea"]), outline=INK, width=s)
-    return P._scaled(w, h, paint, 2)
+    return P._figure(w, h, paint, 2)
 
 
 def simple_sheet(name, count, maker_for, hot):

@@ -4,7 +4,7 @@ offset + the frame's hot spot; the hot spots here are chosen so that each
 picture lands on its creature's click box. check_bonus.py checks the result
 against the same tables."""
 
-from PIL import Image, ImageDraw
+from PIL import ImageDraw
 
 from common import PAL, rgba
 
@@ -77,7 +77,7 @@ def turtle_sheet(sheet_class, turtle_pic):
         ph = f // 5 % 4
         # facing right, the way it swims
         make = (lambda ph=ph, swim=swim:
-                turtle_pic(*TURTLE_SIZE, ph / 4.0, swim).transpose(Image.FLIP_LEFT_RIGHT))
+                turtle_pic(*TURTLE_SIZE, ph / 4.0, swim, facing=1))
         s.frame(s.cell(("t", ph, swim), make), *turtle_hot(f))
     return s
 
@@ -136,4 +136,4 @@ def paint_bar_labels(img, turtle_pic):
     for pts in (shaft, head):
         d.polygon(pts, fill=rgba(PAL["sun"]), outline=ink, width=2)
     l, t, r, b = BAR_TURTLE
-    img.alpha_composite(turtle_pic(r - l, b - t).transpose(Image.FLIP_LEFT_RIGHT), (l, t))
+    img.alpha_composite(turtle_pic(r - l, b - t, facing=1), (l, t))

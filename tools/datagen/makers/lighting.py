@@ -308,4 +308,106 @@ def weighted_outline(img, ink, light_side=2, dark_side=3):
     out = Image.new("RGBA", img.size, tuple(ink[:3]) + (0,))
     out.putalpha(ring)
     out.alpha_composite(img)
+
+
+# ---------------------------------------------------------------------------
+# Figures: fish, creatures and the objects a player handles.
+
+INK_RGB = np.array((22, 34, 58), dtype=np.float64)   # the palette's ink
+
+
+def _plane_blurred(plane, radius):
+    """A 0..1 plane softened by a Gaussian blur."""
+    m = Image.fromarray(np.clip(plane * 255 + 0.5, 0, 255).astype(np.uint8), "L")
+    return np.asarray(m.filter(ImageFilter.GaussianBlur(radius)), dtype=np.float64) / 255.0
+
+
+def _shrunk(mask, n):
+    """mask (bool) eroded by n pixels."""
+    m = Image.fromarray(mask.astype(np.uint8) * 255, "L").filter(ImageFilter.MinFilter(2 * n + 1))
+    return np.asarray(m) >= 128
+
+
+def _facing(alpha, radius):
+    """How much the silhouette's edge near each pixel faces the light from
+    the upper left: 1 where it does, -1 where it faces the lower right, 0
+    inside and where the edge runs along the light."""
+    gy, gx = np.gradient(_plane_blurred(alpha, radius))
+    return np.clip((gx + gy) * radius * 2.5, -1, 1)
+
+
+def _crescent(alpha, d, ss=2):
+    """0..1: the part of the silhouette that the silhouette moved d pixels
+    towards the upper left leaves uncovered. Worked out at ss times the size,
+    for edges with a few steps of antialiasing (more steps cost PNG bytes)."""
+    h, w = alpha.shape
+    big = Image.fromarray(np.clip(alpha * 255 + 0.5, 0, 255).astype(np.uint8), "L").resize((w * ss, h * ss), Image.BILINEAR)
+    m = np.asarray(big) >= 128
+    k = max(1, int(round(d * ss)))
+    moved = np.zeros_like(m)
+    moved[:-k, :-k] = m[k:, k:]
+    cut = Image.fromarray((m & ~moved).astype(np.uint8) * 255, "L").resize((w, h), Image.BOX)
+    return np.asarray(cut, dtype=np.float64) / 255.0
+
+
+def _grown(mask, n):
+    """mask (bool) dilated by n pixels."""
+    m = Image.fromarray(mask.astype(np.uint8) * 255, "L").filter(ImageFilter.MaxFilter(2 * n + 1))
+    return np.asarray(m) >= 128
+
+
+def cel_modelled(img, form=0.22, rim=0.4, heavy=1, thin=0.5, reach=0.2):
+    """A flat painted figure given form by the light from the upper left, in
+    the flat tones of a cel: a shaded crescent along its lower-right side
+    (what the figure, moved towards the light by `reach` of its height or
+    width, whichever is smaller, leaves uncovered), a bright rim just inside
+    its lit edge, and its ink outline `heavy` pixels heavier on the shaded
+    side and `thin` fainter on the lit side. Only the parts wider than the line get the crescent, the rim and
+    the heavier line: thin lines, legs and tentacles would turn to ink.
+    Ink and dark lines keep their colour. Flat tones keep the PNG small,
+    where a smooth shading would make it half as large again. The alpha
+    plane keeps every pixel it covers, so the figure's box (and any hot
+    spot made from it) stays."""
+    a = np.asarray(img.convert("RGBA"), dtype=np.float64)
+    rgb, alpha = a[..., :3], a[..., 3] / 255.0
+    solid = alpha >= 0.5
+    if not solid.any():
+        return img
+    ys, xs = np.nonzero(solid)
+    size = min(xs.max() - xs.min(), ys.max() - ys.min()) + 1
+    n = 4 + heavy      # parts narrower than 2 n pixels count as lines
+    thick = _grown(_shrunk(solid, n), n)
+    near = _facing(alpha, 1.5)
+    lum = rgb @ np.array((0.3, 0.59, 0.11))
+    paint = (lum > 70).astype(np.float64)        # ink and dark lines stay
+    dark = _crescent(_grown(thick, 1) * alpha, max(2.0, size * reach))
+    out = rgb + (lit(rgb, 1 - form * dark) - rgb) * paint[..., None]
+    # the bright rim a little inside the lit edge, inside the ink line
+    band = thick & _shrunk(solid, 2) & ~_shrunk(solid, 4) & (near > 0.4)
+    out = out + (255 - out) * (rim * band * paint)[..., None]
+    # the heavier ink on the shaded side: the line grows inwards
+    if heavy:
+        edge = thick & ~_shrunk(solid, 2 + heavy) & (near < -0.4)
+        out = np.where(edge[..., None], INK_RGB, out)
+    # the lighter line on the lit side: its outer pixels fade, none go clear
+    ring = (alpha > 0) & ~_shrunk(solid, 1) & (near > 0.4)
+    new_alpha = np.where(ring, np.maximum(alpha * (1 - thin), 1 / 255.0), alpha)
+    res = np.dstack([np.clip(out + 0.5, 0, 255), np.clip(new_alpha * 255 + 0.5, 0, 255)]).astype(np.uint8)
+    return Image.fromarray(res, "RGBA")
+
+
+def cel_gleam(img, box, strength=170):
+    """A soft white highlight in the ellipse box (left, top, right, bottom),
+    kept to the figure's own pixels."""
+    w, h = img.size
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).ellipse(box, fill=strength)
+    m = m.filter(ImageFilter.GaussianBlur(max(0.6, (box[3] - box[1]) * 0.25)))
+    m = ImageChops.multiply(m, img.getchannel("A"))
+    white = Image.new("RGBA", (w, h), (255, 255, 255, 0))
+    white.putalpha(m)
+    out = img.copy()
+    base_alpha = img.getchannel("A")
+    out.alpha_composite(white)
+    out.putalpha(base_alpha)
     return out

@@ -6,6 +6,7 @@ import math
 from PIL import Image, ImageDraw, ImageFilter
 
 from common import PAL, rgba, mix, shade, new, font, rng
+from lighting import cel_gleam, cel_modelled
 
 INK = rgba(PAL["ink"])
 
@@ -38,6 +39,44 @@ def _scaled(w, h, draw_fn, ss=3):
     return big.resize((w, h), Image.LANCZOS)
 
 
+def _figure(w, h, draw_fn, ss=3, **light):
+    """_scaled, then modelled by the light from the upper left."""
+    return shaded(_scaled(w, h, draw_fn, ss), **light)
+
+
+# Set while an unlit painter runs.
+_UNLIT = []
+
+
+def shaded(img, **light):
+    """modelled by the light from the upper left, unless painted unlit."""
+    return img if _UNLIT else cel_modelled(img, **light)
+
+
+def highlight(img, box):
+    """gleam, unless painted unlit."""
+    return img if _UNLIT else cel_gleam(img, box)
+
+
+def unlit(paint):
+    """A painter of figures whose pictures keep their flat colours: for icons
+    told apart by their colour alone, where a shade would only blur them."""
+    def wrap(*a):
+        _UNLIT.append(True)
+        try:
+            return paint(*a)
+        finally:
+            _UNLIT.pop()
+    return wrap
+
+
+def _body_size(shape, w, h, squash):
+    """Half the width and half the height of a fish's body in a w x h picture."""
+    bw = w * (0.36 if shape == "round" else 0.42 if shape != "long" else 0.45) * squash
+    bh = h * {"round": 0.34, "slim": 0.2, "long": 0.2, "ray": 0.3, "saw": 0.14, "shark": 0.2, "angler": 0.3}[shape]
+    return bw, bh
+
+
 def fish(kind, w, h, facing=-1, phase=0.0, squash=1.0, front=0.0):
     """A fish of the kind facing left (-1) or right (+1). phase wiggles the
     tail; squash < 1 narrows the body for turning; front > 0 shows it head-on."""
@@ -53,9 +92,7 @@ def fish(kind, w, h, facing=-1, phase=0.0, squash=1.0, front=0.0):
 
     def paint(d, W, H, s):
         cx, cy = W * 0.5, H * 0.52
-        bw = W * (0.36 if shape in ("round",) else 0.42 if shape != "long" else 0.45) * squash
-        bh = H * {"round": 0.34, "slim": 0.2, "long": 0.2, "ray": 0.3, "saw": 0.14,
-                  "shark": 0.2, "angler": 0.3}[shape]
+        bw, bh = _body_size(shape, W, H, squash)
         wig = math.sin(phase * 2 * math.pi) * H * 0.08
         tail_x = cx + bw * 0.95
         # tail
@@ -130,12 +167,17 @@ def fish(kind, w, h, facing=-1, phase=0.0, squash=1.0, front=0.0):
     img = _scaled(w, h, paint)
     if facing > 0:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
+    if shape != "ray":
+        # the body's gleam on its upper-left side, whichever way it faces
+        bw, bh = _body_size(shape, w, h, squash)
+        gx, gy = w * 0.5 - bw * 0.25, h * 0.52 - bh * 0.62
+        img = highlight(img, [gx - bw * 0.2, gy - bh * 0.11, gx + bw * 0.12, gy + bh * 0.11])
     if front > 0:
         img = img.resize((max(1, int(w * (1 - 0.6 * front))), h), Image.LANCZOS)
         out = new(w, h)
         out.alpha_composite(img, ((w - img.size[0]) // 2, 0))
         img = out
-    return img
+    return shaded(img)
 
 
 def jelly(kind, w, h, phase):
@@ -155,7 +197,7 @@ def jelly(kind, w, h, phase):
         d.ellipse([cx - bw * 0.4, cy - bh * 0.7, cx + bw * 0.4, cy - bh * 0.2], fill=rgba(shade(body, 1.3), 200))
         for k in (-1, 1):
             d.ellipse([cx + k * bw * 0.3 - 3 * s, cy - bh * 0.35 - 3 * s, cx + k * bw * 0.3 + 3 * s, cy - bh * 0.35 + 3 * s], fill=INK)
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 def octopus(w, h, phase):
@@ -172,7 +214,8 @@ def octopus(w, h, phase):
         for k in (-1, 1):
             d.ellipse([cx + k * r * 0.35 - r * 0.18, cy - r * 0.15, cx + k * r * 0.35 + r * 0.18, cy + r * 0.2], fill=rgba((255, 255, 255)), outline=INK, width=s)
             d.ellipse([cx + k * r * 0.35 - r * 0.08, cy - r * 0.02, cx + k * r * 0.35 + r * 0.08, cy + r * 0.14], fill=INK)
-    return _scaled(w, h, paint)
+    cx, cy, r = w * 0.5, h * 0.35, min(w, h) * 0.26
+    return shaded(highlight(_scaled(w, h, paint), [cx - r * 0.65, cy - r * 0.9, cx - r * 0.2, cy - r * 0.6]))
 
 
 def crab(w, h, phase, stand=1.0):
@@ -197,7 +240,8 @@ def crab(w, h, phase, stand=1.0):
         for side in (-1, 1):
             d.line([(cx + side * bw * 0.25, cy - bh * 0.8), (cx + side * bw * 0.3, cy - bh * 1.5)], fill=INK, width=s * 2)
             d.ellipse([cx + side * bw * 0.3 - 4 * s, cy - bh * 1.5 - 4 * s, cx + side * bw * 0.3 + 4 * s, cy - bh * 1.5 + 4 * s], fill=rgba((255, 255, 255)), outline=INK, width=s)
-    return _scaled(w, h, paint)
+    cx, cy, bw, bh = w * 0.5, h * (0.62 - 0.12 * stand), w * 0.3, h * 0.2
+    return shaded(highlight(_scaled(w, h, paint), [cx - bw * 0.6, cy - bh * 0.72, cx - bw * 0.1, cy - bh * 0.38]))
 
 
 def shell(w, h, opening):
@@ -222,7 +266,7 @@ def shell(w, h, opening):
             a = math.pi / 2 + k * math.pi / 8.5
             d.line([(cx, hinge - s * 2), (cx + math.cos(a) * rx * 0.8, hinge - math.sin(a) * ry * 0.8)],
                    fill=rgba(fin), width=s * 2)
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 def ground(kind, w, h, seed):
@@ -246,7 +290,7 @@ def ground(kind, w, h, seed):
             y = r.uniform(h * 0.45, h - cw * 0.5)
             c = shade(base, r.uniform(0.8, 1.2))
             d.ellipse([x - cw, y - cw * 0.6, x + cw, y + cw * 0.6], fill=rgba(c), outline=INK, width=2)
-    return img
+    return shaded(img)
 
 
 def grass(kind, w, h, seed):
@@ -262,7 +306,7 @@ def grass(kind, w, h, seed):
                 pts.append((x + math.sin(j * 0.9 + k + seed) * W * 0.09, y))
             d.line(pts, fill=rgba(shade(col, 0.7)), width=int(W * 0.11) + 2 * s)
             d.line(pts, fill=rgba(shade(col, 1.0 + 0.08 * (k % 2))), width=int(W * 0.07))
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint, heavy=0)
 
 
 # The chest's amber wood, lighter and yellower than the rock's brown.
@@ -291,7 +335,7 @@ def house(kind, w, h):
             for k in range(-3, 4):
                 d.line([(W * 0.5, H * 0.95), (W * (0.5 + k * 0.14), H * 0.12)], fill=rgba((230, 150, 185)), width=2 * s)
             d.ellipse([W * 0.4, H * 0.8, W * 0.6, H * 1.0], fill=rgba((240, 170, 200)), outline=INK, width=s)
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 def coral(kind, w, h, seed):
@@ -307,7 +351,7 @@ def coral(kind, w, h, seed):
                 branch(x2, y2, ang + 0.45 + 0.1 * (seed % 3), ln * 0.7, wd * 0.75, depth - 1)
                 branch(x2, y2, ang - 0.45 - 0.1 * (seed % 2), ln * 0.7, wd * 0.75, depth - 1)
         branch(W * 0.5, H, math.pi / 2, H * 0.38, W * 0.12, 3)
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 # The labels of the food tins and vitamin jars: how far each is tinted from
@@ -335,7 +379,7 @@ def food(n, w, h):
                             outline=INK, width=s)
         f = font(int(min(b - t, (r - l) * 1.2) * 0.98), True)
         d.text((W * 0.5, (t + b) / 2), str(n), font=f, fill=rgba(shade(col, DIGIT_SHADE)), anchor="mm")
-    return _scaled(w, h, paint)
+    return shaded(highlight(_scaled(w, h, paint), [w * 0.16, h * 0.34, w * 0.24, h * 0.86]))
 
 
 def medicine(n, w, h):
@@ -348,7 +392,7 @@ def medicine(n, w, h):
         cx, cy, r = W * 0.5, H * 0.62, W * 0.16
         d.rectangle([cx - r, cy - r * 0.35, cx + r, cy + r * 0.35], fill=rgba((255, 255, 255)))
         d.rectangle([cx - r * 0.35, cy - r, cx + r * 0.35, cy + r], fill=rgba((255, 255, 255)))
-    return _scaled(w, h, paint)
+    return shaded(highlight(_scaled(w, h, paint), [w * 0.24, h * 0.36, w * 0.32, h * 0.88]))
 
 
 def vitamin(kind, w, h):
@@ -367,7 +411,7 @@ def vitamin(kind, w, h):
         d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(mix(col, (255, 255, 255), LABEL_TINT)), outline=INK, width=s)
         f = font(int(r * 1.7), True)
         d.text((cx, cy), "+" if kind == "growth" else "$", font=f, fill=rgba(shade(col, SIGN_SHADE)), anchor="mm")
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 def brush(n, w, h, angle=0):
@@ -380,9 +424,10 @@ def brush(n, w, h, angle=0):
             x = W * (0.24 + k * 0.087)
             d.line([(x, H * 0.75), (x, H * 0.97)], fill=rgba((250, 240, 200) if n == 1 else (120, 90, 60)), width=2 * s)
     img = _scaled(w, h, paint)
+    img = highlight(img, [w * 0.41, h * 0.06, w * 0.47, h * 0.5])
     if angle:
         img = img.rotate(angle, resample=Image.BICUBIC)
-    return img
+    return shaded(img)
 
 
 def computer(w, h):
@@ -392,7 +437,7 @@ def computer(w, h):
         d.ellipse([W * 0.35, H * 0.25, W * 0.65, H * 0.45], fill=rgba(PAL["sun"]))
         d.rectangle([W * 0.42, H * 0.7, W * 0.58, H * 0.82], fill=rgba((190, 195, 205)), outline=INK, width=s)
         d.rounded_rectangle([W * 0.2, H * 0.82, W * 0.8, H * 0.95], int(W * 0.04), fill=rgba((200, 205, 215)), outline=INK, width=2 * s)
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_top=False):
@@ -470,7 +515,7 @@ def bubble_icon(w, h, content=None):
     d.ellipse([w * 0.2, h * 0.15, w * 0.4, h * 0.3], fill=(255, 255, 255, 255))
     if content is not None:
         img.alpha_composite(content.resize((int(w * 0.7), int(h * 0.7)), Image.LANCZOS), (int(w * 0.15), int(h * 0.15)))
-    return img
+    return shaded(img)
 
 
 # The corner radius of the wish bubble's body: small enough that the water,
@@ -506,7 +551,7 @@ def star(w, h, color=None, inner=0.45, outline=2):
             rr = R if k % 2 == 0 else R * inner
             pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
         d.polygon(pts, fill=rgba(color), outline=INK, width=outline * s)
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 def note_icon(w, h, double=False):
@@ -514,7 +559,7 @@ def note_icon(w, h, double=False):
         d.ellipse([W * 0.05, H * 0.65, W * 0.5, H * 0.95], fill=rgba(PAL["violet"]), outline=INK, width=s * 2)
         d.line([(W * 0.47, H * 0.8), (W * 0.47, H * 0.08)], fill=INK, width=s * 3)
         d.polygon([(W * 0.47, H * 0.08), (W * 0.95, H * 0.22), (W * 0.47, H * 0.36)], fill=rgba(PAL["violet"]), outline=INK)
-    return _scaled(w, h, paint)
+    return _figure(w, h, paint)
 
 
 def label(w, h, text, color=None, size=None, fg=(255, 255, 255)):
