@@ -1043,8 +1043,11 @@ def time_frame(w, h):
     d = ImageDraw.Draw(img)
     r = TIME_FRAME_ROWS // 2
     d.rounded_rectangle([0, 0, w - 1, TIME_FRAME_ROWS - 1], r, fill=rgba(shade(HUD_LEFT_RIM, 0.7)))
-    d.rounded_rectangle([1, 1, w - 2, TIME_FRAME_ROWS - 2], r - 1, fill=rgba(HUD_LEFT_RIM))
-    d.rounded_rectangle([3, 3, w - 4, TIME_FRAME_ROWS - 4], r - 3, fill=rgba(TIME_TRACK))
+    # the rim only darkens away from the light: the closed sign stands on it
+    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, TIME_FRAME_ROWS - 2), r - 1, HUD_LEFT_RIM, top=1.0,
+                                  bottom=0.8, light=0, dark=0.3))
+    img.alpha_composite(L.lit_box((w, h), (3, 3, w - 4, TIME_FRAME_ROWS - 4), r - 3, TIME_TRACK, top=0.9,
+                                  bottom=1.05, light=-0.35, dark=-0.15))
     return img
 
 
@@ -1277,6 +1280,10 @@ def hud_left(w, h, at, radius=22, track=False):
                                 r, fill=colour)
         cut = HUD_LEFT_CUT - at[0] - at[1] - int(inset * 1.5)
         d.polygon([(cut, 0), (w, 0), (w, h), (cut - h, h)], fill=(0, 0, 0, 0))
+        if inset == 2:     # the border: raised, its upper-left rim catching the light
+            layer = L.shaded(layer, 1.1, 0.85, light=0.5, dark=0.3)
+        elif inset == 5:   # the body: sunk a little into the border
+            layer = L.shaded(layer, 1.0, 1.0, light=-0.25, dark=-0.12)
         img.alpha_composite(layer)
     if track:
         # the narrow arm runs on past the picture: its last rows darken a
@@ -1288,8 +1295,10 @@ def hud_left(w, h, at, radius=22, track=False):
                     px[x, y] = rgba(shade(fill, k))
         d = ImageDraw.Draw(img)
         l, t, r, b = GOAL_TRACK
-        d.rounded_rectangle([l - at[0], t - at[1], r - at[0] - 1, b - at[1] - 1], (b - t) // 2,
-                            fill=rgba(PAL["deep"]), outline=rgba(PAL["ink"]), width=1)
+        box = (l - at[0], t - at[1], r - at[0] - 1, b - at[1] - 1)
+        img.alpha_composite(L.lit_box((w, h), box, (b - t) // 2, PAL["deep"], top=0.85, bottom=1.1,
+                                      light=-0.3, dark=-0.2))
+        d.rounded_rectangle(box, (b - t) // 2, outline=rgba(PAL["ink"]), width=1)
         # the need mark: a light tick where the need part of the bar ends
         x = GOAL_BAR_AT[0] + GOAL_NEED - at[0] + 1
         d.line([(x, t - at[1] + 2), (x, b - at[1] - 3)], fill=rgba(PAL["panel_light"]), width=2)
@@ -1340,7 +1349,8 @@ def message():
             img.alpha_composite(P.star(120, 120, color), ((w - 120) // 2, 80))
             # a ribbon under the word: it stands over the shop, not over the panel
             d.rounded_rectangle([14, 214, w - 15, 264], 16, fill=rgba(PAL["ink"]))
-            d.rounded_rectangle([18, 218, w - 19, 260], 13, fill=rgba(PAL["deep"]))
+            img.alpha_composite(L.lit_box((w, h), (18, 218, w - 19, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
+                                          light=0.45, dark=0.3, edge=3))
             text_center(d, (w / 2, 239), text, 34, PAL["white"], True, PAL["ink"], 3)
             return img
         return paint
@@ -1350,13 +1360,25 @@ def message():
         d = ImageDraw.Draw(img)
         l, t, r, b = MESSAGE_BODY
         d.rounded_rectangle([l, t, r - 1, b - 1], 36, fill=rgba(PAL["ink"]))
-        d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 33, fill=rgba(PAL["deep"]))
-        d.rounded_rectangle([l + 8, t + 8, r - 9, b - 9], 28, fill=rgba(PAL["panel"]))
+        # the frame: a raised rim, then a band that pales towards the top,
+        # held by a rivet in each upper corner
+        img.alpha_composite(L.lit_box((w, h), (l + 3, t + 3, r - 4, b - 4), 33, PAL["deep"], top=1.15,
+                                      bottom=0.85, light=0.6, dark=0.35))
+        img.alpha_composite(L.lit_box((w, h), (l + 8, t + 8, r - 9, b - 9), 28, PAL["panel"], top=1.25,
+                                      bottom=0.8, light=0.35, dark=0.3))
+        for x in (l + 34, r - 35):
+            rivet = new(w, h)
+            ImageDraw.Draw(rivet).ellipse([x - 5, t + 16, x + 5, t + 26], fill=rgba(PAL["panel_light"]),
+                                          outline=rgba(PAL["ink"]))
+            img.alpha_composite(P.ball_light(rivet.crop((x - 6, t + 15, x + 7, t + 28)), 0.8), (x - 6, t + 15))
+        # the page, sunk into the frame: flat where the texts and buttons stand
         l, t, r, b = MESSAGE_PAGE
         d.rounded_rectangle([l - 3, t - 3, r + 2, b + 2], 20, fill=rgba(PAL["ink"]))
-        d.rounded_rectangle([l, t, r - 1, b - 1], 18, fill=rgba(PAGE_BLUE))
+        img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 18, PAGE_BLUE, top=1, bottom=1,
+                                      light=-0.3, dark=-0.2, edge=3))
         l, t, r, b = MESSAGE_HEADING
-        d.rounded_rectangle([l, t, r - 1, b - 1], 12, fill=rgba(PAL["deep"]))
+        img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 12, PAL["deep"], top=1.15, bottom=0.9,
+                                      light=0.45, dark=0.35))
         return img
 
     # The line lies inside the panel's cell, on the page: it has the page's
