@@ -1013,6 +1013,8 @@ def pause_icon(w, h, hover):
     img = new(w, h)
     d = ImageDraw.Draw(img)
     d.ellipse([8, 4, w - 8, h - 4], fill=rgba(PAL["sun"] if hover else PAL["orange"]), outline=INK, width=3)
+    img = P.ball_light(img)
+    d = ImageDraw.Draw(img)
     cx, cy = w / 2, h / 2
     d.rectangle([cx - 12, cy - 14, cx - 4, cy + 14], fill=rgba(PAL["white"]))
     d.rectangle([cx + 4, cy - 14, cx + 12, cy + 14], fill=rgba(PAL["white"]))
@@ -1340,6 +1342,23 @@ PAGE_BLUE = (70, 122, 170)
 MESSAGE_HEADING = (24, 336, 638, 369)
 
 
+# Waves cut into the page's lower corners, below the texts' last row and
+# beside the buttons (with their room), in the cell.
+MESSAGE_WAVES = [(28, 590, 180, 664), (458, 590, 634, 664)]
+
+
+def page_waves(d, box, phase):
+    """Three waves cut into the page, each a dark line with a light one under
+    it, fading towards their ends and upwards."""
+    l, t, r, b = box
+    for k, y in enumerate(range(b - 8, t + 4, -22)):
+        pts = [(x, y + 4 * math.sin((x - l) / 11.0 + phase + k)) for x in range(l, r + 1, 3)]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            strength = (1 - 0.3 * k) * math.sin(math.pi * ((x0 + x1) / 2 - l) / (r - l)) ** 0.5
+            d.line([(x0 + 1, y0 + 1), (x1 + 1, y1 + 1)], fill=rgba(shade(PAGE_BLUE, 1 + 0.12 * strength)), width=2)
+            d.line([(x0, y0), (x1, y1)], fill=rgba(shade(PAGE_BLUE, 1 - 0.14 * strength)), width=2)
+
+
 def message():
     def title(text, color):
         def paint(w, h):
@@ -1368,14 +1387,16 @@ def message():
                                       bottom=0.8, light=0.35, dark=0.3))
         for x in (l + 34, r - 35):
             rivet = new(w, h)
-            ImageDraw.Draw(rivet).ellipse([x - 5, t + 16, x + 5, t + 26], fill=rgba(PAL["panel_light"]),
+            ImageDraw.Draw(rivet).ellipse([x - 6, t + 15, x + 6, t + 27], fill=rgba(PAL["panel_light"]),
                                           outline=rgba(PAL["ink"]))
-            img.alpha_composite(P.ball_light(rivet.crop((x - 6, t + 15, x + 7, t + 28)), 0.8), (x - 6, t + 15))
+            img.alpha_composite(P.ball_light(rivet.crop((x - 7, t + 14, x + 8, t + 29)), 0.9), (x - 7, t + 14))
         # the page, sunk into the frame: flat where the texts and buttons stand
         l, t, r, b = MESSAGE_PAGE
         d.rounded_rectangle([l - 3, t - 3, r + 2, b + 2], 20, fill=rgba(PAL["ink"]))
         img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 18, PAGE_BLUE, top=1, bottom=1,
                                       light=-0.3, dark=-0.2, edge=3))
+        for box, phase in zip(MESSAGE_WAVES, (0.0, 1.7)):
+            page_waves(d, box, phase)
         l, t, r, b = MESSAGE_HEADING
         img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 12, PAL["deep"], top=1.15, bottom=0.9,
                                       light=0.45, dark=0.35))
