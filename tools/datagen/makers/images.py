@@ -1002,7 +1002,7 @@ def gui_atlas():
         # both are opaque inside their rims, so that nothing of the shop
         # behind a window shows through its text
         (84, 164, 325, 404, hint_header),
-        (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, alpha=255, gloss=False, open_top=True)),
+        (0, 82, 325, 433, hint_body),
     ]
     for k in range(12):   # charge clocks: 12 rows of 20 px, small enough to stay on their ingredient
         R.append((493, 512, k * 20, k * 20 + 20, S.filled(lambda w, h, k=k: clock(w, h, k / 11.0), S.CLOCK_CELL_BOX)))
@@ -1120,11 +1120,33 @@ def hint_header(w, h):
     """The hint's header: its band ends HEADER_ROOM above the body's first
     text line, the body running on under it."""
     img = P.panel(w, h + 40, radius=12, alpha=255, gloss=False, open_top=True).crop((0, 0, w, h))
+    # the band casts a soft shadow down onto the body under it
+    # (on the body's colour only, not on its border at the sides), gone
+    # HEADER_SHADOW rows under the band, well above the body's first text line
+    shadow = np.ones((h, w))
+    top = h - HEADER_ROOM
+    shadow[top:top + HEADER_SHADOW, 5:w - 5] = (1 - 0.25 * np.linspace(1, 0, HEADER_SHADOW + 1)[:-1] ** 1.5)[:, None]
+    img = L.relit(img, shadow)
     img.alpha_composite(P.panel(w, h - HEADER_ROOM, (40, 102, 160), radius=12, alpha=255, gloss=False))
     return img
 
 
+# The rows of the hint body's last tiles (the game draws them once, at the
+# window's foot), where the body darkens towards its bottom rim.
+HINT_FOOT = 42
+
+
+def hint_body(w, h):
+    """The hint's body: flat where its middle tiles repeat, darker towards
+    its foot, away from the light."""
+    img = P.panel(w, h, radius=12, alpha=255, gloss=False, open_top=True)
+    ramp = np.ones(h)
+    ramp[h - HINT_FOOT:] = np.linspace(1, 0.84, HINT_FOOT)
+    return L.relit(img, np.repeat(ramp[:, None], w, axis=1))
+
+
 HEADER_ROOM = 10
+HEADER_SHADOW = 4
 
 
 def icons_atlas():
