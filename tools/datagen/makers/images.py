@@ -1408,10 +1408,7 @@ def message():
         img.alpha_composite(L.lit_box((w, h), (l + 8, t + 8, r - 9, b - 9), 28, PAL["panel"], top=1.25,
                                       bottom=0.8, light=0.35, dark=0.3))
         for x in (l + 34, r - 35):
-            rivet = new(w, h)
-            ImageDraw.Draw(rivet).ellipse([x - 6, t + 15, x + 6, t + 27], fill=rgba(PAL["panel_light"]),
-                                          outline=rgba(PAL["ink"]))
-            img.alpha_composite(P.ball_light(rivet.crop((x - 7, t + 14, x + 8, t + 29)), 0.9), (x - 7, t + 14))
+            P.rivet(img, x, t + 21)
         # the page, sunk into the frame: flat where the texts and buttons stand
         l, t, r, b = MESSAGE_PAGE
         d.rounded_rectangle([l - 3, t - 3, r + 2, b + 2], 20, fill=rgba(PAL["ink"]))

@@ -171,12 +171,17 @@ def banner():
     """Opaque, like the buttons: the backdrop's fish pass behind it, not
     through its caption."""
     w, h = BANNER
-    return P.panel(w, h, radius=24, alpha=255)
+    img = P.panel(w, h, radius=24, alpha=255)
+    for x in (22, w - 23):   # held to the page by a rivet at each end
+        P.rivet(img, x, h // 2, 5)
+    return img
 
 
 def title():
     w, h = TITLE
     img = P.panel(w, h, radius=36)
+    for x in (34, w - 35):
+        P.rivet(img, x, h // 2 - 6, 7)
     d = ImageDraw.Draw(img)
     text_center(d, (w / 2, h / 2 - 8), "Corvalen", 78, PAL["white"], True, PAL["ink"], 5)
     return img

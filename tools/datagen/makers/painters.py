@@ -454,6 +454,13 @@ def ball_light(img, strength=0.35):
     return L.relit(img, 1 + strength * u)
 
 
+def rivet(img, x, y, r=6, colour=None):
+    """A round rivet centred at (x, y), lit from the upper left."""
+    dot = new(2 * r + 3, 2 * r + 3)
+    ImageDraw.Draw(dot).ellipse([1, 1, 2 * r + 1, 2 * r + 1], fill=rgba(colour or PAL["panel_light"]), outline=INK)
+    img.alpha_composite(ball_light(dot, 0.9), (x - r - 1, y - r - 1))
+
+
 def arrow_button(w, h, direction, hover=False):
     base = PAL["sun"] if hover else PAL["orange"]
 
