@@ -1188,7 +1188,7 @@ def gui_atlas():
         # both are opaque inside their rims, so that nothing of the shop
         # behind a window shows through its text
         (84, 164, 325, 404, hint_header),
-        (0, 82, 325, 433, lambda w, h: P.panel(w, h, radius=12, alpha=255, gloss=False, open_top=True)),
+        (0, 82, 325, 433, hint_body),
     ]
     for k in range(12):   # charge clocks: 12 rows of 20 px, small enough to stay on their ingredient
         R.append((493, 512, k * 20, k * 20 + 20, S.filled(lambda w, h, k=k: clock(w, h, k / 11.0), S.CLOCK_CELL_BOX)))
@@ -1199,6 +1199,8 @@ def pause_icon(w, h, hover):
     img = new(w, h)
     d = ImageDraw.Draw(img)
     d.ellipse([8, 4, w - 8, h - 4], fill=rgba(PAL["sun"] if hover else PAL["orange"]), outline=INK, width=3)
+    img = P.ball_light(img)
+    d = ImageDraw.Draw(img)
     cx, cy = w / 2, h / 2
     d.rectangle([cx - 12, cy - 14, cx - 4, cy + 14], fill=rgba(PAL["white"]))
     d.rectangle([cx + 4, cy - 14, cx + 12, cy + 14], fill=rgba(PAL["white"]))
@@ -1229,8 +1231,11 @@ def time_frame(w, h):
     d = ImageDraw.Draw(img)
     r = TIME_FRAME_ROWS // 2
     d.rounded_rectangle([0, 0, w - 1, TIME_FRAME_ROWS - 1], r, fill=rgba(shade(HUD_LEFT_RIM, 0.7)))
-    d.rounded_rectangle([1, 1, w - 2, TIME_FRAME_ROWS - 2], r - 1, fill=rgba(HUD_LEFT_RIM))
-    d.rounded_rectangle([3, 3, w - 4, TIME_FRAME_ROWS - 4], r - 3, fill=rgba(TIME_TRACK))
+    # the rim only darkens away from the light: the closed sign stands on it
+    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, TIME_FRAME_ROWS - 2), r - 1, HUD_LEFT_RIM, top=1.0,
+                                  bottom=0.8, light=0, dark=0.3))
+    img.alpha_composite(L.lit_box((w, h), (3, 3, w - 4, TIME_FRAME_ROWS - 4), r - 3, TIME_TRACK, top=0.9,
+                                  bottom=1.05, light=-0.35, dark=-0.15))
     return img
 
 
@@ -1301,11 +1306,33 @@ def hint_header(w, h):
     """The hint's header: its band ends HEADER_ROOM above the body's first
     text line, the body running on under it."""
     img = P.panel(w, h + 40, radius=12, alpha=255, gloss=False, open_top=True).crop((0, 0, w, h))
+    # the band casts a soft shadow down onto the body under it
+    # (on the body's colour only, not on its border at the sides), gone
+    # HEADER_SHADOW rows under the band, well above the body's first text line
+    shadow = np.ones((h, w))
+    top = h - HEADER_ROOM
+    shadow[top:top + HEADER_SHADOW, 5:w - 5] = (1 - 0.25 * np.linspace(1, 0, HEADER_SHADOW + 1)[:-1] ** 1.5)[:, None]
+    img = L.relit_by(img, shadow)
     img.alpha_composite(P.panel(w, h - HEADER_ROOM, (40, 102, 160), radius=12, alpha=255, gloss=False))
     return img
 
 
+# The rows of the hint body's last tiles (the game draws them once, at the
+# window's foot), where the body darkens towards its bottom rim.
+HINT_FOOT = 42
+
+
+def hint_body(w, h):
+    """The hint's body: flat where its middle tiles repeat, darker towards
+    its foot, away from the light."""
+    img = P.panel(w, h, radius=12, alpha=255, gloss=False, open_top=True)
+    ramp = np.ones(h)
+    ramp[h - HINT_FOOT:] = np.linspace(1, 0.84, HINT_FOOT)
+    return L.relit_by(img, np.repeat(ramp[:, None], w, axis=1))
+
+
 HEADER_ROOM = 10
+HEADER_SHADOW = 4
 
 
 def icons_atlas():
@@ -1463,6 +1490,10 @@ def hud_left(w, h, at, radius=22, track=False):
                                 r, fill=colour)
         cut = HUD_LEFT_CUT - at[0] - at[1] - int(inset * 1.5)
         d.polygon([(cut, 0), (w, 0), (w, h), (cut - h, h)], fill=(0, 0, 0, 0))
+        if inset == 2:     # the border: raised, its upper-left rim catching the light
+            layer = L.shaded(layer, 1.1, 0.85, light=0.5, dark=0.3)
+        elif inset == 5:   # the body: sunk a little into the border
+            layer = L.shaded(layer, 1.0, 1.0, light=-0.25, dark=-0.12)
         img.alpha_composite(layer)
     if track:
         # the narrow arm runs on past the picture: its last rows darken a
@@ -1474,8 +1505,10 @@ def hud_left(w, h, at, radius=22, track=False):
                     px[x, y] = rgba(shade(fill, k))
         d = ImageDraw.Draw(img)
         l, t, r, b = GOAL_TRACK
-        d.rounded_rectangle([l - at[0], t - at[1], r - at[0] - 1, b - at[1] - 1], (b - t) // 2,
-                            fill=rgba(PAL["deep"]), outline=rgba(PAL["ink"]), width=1)
+        box = (l - at[0], t - at[1], r - at[0] - 1, b - at[1] - 1)
+        img.alpha_composite(L.lit_box((w, h), box, (b - t) // 2, PAL["deep"], top=0.85, bottom=1.1,
+                                      light=-0.3, dark=-0.2))
+        d.rounded_rectangle(box, (b - t) // 2, outline=rgba(PAL["ink"]), width=1)
         # the need mark: a light tick where the need part of the bar ends
         x = GOAL_BAR_AT[0] + GOAL_NEED - at[0] + 1
         d.line([(x, t - at[1] + 2), (x, b - at[1] - 3)], fill=rgba(PAL["panel_light"]), width=2)
@@ -1517,6 +1550,23 @@ PAGE_BLUE = (70, 122, 170)
 MESSAGE_HEADING = (24, 336, 638, 369)
 
 
+# Waves cut into the page's lower corners, below the texts' last row and
+# beside the buttons (with their room), in the cell.
+MESSAGE_WAVES = [(28, 590, 180, 664), (458, 590, 634, 664)]
+
+
+def page_waves(d, box, phase):
+    """Three waves cut into the page, each a dark line with a light one under
+    it, fading towards their ends and upwards."""
+    l, t, r, b = box
+    for k, y in enumerate(range(b - 8, t + 4, -22)):
+        pts = [(x, y + 4 * math.sin((x - l) / 11.0 + phase + k)) for x in range(l, r + 1, 3)]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            strength = (1 - 0.3 * k) * math.sin(math.pi * ((x0 + x1) / 2 - l) / (r - l)) ** 0.5
+            d.line([(x0 + 1, y0 + 1), (x1 + 1, y1 + 1)], fill=rgba(shade(PAGE_BLUE, 1 + 0.12 * strength)), width=2)
+            d.line([(x0, y0), (x1, y1)], fill=rgba(shade(PAGE_BLUE, 1 - 0.14 * strength)), width=2)
+
+
 def message():
     def title(text, color):
         def paint(w, h):
@@ -1526,7 +1576,8 @@ def message():
             img.alpha_composite(P.star(120, 120, color), ((w - 120) // 2, 80))
             # a ribbon under the word: it stands over the shop, not over the panel
             d.rounded_rectangle([14, 214, w - 15, 264], 16, fill=rgba(PAL["ink"]))
-            d.rounded_rectangle([18, 218, w - 19, 260], 13, fill=rgba(PAL["deep"]))
+            img.alpha_composite(L.lit_box((w, h), (18, 218, w - 19, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
+                                          light=0.45, dark=0.3, edge=3))
             text_center(d, (w / 2, 239), text, 34, PAL["white"], True, PAL["ink"], 3)
             return img
         return paint
@@ -1536,13 +1587,24 @@ def message():
         d = ImageDraw.Draw(img)
         l, t, r, b = MESSAGE_BODY
         d.rounded_rectangle([l, t, r - 1, b - 1], 36, fill=rgba(PAL["ink"]))
-        d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 33, fill=rgba(PAL["deep"]))
-        d.rounded_rectangle([l + 8, t + 8, r - 9, b - 9], 28, fill=rgba(PAL["panel"]))
+        # the frame: a raised rim, then a band that pales towards the top,
+        # held by a rivet in each upper corner
+        img.alpha_composite(L.lit_box((w, h), (l + 3, t + 3, r - 4, b - 4), 33, PAL["deep"], top=1.15,
+                                      bottom=0.85, light=0.6, dark=0.35))
+        img.alpha_composite(L.lit_box((w, h), (l + 8, t + 8, r - 9, b - 9), 28, PAL["panel"], top=1.25,
+                                      bottom=0.8, light=0.35, dark=0.3))
+        for x in (l + 34, r - 35):
+            P.rivet(img, x, t + 21)
+        # the page, sunk into the frame: flat where the texts and buttons stand
         l, t, r, b = MESSAGE_PAGE
         d.rounded_rectangle([l - 3, t - 3, r + 2, b + 2], 20, fill=rgba(PAL["ink"]))
-        d.rounded_rectangle([l, t, r - 1, b - 1], 18, fill=rgba(PAGE_BLUE))
+        img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 18, PAGE_BLUE, top=1, bottom=1,
+                                      light=-0.3, dark=-0.2, edge=3))
+        for box, phase in zip(MESSAGE_WAVES, (0.0, 1.7)):
+            page_waves(d, box, phase)
         l, t, r, b = MESSAGE_HEADING
-        d.rounded_rectangle([l, t, r - 1, b - 1], 12, fill=rgba(PAL["deep"]))
+        img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 12, PAL["deep"], top=1.15, bottom=0.9,
+                                      light=0.45, dark=0.35))
         return img
 
     # The line lies inside the panel's cell, on the page: it has the page's

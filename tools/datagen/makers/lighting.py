@@ -411,3 +411,79 @@ def cel_gleam(img, box, strength=170):
     out.alpha_composite(white)
     out.putalpha(base_alpha)
     return out
+
+
+# --- raised and sunken boxes: panels, buttons, bars -------------------------
+
+def _from_upper_left(mask, k):
+    """mask moved k pixels down and right (negative: up and left); a shape
+    that reaches the picture's edge runs on past it."""
+    h, w = mask.shape
+    p = np.pad(mask, abs(k), mode="edge")
+    return p[abs(k) - k:abs(k) - k + h, abs(k) - k:abs(k) - k + w]
+
+
+def rims(mask, width=2):
+    """(upper left, lower right): 0..1 weights of a shape's pixels (mask
+    0..1) along the rim the light falls on and the rim turned away from it,
+    fading over `width` pixels inwards."""
+    lit_rim, dark_rim = np.zeros_like(mask), np.zeros_like(mask)
+    for k in range(1, width + 1):
+        weight = (width + 1 - k) / width
+        lit_rim = np.maximum(lit_rim, weight * mask * (1 - _from_upper_left(mask, k)))
+        dark_rim = np.maximum(dark_rim, weight * mask * (1 - _from_upper_left(mask, -k)))
+    return lit_rim, dark_rim
+
+
+def light_factor(mask, t, b, top=1.1, bottom=0.9, light=0.3, dark=0.3, edge=2):
+    """The brightness factor (h, w) that lights a shape (mask 0..1) from the
+    upper left: `top` at row t, `bottom` at row b and below, its upper-left
+    rim lighter by `light` and its lower-right rim darker by `dark`, over
+    `edge` pixels; negative values sink it instead of raising it. It runs by
+    rows, which keeps the PNG small."""
+    h, w = mask.shape
+    k = np.clip((np.arange(h, dtype=np.float64) - t) / max(1, b - t), 0, 1)
+    factor = np.repeat((top + (bottom - top) * k)[:, None], w, axis=1)
+    if edge:
+        up, down = rims((mask > 0.5).astype(np.float64), edge)
+        factor = factor + light * up - dark * down
+    return factor
+
+
+def lit_box(size, box, radius, colour, alpha=255, top=1.1, bottom=0.9, light=0.3, dark=0.3, edge=2):
+    """A rounded box (left, top, right, bottom, inclusive) of one colour on a
+    transparent picture of `size`, lit as `light_factor` says."""
+    m = Image.new("L", size, 0)
+    ImageDraw.Draw(m).rounded_rectangle(list(box), max(0, radius), fill=255)
+    mask = np.asarray(m, dtype=np.float64) / 255.0
+    factor = light_factor(mask, box[1], box[3], top, bottom, light, dark, edge)
+    rgb = lit(np.broadcast_to(np.asarray(colour[:3], dtype=np.float64), mask.shape + (3,)), factor) * mask[..., None]
+    return Image.fromarray(np.clip(np.dstack([rgb, mask * alpha]) + 0.5, 0, 255).astype(np.uint8), "RGBA")
+
+
+def engraved(img, box, radius, colour, alpha=255, depth=0.75):
+    """A thin line cut into a face (box inclusive): dark on its upper-left
+    side, a light line under it one pixel down and right."""
+    from common import rgba, shade
+    d = ImageDraw.Draw(img)
+    l, t, r, b = box
+    d.rounded_rectangle([l + 1, t + 1, r + 1, b + 1], radius, outline=rgba(shade(colour, 2 - depth), alpha))
+    d.rounded_rectangle([l, t, r, b], radius, outline=rgba(shade(colour, depth), alpha))
+
+
+def relit_by(img, factor):
+    """An RGBA picture's colours scaled by a brightness factor (h, w), as
+    `lit` does; its alpha kept."""
+    a = np.asarray(img.convert("RGBA"), dtype=np.float64)
+    rgb = lit(a[..., :3], factor)
+    return Image.fromarray(np.clip(np.dstack([rgb, a[..., 3]]) + 0.5, 0, 255).astype(np.uint8), "RGBA")
+
+
+def shaded(img, top=1.1, bottom=0.9, light=0.3, dark=0.3, edge=2):
+    """A picture of one shape lit as `light_factor` says, from the shape's
+    first opaque row to its last."""
+    mask = np.asarray(img.getchannel("A"), dtype=np.float64) / 255.0
+    rows = np.nonzero(mask.any(axis=1))[0]
+    if not len(rows):
+        return img
+    return relit_by(img, light_factor(mask, int(rows[0]), int(rows[-1]), top, bottom, light, dark, edge))

@@ -15,6 +15,7 @@ The name entry draws the typed name at (512, 391): nothing stands there."""
 
 from PIL import ImageDraw
 
+import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, save_png, text_center, write_text, xml_attr
 
@@ -81,7 +82,9 @@ def button_row(w, h, row):
     d = ImageDraw.Draw(img)
     r = h // 2
     d.rounded_rectangle([1, 3, w - 2, h - 1], r, fill=rgba(shade(base, 0.6)))
-    d.rounded_rectangle([1, 1, w - 2, h - 4], r, fill=rgba(base), outline=rgba(PAL["ink"]), width=2)
+    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, h - 4), r, base, top=1.08, bottom=0.86, light=0.4,
+                                  dark=0.3, edge=3))
+    d.rounded_rectangle([1, 1, w - 2, h - 4], r, outline=rgba(PAL["ink"]), width=2)
     if row != 2:
         shine = new(w, h)
         ImageDraw.Draw(shine).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 60))
@@ -93,7 +96,10 @@ def check_row(w, h, row):
     img = new(w, h)
     d = ImageDraw.Draw(img)
     fill = PAL["stone_dark"] if row == 2 else PAL["panel_light"]
-    d.rounded_rectangle([2, 2, w - 3, h - 3], 8, fill=rgba(fill), outline=rgba(PAL["ink"]), width=3)
+    # a box sunk into the page: its upper-left inside in shadow
+    img.alpha_composite(L.lit_box((w, h), (2, 2, w - 3, h - 3), 8, fill, top=0.9, bottom=1.08, light=-0.35,
+                                  dark=-0.2, edge=6))
+    d.rounded_rectangle([2, 2, w - 3, h - 3], 8, outline=rgba(PAL["ink"]), width=3)
     if row == 1:
         d.line([(10, h // 2), (w // 2 - 2, h - 11), (w - 9, 9)], fill=rgba(PAL["white"]), width=5)
     return img
@@ -106,8 +112,9 @@ def slot_row(w, h, row):
     # a name is opaque, so the backdrop's fish pass behind the name; an empty
     # one only shades the sea.
     fill = {0: rgba(PAL["panel"]), 1: rgba(PAL["leaf_dark"]), 2: rgba(PAL["stone_dark"], 90)}[row]
-    d.rounded_rectangle([1, 1, w - 2, h - 2], 10, fill=fill,
-                        outline=rgba(PAL["ink"], 255 if row != 2 else 120), width=2)
+    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, h - 2), 10, fill[:3], fill[3], top=1.1, bottom=0.9,
+                                  light=0.35, dark=0.25, edge=3))
+    d.rounded_rectangle([1, 1, w - 2, h - 2], 10, outline=rgba(PAL["ink"], 255 if row != 2 else 120), width=2)
     return img
 
 
@@ -145,14 +152,18 @@ def arrows():
 def slider():
     img = new(240, 40)
     d = ImageDraw.Draw(img)
+    size = img.size
     l, t, r, b = SLIDER_FILL
-    d.rounded_rectangle([l, t, r - 1, b - 1], 7, fill=rgba(PAL["green"]))
+    img.alpha_composite(L.lit_box(size, (l, t, r - 1, b - 1), 7, PAL["green"], top=1.2, bottom=0.85,
+                                  light=0.3, dark=0.25))
     l, t, r, b = SLIDER_TRACK
-    d.rounded_rectangle([l, t, r - 1, b - 1], 9, fill=rgba(PAL["deep"], 220),
-                        outline=rgba(PAL["ink"]), width=2)
+    img.alpha_composite(L.lit_box(size, (l, t, r - 1, b - 1), 9, PAL["deep"], 220, top=0.85, bottom=1.1,
+                                  light=-0.35, dark=-0.2, edge=4))
+    d.rounded_rectangle([l, t, r - 1, b - 1], 9, outline=rgba(PAL["ink"]), width=2)
     l, t, r, b = SLIDER_KNOB
-    d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["white"]),
-                        outline=rgba(PAL["ink"]), width=3)
+    img.alpha_composite(L.lit_box(size, (l, t, r - 1, b - 1), 8, PAL["white"], top=1, bottom=0.78,
+                                  light=0, dark=0.3, edge=4))
+    d.rounded_rectangle([l, t, r - 1, b - 1], 8, outline=rgba(PAL["ink"]), width=3)
     return img
 
 
@@ -160,12 +171,17 @@ def banner():
     """Opaque, like the buttons: the backdrop's fish pass behind it, not
     through its caption."""
     w, h = BANNER
-    return P.panel(w, h, radius=24, alpha=255)
+    img = P.panel(w, h, radius=24, alpha=255)
+    for x in (22, w - 23):   # held to the page by a rivet at each end
+        P.rivet(img, x, h // 2, 5)
+    return img
 
 
 def title():
     w, h = TITLE
     img = P.panel(w, h, radius=36)
+    for x in (34, w - 35):
+        P.rivet(img, x, h // 2 - 6, 7)
     d = ImageDraw.Draw(img)
     text_center(d, (w / 2, h / 2 - 8), "Corvalen", 78, PAL["white"], True, PAL["ink"], 5)
     return img

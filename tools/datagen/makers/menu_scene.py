@@ -178,9 +178,14 @@ def name_field():
 def panel(size=PANEL_SIZE):
     """Opaque: the fish pass behind it, not through the texts on it."""
     w, h = size
-    img = new(w, h)
-    ImageDraw.Draw(img).rounded_rectangle([1, 1, w - 2, h - 2], 22, fill=(10, 26, 52, 255),
-                                          outline=rgba(PAL["panel_light"]), width=3)
+    img = L.lit_box((w, h), (1, 1, w - 2, h - 2), 22, PAL["panel_light"], top=1.2, bottom=0.75, light=0.6,
+                    dark=0.3)
+    # the body sunk into the rim and paler at the top, a fine line round it
+    img.alpha_composite(L.lit_box((w, h), (4, 4, w - 5, h - 5), 19, (10, 26, 52), top=1.14, bottom=0.96,
+                                  light=-0.5, dark=-0.2, edge=3))
+    line = new(w, h)
+    ImageDraw.Draw(line).rounded_rectangle([9, 9, w - 10, h - 10], 15, outline=rgba(PAL["panel_light"], 70))
+    img.alpha_composite(line)
     return img
 
 

@@ -3,8 +3,10 @@ picture of the asked size; callers place it in atlases or frame sheets."""
 
 import math
 
+import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+import lighting as L
 from common import PAL, rgba, mix, shade, new, font, rng
 from lighting import cel_gleam, cel_modelled
 
@@ -441,9 +443,12 @@ def computer(w, h):
 
 
 def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_top=False):
-    """A rounded box with a border. Without gloss the fill is flat, so that
-    a picture cut into tiles repeats without seams; an open top has no top
-    border (the box runs on from above)."""
+    """A rounded box with a border, lit from the upper left: the border's
+    upper-left rim bright and its lower-right rim dark, the body sunk a
+    little into it. Without gloss the fill is flat, so that a picture cut
+    into tiles repeats without seams; with it the body pales towards its top
+    and a line is cut round it inside, when it is large enough to carry one.
+    An open top has no top border (the box runs on from above)."""
     fill = fill or PAL["panel"]
     border = border or PAL["sun"]
     img = new(w, h)
@@ -451,29 +456,54 @@ def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_t
     r = min(radius, w // 3, h // 3)
     top = -2 * r if open_top else 0
     d.rounded_rectangle([0, top, w - 1, h - 1], r, fill=rgba(shade(border, 0.7)))
-    d.rounded_rectangle([2, top + 2, w - 3, h - 3], r, fill=rgba(border))
-    d.rounded_rectangle([5, top + 5, w - 6, h - 6], max(1, r - 3), fill=rgba(fill, alpha))
+    img.alpha_composite(L.lit_box((w, h), (2, top + 2, w - 3, h - 3), r, border, top=1.05, bottom=0.88,
+                                  light=0.55, dark=0.25))
+    ramp = (1.08, 0.88) if gloss else (1.0, 1.0)
+    body = L.lit_box((w, h), (5, top + 5, w - 6, h - 6), max(1, r - 3), fill, alpha, *ramp, light=-0.3, dark=-0.15)
+    # the body replaces the border under it: a translucent body lets through
+    # what lies behind the panel, not the border's colour
+    img.paste(body, (0, 0), body.getchannel("A").point(lambda a: 255 if a else 0))
     if gloss:
+        if min(w, h) >= 100:
+            L.engraved(img, (11, 11, w - 13, h - 13), max(1, r - 8), fill, alpha)
         hl = new(w, h)
-        ImageDraw.Draw(hl).rounded_rectangle([7, 7, w - 8, max(8, h // 2)], max(1, r - 4), fill=(255, 255, 255, 40))
+        ImageDraw.Draw(hl).rounded_rectangle([7, 7, w - 8, max(8, h // 2)], max(1, r - 4), fill=(255, 255, 255, 26))
         img.alpha_composite(hl)
     return img
 
 
 def button(w, h, hover=False):
     # dark enough that a white caption reads on it, the hover a shade lighter;
-    # the caption's upper half lies on the gloss, which is laid over the face
-    # (not cut into it) and stays faint
+    # the face pales towards its lit top, and the caption's upper half lies
+    # on the gloss, which is laid over the face (not cut into it) and stays faint
     base = (34, 104, 52) if not hover else (40, 120, 60)
     img = new(w, h)
     d = ImageDraw.Draw(img)
     r = h // 2
     d.rounded_rectangle([1, 3, w - 2, h - 1], r, fill=rgba(shade(base, 0.6)))
-    d.rounded_rectangle([1, 1, w - 2, h - 4], r, fill=rgba(base), outline=INK, width=2)
+    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, h - 4), r, base, top=1.0 if hover else 1.1, bottom=0.85,
+                                  light=0.45, dark=0.3, edge=3))
+    d.rounded_rectangle([1, 1, w - 2, h - 4], r, outline=INK, width=2)
     gloss = new(w, h)
     ImageDraw.Draw(gloss).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 20))
     img.alpha_composite(gloss)
     return img
+
+
+def ball_light(img, strength=0.35):
+    """Shades a round picture as a ball lit from the upper left: brighter
+    towards that side, darker towards the lower right."""
+    w, h = img.size
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float64)
+    u = ((w / 2 - xs) / w + (h / 2 - ys) / h)
+    return L.relit_by(img, 1 + strength * u)
+
+
+def rivet(img, x, y, r=6, colour=None):
+    """A round rivet centred at (x, y), lit from the upper left."""
+    dot = new(2 * r + 3, 2 * r + 3)
+    ImageDraw.Draw(dot).ellipse([1, 1, 2 * r + 1, 2 * r + 1], fill=rgba(colour or PAL["panel_light"]), outline=INK)
+    img.alpha_composite(ball_light(dot, 0.9), (x - r - 1, y - r - 1))
 
 
 def arrow_button(w, h, direction, hover=False):
@@ -481,21 +511,30 @@ def arrow_button(w, h, direction, hover=False):
 
     def paint(d, W, H, s):
         d.ellipse([W * 0.05, H * 0.05, W * 0.95, H * 0.95], fill=rgba(base), outline=INK, width=3 * s)
+
+    def sign(d, W, H, s):
         if direction > 0:
             pts = [(W * 0.35, H * 0.25), (W * 0.75, H * 0.5), (W * 0.35, H * 0.75)]
         else:
             pts = [(W * 0.65, H * 0.25), (W * 0.25, H * 0.5), (W * 0.65, H * 0.75)]
         d.polygon(pts, fill=rgba((255, 255, 255)), outline=INK, width=2 * s)
-    return _scaled(w, h, paint)
+        d.ellipse([W * 0.2, H * 0.12, W * 0.42, H * 0.26], fill=(255, 255, 255, 90))
+    img = ball_light(_scaled(w, h, paint))
+    img.alpha_composite(_scaled(w, h, sign))
+    return img
 
 
 def bar(w, h, color, frame=False):
+    """A filled bar, rounded and lit from above; a frame is a sunken track."""
     img = new(w, h)
     d = ImageDraw.Draw(img)
     if frame:
-        d.rounded_rectangle([0, 0, w - 1, h - 1], h // 2, fill=rgba(PAL["deep"], 200), outline=rgba(PAL["sun"]), width=3)
+        img.alpha_composite(L.lit_box((w, h), (0, 0, w - 1, h - 1), h // 2, PAL["deep"], 200, 0.9, 1.1,
+                                      light=-0.3, dark=-0.2))
+        d.rounded_rectangle([0, 0, w - 1, h - 1], h // 2, outline=rgba(PAL["sun"]), width=3)
     else:
-        d.rounded_rectangle([0, 0, w - 1, h - 1], max(1, h // 2), fill=rgba(color))
+        img.alpha_composite(L.lit_box((w, h), (0, 0, w - 1, h - 1), max(1, h // 2), color, 255, 1.08, 0.85,
+                                      light=0.2, dark=0.2, edge=1 if h > 6 else 0))
         d.rounded_rectangle([2, 1, w - 3, max(2, h // 2 - 1)], max(1, h // 4), fill=rgba(shade(color, 1.3)))
     return img
 
@@ -566,5 +605,10 @@ def label(w, h, text, color=None, size=None, fg=(255, 255, 255)):
     img = new(w, h)
     d = ImageDraw.Draw(img)
     f = font(size or max(8, int(h * 0.6)), True)
-    d.text((w / 2, h / 2), text, font=f, fill=rgba(fg), anchor="mm", stroke_width=2, stroke_fill=INK)
+    # a soft shadow down and right, away from the light
+    d.text((w / 2 + 1, h / 2 + 1), text, font=f, fill=rgba(PAL["ink"], 110), anchor="mm", stroke_width=2,
+           stroke_fill=rgba(PAL["ink"], 110))
+    top = new(w, h)
+    ImageDraw.Draw(top).text((w / 2, h / 2), text, font=f, fill=rgba(fg), anchor="mm", stroke_width=2, stroke_fill=INK)
+    img.alpha_composite(top)
     return img
