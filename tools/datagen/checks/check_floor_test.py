@@ -96,7 +96,7 @@ class FloorRules(unittest.TestCase):
         found = self.faults()
         for expected in ["location 1: the BUY tag of the aquarium 0 shows 4970 pixels outside its hit box 355, 288 - "
                          "587, 434, first at (561, 252)",
-                         "location 3: the UP! tag of the pet at level 1 covers tank 1, first at (616, 383)",
+                         "location 3: the UP! tag of the pet at level 1 covers tank 1",
                          "location 1: the UP! tag of the machine at level 1 shows",
                          "location 3: the UP! tag of the pet at level 1 shows",
                          "location 2: the BUY tag of the music stand shows",

@@ -308,6 +308,7 @@ def weighted_outline(img, ink, light_side=2, dark_side=3):
     out = Image.new("RGBA", img.size, tuple(ink[:3]) + (0,))
     out.putalpha(ring)
     out.alpha_composite(img)
+    return out
 
 
 # ---------------------------------------------------------------------------
