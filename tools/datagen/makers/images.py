@@ -1111,6 +1111,9 @@ def comic(page):
         foot.putalpha(foot.getchannel("A").point(lambda a: a // 18 * 18))
         img.alpha_composite(foot, (x0, y0))
         img.alpha_composite(hero, (hx, hy))
+        # the panel's light and shadows in steps too fine to see: a page of
+        # smooth shading otherwise loads a tenth slower than a flat one
+        img.paste(L.quantised(img.crop((x0, y0, x1, y1))), (x0, y0))
         d.rectangle([x0, y0, x1, y1], outline=INK, width=5)
         d.rounded_rectangle(p["caption"], 12, fill=(255, 255, 240, 255), outline=INK, width=2)
         f = font(p["size"], True)
