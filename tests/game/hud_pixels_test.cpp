@@ -34,7 +34,10 @@ namespace {
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 constexpr std::uint32_t BLACK = 0xFF000000;
-constexpr int TOLERANCE = 1;
+// A translucent pixel of a dimmed picture is rounded twice, by the dimming and
+// by the blend, and the renderer's rounding of the two may land a channel two
+// off the model's; a picture drawn wrong or in the wrong place is far further.
+constexpr int TOLERANCE = 2;
 constexpr float DIMMED = 127.0f;
 constexpr float FULL = 255.0f;
 
