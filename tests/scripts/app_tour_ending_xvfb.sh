@@ -62,7 +62,7 @@ for _ in $(seq 1 20); do
     click_at "${FISH_PERSON[@]}"
 done
 wait_for_loads 1
-shoot_settled map-continued "$page"
+map_settled map-continued "$page"
 click_until_changed briefing-continued map-continued "$page" 5000 "${MAP_PLAY[@]}"
 until_ok 1 "" click_at "${FINISH[@]}"
 shoot_settled briefing-continued "$(box 200 200 824 700)" 3000

@@ -77,7 +77,7 @@ shoot_settled complete-lines "" 3000
 until_ok 0 "" click_at "${BRIEFING_OK[@]}"
 
 # The map and the shop on the way to story level 2.
-shoot_settled map-after-1 "$page"
+map_settled map-after-1 "$page"
 click_until_changed shop map-after-1 "$page" 5000 "${MAP_PLAY[@]}"
 shoot_settled shop "$page" 3000
 # The savings of two levels fall short of the machine's upgrade: resting on

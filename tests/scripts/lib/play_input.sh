@@ -137,7 +137,14 @@ map_after_loading() {
     local name="$1" page="$2"
     game_wait 3000
     shoot_until_changed "$name" pets "$page" 5000
-    shoot_settled "$name" "$page"
+    map_settled "$name" "$page"
+}
+
+# Takes screenshot `name` of the map until it has come to rest inside `page`.
+# The heroine's marker walks on the spot, and two of its frames differ by up
+# to about 480 pixels in the 800 x 600 window: more than a still page may.
+map_settled() {
+    shoot_settled "$1" "$2" 600
 }
 
 # How many times log.html holds `text`.

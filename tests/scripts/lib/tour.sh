@@ -190,7 +190,7 @@ next_location() {
     click_at "${NEXT_ARROW[@]}"
     wait_for_loads $((before + 1))
     shoot_until_changed "location-$n-map" "location-$n-comic" "$page" 5000
-    shoot_settled "location-$n-map" "$page"
+    map_settled "location-$n-map" "$page"
     click_until_changed "location-$n-played" "location-$n-map" "$page" 5000 "${MAP_PLAY[@]}"
     until_ok 1 "" click_at "${FINISH[@]}"
     shoot_settled "location-$n-briefing" "$(box 200 200 824 700)" 3000
