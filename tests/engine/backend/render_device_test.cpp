@@ -853,6 +853,12 @@ long ResidentKib() {
 // SDL_RENDER_DRIVER names (software here; by hand, under an X server, the GL
 // ones too).
 TEST_F(RenderDeviceTest, MemoryStaysFlatFrameAfterFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed blocks in quarantine, so resident
+    // memory grows with every allocation whether anything is kept or not;
+    // there its leak check stands in for this one.
+    GTEST_SKIP() << "resident memory says nothing under the address sanitizer";
+#endif
     EXPECT_FALSE(device->Description().empty());
     EXPECT_EQ(device->Description().rfind(device->RendererName(), 0), 0u);
     std::vector<std::uint32_t> solidPixels(64 * 64, 0xFF336699);
