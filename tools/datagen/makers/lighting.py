@@ -317,12 +317,6 @@ def weighted_outline(img, ink, light_side=2, dark_side=3):
 INK_RGB = np.array((22, 34, 58), dtype=np.float64)   # the palette's ink
 
 
-def _plane_blurred(plane, radius):
-    """A 0..1 plane softened by a Gaussian blur."""
-    m = Image.fromarray(np.clip(plane * 255 + 0.5, 0, 255).astype(np.uint8), "L")
-    return np.asarray(m.filter(ImageFilter.GaussianBlur(radius)), dtype=np.float64) / 255.0
-
-
 def _shrunk(mask, n):
     """mask (bool) eroded by n pixels."""
     m = Image.fromarray(mask.astype(np.uint8) * 255, "L").filter(ImageFilter.MinFilter(2 * n + 1))
@@ -333,7 +327,7 @@ def _facing(alpha, radius):
     """How much the silhouette's edge near each pixel faces the light from
     the upper left: 1 where it does, -1 where it faces the lower right, 0
     inside and where the edge runs along the light."""
-    gy, gx = np.gradient(_plane_blurred(alpha, radius))
+    gy, gx = np.gradient(blurred(alpha, radius))
     return np.clip((gx + gy) * radius * 2.5, -1, 1)
 
 
