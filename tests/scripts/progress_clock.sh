@@ -11,13 +11,19 @@
 #    wall clock and runs no faster.
 # 3. A step whose clock stands still (its sampler stopped) ends by its
 #    wall-clock bound.
+# 4. A held game (as shoot holds it once its shot is taken) draws nothing
+#    however long the script takes, and goes on drawing as soon as the
+#    script reads the clock again.
 # Called as: bash progress_clock.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/game_run.sh"
 work="$(mktemp -d)"
 game=""
+held_game=""
 cleanup() {
     stop_game
+    # A game left held would never end on its own.
+    [ -z "$held_game" ] || kill -KILL "$held_game" "$pid" 2>/dev/null || true
     clock_stop
     rm -rf "$work"
 }
@@ -136,4 +142,30 @@ clock_stop
 echo "standing clock: the step ended after $wall ms: $deadline_note"
 [ "$wall" -ge 3900 ] || fail "the step ended after $wall ms, before its wall-clock bound"
 [[ "$deadline_note" == *"wall-clock bound of 4 s"* ]] || fail "the end is not put down to the wall-clock bound"
-echo "progress_clock: 3 passed, 0 failed"
+
+# 4. The stand-in game runs under a wrapper, as the game runs under timeout.
+wall_bound=60
+clock_start "$work"
+(
+    start_game 100
+    wait "$game"
+) &
+pid=$!
+until held_game="$(pgrep -P "$pid")"; do sleep 0.01; done
+wait_frames 3
+game_hold
+[ -e "$work/held" ] || fail "no game is held"
+until [ "$(awk '{ print $3 }' "/proc/$held_game/stat")" = T ]; do sleep 0.01; done
+read -r _ held_frames _ <"$CORVALEN_PROGRESS_FILE"
+sleep 1
+read -r _ frames _ <"$CORVALEN_PROGRESS_FILE"
+[ "$frames" -eq "$held_frames" ] || fail "the held game drew $((frames - held_frames)) frames"
+wait_frames 3
+[ ! -e "$work/held" ] || fail "reading the clock left the game held"
+read -r _ frames _ <"$CORVALEN_PROGRESS_FILE"
+echo "held game: no frame drawn in 1 s held; $((frames - held_frames)) drawn once it went on"
+kill "$held_game" "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+held_game=""
+clock_stop
+echo "progress_clock: 4 passed, 0 failed"

@@ -164,10 +164,38 @@ clock_sampler() {
     done
 }
 
+# The game's time passes only while the script is with it. A script studies
+# each screenshot with image tools that crawl on a busy machine, while the
+# game, which sleeps between frames, keeps its pace there: a timed event (a
+# wish, the level's day) could come and go, or run out, between one shot and
+# the next step. So shoot holds the game (SIGSTOP) once its shot is taken,
+# and it goes on (SIGCONT) as soon as the script reads the progress clock,
+# which every wait on the game and every click and key does first, or closes
+# it. A frame moves the game on by a quarter of a second at most, so a held
+# game takes up about where it stood. The held game's pid is kept in a file,
+# since the clock is also read in subshells.
+game_hold() {
+    local game
+    [ -n "$pid" ] || return 0
+    game="$(pgrep -P "$pid")" || return 0
+    echo "$game" >"$work/held"
+    kill -STOP "$game" 2>/dev/null || rm -f "$work/held"
+}
+
+game_go_on() {
+    local game
+    [ -e "$work/held" ] || return 0
+    read -r game <"$work/held" || game=""
+    [ -z "$game" ] || kill -CONT "$game" 2>/dev/null || true
+    rm -f "$work/held"
+}
+
 # The progress clock and the wall clock, in milliseconds, as one word
-# "progress,wall": the start of a step for before_deadline.
+# "progress,wall": the start of a step for before_deadline. A held game goes
+# on first.
 progress_clock() {
     local ms=""
+    game_go_on
     # The file is empty until the sampler's first reading.
     while [ -z "$ms" ]; do
         { read -r ms _ <"$clock_file"; } 2>/dev/null || ms=""
@@ -303,6 +331,7 @@ find_window() {
 # expects it to close with exit code 0.
 close_game() {
     local signal="${1:-TERM}"
+    game_go_on
     kill -"$signal" "$pid"
     local rc=0
     wait "$pid" || rc=$?

@@ -73,12 +73,15 @@ fullscreen=0
 # Takes a screenshot of the window once the game has moved on by 0.3 s of its
 # own time since the call (so shots taken one after the other show the game
 # that much apart, at any load), again while the X server is too busy to
-# answer.
+# answer. The game is then held until the script's next step (see game_hold).
 shoot() {
     local try
     for try in 1 2 3 4 5; do
         game_wait 300
-        import -window "$window" "$(shot_file "$1")" 2>/dev/null && return 0
+        if import -window "$window" "$(shot_file "$1")" 2>/dev/null; then
+            game_hold
+            return 0
+        fi
     done
     fail "no screenshot $1"
 }

@@ -78,17 +78,22 @@ bubble_water() {
 # Whether a new screenshot `name` shows the wish bubble of size `size`
 # (interior: the wide one of an interior wish; single: the one-icon bubble)
 # at the bubble point (x, y) with its water risen a few rows. Only the wide
-# bubble reaches the strip left of the one-icon bubble.
+# bubble reaches the strips left and right of the one-icon bubble: its water
+# shows in the left one, and a one-icon bubble leaves at least one of them
+# dry. The room behind one strip may itself hold the bubble water's blue
+# (location 2's porthole shows a pale sky left of the pet's bubble, its sea
+# rising and falling over it).
 wish_shown() {
-    local name="$1" size="$2" x="$3" y="$4" strip body
+    local name="$1" size="$2" x="$3" y="$4" left right body
     shoot "$name"
-    strip="$(bubble_water "$name" "$(box $((x + 66)) $((y - 56)) $((x + 79)) $((y - 2)))")"
     body="$(bubble_water "$name" "$(box $((x + 84)) $((y - 56)) $((x + 160)) $((y - 2)))")"
     [ "$body" -ge 250 ] || return 1
+    left="$(bubble_water "$name" "$(box $((x + 66)) $((y - 56)) $((x + 79)) $((y - 2)))")"
     if [ "$size" = interior ]; then
-        [ "$strip" -ge 40 ]
+        [ "$left" -ge 40 ]
     else
-        [ "$strip" -le 10 ]
+        right="$(bubble_water "$name" "$(box $((x + 169)) $((y - 56)) $((x + 182)) $((y - 2)))")"
+        [ "$left" -le 10 ] || [ "$right" -le 10 ]
     fi
 }
 
