@@ -23,8 +23,8 @@ struct InputSnapshot {
     std::array<std::uint8_t, 8> buttons{};
     // Where the pointer is, in window (back-buffer) pixels, once an event has
     // told; until then `pointerKnown` is false. A snapshot that shows a
-    // button's press or release has the place of that press or release here,
-    // and `atButtonChange` set.
+    // button's press or release, or the move to where the next one was made,
+    // has the place of that press or release here, and `atButtonChange` set.
     float cursorX = 0.0f;
     float cursorY = 0.0f;
     bool pointerKnown = false;
@@ -57,11 +57,17 @@ void NoteButton(int button, bool down);
 // keyboard poll.
 std::array<std::uint8_t, 256> TakeKeys();
 
+// The oldest press or release of a button that no take has shown yet, in
+// `change`; false when none is waiting.
+bool OldestButtonChange(ButtonChange& change);
+
 // The mouse as a poll sees it: the oldest press or release of a button no
 // take has shown yet, at its place, or else the buttons and the pointer as
 // they stand; the motion and wheel since the previous take, which are then
-// cleared. The keys are left to TakeKeys.
-InputSnapshot TakeInputSnapshot();
+// cleared. With `showButtonChange` false, a take that has a press or release
+// waiting shows the pointer at its place with every button as it was before
+// it, and leaves it waiting for the next take. The keys are left to TakeKeys.
+InputSnapshot TakeInputSnapshot(bool showButtonChange = true);
 
 // Scan codes the engine names.
 enum ScanCode : std::uint8_t {

@@ -247,7 +247,15 @@ std::array<std::uint8_t, 256> TakeKeys() {
     return shown;
 }
 
-InputSnapshot TakeInputSnapshot() {
+bool OldestButtonChange(ButtonChange& change) {
+    if (g_live.buttonChangeCount == 0) {
+        return false;
+    }
+    change = g_live.buttonChanges[0];
+    return true;
+}
+
+InputSnapshot TakeInputSnapshot(bool showButtonChange) {
     InputSnapshot snapshot = g_live;
     for (std::uint8_t& key : snapshot.keys) {
         key &= HELD;
@@ -257,19 +265,22 @@ InputSnapshot TakeInputSnapshot() {
     std::size_t& count = g_live.buttonChangeCount;
     if (count > 0) {
         // Every button still to change shows the state before its oldest
-        // change; the oldest change of all is shown, at its place.
+        // change, at the place of the oldest change of all, which is shown
+        // unless it is left for the next take.
         for (std::size_t i = count; i-- > 0;) {
             snapshot.buttons[static_cast<std::size_t>(changes[i].button)] =
                 changes[i].down ? 0 : HELD;
         }
-        const ButtonChange shown = changes[0];
-        snapshot.buttons[static_cast<std::size_t>(shown.button)] = shown.down ? HELD : 0;
-        snapshot.cursorX = shown.x;
-        snapshot.cursorY = shown.y;
+        const ButtonChange oldest = changes[0];
+        snapshot.cursorX = oldest.x;
+        snapshot.cursorY = oldest.y;
         snapshot.atButtonChange = true;
-        std::copy(changes.begin() + 1, changes.begin() + static_cast<std::ptrdiff_t>(count),
-                  changes.begin());
-        --count;
+        if (showButtonChange) {
+            snapshot.buttons[static_cast<std::size_t>(oldest.button)] = oldest.down ? HELD : 0;
+            std::copy(changes.begin() + 1, changes.begin() + static_cast<std::ptrdiff_t>(count),
+                      changes.begin());
+            --count;
+        }
     }
     g_live.relativeX = 0;
     g_live.relativeY = 0;

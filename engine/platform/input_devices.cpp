@@ -16,6 +16,16 @@ bool ValidButton(int button) {
     return button == 0 || button == 1;
 }
 
+// Where the cursor stands for the pointer at window pixel (x, y): in
+// fullscreen held to the picture where the screen is larger.
+Vec2 CursorAt(bool windowed, float x, float y, float scaleX, float scaleY) {
+    if (windowed) {
+        return {x, y};
+    }
+    return {std::clamp(x, 0.0f, DESIGN_WIDTH * scaleX),
+            std::clamp(y, 0.0f, DESIGN_HEIGHT * scaleY)};
+}
+
 }  // namespace
 
 bool InputState::ButtonWentDown(int button) const {
@@ -60,6 +70,7 @@ HResult CInputDevices::CreateMouse(int backBufferWidth, int backBufferHeight) {
         state.cursorX = static_cast<float>(backBufferWidth / 2);
         state.cursorY = static_cast<float>(backBufferHeight / 2);
     }
+    m_shownCursor = {state.cursorX, state.cursorY};
     return RESULT_OK;
 }
 
@@ -90,7 +101,16 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
     if (!m_mouseCreated) {
         return RESULT_FAIL;
     }
-    const backend::InputSnapshot snapshot = backend::TakeInputSnapshot();
+    // A press or release made away from the cursor the last frame showed
+    // (a tap, or a move and a click that came in one poll) waits a frame:
+    // this one brings the cursor to its place, so that whatever the frame's
+    // updates find under it, early or late in the frame, is already what the
+    // click lands on.
+    backend::ButtonChange waiting;
+    const bool moveFirst =
+        backend::OldestButtonChange(waiting) &&
+        CursorAt(windowed, waiting.x, waiting.y, scaleX, scaleY) != m_shownCursor;
+    const backend::InputSnapshot snapshot = backend::TakeInputSnapshot(!moveFirst);
     MouseState& mouse = state.currentMouse;
     mouse.deltaX = snapshot.relativeX;
     mouse.deltaY = snapshot.relativeY;
@@ -102,8 +122,9 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
         // placed it, held to the picture where the screen is larger; until
         // the pointer has been seen it stays where it was put.
         if (snapshot.pointerKnown) {
-            state.cursorX = std::clamp(snapshot.cursorX, 0.0f, DESIGN_WIDTH * scaleX);
-            state.cursorY = std::clamp(snapshot.cursorY, 0.0f, DESIGN_HEIGHT * scaleY);
+            const Vec2 cursor = CursorAt(false, snapshot.cursorX, snapshot.cursorY, scaleX, scaleY);
+            state.cursorX = cursor.x;
+            state.cursorY = cursor.y;
         }
         state.wheelAccumulator += static_cast<float>(mouse.deltaWheel) * WHEEL_STEP;
     } else if (snapshot.atButtonChange || m_cursorAtButtonChange) {
@@ -114,6 +135,7 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
         state.cursorY = snapshot.cursorY;
     }
     m_cursorAtButtonChange = snapshot.atButtonChange;
+    m_shownCursor = {state.cursorX, state.cursorY};
     state.rawDeltaX = static_cast<float>(mouse.deltaX);
     state.rawDeltaY = static_cast<float>(mouse.deltaY);
     state.rawDeltaWheel = static_cast<float>(mouse.deltaWheel);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/platform/geometry.h"
 #include "engine/platform/media_result.h"
 
 // One read of the mouse: the movement since the previous read and eight
@@ -60,7 +61,10 @@ public:
     HResult PollKeyboard(float elapsed);
     // scaleX and scaleY: back-buffer pixels per design unit. A press and its
     // release that both came before one poll show as a press at that poll and
-    // a release at the next, each with the cursor where it was made.
+    // a release at the next, each with the cursor where it was made. A press
+    // or release made elsewhere than where the cursor stood after the poll
+    // before is shown one poll late: that poll brings the cursor to its place
+    // with the buttons as they were.
     HResult PollMouse(bool windowed, float elapsed, float scaleX, float scaleY);
 
     // Exclusive use of the mouse, or shared use in windowed mode.
@@ -81,6 +85,9 @@ private:
     bool m_mouseExclusive = false;
     // The last mouse poll put the cursor where a button was pressed or let go.
     bool m_cursorAtButtonChange = false;
+    // Where the cursor stood after the last mouse poll (or where the mouse's
+    // creation put it).
+    Vec2 m_shownCursor{};
     InputState m_state;
 };
 

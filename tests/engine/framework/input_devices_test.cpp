@@ -2,10 +2,12 @@
 // write directly.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/backend/input.h"
+#include "engine/platform/geometry.h"
 #include "engine/platform/input_devices.h"
 
 namespace {
@@ -91,6 +93,7 @@ TEST_F(InputDevicesTest, PressesAndReleasesBetweenPollsAreEachSeenOnce) {
             SCOPED_TRACE(keys ? "key" : "button");
             backend::LiveInput() = backend::InputSnapshot{};
             input.GetState() = InputState{};
+            Poll();  // the cursor shown where the clicks come
             std::vector<int> downAt;
             std::vector<int> upAt;
             int poll = 0;
@@ -131,17 +134,19 @@ TEST_F(InputDevicesTest, PressesAndReleasesBetweenPollsAreEachSeenOnce) {
 
 TEST_F(InputDevicesTest, ClicksBetweenPollsAreShownWhereTheyWereMade) {
     // Two clicks at two places and a move on, all before one poll: each poll
-    // shows one press or release with the cursor where it was made, then the
-    // cursor goes to where the pointer is now; in a window too, where the
-    // window's messages have already moved the cursor to the last place.
+    // shows one press or release with the cursor where it was made, each
+    // click's place reached by a poll of its own first, then the cursor goes
+    // to where the pointer is now; in a window too, where the window's
+    // messages have already moved the cursor to the last place.
     struct Shown {
         bool down;
         float x;
         float y;
     };
     const Shown shown[] = {
-        {true, 10.0f, 20.0f},    {false, 10.0f, 20.0f},   {true, 300.0f, 200.0f},
-        {false, 300.0f, 200.0f}, {false, 500.0f, 400.0f}, {false, 500.0f, 400.0f},
+        {false, 10.0f, 20.0f},   {true, 10.0f, 20.0f},    {false, 10.0f, 20.0f},
+        {false, 300.0f, 200.0f}, {true, 300.0f, 200.0f},  {false, 300.0f, 200.0f},
+        {false, 500.0f, 400.0f}, {false, 500.0f, 400.0f},
     };
     for (const bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "windowed" : "fullscreen");
@@ -170,6 +175,189 @@ TEST_F(InputDevicesTest, ClicksBetweenPollsAreShownWhereTheyWereMade) {
             EXPECT_FLOAT_EQ(state.cursorX, expected.x);
             EXPECT_FLOAT_EQ(state.cursorY, expected.y);
         }
+    }
+}
+
+// The pointer's moves and the left button's presses and releases that come
+// in between polls: 'M' a move to (x, y), 'D' a press, 'U' a release where the
+// pointer is, '|' a poll.
+struct PointerEvent {
+    char kind;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// A frame as a poll shows it: the left button and the cursor.
+struct ShownFrame {
+    bool down;
+    float x;
+    float y;
+};
+
+TEST_F(InputDevicesTest, AClickAwayFromTheCursorIsShownAFrameAfterTheMoveToIt) {
+    // A tap moves the pointer and clicks in one burst. The frame that shows
+    // its press must already have the cursor at the tap's place a frame
+    // before: what is under the cursor is found at some point of each frame,
+    // and a part that finds it after it has read the click would otherwise
+    // take a click meant for it as one on where the pointer came from. The
+    // pointer starts at (100, 100), shown by a poll before each case.
+    struct Case {
+        const char* name;
+        bool fullscreenOnly;
+        std::vector<PointerEvent> events;
+        std::vector<ShownFrame> shown;
+    };
+    const Case cases[] = {
+        {"a click where the cursor stands is shown at once",
+         false,
+         {{'D'}, {'U'}, {'|'}, {'|'}, {'|'}},
+         {{true, 100, 100}, {false, 100, 100}, {false, 100, 100}}},
+        {"a tap: the move, then the press and the release at its place",
+         false,
+         {{'M', 300, 200}, {'D'}, {'U'}, {'|'}, {'|'}, {'|'}, {'|'}},
+         {{false, 300, 200}, {true, 300, 200}, {false, 300, 200}, {false, 300, 200}}},
+        {"a tap and the pointer gone on: the tap where it was made, then the pointer",
+         false,
+         {{'M', 300, 200}, {'D'}, {'U'}, {'M', 500, 400}, {'|'}, {'|'}, {'|'}, {'|'}},
+         {{false, 300, 200}, {true, 300, 200}, {false, 300, 200}, {false, 500, 400}}},
+        {"a drag let go elsewhere: the release waits for the move",
+         false,
+         {{'D'}, {'|'}, {'M', 300, 200}, {'U'}, {'|'}, {'|'}, {'|'}},
+         {{true, 100, 100}, {true, 300, 200}, {false, 300, 200}, {false, 300, 200}}},
+        {"a move a poll before the click: nothing waits",
+         false,
+         {{'M', 300, 200}, {'|'}, {'D'}, {'U'}, {'|'}, {'|'}},
+         {{false, 300, 200}, {true, 300, 200}, {false, 300, 200}}},
+        // The cursor stands at the picture's edge already: a click further
+        // out is shown at once, where a wait for a cursor that never comes
+        // would lose it.
+        {"past the picture, with the cursor held at its edge",
+         true,
+         {{'M', 1100, 100}, {'|'}, {'M', 1200, 100}, {'D'}, {'U'}, {'|'}, {'|'}},
+         {{false, 1024, 100}, {true, 1024, 100}, {false, 1024, 100}}},
+    };
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "fullscreen");
+        for (const Case& c : cases) {
+            if (windowed && c.fullscreenOnly) {
+                continue;
+            }
+            SCOPED_TRACE(c.name);
+            backend::InputSnapshot& live = backend::LiveInput();
+            live = backend::InputSnapshot{};
+            InputState& state = input.GetState();
+            state = InputState{};
+            // The window's mouse-move message puts the cursor in a window.
+            const auto moveTo = [&](float x, float y) {
+                live.cursorX = x;
+                live.cursorY = y;
+                live.pointerKnown = true;
+                if (windowed) {
+                    state.cursorX = x;
+                    state.cursorY = y;
+                }
+            };
+            moveTo(100, 100);
+            Poll(windowed);
+            std::vector<ShownFrame> shown;
+            for (const PointerEvent& event : c.events) {
+                switch (event.kind) {
+                    case 'M':
+                        moveTo(event.x, event.y);
+                        break;
+                    case 'D':
+                    case 'U':
+                        backend::NoteButton(0, event.kind == 'D');
+                        break;
+                    default: {
+                        const Vec2 before = {state.cursorX, state.cursorY};
+                        Poll(windowed);
+                        shown.push_back({state.IsButtonDown(0), state.cursorX, state.cursorY});
+                        // Whatever the frame before found under the cursor
+                        // is what a press or release of this one lands on.
+                        if (state.ButtonWentDown(0) || state.ButtonWentUp(0)) {
+                            EXPECT_EQ(before, (Vec2{state.cursorX, state.cursorY}))
+                                << "poll " << shown.size() - 1;
+                        }
+                    }
+                }
+            }
+            ASSERT_EQ(shown.size(), c.shown.size());
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(shown[i].down, c.shown[i].down);
+                EXPECT_FLOAT_EQ(shown[i].x, c.shown[i].x);
+                EXPECT_FLOAT_EQ(shown[i].y, c.shown[i].y);
+            }
+        }
+    }
+}
+
+TEST_F(InputDevicesTest, WindowedCursorGoesBackToThePointerAfterAClick) {
+    // A click, and the pointer moved on before the same poll: the window's
+    // message has put the cursor at the new place, the click is shown where
+    // it was made, and after it the cursor stands where the pointer is, with
+    // no further message to put it there.
+    backend::InputSnapshot& live = backend::LiveInput();
+    InputState& state = input.GetState();
+    live.pointerKnown = true;
+    live.cursorX = state.cursorX = 100.0f;
+    live.cursorY = state.cursorY = 100.0f;
+    Poll(true);
+    backend::NoteButton(0, true);
+    backend::NoteButton(0, false);
+    live.cursorX = state.cursorX = 300.0f;
+    live.cursorY = state.cursorY = 200.0f;
+    const ShownFrame expected[] = {
+        {true, 100, 100}, {false, 100, 100}, {false, 300, 200}, {false, 300, 200}};
+    for (const ShownFrame& frame : expected) {
+        Poll(true);
+        EXPECT_EQ(state.IsButtonDown(0), frame.down);
+        EXPECT_FLOAT_EQ(state.cursorX, frame.x);
+        EXPECT_FLOAT_EQ(state.cursorY, frame.y);
+    }
+}
+
+TEST_F(InputDevicesTest, AButtonWithChangesWaitingKeepsItsStateWhileAnotherIsShown) {
+    // Presses and releases of the left (L, l) and right (R, r) buttons, all
+    // before one poll where the cursor stands. Each poll shows one of them, in
+    // the order they came; a button whose own changes still wait shows the
+    // state it had before them, even when it is held by now: a left click and
+    // a right press in one frame never show both buttons down at once.
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* left;  // per poll: 'd' down, '-' up
+        const char* right;
+    };
+    const Case cases[] = {
+        {"a left click, then the right button pressed", "LlR", "d---", "--dd"},
+        {"a right click, then the left button pressed", "RrL", "--dd", "d---"},
+        {"a left and a right click", "LlRr", "d----", "--d--"},
+        {"the right button held across a left click", "RLlr", "-d---", "ddd--"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend::InputSnapshot& live = backend::LiveInput();
+        live = backend::InputSnapshot{};
+        live.pointerKnown = true;
+        live.cursorX = 512.0f;
+        live.cursorY = 384.0f;
+        input.GetState() = InputState{};
+        Poll();
+        for (const char* step = c.script; *step != '\0'; ++step) {
+            const int button = (*step == 'L' || *step == 'l') ? 0 : 1;
+            backend::NoteButton(button, *step == 'L' || *step == 'R');
+        }
+        std::string left;
+        std::string right;
+        for (std::size_t i = 0; c.left[i] != '\0'; ++i) {
+            Poll();
+            left += input.GetState().IsButtonDown(0) ? 'd' : '-';
+            right += input.GetState().IsButtonDown(1) ? 'd' : '-';
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
     }
 }
 
