@@ -3,11 +3,15 @@
 # 1024 x 768 design screen, keys, screenshot checks and log counts. The caller
 # sets scale and window and runs the game in $pid.
 
+# The window pixel "x y" of design point (x, y).
+window_point() {
+    awk -v s="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * s + 0.5, y * s + 0.5 }'
+}
+
 # Moves the cursor to design point (x, y).
 move_to() {
     local x y
-    read -r x y <<<"$(awk -v s="$scale" -v x="$1" -v y="$2" \
-        'BEGIN { printf "%d %d", x * s + 0.5, y * s + 0.5 }')"
+    read -r x y <<<"$(window_point "$1" "$2")"
     xdotool mousemove --window "$window" "$x" "$y"
 }
 
