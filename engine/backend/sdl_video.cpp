@@ -81,6 +81,12 @@ void QueueUtf16(const char* text, std::deque<Event>& queue) {
     }
 }
 
+// Whether SDL's video driver `name` shows its windows to someone.
+bool ShowsAWindow(const char* name) {
+    const std::string driver = name != nullptr ? name : "";
+    return driver != "offscreen" && driver != "dummy";
+}
+
 class CSdlWindow : public IWindow {
 public:
     explicit CSdlWindow(SDL_Window* window) : m_window(window) {}
@@ -289,9 +295,18 @@ private:
                 Push(EventType::Close);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (m_fullscreen) {
+                    KeepPointerWhereItWas();
+                }
                 Push(EventType::FocusLost);
                 break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                ReadPointerPlace();
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                ReadPointerPlace();
                 // The framework resumes on a focus gain only once the window
                 // is no longer minimised; X may report the focus before the
                 // restore, so hold it back until the restore has been told.
@@ -321,18 +336,64 @@ private:
         }
     }
 
+    // The corner of the window, or of the display a fullscreen window
+    // covers, in the system's screen pixels.
+    SDL_Point Corner() const {
+        SDL_Point corner{};
+        SDL_Rect bounds{};
+        if (m_fullscreen &&
+            SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &bounds) == 0) {
+            corner = {bounds.x, bounds.y};
+        } else {
+            SDL_GetWindowPosition(m_window, &corner.x, &corner.y);
+        }
+        return corner;
+    }
+
+    // A window that is shown, moves or changes its size under a pointer
+    // that stands still gets no motion, and the place the last one told was
+    // measured from the window's corner before (a window manager's title bar
+    // above a window that then went fullscreen leaves it that much too
+    // high). The place is read from the system instead, where a window can
+    // be seen and the pointer is over it.
+    void ReadPointerPlace() {
+        if (!ShowsAWindow(SDL_GetCurrentVideoDriver()) ||
+            (!m_fullscreen && SDL_GetMouseFocus() != m_window)) {
+            return;
+        }
+        SDL_Point pointer{};
+        SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+        const SDL_Point corner = Corner();
+        const int x = pointer.x - corner.x;
+        const int y = pointer.y - corner.y;
+        const InputSnapshot& live = LiveInput();
+        if (live.pointerKnown && live.cursorX == static_cast<float>(x) &&
+            live.cursorY == static_cast<float>(y)) {
+            return;
+        }
+        sdl::NotePointerPlace(x, y);
+        Push(EventType::MouseMoved, 0, x, y);
+    }
+
+    // A fullscreen window that loses the focus gives its display mode back,
+    // and SDL then puts the pointer at the same place of the window, which
+    // has moved by then: it goes back to where it stood on the display.
+    void KeepPointerWhereItWas() {
+        const InputSnapshot& live = LiveInput();
+        if (!ShowsAWindow(SDL_GetCurrentVideoDriver()) || !live.pointerKnown) {
+            return;
+        }
+        const SDL_Point corner = Corner();
+        SDL_WarpMouseGlobal(corner.x + static_cast<int>(live.cursorX),
+                            corner.y + static_cast<int>(live.cursorY));
+    }
+
     SDL_Window* m_window;
     bool m_fullscreen = false;
     bool m_minimised = false;
     bool m_focusGainedWhileMinimised = false;
     std::deque<Event> m_queue;
 };
-
-// Whether SDL's video driver `name` shows its windows to someone.
-bool ShowsAWindow(const char* name) {
-    const std::string driver = name != nullptr ? name : "";
-    return driver != "offscreen" && driver != "dummy";
-}
 
 // A driver named by SDL_VIDEODRIVER, as the tests name the dummy one.
 bool DriverAskedFor() {
