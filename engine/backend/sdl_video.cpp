@@ -306,7 +306,6 @@ private:
                 ReadPointerPlace();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                ReadPointerPlace();
                 // The framework resumes on a focus gain only once the window
                 // is no longer minimised; X may report the focus before the
                 // restore, so hold it back until the restore has been told.
@@ -350,15 +349,16 @@ private:
         return corner;
     }
 
-    // A window that is shown, moves or changes its size under a pointer
-    // that stands still gets no motion, and the place the last one told was
-    // measured from the window's corner before (a window manager's title bar
-    // above a window that then went fullscreen leaves it that much too
-    // high). The place is read from the system instead, where a window can
-    // be seen and the pointer is over it.
+    // A fullscreen window that is shown, moves or changes its size under a
+    // pointer that stands still gets no motion, and the place the last one
+    // told was measured from the window's corner before (a window manager's
+    // title bar above the window before it went fullscreen leaves it that
+    // much too high). The place is read from the system instead, where a
+    // window can be seen. Only there: SDL keeps the system's answer until
+    // it sees a device move, so it may miss a pointer placed since, and a
+    // window's own motions tell its places well enough otherwise.
     void ReadPointerPlace() {
-        if (!ShowsAWindow(SDL_GetCurrentVideoDriver()) ||
-            (!m_fullscreen && SDL_GetMouseFocus() != m_window)) {
+        if (!m_fullscreen || !ShowsAWindow(SDL_GetCurrentVideoDriver())) {
             return;
         }
         SDL_Point pointer{};
