@@ -341,8 +341,7 @@ SaveFileRead ReadSaveFile(const std::string& path, std::size_t maxSize,
 }
 
 SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
-                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size,
-                               int* error) {
+                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size, int* error) {
     int ignored = 0;
     return ReadStart(path, maxSize, false, bytes, size, error != nullptr ? error : &ignored);
 }

@@ -103,7 +103,9 @@ inline constexpr int KEPT_UNREAD_SAVES = 3;
 // name is a second name (or a copy) made before that. Where neither can be
 // made (a file the player may not read, on a system that refuses hard links to
 // files of others), the file is moved to the kept name just before the new one
-// takes its place: a rename needs only the folder's permission.
+// takes its place: a rename needs only the folder's permission. A stop between
+// the two renames leaves it under the kept name alone, and no save under its
+// own.
 //
 // Names taken by folders cannot take a file. When they leave no name to keep
 // the file under (all of them are folders, or the only other one holds the

@@ -43,6 +43,12 @@ std::string ScoreBytes(const std::u16string& units, std::uint32_t score) {
     return bytes;
 }
 
+// Two good rows with a damaged one between them: its name runs into the
+// padding.
+std::string DamagedScores() {
+    return ScoreBytes(u"ANN", 90) + ScoreBytes(u"ABCDEFGHIJKLMNOPQ", 70) + ScoreBytes(u"BO", 50);
+}
+
 // 22, 1024, 768, windowed 1, music 40, sound 60.
 const std::string STORED_CONFIG("\x16\0\0\0\0\x04\0\0\0\x03\0\0\x01\0\0\0\x28\0\0\0\x3c\0\0\0", 24);
 
@@ -54,13 +60,14 @@ struct Game {
     bool windowed = false;
 };
 
-// One of the player's save files: a good file, a damaged one, how the game
-// loads it, the save it makes next, and the start of the file that save
-// writes.
+// One of the player's save files: a good file, a damaged one and what its
+// load says of that in "Red" (after the path), how the game loads it, the
+// save it makes next, and the start of the file that save writes.
 struct SaveKind {
     const char* file;
     std::string good;
     std::string damaged;
+    std::string damagedRed;
     std::function<void(Game&, const std::string& path)> load;
     std::function<void(Game&, const std::string& path)> save;
     std::string savedStart;
@@ -70,11 +77,12 @@ std::vector<SaveKind> SaveKinds() {
     const std::string ann = session_test::ProfileFile({CProfile(u"Ann"), CProfile(u"Bo")});
     const std::string scores = ScoreBytes(u"ANN", 90) + ScoreBytes(u"BO", 50);
     return {
-        {PROFILES_FILE, ann, ann.substr(0, ann.size() - 1),
+        // A wrong size is reported as "Incorrect profiles data" in "Green".
+        {PROFILES_FILE, ann, ann.substr(0, ann.size() - 1), "",
          [](Game& game, const std::string&) { game.session.LoadProfiles(PROFILES_FILE); },
          [](Game& game, const std::string&) { game.session.AddProfile(u"New"); },
          session_test::ProfileFile({CProfile(u"New")})},
-        {CONFIG_FILE, STORED_CONFIG, STORED_CONFIG.substr(0, 23),
+        {CONFIG_FILE, STORED_CONFIG, STORED_CONFIG.substr(0, 23), "",
          [](Game& game, const std::string&) {
              game.session.LoadConfig(CONFIG_FILE, &game.mode, &game.windowed);
          },
@@ -82,9 +90,7 @@ std::vector<SaveKind> SaveKinds() {
              game.session.SaveConfig(CONFIG_FILE, {800, 600, 60, backend::FORMAT_X8R8G8B8}, true);
          },
          std::string("\x16\0\0\0\x20\x03\0\0\x58\x02\0\0\x01", 13)},
-        // Damaged: a name that runs into the padding, between two good rows.
-        {HIGH_SCORES_FILE, scores,
-         ScoreBytes(u"ANN", 90) + ScoreBytes(u"ABCDEFGHIJKLMNOPQ", 70) + ScoreBytes(u"BO", 50),
+        {HIGH_SCORES_FILE, scores, DamagedScores(), ": 1 left out, their names have no end",
          [](Game& game, const std::string& path) { game.scores.Load(path); },
          [](Game& game, const std::string& path) {
              game.scores.Insert(u"NEW", 1000);
@@ -117,32 +123,22 @@ protected:
 // folders take every kept name, the save still happens and says why nothing
 // was kept.
 TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
-    enum class Content { Good, Damaged };
     struct Case {
         const char* name;
-        Content content;
-        int openError;         // the open of the save fails with it (0: it opens)
-        int linkError;         // a hard link to the save fails with it
-        bool keptNamesTaken;   // folders under "<file>.bad", ".bad2" and ".bad3"
-        const char* loadRed;   // the load's line in "Red" ("%s" the path, "" none)
-        const char* highScoresLoadRed;  // the same for high_scores.sav, when other
+        bool damaged;
+        int openError;  // the open of the save fails with it (0: it opens)
+        const char* reason;
+        int linkError;        // a hard link to the save fails with it
+        bool keptNamesTaken;  // folders under "<file>.bad", ".bad2" and ".bad3"
     };
     const Case cases[] = {
-        {"no permission, no hard link to another's file", Content::Good, EACCES, EPERM, false,
-         "Couldn't read %s: Permission denied", nullptr},
-        {"an I/O error", Content::Good, EIO, 0, false, "Couldn't read %s: Input/output error",
-         nullptr},
-        {"damaged", Content::Damaged, 0, 0, false, "",
-         "Damaged records in %s: 1 left out, their names have no end"},
-        {"damaged, the kept names taken by folders", Content::Damaged, 0, 0, true, "",
-         "Damaged records in %s: 1 left out, their names have no end"},
-        {"no permission, the kept names taken by folders", Content::Good, EACCES, EPERM, true,
-         "Couldn't read %s: Permission denied", nullptr},
-    };
-    const auto withPath = [](const char* text, const std::string& path) {
-        std::string line = text;
-        const std::size_t at = line.find("%s");
-        return at == std::string::npos ? line : line.replace(at, 2, path);
+        {"no permission, no hard link to another's file", false, EACCES, "Permission denied", EPERM,
+         false},
+        {"an I/O error", false, EIO, "Input/output error", 0, false},
+        {"damaged", true, 0, "", 0, false},
+        {"damaged, the kept names taken by folders", true, 0, "", 0, true},
+        {"no permission, the kept names taken by folders", false, EACCES, "Permission denied",
+         EPERM, true},
     };
     for (const SaveKind& kind : SaveKinds()) {
         for (const Case& c : cases) {
@@ -152,7 +148,7 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
             for (const std::string& name : {path, bad, bad + "2", bad + "3"}) {
                 fs::remove_all(name);
             }
-            const std::string& bytes = c.content == Content::Good ? kind.good : kind.damaged;
+            const std::string& bytes = c.damaged ? kind.damaged : kind.good;
             app_test::WriteFile(path, bytes);
             if (c.keptNamesTaken) {
                 for (const std::string& name : {bad, bad + "2", bad + "3"}) {
@@ -163,7 +159,7 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
                 if (step.target != fs::path(path)) {
                     return 0;
                 }
-                return step.call == Call::Open ? c.openError
+                return step.call == Call::Open   ? c.openError
                        : step.call == Call::Link ? c.linkError
                                                  : 0;
             };
@@ -173,13 +169,12 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
                 const CScopedHook hook(refuse, true);
                 kind.load(game, path);
             }
-            const char* loadRed = c.loadRed;
-            if (kind.file == std::string(HIGH_SCORES_FILE) && c.highScoresLoadRed != nullptr) {
-                loadRed = c.highScoresLoadRed;
+            std::vector<std::string> expectedLoad;
+            if (c.openError != 0) {
+                expectedLoad = {"Couldn't read " + path + ": " + c.reason};
+            } else if (c.damaged && !kind.damagedRed.empty()) {
+                expectedLoad = {"Damaged records in " + path + kind.damagedRed};
             }
-            const std::vector<std::string> expectedLoad =
-                *loadRed == '\0' ? std::vector<std::string>{}
-                                 : std::vector<std::string>{withPath(loadRed, path)};
             EXPECT_EQ(data_test::LogTextsIn("Red"), expectedLoad);
             if (c.openError != 0) {
                 const std::string log = app_test::ReadFile(HtmlLog().GetLogPath());
@@ -193,8 +188,7 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
                 const CScopedHook hook(refuse, true);
                 kind.save(game, path);
             }
-            EXPECT_EQ(app_test::ReadFile(path).substr(0, kind.savedStart.size()),
-                      kind.savedStart);
+            EXPECT_EQ(app_test::ReadFile(path).substr(0, kind.savedStart.size()), kind.savedStart);
             EXPECT_FALSE(fs::exists(path + ".tmp"));
             std::vector<std::string> expectedSave;
             if (c.keptNamesTaken) {
@@ -218,7 +212,7 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
 TEST_F(UnreadSavesTest, TheGoodRowsOfADamagedHighScoreFileStay) {
     const std::string path = folder + HIGH_SCORES_FILE;
     fs::remove_all(path + ".bad");
-    app_test::WriteFile(path, SaveKinds()[2].damaged);
+    app_test::WriteFile(path, DamagedScores());
     CHighScores scores;
     EXPECT_EQ(scores.Load(path), 2);
     std::vector<std::u16string> names;
@@ -230,7 +224,7 @@ TEST_F(UnreadSavesTest, TheGoodRowsOfADamagedHighScoreFileStay) {
     ASSERT_TRUE(scores.Save(path));
     EXPECT_EQ(app_test::ReadFile(path),
               ScoreBytes(u"ANN", 90) + ScoreBytes(u"NEW", 60) + ScoreBytes(u"BO", 50));
-    EXPECT_EQ(app_test::ReadFile(path + ".bad"), SaveKinds()[2].damaged);
+    EXPECT_EQ(app_test::ReadFile(path + ".bad"), DamagedScores());
 }
 
 }  // namespace
