@@ -12,16 +12,15 @@ namespace {
 constexpr std::uint32_t ROW_COLOUR = 0xFFFFFFFF;
 constexpr std::uint32_t HIGHLIGHT_COLOUR = 0xFFFFFF00;
 
-ScoreRecord DecodeRecord(CSaveReader& reader, std::size_t at) {
-    ScoreRecord record;
+// False for a record that fails its check: every record the game writes ends
+// its name with a zero unit, and one without would run into the padding and
+// the score when shown.
+bool DecodeRecord(CSaveReader& reader, std::size_t at, ScoreRecord* record) {
     for (std::size_t i = 0; i < ScoreRecord::NAME_UNITS; ++i) {
-        record.name[i] = reader.U16(at + ScoreRecord::NAME_OFFSET + 2 * i);
+        record->name[i] = reader.U16(at + ScoreRecord::NAME_OFFSET + 2 * i);
     }
-    // Every record the game writes ends its name with a zero; one that does not
-    // would run into the padding and the score when shown.
-    record.name[ScoreRecord::MAX_NAME_LENGTH] = 0;
-    record.score = reader.U32(at + ScoreRecord::SCORE_OFFSET);
-    return record;
+    record->score = reader.U32(at + ScoreRecord::SCORE_OFFSET);
+    return std::find(record->name.begin(), record->name.end(), u'\0') != record->name.end();
 }
 
 // The padding bytes are left at 0.
@@ -54,23 +53,46 @@ int CHighScores::Load(const std::string& path) {
     // them to twelve.
     std::vector<std::uint8_t> bytes;
     std::uintmax_t size = 0;
-    if (ReadSaveFileStart(path, MAX_SHOWN_ROWS * ScoreRecord::FILE_SIZE, &bytes, &size) !=
-        SaveFileRead::Read) {
-        m_fileGuard.FoundNone();
+    int error = 0;
+    const SaveFileRead read =
+        ReadSaveFileStart(path, MAX_SHOWN_ROWS * ScoreRecord::FILE_SIZE, &bytes, &size, &error);
+    if (read != SaveFileRead::Read) {
+        if (read == SaveFileRead::Unreadable) {
+            m_fileGuard.FoundUnreadable(path, error);
+        } else {
+            m_fileGuard.FoundNone();
+        }
         Reset();
         HtmlLog().Write("Blue", "Create new records");
         return 0;
     }
 
-    // An incomplete last piece is no record and is dropped.
+    // An incomplete last piece is no record and is dropped, and so is a record
+    // that fails its check; the good rows stay, and the file is kept aside at
+    // the first save over it.
     CSaveReader reader(bytes.data(), bytes.size());
     int count = 0;
-    for (std::size_t at = 0; at + ScoreRecord::FILE_SIZE <= bytes.size();
-         at += ScoreRecord::FILE_SIZE) {
-        m_rows.push_back(DecodeRecord(reader, at));
+    int damaged = 0;
+    std::size_t at = 0;
+    for (; at + ScoreRecord::FILE_SIZE <= bytes.size(); at += ScoreRecord::FILE_SIZE) {
+        ScoreRecord record;
+        if (!DecodeRecord(reader, at, &record)) {
+            ++damaged;
+            continue;
+        }
+        m_rows.push_back(record);
         ++count;
     }
-    m_fileGuard.Found(path, size == static_cast<std::uintmax_t>(count) * ScoreRecord::FILE_SIZE);
+    if (damaged > 0) {
+        HtmlLog().Write("Red", "Damaged records in %s: %i left out, their names have no end",
+                        path.c_str(), damaged);
+    }
+    if (at < bytes.size()) {
+        HtmlLog().Write("Red", "Damaged records in %s: the last %zu bytes are no whole record",
+                        path.c_str(), bytes.size() - at);
+    }
+    const std::uintmax_t readWhole = static_cast<std::uintmax_t>(count) * ScoreRecord::FILE_SIZE;
+    m_fileGuard.Found(path, damaged == 0 && size == readWhole);
     HtmlLog().Write("Green", "Complete");
     return count;
 }

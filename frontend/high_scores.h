@@ -51,11 +51,13 @@ public:
     CHighScores() = default;
 
     // Reads the records of `path` in file order, no more than MAX_SHOWN_ROWS,
-    // and returns how many it read. Without a file the table gets its
-    // placeholder rows and nothing is written. The highlight is cleared
-    // either way. A file not read whole is kept beside it (as "<path>.bad",
-    // or a later name when one is kept there already) at the first save over
-    // it.
+    // and returns how many rows it took. Without a file, or with one that
+    // cannot be read (reported in "Red" with the reason), the table gets its
+    // placeholder rows and nothing is written. Records whose name has no end
+    // are damaged: they are left out, and reported in "Red". The highlight is
+    // cleared either way. A file not read whole, or not at all, is kept
+    // beside it (as "<path>.bad", or a later name when one is kept there
+    // already) at the first save over it.
     int Load(const std::string& path);
     // Twelve placeholder rows named with the language text "EMPTY_RECORD",
     // score 0.

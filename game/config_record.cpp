@@ -79,7 +79,12 @@ bool CGameSessionBase::LoadConfig(const std::string& fileName, backend::DisplayM
     HtmlLog().Write("Blue", "Load config data (%s):\n", path.c_str());
     std::vector<std::uint8_t> bytes;
     std::uintmax_t size = 0;
-    const SaveFileRead read = ReadSaveFile(path, ConfigRecord::SIZE, &bytes, &size);
+    int error = 0;
+    const SaveFileRead read = ReadSaveFile(path, ConfigRecord::SIZE, &bytes, &size, &error);
+    if (read == SaveFileRead::Unreadable) {
+        m_configGuard.FoundUnreadable(path, error);
+        return false;
+    }
     if (read == SaveFileRead::Missing) {
         m_configGuard.FoundNone();
         HtmlLog().Write("Green", "No config data");

@@ -226,7 +226,12 @@ int CGameSessionBase::LoadProfiles(const std::string& fileName) {
     std::vector<std::uint8_t> bytes;
     std::uintmax_t size = 0;
     const std::size_t maxSize = CProfile::RECORD_SIZE * MAX_PROFILES;
-    const SaveFileRead read = ReadSaveFile(path, maxSize, &bytes, &size);
+    int error = 0;
+    const SaveFileRead read = ReadSaveFile(path, maxSize, &bytes, &size, &error);
+    if (read == SaveFileRead::Unreadable) {
+        m_profilesGuard.FoundUnreadable(path, error);
+        return 0;
+    }
     if (read == SaveFileRead::Missing) {
         m_profilesGuard.FoundNone();
         HtmlLog().Write("Green", "No profiles data");

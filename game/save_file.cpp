@@ -1,17 +1,20 @@
 #include "game/save_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "engine/platform/html_log.h"
+#include "engine/platform/regular_file.h"
 
 bool CSaveReader::Fits(std::size_t offset, std::size_t width) {
     if (offset > m_size || width > m_size - offset) {
@@ -82,31 +85,45 @@ void CSaveWriter::F32(std::size_t offset, float value) {
 namespace {
 
 SaveFileRead ReadStart(const std::string& path, std::size_t maxSize, bool wholeOnly,
-                       std::vector<std::uint8_t>* bytes, std::uintmax_t* size) {
-    std::error_code error;
-    // A folder, a pipe or a device under the save's name counts as no save.
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return SaveFileRead::Missing;
+                       std::vector<std::uint8_t>* bytes, std::uintmax_t* size, int* error) {
+    int openError = 0;
+    std::FILE* file = OpenRegularFile(path, &openError);
+    if (file == nullptr) {
+        // Nothing under the name, or a folder, a pipe or a device: no save.
+        // Anything else is a file that is there and holds what it holds.
+        if (openError == 0 || openError == ENOENT || openError == ENOTDIR) {
+            return SaveFileRead::Missing;
+        }
+        *error = openError;
+        return SaveFileRead::Unreadable;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return SaveFileRead::Missing;
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0) {
+        *error = errno;
+        std::fclose(file);
+        return SaveFileRead::Unreadable;
     }
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-    if (error) {
-        return SaveFileRead::Missing;
-    }
+    const auto fileSize = static_cast<std::uintmax_t>(info.st_size);
     *size = fileSize;
     if (wholeOnly && fileSize > maxSize) {
+        std::fclose(file);
         return SaveFileRead::TooLarge;
     }
     const auto wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, maxSize));
     bytes->assign(wanted, 0);
-    in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(wanted));
-    bytes->resize(static_cast<std::size_t>(in.gcount()));
+    const std::size_t got = std::fread(bytes->data(), 1, wanted, file);
+    const int readError = std::ferror(file) != 0 ? errno : 0;
+    std::fclose(file);
+    if (got < wanted && readError != 0) {
+        // Bytes the disk could not give are not an end of the file.
+        bytes->clear();
+        *error = readError;
+        return SaveFileRead::Unreadable;
+    }
+    bytes->resize(got);
     // A file that shrank while being read keeps only what was there.
-    if (bytes->size() < wanted) {
-        *size = bytes->size();
+    if (got < wanted) {
+        *size = got;
     }
     return SaveFileRead::Read;
 }
@@ -183,10 +200,14 @@ bool SameBytes(const std::string& first, const std::string& second) {
 // the newest replaces the last, so that the first and the newest stay. A
 // file kept already (the same file under a second name, left by a save that
 // stopped after keeping it, or the same bytes spoiled once more) is not kept
-// twice: `already` is set and its name given.
-std::string KeptName(const std::string& path, bool* already) {
+// twice: `already` is set and its name given. Folders under the names are
+// passed over, since no file can be renamed onto them; when they leave no
+// name that keeps the first kept file, the answer is empty and `why` says so.
+std::string KeptName(const std::string& path, bool* already, std::string* why) {
     *already = false;
     std::string free;
+    std::vector<std::string> usable;
+    std::vector<std::string> folders;
     for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
         const std::string name = UnreadSaveName(path, index);
         std::error_code error;
@@ -197,13 +218,32 @@ std::string KeptName(const std::string& path, bool* already) {
             }
             continue;
         }
+        if (std::filesystem::is_directory(status)) {
+            folders.push_back(name);
+            continue;
+        }
         if (std::filesystem::is_regular_file(status) &&
             (std::filesystem::equivalent(path, name, error) || SameBytes(path, name))) {
             *already = true;
             return name;
         }
+        usable.push_back(name);
     }
-    return free.empty() ? UnreadSaveName(path, KEPT_UNREAD_SAVES - 1) : free;
+    if (!free.empty()) {
+        return free;
+    }
+    if (usable.size() >= 2) {
+        return usable.back();
+    }
+    std::string names;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        names += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i];
+    }
+    *why = names + (folders.size() == 1 ? " is a folder" : " are folders");
+    if (!usable.empty()) {
+        *why += ", and " + usable.front() + " holds the first file kept";
+    }
+    return {};
 }
 
 // Puts the file at `path` under `keepAs` as well, replacing what is there,
@@ -238,15 +278,18 @@ int KeepBeside(const std::string& path, const std::string& keepAs) {
 
 struct Replacement {
     bool keepFailed = false;  // the old file could not be kept: nothing written
-    bool kept = false;        // the old file is under `keptAs` as well
+    bool kept = false;        // the old file is under `keptAs`
     bool replaced = false;    // the new bytes are under the file's name
     std::string keptAs;       // where the old file was to be kept
+    std::string noName;       // why no name could take the old file, which is not kept
 };
 
 // With `keepOld`, the file being replaced is kept beside it (KeptName) once
-// the new bytes are on the disk, just before the rename. The new file under
-// the name is the save: a failed sync of the folder after the rename is
-// logged, and the save stands.
+// the new bytes are on the disk, just before the rename. Where no second name
+// can be made for it, it is moved to the kept name instead, the last step
+// before the new file takes its place; should that fail, it goes back. The new
+// file under the name is the save: a failed sync of the folder after the
+// rename is logged, and the save stands.
 Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                         bool keepOld) {
     Replacement result;
@@ -261,15 +304,24 @@ Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
     if (!WriteSynced(temporary, bytes)) {
         return result;
     }
+    bool moved = false;
     if (keepOld) {
         bool already = false;
-        result.keptAs = KeptName(path, &already);
-        const int error = already ? 0 : KeepBeside(path, result.keptAs);
-        result.kept = error == 0;
+        result.keptAs = KeptName(path, &already, &result.noName);
+        int error = already || result.keptAs.empty() ? 0 : KeepBeside(path, result.keptAs);
+        if (error != 0 && error != ENOENT) {
+            error = std::rename(path.c_str(), result.keptAs.c_str()) == 0 ? 0 : errno;
+            moved = error == 0;
+        }
+        result.kept = error == 0 && !result.keptAs.empty();
         // A file that has gone since it was read leaves nothing to keep.
         result.keepFailed = error != 0 && error != ENOENT;
     }
     if (result.keepFailed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (moved) {
+            std::rename(result.keptAs.c_str(), path.c_str());
+            result.kept = false;
+        }
         std::remove(temporary.c_str());
         return result;
     }
@@ -283,13 +335,15 @@ Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
 }  // namespace
 
 SaveFileRead ReadSaveFile(const std::string& path, std::size_t maxSize,
-                          std::vector<std::uint8_t>* bytes, std::uintmax_t* size) {
-    return ReadStart(path, maxSize, true, bytes, size);
+                          std::vector<std::uint8_t>* bytes, std::uintmax_t* size, int* error) {
+    int ignored = 0;
+    return ReadStart(path, maxSize, true, bytes, size, error != nullptr ? error : &ignored);
 }
 
 SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
-                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size) {
-    return ReadStart(path, maxSize, false, bytes, size);
+                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size, int* error) {
+    int ignored = 0;
+    return ReadStart(path, maxSize, false, bytes, size, error != nullptr ? error : &ignored);
 }
 
 bool WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -304,6 +358,11 @@ void CSaveFileGuard::Found(const std::string& path, bool readWhole) {
     }
 }
 
+void CSaveFileGuard::FoundUnreadable(const std::string& path, int error) {
+    HtmlLog().Write("Red", "Couldn't read %s: %s", path.c_str(), std::strerror(error));
+    m_unread = path;
+}
+
 bool CSaveFileGuard::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const bool keep = !m_unread.empty() && m_unread == path;
     const Replacement result = ReplaceFile(path, bytes, keep);
@@ -312,6 +371,10 @@ bool CSaveFileGuard::Write(const std::string& path, const std::vector<std::uint8
     }
     if (result.kept) {
         HtmlLog().Write("Red", "Unreadable file kept as %s", result.keptAs.c_str());
+    }
+    if (result.replaced && !result.noName.empty()) {
+        HtmlLog().Write("Red", "Unreadable file %s not kept: %s", path.c_str(),
+                        result.noName.c_str());
     }
     // Once the new file is in place, there is nothing left to keep.
     if (result.replaced) {

@@ -53,20 +53,25 @@ private:
 };
 
 enum class SaveFileRead {
-    Missing,   // absent, not a regular file, or it cannot be opened
-    TooLarge,  // larger than the caller allows: its size is given, nothing read
+    Missing,     // absent, or not a regular file (a folder, a pipe, a device)
+    Unreadable,  // there, but it cannot be opened or read: `error` gets the errno
+    TooLarge,    // larger than the caller allows: its size is given, nothing read
     Read,
 };
 
 // Reads a whole save file when it is no larger than maxSize. `size` receives
-// the file's size whenever it exists.
+// the file's size whenever it exists. A file that is there but cannot be
+// opened (no permission) or read (an I/O error) is Unreadable, never Missing:
+// a caller must not take it for a new player's empty folder.
 SaveFileRead ReadSaveFile(const std::string& path, std::size_t maxSize,
-                          std::vector<std::uint8_t>* bytes, std::uintmax_t* size);
+                          std::vector<std::uint8_t>* bytes, std::uintmax_t* size,
+                          int* error = nullptr);
 
 // Reads no more than the first maxSize bytes of a save file, however large it
 // is; `size` receives the whole file's size. Never TooLarge.
 SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
-                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size);
+                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size,
+                               int* error = nullptr);
 
 // Replaces the file with the bytes: they go to "<path>.tmp" in the same folder,
 // every write, the flush and the sync to the disk are checked, and only then is
@@ -88,24 +93,39 @@ inline constexpr const char* UNREAD_SAVE_SUFFIX = ".bad";
 inline constexpr int KEPT_UNREAD_SAVES = 3;
 
 // Remembers a save file that its loader found but could not take whole (a
-// wrong size, more than the loader reads), so that the first save over it
-// keeps it beside the new file instead of destroying it. The first file kept
-// is never replaced, since it most likely holds what the player had: a later
-// one goes under the next free name, and once all KEPT_UNREAD_SAVES names are
-// taken the newest replaces the last, so the first and the newest stay. A
-// file kept already is not kept twice. The file keeps its own name until the
-// new one replaces it: the kept name is a second name (or a copy) made before
-// that.
+// wrong size, more than the loader reads, damaged records, or no permission to
+// read it at all), so that the first save over it keeps it beside the new file
+// instead of destroying it. The first file kept is never replaced, since it
+// most likely holds what the player had: a later one goes under the next free
+// name, and once all KEPT_UNREAD_SAVES names are taken the newest replaces the
+// last, so the first and the newest stay. A file kept already is not kept
+// twice. The file keeps its own name until the new one replaces it: the kept
+// name is a second name (or a copy) made before that. Where neither can be
+// made (a file the player may not read, on a system that refuses hard links to
+// files of others), the file is moved to the kept name just before the new one
+// takes its place: a rename needs only the folder's permission. A stop between
+// the two renames leaves it under the kept name alone, and no save under its
+// own.
+//
+// Names taken by folders cannot take a file. When they leave no name to keep
+// the file under (all of them are folders, or the only other one holds the
+// first file kept), the save still goes ahead without a copy, and the log
+// says why: a save refused until the player clears the folder away would lose
+// every later save instead.
 class CSaveFileGuard {
 public:
     // A load of `path` found it whole, or not.
     void Found(const std::string& path, bool readWhole);
+    // A load found `path` there but could not open or read it (`error`, an
+    // errno): logged in "Red" with the reason, and kept at the first save, as
+    // a file not read whole.
+    void FoundUnreadable(const std::string& path, int error);
     // A load found no file.
     void FoundNone() { m_unread.clear(); }
     // WriteSaveFile; before the first write over the remembered file, that file
     // is kept beside it once the new bytes are on the disk, and where it went
-    // is logged in "Red". When it cannot be kept, nothing is written and the
-    // result is false.
+    // (or why it could not be kept) is logged in "Red". When keeping it failed
+    // on the disk, nothing is written and the result is false.
     bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 private:

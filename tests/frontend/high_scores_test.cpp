@@ -163,7 +163,8 @@ TEST_F(HighScoresTest, LoadTable) {
     };
     const std::string one = Record(u"ANN", 7);
     const std::string oneAndOne = one + "x";
-    const std::string unterminated = Record(seventeen, 9, 'p');
+    const std::string unterminated = Record(seventeen, 9);
+    const std::string padded = Record(u"PAD", 9, 'p');
     const Case cases[] = {
         {"no file: twelve placeholders", nullptr, 0, 0,
          std::vector<std::u16string>(12, u"Nobody yet"), std::vector<std::uint32_t>(12, 0)},
@@ -174,12 +175,13 @@ TEST_F(HighScoresTest, LoadTable) {
          1,
          {u"ANN"},
          {7}},
-        {"a name without a terminator keeps 16 units; the padding is not read",
+        {"a name without a terminator is damaged: the row is left out",
          unterminated.data(),
          unterminated.size(),
-         1,
-         {u"ABCDEFGHIJKLMNOP"},
-         {9}},
+         0,
+         {},
+         {}},
+        {"the padding is not read", padded.data(), padded.size(), 1, {u"PAD"}, {9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

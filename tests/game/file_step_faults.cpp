@@ -1,24 +1,37 @@
 #include "game/file_step_faults.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace file_steps {
 namespace {
 
 Hook g_hook;
+// The thread that set the hook; only its calls are asked about.
+std::atomic<std::thread::id> g_owner;
+bool g_opens = false;
 
 }  // namespace
 
+// Whether a call of this thread goes to the hook.
+bool Asks(Call call) {
+    return g_owner.load() == std::this_thread::get_id() && g_hook &&
+           (call != Call::Open || g_opens);
+}
+
 // False, with errno set, when the hook refuses the call.
 bool Allowed(Call call, const std::filesystem::path& target) {
-    if (!g_hook) {
+    if (!Asks(call)) {
         return true;
     }
     // The hook may look at files itself: it runs unhooked.
@@ -31,11 +44,14 @@ bool Allowed(Call call, const std::filesystem::path& target) {
     return error == 0;
 }
 
-CScopedHook::CScopedHook(Hook hook) {
+CScopedHook::CScopedHook(Hook hook, bool opens) {
     g_hook = std::move(hook);
+    g_opens = opens;
+    g_owner = std::this_thread::get_id();
 }
 
 CScopedHook::~CScopedHook() {
+    g_owner = std::thread::id();
     g_hook = nullptr;
 }
 
@@ -68,4 +84,19 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 extern "C" int link(const char* from, const char* to) noexcept {
     static const auto real = Real<PathCall>("link");
     return file_steps::Allowed(file_steps::Call::Link, from) ? real(from, to) : -1;
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = Real<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    // Asked first, so that the opens of a whole run cost no path each.
+    const bool allowed = !file_steps::Asks(file_steps::Call::Open) ||
+                         file_steps::Allowed(file_steps::Call::Open, path);
+    return allowed ? real(path, flags, mode) : -1;
 }

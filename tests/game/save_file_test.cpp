@@ -270,27 +270,113 @@ TEST_F(SaveFileGuardTest, NothingIsKeptAfterAWholeReadOrWhenTheFileHasGone) {
     EXPECT_FALSE(fs::exists(other + ".bad"));
 }
 
-TEST_F(SaveFileGuardTest, AFileThatCannotBeKeptIsNotOverwritten) {
-    app_test::WriteFile(path, "unread");
-    // Every name is taken, and the last, which the newest would replace, is a
-    // folder with something in it. The folder under the first name is left
-    // alone as well.
-    app_test::WriteFile(bad + "/inside", "x");
-    app_test::WriteFile(bad + "2", "second");
-    app_test::WriteFile(bad + "3/inside", "x");
-    guard.Found(path, false);
-    EXPECT_FALSE(guard.Write(path, {'n'}));
-    EXPECT_EQ(app_test::ReadFile(path), "unread");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_EQ(data_test::LogTextsIn("Red"),
-              std::vector<std::string>{"Couldn't keep the unreadable file as " + bad + "3"});
+// No file can be renamed onto a folder: folders under the kept names are
+// passed over. Where they leave no name but the one of the first kept file,
+// the save goes ahead without a copy rather than being refused for good.
+TEST_F(SaveFileGuardTest, FoldersUnderTheKeptNamesArePassedOver) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // .bad, .bad2, .bad3: "/" a folder, "" nothing
+        std::vector<std::string> after;   // the same once saved; "unread" the kept file
+        std::string red;                  // "%" stands for the save's path
+    };
+    const Case cases[] = {
+        {"a folder first", {"/", "", ""}, {"/", "unread", ""}, "Unreadable file kept as %.bad2"},
+        {"a folder between two kept files",
+         {"first", "/", "third"},
+         {"first", "/", "unread"},
+         "Unreadable file kept as %.bad3"},
+        {"one kept file between folders",
+         {"/", "first", "/"},
+         {"/", "first", "/"},
+         "Unreadable file % not kept: %.bad and %.bad3 are folders, and %.bad2 holds the first "
+         "file kept"},
+        {"folders only",
+         {"/", "/", "/"},
+         {"/", "/", "/"},
+         "Unreadable file % not kept: %.bad, %.bad2 and %.bad3 are folders"},
+    };
+    const std::string names[] = {bad, bad + "2", bad + "3"};
+    const auto contents = [&names]() {
+        std::vector<std::string> found;
+        for (const std::string& name : names) {
+            found.push_back(fs::is_directory(name) ? "/"
+                            : fs::exists(name)     ? app_test::ReadFile(name)
+                                                   : "");
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HtmlLog().Start();
+        for (std::size_t i = 0; i < 3; ++i) {
+            fs::remove_all(names[i]);
+            if (c.before[i] == "/") {
+                app_test::WriteFile(names[i] + "/inside", "x");
+            } else if (!c.before[i].empty()) {
+                app_test::WriteFile(names[i], c.before[i]);
+            }
+        }
+        app_test::WriteFile(path, "unread");
+        CSaveFileGuard loaded;
+        loaded.Found(path, false);
+        ASSERT_TRUE(loaded.Write(path, {'n'}));
+        EXPECT_EQ(app_test::ReadFile(path), "n");
+        EXPECT_EQ(contents(), c.after);
+        std::string red = c.red;
+        for (std::size_t at = red.find('%'); at != std::string::npos; at = red.find('%', at)) {
+            red.replace(at, 1, path);
+            at += path.size();
+        }
+        EXPECT_EQ(data_test::LogTextsIn("Red"), std::vector<std::string>{red});
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
+}
 
-    // Once the way is free, the next write keeps it.
-    fs::remove_all(bad + "3");
-    ASSERT_TRUE(guard.Write(path, {'n'}));
-    EXPECT_EQ(app_test::ReadFile(bad + "3"), "unread");
-    EXPECT_EQ(app_test::ReadFile(bad + "2"), "second");
-    EXPECT_TRUE(fs::is_directory(bad));
+// A file the player may not read, on a system that refuses hard links to
+// others' files: neither a second name nor a copy can be made, so the file is
+// moved to its kept name as the new one takes its place. Where even that fails
+// on the disk, nothing is written over it, and the next save tries again.
+TEST_F(SaveFileGuardTest, AFileNoCopyCanBeMadeOfIsMovedAsideOrLeftAlone) {
+    for (const bool moveFails : {false, true}) {
+        SCOPED_TRACE(moveFails ? "the move fails" : "moved");
+        HtmlLog().Start();
+        fs::remove(bad);
+        app_test::WriteFile(path, "unread");
+        CSaveFileGuard fresh;
+        fresh.Found(path, false);
+        std::vector<std::string> steps;
+        {
+            const CScopedHook hook(
+                [&](const Step& step) {
+                    if (step.target != fs::path(path)) {
+                        return 0;
+                    }
+                    const bool rename = step.call == Call::Rename;
+                    steps.push_back(rename ? "rename" : step.call == Call::Open ? "open" : "link");
+                    return step.call == Call::Open   ? EACCES
+                           : step.call == Call::Link ? EPERM
+                           : moveFails               ? EIO
+                                                     : 0;
+                },
+                true);
+            EXPECT_EQ(fresh.Write(path, {'n', 'e', 'w'}), !moveFails);
+        }
+        EXPECT_EQ(steps, (std::vector<std::string>{"link", "open", "rename"}));
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        if (moveFails) {
+            EXPECT_EQ(app_test::ReadFile(path), "unread");
+            EXPECT_FALSE(fs::exists(bad));
+            EXPECT_EQ(data_test::LogTextsIn("Red"),
+                      std::vector<std::string>{"Couldn't keep the unreadable file as " + bad});
+            ASSERT_TRUE(fresh.Write(path, {'n', 'e', 'w'}));
+        } else {
+            EXPECT_EQ(data_test::LogTextsIn("Red"),
+                      std::vector<std::string>{"Unreadable file kept as " + bad});
+        }
+        EXPECT_EQ(app_test::ReadFile(path), "new");
+        EXPECT_EQ(app_test::ReadFile(bad), "unread");
+    }
 }
 
 TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {

@@ -1,0 +1,230 @@
+// The three save files of the player (profiles.sav, config.cfg and
+// high_scores.sav) when the one on the disk cannot be taken as it is: it cannot
+// be opened, its records are damaged, or the names it would be kept under are
+// taken. Nothing of it is lost at the next save, or the log says why.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/framework/app_test_support.h"
+#include "engine/media/resource_manager.h"
+#include "engine/platform/html_log.h"
+#include "frontend/high_scores.h"
+#include "game/config_record.h"
+#include "game/data_file_test_support.h"
+#include "game/file_step_faults.h"
+#include "game/game_session_base.h"
+#include "game/session_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using file_steps::Call;
+using file_steps::CScopedHook;
+using file_steps::Step;
+
+// One 40-byte high-score record: the name's units, the rest zero, the score.
+std::string ScoreBytes(const std::u16string& units, std::uint32_t score) {
+    std::string bytes;
+    for (std::size_t i = 0; i < ScoreRecord::NAME_UNITS; ++i) {
+        const char16_t unit = i < units.size() ? units[i] : u'\0';
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    bytes += std::string(2, '\0');
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes += static_cast<char>((score >> shift) & 0xFF);
+    }
+    return bytes;
+}
+
+// Two good rows with a damaged one between them: its name runs into the
+// padding.
+std::string DamagedScores() {
+    return ScoreBytes(u"ANN", 90) + ScoreBytes(u"ABCDEFGHIJKLMNOPQ", 70) + ScoreBytes(u"BO", 50);
+}
+
+// 22, 1024, 768, windowed 1, music 40, sound 60.
+const std::string STORED_CONFIG("\x16\0\0\0\0\x04\0\0\0\x03\0\0\x01\0\0\0\x28\0\0\0\x3c\0\0\0", 24);
+
+// What the game holds of one save file, and the saves it makes of it.
+struct Game {
+    CGameSessionBase session;
+    CHighScores scores;
+    backend::DisplayMode mode{640, 480, 60, backend::FORMAT_R5G6B5};
+    bool windowed = false;
+};
+
+// One of the player's save files: a good file, a damaged one and what its
+// load says of that in "Red" (after the path), how the game loads it, the
+// save it makes next, and the start of the file that save writes.
+struct SaveKind {
+    const char* file;
+    std::string good;
+    std::string damaged;
+    std::string damagedRed;
+    std::function<void(Game&, const std::string& path)> load;
+    std::function<void(Game&, const std::string& path)> save;
+    std::string savedStart;
+};
+
+std::vector<SaveKind> SaveKinds() {
+    const std::string ann = session_test::ProfileFile({CProfile(u"Ann"), CProfile(u"Bo")});
+    const std::string scores = ScoreBytes(u"ANN", 90) + ScoreBytes(u"BO", 50);
+    return {
+        // A wrong size is reported as "Incorrect profiles data" in "Green".
+        {PROFILES_FILE, ann, ann.substr(0, ann.size() - 1), "",
+         [](Game& game, const std::string&) { game.session.LoadProfiles(PROFILES_FILE); },
+         [](Game& game, const std::string&) { game.session.AddProfile(u"New"); },
+         session_test::ProfileFile({CProfile(u"New")})},
+        {CONFIG_FILE, STORED_CONFIG, STORED_CONFIG.substr(0, 23), "",
+         [](Game& game, const std::string&) {
+             game.session.LoadConfig(CONFIG_FILE, &game.mode, &game.windowed);
+         },
+         [](Game& game, const std::string&) {
+             game.session.SaveConfig(CONFIG_FILE, {800, 600, 60, backend::FORMAT_X8R8G8B8}, true);
+         },
+         std::string("\x16\0\0\0\x20\x03\0\0\x58\x02\0\0\x01", 13)},
+        {HIGH_SCORES_FILE, scores, DamagedScores(), ": 1 left out, their names have no end",
+         [](Game& game, const std::string& path) { game.scores.Load(path); },
+         [](Game& game, const std::string& path) {
+             game.scores.Insert(u"NEW", 1000);
+             game.scores.Save(path);
+         },
+         ScoreBytes(u"NEW", 1000)},
+    };
+}
+
+class UnreadSavesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_test::PrivateFolder();
+        HtmlLog().Start();
+        folder = HtmlLog().GetUserFolder();
+    }
+    void TearDown() override {
+        ResourceManager::Instance().GetSoundManager().SetStoredVolumes(
+            CSoundManager::DEFAULT_MUSIC_VOLUME, CSoundManager::DEFAULT_SOUND_VOLUME);
+    }
+
+    std::string folder;
+};
+
+// The open of an existing save fails where the player may not read it (a
+// file copied in by root with mode 0600) or the disk cannot give it: it is
+// reported with its reason, never taken for a first start, and its bytes go
+// aside at the next save, where a hard link and a copy are refused too.
+// Damaged high-score rows are left out and the file kept the same way. Where
+// folders take every kept name, the save still happens and says why nothing
+// was kept.
+TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
+    struct Case {
+        const char* name;
+        bool damaged;
+        int openError;  // the open of the save fails with it (0: it opens)
+        const char* reason;
+        int linkError;        // a hard link to the save fails with it
+        bool keptNamesTaken;  // folders under "<file>.bad", ".bad2" and ".bad3"
+    };
+    const Case cases[] = {
+        {"no permission, no hard link to another's file", false, EACCES, "Permission denied", EPERM,
+         false},
+        {"an I/O error", false, EIO, "Input/output error", 0, false},
+        {"damaged", true, 0, "", 0, false},
+        {"damaged, the kept names taken by folders", true, 0, "", 0, true},
+        {"no permission, the kept names taken by folders", false, EACCES, "Permission denied",
+         EPERM, true},
+    };
+    for (const SaveKind& kind : SaveKinds()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.file) + ", " + c.name);
+            const std::string path = folder + kind.file;
+            const std::string bad = path + ".bad";
+            for (const std::string& name : {path, bad, bad + "2", bad + "3"}) {
+                fs::remove_all(name);
+            }
+            const std::string& bytes = c.damaged ? kind.damaged : kind.good;
+            app_test::WriteFile(path, bytes);
+            if (c.keptNamesTaken) {
+                for (const std::string& name : {bad, bad + "2", bad + "3"}) {
+                    app_test::WriteFile(name + "/inside", "not a save");
+                }
+            }
+            const auto refuse = [&](const Step& step) {
+                if (step.target != fs::path(path)) {
+                    return 0;
+                }
+                return step.call == Call::Open   ? c.openError
+                       : step.call == Call::Link ? c.linkError
+                                                 : 0;
+            };
+            Game game;
+            HtmlLog().Start();
+            {
+                const CScopedHook hook(refuse, true);
+                kind.load(game, path);
+            }
+            std::vector<std::string> expectedLoad;
+            if (c.openError != 0) {
+                expectedLoad = {"Couldn't read " + path + ": " + c.reason};
+            } else if (c.damaged && !kind.damagedRed.empty()) {
+                expectedLoad = {"Damaged records in " + path + kind.damagedRed};
+            }
+            EXPECT_EQ(data_test::LogTextsIn("Red"), expectedLoad);
+            if (c.openError != 0) {
+                const std::string log = app_test::ReadFile(HtmlLog().GetLogPath());
+                EXPECT_EQ(log.find("No config data"), std::string::npos);
+                EXPECT_EQ(log.find("No profiles data"), std::string::npos);
+            }
+            EXPECT_EQ(app_test::ReadFile(path), bytes) << "a load writes nothing";
+
+            HtmlLog().Start();
+            {
+                const CScopedHook hook(refuse, true);
+                kind.save(game, path);
+            }
+            EXPECT_EQ(app_test::ReadFile(path).substr(0, kind.savedStart.size()), kind.savedStart);
+            EXPECT_FALSE(fs::exists(path + ".tmp"));
+            std::vector<std::string> expectedSave;
+            if (c.keptNamesTaken) {
+                expectedSave = {"Unreadable file " + path + " not kept: " + bad + ", " + bad +
+                                "2 and " + bad + "3 are folders"};
+                for (const std::string& name : {bad, bad + "2", bad + "3"}) {
+                    EXPECT_EQ(app_test::ReadFile(name + "/inside"), "not a save") << name;
+                }
+            } else {
+                expectedSave = {"Unreadable file kept as " + bad};
+                EXPECT_EQ(app_test::ReadFile(bad), bytes);
+                EXPECT_FALSE(fs::exists(bad + "2"));
+            }
+            EXPECT_EQ(data_test::LogTextsIn("Red"), expectedSave);
+        }
+    }
+}
+
+// The good rows of a damaged high_scores.sav stay in the table, and go into the
+// next save; only the damaged one is left out.
+TEST_F(UnreadSavesTest, TheGoodRowsOfADamagedHighScoreFileStay) {
+    const std::string path = folder + HIGH_SCORES_FILE;
+    fs::remove_all(path + ".bad");
+    app_test::WriteFile(path, DamagedScores());
+    CHighScores scores;
+    EXPECT_EQ(scores.Load(path), 2);
+    std::vector<std::u16string> names;
+    for (const ScoreRecord& row : scores.GetRows()) {
+        names.push_back(row.Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"ANN", u"BO"}));
+    ASSERT_TRUE(scores.Insert(u"NEW", 60));
+    ASSERT_TRUE(scores.Save(path));
+    EXPECT_EQ(app_test::ReadFile(path),
+              ScoreBytes(u"ANN", 90) + ScoreBytes(u"NEW", 60) + ScoreBytes(u"BO", 50));
+    EXPECT_EQ(app_test::ReadFile(path + ".bad"), DamagedScores());
+}
+
+}  // namespace
