@@ -136,7 +136,10 @@ HResult CGameApp::OnDeviceReset() {
 HResult CGameApp::OnUpdate() {
     // The first frame after a stall brings the whole stall with it.
     const float elapsed = std::min(GetElapsedTime(), LONGEST_FRAME);
-    backend::ReportFrame(elapsed);
+    const std::string refusal = backend::ReportFrame(elapsed);
+    if (!refusal.empty()) {
+        HtmlLog().Write("Red", "%s", refusal.c_str());
+    }
     g_inputDevices.PollKeyboard(elapsed);
     g_inputDevices.PollMouse(IsWindowed(), elapsed, m_scaleX, m_scaleY);
     g_gameSession.UpdateFade(elapsed);

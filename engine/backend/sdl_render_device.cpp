@@ -2,6 +2,7 @@
 // geometry of the sprite interface the game was drawn with, and the device
 // states the frame loop recovers from.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,72 @@ namespace backend {
 namespace {
 
 constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
+
+// Which of the system's GL interfaces made the context current now: SDL does
+// not tell, so the context is matched against what each interface's library,
+// where SDL has loaded one, calls its current context. Empty when none of
+// them holds it.
+std::string CurrentGlInterface() {
+    const SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (context == nullptr) {
+        return {};
+    }
+    struct Interface {
+        const char* name;
+        const char* library;
+        const char* currentContext;
+    };
+    // GLX is reached through libGL or, where the GL is split by vendor, libGLX.
+    constexpr Interface INTERFACES[] = {
+        {"EGL", "libEGL.so.1", "eglGetCurrentContext"},
+        {"GLX", "libGL.so.1", "glXGetCurrentContext"},
+        {"GLX", "libGLX.so.0", "glXGetCurrentContext"},
+    };
+    for (const Interface& candidate : INTERFACES) {
+        void* library = dlopen(candidate.library, RTLD_LAZY | RTLD_NOLOAD);
+        if (library == nullptr) {
+            continue;
+        }
+        using CurrentContext = void* (*)();
+        const auto current =
+            reinterpret_cast<CurrentContext>(dlsym(library, candidate.currentContext));
+        const bool holds = current != nullptr && current() == context;
+        dlclose(library);
+        if (holds) {
+            return candidate.name;
+        }
+    }
+    return {};
+}
+
+// Whether a GL renderer string names one of Mesa's rasterisers that run on
+// the processor.
+bool IsSoftwareGl(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The graphics interface an SDL renderer draws with, by its name; empty for
+// the software renderer.
+std::string GraphicsApiOf(const std::string& renderer) {
+    if (renderer == "software") {
+        return {};
+    }
+    if (renderer == "opengl") {
+        return "OpenGL";
+    }
+    if (renderer == "opengles2") {
+        return "OpenGL ES 2";
+    }
+    if (renderer == "opengles") {
+        return "OpenGL ES";
+    }
+    return renderer;
+}
 
 bool IsSolid(const std::uint32_t* pixels, std::size_t count) {
     std::uint32_t alphas = 0xFF000000u;
@@ -212,9 +279,11 @@ public:
           m_inMemory(RendererName() == "software") {
         ReadOutputSize();
         m_description = RendererName();
+        m_graphics.api = GraphicsApiOf(m_description);
         // A GL renderer has just made its context current: what it runs on
         // is read now, once.
         if (m_description.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() != nullptr) {
+            m_graphics.glInterface = CurrentGlInterface();
             using GetString = const unsigned char* (*)(unsigned int);
             const auto getString =
                 reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -225,6 +294,9 @@ public:
                     const auto* text = reinterpret_cast<const char*>(getString(name));
                     details += details.empty() ? "" : "; ";
                     details += text != nullptr ? text : "?";
+                    if (name == VENDOR_STRING + 1 && text != nullptr) {
+                        m_graphics.glInSoftware = IsSoftwareGl(text);
+                    }
                 }
                 m_description += " (" + details + ")";
             }
@@ -552,6 +624,8 @@ public:
 
     std::string Description() const override { return m_description; }
 
+    GraphicsPath Graphics() const override { return m_graphics; }
+
     std::string RendererName() const override {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(m_renderer.get(), &info) != 0 || info.name == nullptr) {
@@ -715,6 +789,7 @@ private:
     SDL_Window* m_window;
     std::shared_ptr<SDL_Renderer> m_renderer;
     std::string m_description;
+    GraphicsPath m_graphics;
     int m_width = 0;
     int m_height = 0;
     DeviceStatus m_simulated = DeviceStatus::Ok;

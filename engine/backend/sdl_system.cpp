@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -372,24 +373,61 @@ void ReturnFreeMemory() {
     malloc_trim(0);
 }
 
-void ReportFrame(double elapsedSeconds) {
+namespace {
+
+// Opens the progress file at `path` for the frame counts, emptied; -1, with
+// `refusal` saying why, when it is no regular file or cannot be opened. A
+// named pipe would hold the open until someone read it, and so the game at
+// its first frame; a device or a folder is no place for the count either. The
+// type is asked before the open, and again of what was opened, without
+// waiting, in case another file was swapped in between.
+int OpenProgressFile(const std::string& path, std::string& refusal) {
+    const std::string notice = "Progress file \"" + path + "\" ";
+    const std::string nothing = "; no frames are counted there";
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        refusal = notice + "is not a regular file" + nothing;
+        return -1;
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        refusal = notice + "cannot be opened: " + std::strerror(errno) + nothing;
+        return -1;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        refusal = notice + "is not a regular file" + nothing;
+        return -1;
+    }
+    if (ftruncate(fd, 0) != 0) {
+        refusal = notice + "cannot be emptied: " + std::strerror(errno) + nothing;
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::string ReportFrame(double elapsedSeconds) {
     static std::string path;
     static int fd = -1;
     static std::uint64_t frames = 0;
     static double seconds = 0.0;
     const char* named = std::getenv("CORVALEN_PROGRESS_FILE");
     const std::string wanted = named != nullptr ? named : "";
+    std::string refusal;
     if (wanted != path) {
         if (fd >= 0) {
             close(fd);
         }
         path = wanted;
-        fd = path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fd = path.empty() ? -1 : OpenProgressFile(path, refusal);
         frames = 0;
         seconds = 0.0;
     }
     if (fd < 0) {
-        return;
+        return refusal;
     }
     ++frames;
     seconds += elapsedSeconds;
@@ -404,6 +442,7 @@ void ReportFrame(double elapsedSeconds) {
         close(fd);
         fd = -1;
     }
+    return {};
 }
 
 }  // namespace backend

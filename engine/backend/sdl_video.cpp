@@ -407,15 +407,19 @@ public:
         if (m_initialised) {
             return true;
         }
+        m_refusal.clear();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            m_refusal = std::string("SDL could not start its video: ") + SDL_GetError();
             return false;
         }
         if (!ShowsAWindow(SDL_GetCurrentVideoDriver()) && !DriverAskedFor()) {
             // SDL falls back to its offscreen driver when no display answers:
             // the game would run where nobody sees it, and that driver's GL
             // grows by every frame it presents.
-            std::fprintf(stderr, "no display reached; SDL fell back to its %s video driver\n",
-                         SDL_GetCurrentVideoDriver());
+            m_refusal = std::string("No display reached: SDL fell back to its ") +
+                        SDL_GetCurrentVideoDriver() +
+                        " video driver, which shows nothing, so the game does not start there";
+            std::fprintf(stderr, "%s\n", m_refusal.c_str());
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
@@ -435,6 +439,8 @@ public:
             SDL_Quit();
         }
     }
+
+    std::string Refusal() const override { return m_refusal; }
 
     std::string DriverName() const override {
         const char* name = SDL_GetCurrentVideoDriver();
@@ -481,6 +487,7 @@ public:
 
 private:
     bool m_initialised = false;
+    std::string m_refusal;
 };
 
 }  // namespace

@@ -71,7 +71,11 @@ void ReturnFreeMemory();
 // names a file, each frame writes "<pid> <frames> <milliseconds>" to it, at a
 // fixed width over the same bytes, so that a reader never finds it empty or
 // half written over. The count starts at 0 whenever the variable names
-// another file. Without the variable nothing is written.
-void ReportFrame(double elapsedSeconds);
+// another file. Without the variable nothing is written. A name that is no
+// regular file (a named pipe, a device, a folder) or cannot be opened is
+// refused and nothing is written there: the frame that first finds it so
+// returns one line that says why, for the log; every other frame returns an
+// empty text.
+std::string ReportFrame(double elapsedSeconds);
 
 }  // namespace backend

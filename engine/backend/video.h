@@ -88,6 +88,17 @@ struct SpriteDraw {
 
 enum class DrawResult { Ok, InvalidCall };
 
+// What a render device draws with: the graphics interface ("OpenGL",
+// "OpenGL ES 2"; empty for a renderer that draws in software, without GL)
+// and, for a GL one, the system interface its context came from ("GLX",
+// "EGL"; empty when that cannot be told) and whether that GL rasterises on
+// the processor.
+struct GraphicsPath {
+    std::string api;
+    std::string glInterface;
+    bool glInSoftware = false;
+};
+
 class IRenderDevice {
 public:
     virtual ~IRenderDevice() = default;
@@ -134,6 +145,7 @@ public:
     // The renderer's name and, for a GL one, the vendor, renderer and version
     // strings of the GL it runs on.
     virtual std::string Description() const { return RendererName(); }
+    virtual GraphicsPath Graphics() const { return {}; }
     // The largest width or height of a texture; 0 when the device names none.
     virtual int MaxTextureSize() const { return 0; }
     // For benchmarks, off until asked: while recording, every clear, fill
@@ -184,6 +196,8 @@ public:
     // Fails when SDL reaches no display and would fall back, unasked, to a
     // driver that shows nothing.
     virtual bool Init() = 0;
+    // Why the last Init failed, in a line for the log; empty after a success.
+    virtual std::string Refusal() const = 0;
     virtual void Quit() = 0;
     virtual std::string DriverName() const = 0;
     virtual bool DesktopMode(DisplayMode& mode) = 0;

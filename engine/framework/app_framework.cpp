@@ -175,6 +175,7 @@ HResult CAppFramework::Create() {
 
     if (!backend::Video().Init()) {
         log.Write("Red", "Couldn't create Direct3D");
+        log.Write("Red", "%s", backend::Video().Refusal().c_str());
         if (!s_errorBoxShown) {
             backend::ShellOpen(VIDEO_HELP_ADDRESS);
             s_errorBoxShown = true;

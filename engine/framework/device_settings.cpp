@@ -1,6 +1,8 @@
 // The framework's display settings: the choice of the windowed and fullscreen
 // configurations from the enumeration, the present parameters, and creating
 // and resetting the render device.
+#include <string>
+
 #include "engine/backend/video.h"
 #include "engine/framework/app_framework.h"
 #include "engine/framework/app_timer.h"
@@ -26,6 +28,25 @@ void VisitCombos(const CDeviceEnumeration& enumeration, bool requireHardware, bo
             }
         }
     }
+}
+
+// Says what the device the log calls the Direct3D device really draws with.
+void LogGraphicsPath(const backend::GraphicsPath& graphics) {
+    if (graphics.api.empty()) {
+        HtmlLog().Write("Gray", "The Direct3D device draws in software, with no GL");
+        return;
+    }
+    std::string path = graphics.api;
+    if (!graphics.glInterface.empty()) {
+        path += " through " + graphics.glInterface;
+    }
+    if (graphics.glInSoftware) {
+        path += ", a GL that rasterises in software";
+    }
+    if (graphics.glInterface.empty() && graphics.api.rfind("OpenGL", 0) == 0) {
+        path += "; neither GLX nor EGL holds its context";
+    }
+    HtmlLog().Write("Gray", "The Direct3D device draws with %s", path.c_str());
 }
 
 }  // namespace
@@ -202,6 +223,7 @@ HResult CAppFramework::InitializeDevice() {
     log.Write("Green", "Complete (VPT %u)", behaviour);
     log.Write("Gray", "Renderer: %s, video driver: %s", m_device->Description().c_str(),
               backend::Video().DriverName().c_str());
+    LogGraphicsPath(m_device->Graphics());
 
     HResult result = OnDeviceCreated();
     if (Failed(result)) {

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/backend/input.h"
 #include "engine/framework/app_test_support.h"
@@ -110,6 +112,57 @@ TEST_F(GameAppTest, EveryFrameStartsWithOnePollOfKeyboardAndMouse) {
     backend::LiveInput().buttons[0] = 0x00;
     ASSERT_EQ(app->RenderFrame(), RESULT_OK);
     EXPECT_TRUE(state.IsButtonDown(0));
+}
+
+// The frames and milliseconds of the progress file's line.
+std::pair<long long, long long> ProgressOf(const std::filesystem::path& file) {
+    std::istringstream line(app_test::ReadFile(file));
+    long long pid = 0;
+    long long frames = -1;
+    long long ms = -1;
+    line >> pid >> frames >> ms;
+    return {frames, ms};
+}
+
+// The scripts' clock counts what the game moved on by: after a stall, one
+// frame's limit, as the world moved, not the stall itself.
+TEST_F(GameAppTest, TheProgressFileCountsTheStepTheGameMovedBy) {
+    const std::filesystem::path progress = folder->Path() / "progress";
+    setenv("CORVALEN_PROGRESS_FILE", progress.c_str(), 1);
+    Start();
+    // Steps a float holds exactly, so that the milliseconds are exact too.
+    clock.Advance(0.125);
+    ASSERT_EQ(app->RenderFrame(), RESULT_OK);
+    EXPECT_EQ(ProgressOf(progress), std::make_pair(1LL, 125LL));
+    clock.Advance(5.0);
+    ASSERT_EQ(app->RenderFrame(), RESULT_OK);
+    EXPECT_EQ(ProgressOf(progress),
+              std::make_pair(2LL, 125LL + static_cast<long long>(CGameApp::LONGEST_FRAME * 1000)));
+    unsetenv("CORVALEN_PROGRESS_FILE");
+}
+
+// A progress file that is no regular file gets one Red line and no frame,
+// and the game goes on drawing. A named pipe nobody reads would hold an
+// open that waits for good: the alarm ends the test program instead.
+TEST_F(GameAppTest, AProgressFileThatIsNoRegularFileIsRefusedOnceInTheLog) {
+    const std::filesystem::path pipe = folder->Path() / "progress-pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    setenv("CORVALEN_PROGRESS_FILE", pipe.c_str(), 1);
+    ::alarm(30);
+    Start();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(Frame(), RESULT_OK);
+    }
+    ::alarm(0);
+    unsetenv("CORVALEN_PROGRESS_FILE");
+    const std::string log = Log();
+    const std::string line = "Progress file \"" + pipe.string() +
+                             "\" is not a regular file; no frames are counted there<BR>";
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said more than once";
+    const std::string red = "<Font Size = 2 Color = Red ";
+    EXPECT_EQ(log.compare(log.rfind("<Font Size = 2 Color = ", at), red.size(), red), 0);
 }
 
 TEST_F(GameAppTest, MouseMovesSetTheCursorOnlyInAnActiveWindow) {

@@ -42,6 +42,15 @@ expect_geometry "first start"
 # On the X server, and on a renderer that draws there.
 grep -qE "Renderer: (opengl|opengles2|software)[^<]*, video driver: x11" "$log" ||
     fail "the log does not name a renderer on the X server"
+# And says in its own words what the device draws with: a GL there comes
+# through GLX, unless SDL is told to take EGL.
+if grep -qE "Renderer: opengl" "$log" && [ -z "${SDL_VIDEO_X11_FORCE_EGL:-}" ]; then
+    grep -qE "The Direct3D device draws with OpenGL[^<]* through GLX" "$log" ||
+        fail "the log does not say that the device draws through GLX"
+elif grep -q "Renderer: software" "$log"; then
+    grep -q "The Direct3D device draws in software, with no GL" "$log" ||
+        fail "the log does not say that the device draws in software"
+fi
 shoot name-entry
 # The page's header banner shows; the root page's Exit button, whose caption
 # is the only near-white there (the backdrop's sand and plants are not), does

@@ -14,6 +14,9 @@
 # 4. A held game (as shoot holds it once its shot is taken) draws nothing
 #    however long the script takes, and goes on drawing as soon as the
 #    script reads the clock again.
+# 5. A hung game, which draws no more frames, ends the script: game_wait and
+#    wait_frames each fail by the wall-clock bound, which is ten minutes for
+#    the scripts and four seconds here.
 # Called as: bash progress_clock.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/game_run.sh"
@@ -131,7 +134,8 @@ wall_bound=4
 clock_start "$work"
 since="$(progress_clock)"
 kill -STOP "$clock_pid"
-start="$((${EPOCHREALTIME/./} / 1000))"
+# The bound runs from the reading's wall time, however long the stop took.
+start="${since#*,}"
 for ((tries = 0; ; tries++)); do
     before_deadline "$since" 1 || break
     [ "$tries" -lt 200 ] || fail "a step whose clock stands never ends"
@@ -168,4 +172,47 @@ kill "$held_game" "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 held_game=""
 clock_stop
-echo "progress_clock: 4 passed, 0 failed"
+
+# 5. A hung game under its wrapper: stopped, not held, so that reading the
+# clock does not bring it back.
+bound="$(bash -c 'source "$1"; echo "$wall_bound"' _ "$(dirname "$0")/lib/game_run.sh")"
+[ "$bound" = 600 ] || fail "the scripts' wall-clock bound is $bound s, not ten minutes"
+wall_bound=4
+clock_start "$work"
+(
+    start_game 100
+    wait "$game"
+) &
+pid=$!
+until held_game="$(pgrep -P "$pid")"; do sleep 0.01; done
+wait_frames 3
+kill -STOP "$held_game"
+for step in "game_wait 1000" "wait_frames 3"; do
+    deadline_note=""
+    start="$((${EPOCHREALTIME/./} / 1000))"
+    ($step) 2>"$work/said" &
+    step_pid=$!
+    # Far beyond the bound: a step without one would wait for good.
+    for ((tries = 0; tries < 600; tries++)); do
+        kill -0 "$step_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$step_pid" 2>/dev/null; then
+        kill "$step_pid"
+        fail "$step goes on waiting on a hung game"
+    fi
+    rc=0
+    wait "$step_pid" || rc=$?
+    wall=$((${EPOCHREALTIME/./} / 1000 - start))
+    said="$(head -n 1 "$work/said")"
+    echo "hung game: $step ended after $wall ms: $said"
+    [ "$rc" -ne 0 ] || fail "$step ended as if the game had moved on"
+    [[ "$said" == FAIL:*"wall-clock bound of 4 s ran out"* ]] ||
+        fail "the end of $step is not put down to the wall-clock bound: $said"
+    [ "$wall" -ge 3900 ] || fail "$step ended after $wall ms, before its wall-clock bound"
+done
+kill -KILL "$held_game" "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+held_game=""
+clock_stop
+echo "progress_clock: 5 passed, 0 failed"

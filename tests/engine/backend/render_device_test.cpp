@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/backend/saved_environment.h"
 #include "engine/backend/video.h"
 
 namespace {
@@ -797,45 +800,88 @@ TEST(VideoTest, FullscreenAndBackKeepTheRequestedSizes) {
 
 // With no display to reach and no driver named, SDL falls back to its
 // offscreen driver, which shows nothing; the video system must refuse it
-// rather than run the game there. Named, a headless driver is taken.
+// rather than run the game there, and say why. An empty name asks for no
+// driver; named, a headless driver is taken.
 TEST(VideoTest, AFallbackToADriverThatShowsNothingIsRefusedUnlessAskedFor) {
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool set;
+    backend::Video().Quit();
+    const backend_test::CNoDisplay noDisplay;
+    struct Case {
+        const char* what;
+        const char* driver;  // SDL_VIDEODRIVER, unset when null
+        bool asked;
     };
-    std::vector<Saved> saved;
-    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        saved.push_back({name, value != nullptr ? value : "", value != nullptr});
-    }
-    backend::Video().Quit();
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("DISPLAY", ":nowhere", 1);
-    ::testing::internal::CaptureStderr();
-    const bool unasked = backend::Video().Init();
-    const std::string driver = backend::Video().DriverName();
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    backend::Video().Quit();
-    // A machine with a console SDL can draw on may still reach one.
-    if (unasked) {
-        EXPECT_NE(driver, "offscreen");
-        EXPECT_NE(driver, "dummy");
-    } else {
-        EXPECT_NE(said.find("offscreen"), std::string::npos) << said;
-    }
-
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EXPECT_TRUE(backend::Video().Init());
-    EXPECT_EQ(backend::Video().DriverName(), "offscreen");
-    backend::Video().Quit();
-    for (const Saved& variable : saved) {
-        if (variable.set) {
-            setenv(variable.name, variable.value.c_str(), 1);
+    const Case cases[] = {
+        {"no driver named", nullptr, false},
+        {"an empty name", "", false},
+        {"the offscreen driver named", "offscreen", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend_test::CNoDisplay::Set("SDL_VIDEODRIVER", c.driver);
+        ::testing::internal::CaptureStderr();
+        const bool started = backend::Video().Init();
+        const std::string driver = backend::Video().DriverName();
+        const std::string refusal = backend::Video().Refusal();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        backend::Video().Quit();
+        if (c.asked) {
+            EXPECT_TRUE(started);
+            EXPECT_EQ(driver, c.driver);
+            EXPECT_EQ(refusal, "");
+        } else if (started) {
+            // A machine with a console SDL can draw on may still reach one.
+            EXPECT_NE(driver, "offscreen");
+            EXPECT_NE(driver, "dummy");
         } else {
-            unsetenv(variable.name);
+            EXPECT_EQ(refusal.rfind("No display reached: SDL fell back to its offscreen", 0), 0u)
+                << refusal;
+            EXPECT_NE(said.find(refusal), std::string::npos) << said;
         }
+    }
+}
+
+// What each renderer draws with, as the log tells it: the software renderer
+// with no GL; a GL one with the interface its context came from, which is
+// EGL on SDL's offscreen driver. (Under an X server it is GLX: the
+// whole-program scripts see that.) A GL this machine cannot make is passed by.
+TEST(VideoTest, EachRendererSaysWhatItDrawsWith) {
+    backend::Video().Quit();
+    const backend_test::CSavedEnvironment saved({"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"});
+    struct Case {
+        const char* driver;
+        const char* renderer;
+        const char* api;
+        const char* glInterface;
+    };
+    const Case cases[] = {
+        {"dummy", "software", "", ""},
+        {"offscreen", "opengl", "OpenGL", "EGL"},
+        {"offscreen", "opengles2", "OpenGL ES 2", "EGL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.renderer) + " on " + c.driver);
+        backend_test::CSavedEnvironment::Set("SDL_VIDEODRIVER", c.driver);
+        backend_test::CSavedEnvironment::Set("SDL_RENDER_DRIVER", c.renderer);
+        ASSERT_TRUE(backend::Video().Init());
+        std::unique_ptr<backend::IWindow> window = backend::Video().CreateWindow({"path", 64, 64});
+        ASSERT_NE(window, nullptr);
+        std::unique_ptr<backend::IRenderDevice> device = window->CreateDevice();
+        ASSERT_NE(device, nullptr);
+        if (device->RendererName() == c.renderer) {
+            const backend::GraphicsPath graphics = device->Graphics();
+            EXPECT_EQ(graphics.api, c.api);
+            EXPECT_EQ(graphics.glInterface, c.glInterface);
+            // What the GL's own renderer string says.
+            EXPECT_EQ(graphics.glInSoftware,
+                      device->Description().find("llvmpipe") != std::string::npos ||
+                          device->Description().find("softpipe") != std::string::npos);
+        } else {
+            std::printf("no %s renderer here (%s made instead)\n", c.renderer,
+                        device->RendererName().c_str());
+        }
+        device.reset();
+        window.reset();
+        backend::Video().Quit();
     }
 }
 

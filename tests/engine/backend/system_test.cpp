@@ -1,5 +1,6 @@
 // Operating-system services: the clock, the per-user folder, the
 // single-instance lock, picture files and the error and shell requests.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -460,6 +461,54 @@ TEST(SystemTest, FramesAreReportedOnlyToTheNamedProgressFile) {
     backend::ReportFrame(0.1);
     EXPECT_EQ(ProgressFields(first), (std::vector<long long>{getpid(), 1000, 15734}));
     EXPECT_EQ(ProgressFields(second), (std::vector<long long>{getpid(), 1, 100}));
+}
+
+// A progress file that is no regular file, or that cannot be opened, is
+// refused in one line, said by the first frame only, and nothing is written
+// there; a regular file named next is counted from its first frame.
+TEST(SystemTest, AProgressFileThatIsNoRegularFileIsRefusedOnce) {
+    const std::string pipe = TempPath("progress-pipe");
+    const std::string link = TempPath("progress-link");
+    const std::string folder = TempPath("progress-folder");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a named pipe", pipe, "is not a regular file"},
+        {"a link to a named pipe", link, "is not a regular file"},
+        {"a folder", folder, "is not a regular file"},
+        {"a device", "/dev/null", "is not a regular file"},
+        {"in a missing folder", TempPath("missing/progress"), "cannot be opened: "},
+    };
+    // A reader on the pipe, so that anything written there would show. Should
+    // an open wait all the same, the alarm ends the test program.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    alarm(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("CORVALEN_PROGRESS_FILE", c.path.c_str(), 1);
+        const std::string said = backend::ReportFrame(0.1);
+        EXPECT_EQ(said.rfind("Progress file \"" + c.path + "\" " + c.why, 0), 0u) << said;
+        EXPECT_NE(said.find("; no frames are counted there"), std::string::npos) << said;
+        EXPECT_EQ(backend::ReportFrame(0.1), "");
+        char byte = 0;
+        EXPECT_LE(read(reader, &byte, 1), 0);
+    }
+    alarm(0);
+    close(reader);
+
+    const std::string regular = TempPath("progress-after");
+    setenv("CORVALEN_PROGRESS_FILE", regular.c_str(), 1);
+    EXPECT_EQ(backend::ReportFrame(0.125), "");
+    EXPECT_EQ(backend::ReportFrame(0.125), "");
+    EXPECT_EQ(ProgressFields(regular), (std::vector<long long>{getpid(), 2, 250}));
+    unsetenv("CORVALEN_PROGRESS_FILE");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/saved_environment.h"
+#include "engine/backend/system.h"
+#include "engine/backend/video.h"
 #include "engine/framework/app_framework.h"
 #include "engine/framework/app_test_support.h"
 #include "engine/framework/app_timer.h"
@@ -60,11 +63,15 @@ TEST_F(AppFrameworkTest, StartsFullscreenAtTheDefaultModeAndActive) {
     EXPECT_EQ(audio.resumes, 1);
 
     const std::string log = Log();
-    const char* const inOrder[] = {
-        "Desktop resolution:",      "1024x768<BR>",
-        "Available display modes:", "1024x768x22 <BR>",
-        "Creating window",          "Creating Direct3D device",
-        "Complete (VPT 128)",       "Renderer: software, video driver: dummy"};
+    const char* const inOrder[] = {"Desktop resolution:",
+                                   "1024x768<BR>",
+                                   "Available display modes:",
+                                   "1024x768x22 <BR>",
+                                   "Creating window",
+                                   "Creating Direct3D device",
+                                   "Complete (VPT 128)",
+                                   "Renderer: software, video driver: dummy",
+                                   "The Direct3D device draws in software, with no GL"};
     std::size_t at = 0;
     for (const char* line : inOrder) {
         const std::size_t found = log.find(line, at);
@@ -385,6 +392,20 @@ TEST_F(AppFrameworkTest, SystemMessagesAreSwallowedOnlyForTheirExactValues) {
     std::exit(ok ? 0 : 1);
 }
 
+[[noreturn]] void ExitWithLogOfStartWithoutDisplay() {
+    // The help address goes nowhere.
+    backend::SetUrlOpener([](const std::string&) { return true; });
+    CRecordingApp refused;
+    const HResult result = refused.Create();
+    const std::string log = app_test::ReadFile(HtmlLog().GetLogPath());
+    const std::size_t failed = log.find("Couldn't create Direct3D<BR>");
+    const bool ok =
+        result == APPERR_NODIRECT3D && refused.calls.empty() && failed != std::string::npos &&
+        log.find("No display reached: SDL fell back to its offscreen video driver", failed) !=
+            std::string::npos;
+    std::exit(ok ? 0 : 1);
+}
+
 class AppFrameworkExitTest : public AppFrameworkTest {
 protected:
     void SetUp() override {
@@ -417,6 +438,24 @@ TEST_F(AppFrameworkExitTest, FailedStartUpHookEndsStartUpThroughOneClose) {
 TEST_F(AppFrameworkExitTest, SecondInstanceIsRefusedAndLeavesTheLogAlone) {
     EXPECT_EXIT(ExitWithResultOfSecondInstance(), ::testing::ExitedWithCode(0),
                 "Game is already started");
+}
+
+// A start that reaches no display ends before its window; the log says why
+// after its own line, for a player who only has the log to go by.
+TEST_F(AppFrameworkExitTest, AStartThatReachesNoDisplaySaysWhyInTheLog) {
+    backend::Video().Quit();
+    const backend_test::CNoDisplay noDisplay;
+    // The refusal goes to standard error too; the child's is what is matched.
+    ::testing::internal::CaptureStderr();
+    const bool reached = backend::Video().Init();
+    ::testing::internal::GetCapturedStderr();
+    if (reached) {
+        const std::string driver = backend::Video().DriverName();
+        backend::Video().Quit();
+        GTEST_SKIP() << "SDL reached a display of its own here: " << driver;
+    }
+    EXPECT_EXIT(ExitWithLogOfStartWithoutDisplay(), ::testing::ExitedWithCode(0),
+                "Could not initialize Direct3D");
 }
 
 }  // namespace
