@@ -2,10 +2,13 @@
 """Checks the shipped data set in Resources/Data against what the game
 expects of it. Exit status 0 when everything holds, 1 with a list of faults.
 
-    /usr/bin/python3 tools/datagen/check_data.py [--root REPO] [--no-regen]
+    /usr/bin/python3 tools/datagen/check_data.py [--root REPO] [--source REPO] [--no-regen | --regen-only]
 
 --no-regen skips the slowest check: that re-running the generator gives the
-same files byte for byte."""
+same files byte for byte; --regen-only runs that one alone. --source names
+the game's source tree whose tables the data must fit (where a click works a
+tank's switches): by default --root when it holds the game's source, else the
+repository this tool belongs to."""
 
 import argparse
 import filecmp
@@ -1072,10 +1075,17 @@ def check_regeneration(root, data):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--root", default=os.path.join(HERE, "..", ".."))
-    ap.add_argument("--no-regen", action="store_true")
+    ap.add_argument("--source")
+    only = ap.add_mutually_exclusive_group()
+    only.add_argument("--no-regen", action="store_true")
+    only.add_argument("--regen-only", action="store_true")
     args = ap.parse_args()
     root = os.path.abspath(args.root)
     data = os.path.join(root, "Resources", "Data")
+    source = args.source or (root if os.path.isfile(os.path.join(root, check_switches.AQUARIUM_SOURCE)) else None)
+    if args.regen_only:
+        check_regeneration(root, data)
+        return report()
     check_resources(root, data)
     check_device_rects(root)
     check_footwear(root)
@@ -1095,7 +1105,7 @@ def main():
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)
     check_floor.check(data, fault)
-    check_switches.check(data, fault)
+    check_switches.check(data, fault, source)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))
     check_atlas.check_waves(data, fault)
@@ -1113,6 +1123,10 @@ def main():
     check_pet_figures(root, data)
     if not args.no_regen:
         check_regeneration(root, data)
+    return report()
+
+
+def report():
     for f in faults:
         print("FAULT:", f)
     print("data check: %d fault(s)" % len(faults))

@@ -13,6 +13,7 @@ import numpy as np
 from PIL import Image
 
 import images
+from check_atlas import area
 
 from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
                    DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
@@ -259,6 +260,57 @@ def check_cells(pics, fault, painted=None):
                                               int(shows[t:bottom, l:r].sum())))
 
 
+# Two pictures, each trimmed to what shows and brought to SIGNATURE pixels
+# square, that differ by less than this on average (of 255, over colour and
+# alpha) are one picture. Things of the panel differ by 18 or more.
+SIGNATURE, SAME_PICTURE = 16, 8.0
+
+
+def signature(rgba, cell):
+    """What shows of a cell, trimmed and brought to one size; None when
+    nothing shows."""
+    l, r, t, b = cell
+    part = rgba[t:b, l:r].astype(float)
+    ys, xs = np.nonzero(part[:, :, 3] >= SOLID)
+    if not len(ys):
+        return None
+    part = part[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
+    part[:, :, :3] *= part[:, :, 3:] / 255.0
+    small = Image.fromarray(part.round().astype(np.uint8), "RGBA").resize((SIGNATURE, SIGNATURE), Image.BILINEAR)
+    return np.asarray(small).astype(float)
+
+
+def check_pictures_apart(pics, fault, painted=None):
+    """Each thing of the panel shows a picture of its own: no two cells of
+    an atlas that hold different things (the ingredients, the tools and
+    jars, the markers, the machine's levels), nor such a cell and a
+    neighbouring cell painted into the atlas for something else, hold the
+    same picture, so a picture painted twice (one thing shown in another's
+    place) is found. The glows are left out: they are alike by design. A
+    painted cell that lies mostly within a thing's cell is that thing's."""
+    painted = images.atlas_cells() if painted is None else painted
+    for image, rects in cut_rects().items():
+        if image not in pics.paths or image in LIGHT:
+            continue
+        rgba = np.asarray(Image.open(pics.paths[image]).convert("RGBA"))
+        cells = list(rects)
+        for cell in painted.get(image, []):
+            cell = tuple(cell)
+            size = area(cell, cell)
+            if not any(2 * area(cell, src) > min(size, area(src, src))
+                       for src, _ in rects):
+                cells.append((cell, None))
+        shown = {cell: signature(rgba, cell) for cell, _ in cells}
+        for i, (a, owner_a) in enumerate(cells):
+            for b, owner_b in cells[i + 1:]:
+                if owner_a == owner_b or shown[a] is None or shown[b] is None:
+                    continue
+                apart = float(np.abs(shown[a] - shown[b]).mean())
+                if apart < SAME_PICTURE:
+                    fault("%s: the cells of %s (%d-%d x %d-%d) and %s (%d-%d x %d-%d) hold the same picture (%.1f apart)"
+                          % ((pics.paths[image], owner_a) + a + (owner_b or "a neighbouring cell",) + b + (apart,)))
+
+
 def check_overlaps(pics, fault):
     """No two things of the panel cover one another, in any location and
     with the machine at any level."""
@@ -414,6 +466,7 @@ def check(data, features, fault):
     if not needed <= set(pics.paths):
         return  # reported as missing by the main check
     check_cells(pics, fault)
+    check_pictures_apart(pics, fault)
     check_overlaps(pics, fault)
     check_shop(pics, fault)
     check_machine_clip(pics, fault)

@@ -13,7 +13,9 @@ the machine's lowered door (the machine as the shop draws it), a machine's
 working clip that reaches past the body or ends one or two pixels inside
 its edge, a jar on the wall with no shelf under it and the shop's name
 under the upgrade shop's BUY button; so does a stroke where a panel thing's
-cell overlaps a neighbouring cell of its atlas that the panel does not cut.
+cell overlaps a neighbouring cell of its atlas that the panel does not cut,
+and one thing's picture painted again in another thing's cell or in a
+neighbouring cell.
 
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
@@ -63,6 +65,18 @@ class PanelRules(unittest.TestCase):
         paint(ImageDraw.Draw(img))
         img.save(path)
 
+    def copied(self, name, src, dst):
+        """The shipped picture `name` with the cell `dst` emptied and the
+        picture of the cell `src` painted into it from its top left."""
+        path = os.path.join(self.root, "Images", name)
+        img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
+        l, r, t, b = dst
+        img.paste((0, 0, 0, 0), (l, t, r, b))
+        piece = img.crop((src[0], src[2], src[1], src[3])).crop((0, 0, r - l, b - t))
+        img.alpha_composite(piece, (l, t))
+        os.unlink(path)
+        img.save(path)
+
     def restore(self, name):
         path = os.path.join(self.root, "Images", name)
         os.unlink(path)
@@ -97,6 +111,21 @@ class PanelRules(unittest.TestCase):
                 self.broken(name, lambda d: d.line(line, fill=colour, width=2))
                 found = self.faults()
                 self.assertTrue(any(expected in f for f in found), found)
+                self.restore(name)
+
+    def test_a_picture_painted_twice_fails(self):
+        # one thing shown in another's place: the panel would offer two
+        # alike jars, two alike machines or a jar beside its own copy
+        cases = [
+            ("items.png", (56, 104, 204, 256), (0, 50, 117, 175), ("FOOD_1 (0-50 x 117-175)", "FOOD_2 (56-104 x 204-256)")),
+            ("upgrades.png", (392, 511, 141, 263), (385, 513, 263, 384), ("MACHINE_1 (392-511 x 141-263)", "MACHINE_2 (385-513 x 263-384)")),
+            ("instruments.png", (244, 291, 433, 482), (47, 85, 2, 43), ("GROWTH_VITAMIN", "a neighbouring cell (47-85 x 2-43)")),
+        ]
+        for name, src, dst, things in cases:
+            with self.subTest(things=things):
+                self.copied(name, src, dst)
+                found = [f for f in self.faults() if "hold the same picture" in f]
+                self.assertTrue(any(all(t in f for t in things) for f in found), found)
                 self.restore(name)
 
     def test_sand_filling_its_picture_overlaps_the_stones_everywhere(self):

@@ -3,8 +3,11 @@ lamp or the air pump of a tank, in every look, pump build and level, a
 control is drawn there that stands apart from the tank around it, and the
 tank's level stars leave it in view. The lamp's switch and the pump of the
 bought tank have no pictures of their own: they are part of the tank's
-body picture. check_data.py runs the rule; check_switches_test.py tries it
-on broken fixtures."""
+body picture. Where a click works each switch, and where the pump pictures
+and level marks are drawn, the rule reads from the tables the game is built
+with (shopfloor/aquarium_look.cpp), so a switch moved in the game is
+measured where it now is. check_data.py runs the rule;
+check_switches_test.py tries it on broken fixtures."""
 
 import os
 import xml.etree.ElementTree as ET
@@ -12,34 +15,56 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
+import gamereaders
 from check_bubble import srgb_to_lab
 
-# Per look: the body picture and its cut, the lamp switch's hover place
-# (offset and size of its glow) with its hit margins (left, right, top,
-# bottom), and where the level marks 2, 3 and 4 lie. Offsets are from the
-# tank's position.
-LOOKS = {
-    0: ("AQUARIUM_1", (0, 242, 0, 158), ((63, 9), (160, 22), (10, 0, 0, 0)), [(72, -9), (72, -10), (72, -1)]),
-    1: ("AQUARIUM_2", (0, 242, 0, 158), ((63, 2), (170, 39), (10, -8, 2, -5)), [(72, -9), (72, -10), (72, -1)]),
-    2: ("AQUARIUM_3", (0, 242, 0, 158), ((60, -3), (172, 37), (12, -8, 2, -5)), [(72, -7), (72, -8), (72, 1)]),
-    3: ("AQUARIUM_ADD", (0, 240, 0, 156), ((48, 6), (180, 28), (8, -8, 0, 0)), [(64, -10), (64, -10), (64, -1)]),
-}
-# The level marks' cuts of GUI (left, right, top, bottom), for levels 2-4.
-MARKS = [(351, 496, 71, 142), (348, 494, 140, 211), (330, 494, 213, 275)]
-# Per look and pump build: the pump's picture on INSTRUMENTS (offset, cut;
-# None where the body carries it) and its hover place and margins.
-PUMPS = {
-    0: [((15, 7), (421, 480, 3, 51), ((15, 7), (60, 48), (0, -4, 0, 0))),
-        ((21, 7), (419, 466, 99, 146), ((21, 5), (48, 50), (0, 0, 0, 0))),
-        ((15, 8), (420, 474, 51, 99), ((16, 5), (55, 49), (0, 0, 0, 0)))],
-    1: [((15, 9), (420, 475, 147, 193), ((6, 1), (72, 53), (0, -7, 2, 0))),
-        ((15, 8), (420, 479, 192, 238), ((6, 1), (75, 52), (0, -8, 2, 0))),
-        ((14, 3), (420, 476, 238, 289), ((8, -6), (71, 56), (0, -7, 2, 0)))],
-    2: [((14, 9), (420, 481, 287, 334), ((7, 3), (72, 51), (5, -9, 5, 0))),
-        ((14, 3), (420, 477, 333, 385), ((9, -7), (69, 56), (5, -8, 5, 0))),
-        ((9, 9), (420, 479, 385, 432), ((3, 0), (73, 54), (5, -7, 5, 0)))],
-    3: [(None, None, ((12, 4), (50, 50), (5, -8, 5, -3)))] * 3,
-}
+# The game's source file whose tables place a tank's pictures and switches.
+AQUARIUM_SOURCE = os.path.join("shopfloor", "aquarium_look.cpp")
+REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+
+
+def unwrap(table):
+    """A std::array's initializer without its extra pair of braces."""
+    while isinstance(table, list) and len(table) == 1 and isinstance(table[0], list):
+        table = table[0]
+    return table
+
+
+class Tables:
+    """The tank's tables as the game is built with them, read from its
+    source: per look, the body picture and its cut, the lamp switch's hover
+    place (offset and size of its glow) with its hit margins (left, right,
+    top, bottom), and where the level marks 2, 3 and 4 lie; the marks' cuts
+    of GUI; per look and pump build, the pump's picture on INSTRUMENTS
+    (offset, cut; None where the body carries it) and its hover place and
+    margins. Offsets are from the tank's position."""
+
+    def __init__(self, source):
+        looks = unwrap(gamereaders.read_table(source, "LOOKS"))
+        marks = unwrap(gamereaders.read_table(source, "MARK_SOURCES"))
+        pumps = unwrap(gamereaders.read_table(source, "COMPRESSOR_SWITCHES"))
+        if not looks or not marks or not pumps:
+            raise ValueError("the tables LOOKS, MARK_SOURCES and COMPRESSOR_SWITCHES")
+        self.looks, self.pumps = {}, {}
+        for k, look in enumerate(looks):
+            body, _, cut, _, _, _, _, (lx, ly, (ll, lr, lt, lb)), margins, _, at, _ = look
+            self.looks[k] = (body, tuple(cut), ((lx, ly), (lr - ll, lb - lt), tuple(margins)),
+                             [tuple(xy) for xy in unwrap(at)])
+        self.marks = [tuple(cut) for cut in marks]
+        for k, builds in enumerate(pumps):
+            self.pumps[k] = []
+            for drawn, (px, py, picture), (gx, gy, (gl, gr, gt, gb)), margins in unwrap(builds):
+                self.pumps[k].append(((px, py) if drawn else None, tuple(picture) if drawn else None,
+                                      ((gx, gy), (gr - gl, gb - gt), tuple(margins))))
+
+
+def game_tables(repository=None):
+    """The tables of the game's source in `repository` (default: the one
+    this check belongs to)."""
+    path = os.path.join(repository or REPOSITORY, AQUARIUM_SOURCE)
+    with open(path, encoding="utf-8") as f:
+        return Tables(f.read())
+
 
 # The tank is laid at this point of a canvas that holds its marks above it.
 ORIGIN = (20, 20)
@@ -67,18 +92,18 @@ def lay(canvas, picture, at):
     canvas.alpha_composite(picture, (ORIGIN[0] + at[0], ORIGIN[1] + at[1]))
 
 
-def tank(pictures, look, style, level):
+def tank(tables, pictures, look, style, level):
     """The tank as the body pass draws it without hover: body, pump picture
     and level mark."""
-    body, (l, r, t, b), _, marks = LOOKS[look]
+    body, (l, r, t, b), _, marks = tables.looks[look]
     canvas = Image.new("RGBA", CANVAS, (0, 0, 0, 0))
     lay(canvas, pictures[body].crop((l, t, r, b)), (0, 0))
-    at, cut, _ = PUMPS[look][style]
+    at, cut, _ = tables.pumps[look][style]
     if cut:
         l, r, t, b = cut
         lay(canvas, pictures["INSTRUMENTS"].crop((l, t, r, b)), at)
     if level >= 2:
-        l, r, t, b = MARKS[level - 2]
+        l, r, t, b = tables.marks[level - 2]
         lay(canvas, pictures["GUI"].crop((l, t, r, b)), marks[level - 2])
     return np.asarray(canvas)
 
@@ -154,39 +179,47 @@ def control(px, box):
     return best
 
 
-def switch_places(look, style):
-    _, _, lamp, _ = LOOKS[look]
-    return [("lamp", hit_box(lamp)), ("pump", hit_box(PUMPS[look][style][2]))]
+def switch_places(tables, look, style):
+    _, _, lamp, _ = tables.looks[look]
+    return [("lamp", hit_box(lamp)), ("pump", hit_box(tables.pumps[look][style][2]))]
 
 
-def check_switches(pictures, fault):
-    """pictures: Image id -> RGBA picture (the bodies, INSTRUMENTS, GUI)."""
-    for look in sorted(LOOKS):
-        body = LOOKS[look][0]
-        for style in range(3):
-            if style and PUMPS[look][style] == PUMPS[look][0]:
+def check_switches(tables, pictures, fault):
+    """tables: the game's Tables; pictures: Image id -> RGBA picture (the
+    bodies, INSTRUMENTS, GUI)."""
+    for look in sorted(tables.looks):
+        body = tables.looks[look][0]
+        for style in range(len(tables.pumps[look])):
+            if style and tables.pumps[look][style] == tables.pumps[look][0]:
                 continue  # the same tank as build 0
-            bare = tank(pictures, look, style, 1)
-            for name, box in switch_places(look, style):
+            bare = tank(tables, pictures, look, style, 1)
+            for name, box in switch_places(tables, look, style):
                 shown = control(bare, box)
                 if shown is None:
                     fault("%s (pump build %d): where a click works the %s switch (%d..%d x %d..%d) no control "
                           "stands apart from the tank around it" % ((body, style, name) + (box[0], box[2], box[1], box[3])))
                     continue
                 for level in (2, 3, 4):
-                    marked = tank(pictures, look, style, level)
+                    marked = tank(tables, pictures, look, style, level)
                     changed = (marked[shown] != bare[shown]).any(axis=-1).mean()
                     if changed > COVER_SHARE:
                         fault("%s (pump build %d): the level %d mark covers %d%% of the %s switch"
                               % (body, style, level, int(changed * 100), name))
 
 
-def check(data, fault):
+def check(data, fault, repository=None):
+    """repository: the game's source tree whose tables place the switches
+    (default: the one this check belongs to)."""
+    try:
+        tables = game_tables(repository)
+    except (OSError, ValueError, TypeError) as e:
+        fault("%s: cannot read the tanks' switch places (%s)" % (AQUARIUM_SOURCE, e))
+        return
     try:
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
         paths = {el.get("id"): os.path.join(data, el.get("path", "")) for el in root.iter("Image")}
-        ids = {look[0] for look in LOOKS.values()} | {"INSTRUMENTS", "GUI"}
+        ids = {look[0] for look in tables.looks.values()} | {"INSTRUMENTS", "GUI"}
         pictures = {i: Image.open(paths[i]).convert("RGBA") for i in ids}
     except (OSError, KeyError, ET.ParseError):
         return  # the main check reports a missing or unreadable file
-    check_switches(pictures, fault)
+    check_switches(tables, pictures, fault)

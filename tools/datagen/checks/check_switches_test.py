@@ -2,7 +2,9 @@
 """The data check's rule for the tanks' switches: the shipped data passes; a
 tank whose lamp switch or built-in pump is painted over with the rail and
 water around it fails, and so do a pump picture in the tank's own colours
-and level stars that run over the lamp switch.
+and level stars that run over the lamp switch; so does a switch that the
+game's tables move to where the tank's picture has none, and a game source
+without those tables.
 
     /usr/bin/python3 tools/datagen/checks/check_switches_test.py"""
 
@@ -21,7 +23,8 @@ import folders  # noqa: E402,F401
 
 import check_switches  # noqa: E402
 
-SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
+REPOSITORY = os.path.join(HERE, "..", "..", "..")
+SHIPPED = os.path.join(REPOSITORY, "Resources", "Data")
 
 
 def covered(box, dx):
@@ -80,9 +83,9 @@ class SwitchRules(unittest.TestCase):
         os.unlink(path)
         img.save(path)
 
-    def faults(self):
+    def faults(self, repository=None):
         found = []
-        check_switches.check(self.root, found.append)
+        check_switches.check(self.root, found.append, repository)
         return found
 
     def test_shipped_data_passes(self):
@@ -109,6 +112,29 @@ class SwitchRules(unittest.TestCase):
                     self.assertTrue(any(f.startswith(fault) for f in found), found)
                 finally:
                     self.link(name)
+
+    def test_switches_are_measured_where_the_game_places_them(self):
+        with open(os.path.join(REPOSITORY, check_switches.AQUARIUM_SOURCE), encoding="utf-8") as f:
+            source = f.read()
+        cases = [
+            # the bought tank's pump clicked over its water, right of the pump it carries
+            ("{12, 4, {401, 451, 0, 50}}", "{112, 4, {401, 451, 0, 50}}",
+             "AQUARIUM_ADD (pump build 0): where a click works the pump"),
+            # the first look's lamp switch clicked on the lid's left half
+            ("{63, 9, {0, 160, 292, 314}}", "{-37, 9, {0, 160, 292, 314}}",
+             "AQUARIUM_1 (pump build 0): where a click works the lamp"),
+            # a source that no longer holds the tables by these names
+            ("COMPRESSOR_SWITCHES =", "PUMP_SWITCHES =", "shopfloor/aquarium_look.cpp: cannot read"),
+        ]
+        for old, new, fault in cases:
+            with self.subTest(fault=fault):
+                self.assertIn(old, source)
+                game = os.path.join(self.root, "game")
+                os.makedirs(os.path.join(game, "shopfloor"), exist_ok=True)
+                with open(os.path.join(game, check_switches.AQUARIUM_SOURCE), "w", encoding="utf-8") as f:
+                    f.write(source.replace(old, new))
+                found = self.faults(game)
+                self.assertTrue(any(f.startswith(fault) for f in found), found)
 
 
 if __name__ == "__main__":

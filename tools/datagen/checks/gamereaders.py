@@ -2,7 +2,10 @@
 reader (a lenient subset with rules of its own), its number parsers, the
 "Define" font file reader and the frame-file line reader. A file that a
 standard parser reads one way and the game another is a fault the check
-can only see through these."""
+can only see through these. It also reads the tables of the game's C++
+source that the data must fit."""
+
+import re
 
 WHITESPACE = b" \t\n\x0b\x0c\r"
 ENTITIES = {b"lt": b"<", b"amp": b"&", b"gt": b">", b"quot": b'"', b"apos": b"'",
@@ -309,3 +312,40 @@ def read_frame_line(raw):
     if len(values) != 8 or values[3] <= 0:
         return None
     return values
+
+
+def read_table(source, name):
+    """The initializer of the constant `name` in a C++ source text, as nested
+    lists of ints, floats, strings and booleans: `{63, 9, {0, 160, 292, 314}}`
+    reads as [63, 9, [0, 160, 292, 314]]. Tables that the game is built with
+    and the data must fit (hit boxes, draw places) are read from its source
+    this way instead of being copied by hand. None when there is no such
+    constant."""
+    source = re.sub(r"/\*.*?\*/|//[^\n]*", "", source, flags=re.S)
+    start = re.search(r"\b%s\s*=\s*(?=\{)" % re.escape(name), source)
+    if start is None:
+        return None
+    tokens = re.finditer(r'\s*(\{|\}|,|"(?:[^"\\]|\\.)*"|[-+]?\d+(?:\.\d*)?f?|\w+)', source[start.end():])
+    stack = [[]]
+    for token in tokens:
+        t = token.group(1)
+        if t == "{":
+            stack.append([])
+        elif t == "}":
+            done = stack.pop()
+            stack[-1].append(done)
+            if len(stack) == 1:
+                return stack[0][0]
+        elif t == ",":
+            continue
+        elif t.startswith('"'):
+            stack[-1].append(t[1:-1])
+        elif t in ("true", "false"):
+            stack[-1].append(t == "true")
+        elif re.fullmatch(r"[-+]?\d+", t):
+            stack[-1].append(int(t))
+        elif re.fullmatch(r"[-+]?\d+(?:\.\d*)?f?", t):
+            stack[-1].append(float(t.rstrip("f")))
+        else:
+            stack[-1].append(t)
+    return None
