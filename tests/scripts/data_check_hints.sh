@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The data check's rules for the upgrade shop's hints (each ends with the
-# price of what it offers and fills its panel) and for the credits (each
+# price of what it offers and fills its panel), the training's tips (each
+# fills its panel) and for the credits (each
 # heading has a line of its own under it), each against small broken
 # fixtures of its own.
 # Called as: bash data_check_hints.sh <corvalen binary> <source dir>

@@ -42,6 +42,7 @@ import check_switches  # noqa: E402
 import check_atlas  # noqa: E402
 import check_bubble  # noqa: E402
 import check_backdrop  # noqa: E402
+import check_readable  # noqa: E402
 import images  # noqa: E402
 import gamereaders  # noqa: E402
 KINDS = ["FISH_1", "FISH_2", "THORN_FISH", "CAT_FISH", "JELLY_FISH_1", "JELLY_FISH_2",
@@ -1104,6 +1105,7 @@ def main():
     check_scenes.check(data, fault)
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)
+    check_readable.check(data, texts, images.ROOM_FEATURES, fault)
     check_floor.check(data, fault)
     check_switches.check(data, fault, source)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],

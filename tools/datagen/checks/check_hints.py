@@ -2,7 +2,7 @@
 stands for one level of one upgrade, so its last line is the price the shop
 charges for it, read from upgrades.xml the way the game reads it; and its
 text fills the panel the shop opens for it, without leaving it or leaving
-half of it empty.
+half of it empty. The training's tips fill the panels they open alike.
 
 Called from check_data.py; check_hints_test.py shows each rule failing on a
 small broken fixture."""
@@ -46,6 +46,17 @@ SHOP_HINTS = [
     ("UPGRADE_AUDIO_SYSTEM_TEXT_2", "audio system", 2, 16, 6),
     ("UPGRADE_FOOTWEAR_TEXT_1", "footwear", 1, 13, 5),
     ("UPGRADE_FOOTWEAR_TEXT_2", "footwear", 2, 13, 5),
+]
+# The training's tips and the size of the panel each opens (columns, body
+# rows), as the training script places them; TIP_1 opens twice, alike.
+TIP_PANELS = [
+    ("TIP_1", 11, 3), ("TIP_2", 15, 5), ("TIP_3", 15, 3), ("TIP_4", 17, 5), ("TIP_5", 15, 3),
+    ("TIP_6", 15, 3), ("TIP_7", 15, 3), ("TIP_8", 16, 4), ("TIP_9", 15, 4), ("TIP_10", 16, 4),
+    ("TIP_11", 16, 6), ("TIP_12", 16, 3), ("TIP_13", 15, 3), ("TIP_14", 16, 4), ("TIP_15", 16, 6),
+    ("TIP_16", 15, 2), ("TIP_17", 16, 6), ("TIP_18", 14, 3), ("TIP_19", 16, 6), ("TIP_20", 16, 3),
+    ("TIP_21", 17, 2), ("TIP_22", 16, 2), ("TIP_23", 17, 4), ("TIP_24", 15, 2), ("TIP_25", 17, 2),
+    ("TIP_26", 15, 3), ("TIP_27", 14, 3), ("TIP_28", 13, 4), ("TIP_29", 16, 3), ("TIP_30", 15, 3),
+    ("TIP_31", 13, 3), ("TIP_32", 17, 4), ("TIP_33", 15, 6), ("TIP_34", 15, 5),
 ]
 PRICE_LINE = re.compile(r"Price: \$(\d+)$")
 
@@ -111,9 +122,9 @@ def check_prices(data, texts, fault):
 
 
 def check_panels(data, texts, fault):
-    """Every line of a shop hint fits between the panel's rims, its last line
-    ends above the bottom rim, and less than two lines' room is left under
-    it."""
+    """Every line of a shop hint or a training tip fits between the panel's
+    rims, its last line ends above the bottom rim, and less than two lines'
+    room is left under it."""
     found = font_text(data)
     if not found or not os.path.isfile(found[0]):
         fault("resources.xml: no font 0 to measure the shop hints")
@@ -123,7 +134,8 @@ def check_panels(data, texts, fault):
         height = re.search(r'<Font [^>]*height="(\d+)"', f.read())
     cell = int(height.group(1)) if height else 0
     step = int((cell + LINE_SPACING) * TEXT_SIZE)
-    for tid, _, _, columns, rows in SHOP_HINTS:
+    panels = [(tid, columns, rows) for tid, _, _, columns, rows in SHOP_HINTS] + TIP_PANELS
+    for tid, columns, rows in panels:
         lines = texts.get(tid, "").split("\n")
         half = 14 * columns - TEXT_CENTRE - KEEP_OFF  # the centre lies right of the middle
         widest = max(lines, key=lambda line: font.width(line, TEXT_SIZE))

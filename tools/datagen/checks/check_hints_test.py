@@ -45,9 +45,10 @@ PRICES = {"BUY_AQUARIUM_TEXT_1": 100, "UPGRADE_AQUARIUM_TEXT_1": 200,
           "UPGRADE_AUDIO_SYSTEM_TEXT_2": 7, "UPGRADE_FOOTWEAR_TEXT_1": 2,
           "UPGRADE_FOOTWEAR_TEXT_2": 3}
 # Lines that fill a panel: nine in six body rows (the most they hold), seven
-# in five (one less than they hold).
-FILLING = {6: 9, 5: 7}
+# in five (one less than they hold), and the most the tips' smaller panels hold.
+FILLING = {6: 9, 5: 7, 4: 6, 3: 5, 2: 3}
 ROWS = {tid: rows for tid, _, _, _, rows in check_hints.SHOP_HINTS}
+TIP_ROWS = {tid: rows for tid, _, rows in check_hints.TIP_PANELS}
 
 
 def hint(lines, price):
@@ -59,7 +60,9 @@ def filling(tid, price):
 
 
 def sound_texts():
-    return {tid: filling(tid, PRICES[tid]) for tid in ROWS}
+    texts = {tid: "\n".join(["some words"] * FILLING[rows]) for tid, rows in TIP_ROWS.items()}
+    texts.update({tid: filling(tid, PRICES[tid]) for tid in ROWS})
+    return texts
 
 
 class ShopHints(unittest.TestCase):
@@ -83,7 +86,7 @@ class ShopHints(unittest.TestCase):
         check_hints.check(self.data, self.texts, found.append)
         return found
 
-    def test_priced_hints_that_fill_their_panels_give_no_fault(self):
+    def test_priced_hints_and_tips_that_fill_their_panels_give_no_fault(self):
         self.assertEqual(self.faults(), [])
 
     def test_a_hint_without_its_price(self):
@@ -144,6 +147,19 @@ class ShopHints(unittest.TestCase):
         self.texts = sound_texts()
         self.texts["BUY_AQUARIUM_TEXT_1"] = hint(8, 100)  # room for one more line is no fault
         self.assertEqual(self.faults(), [])
+
+    def test_a_tip_that_leaves_most_of_its_panel_empty(self):
+        # One line in the four body rows the machine's tip opens, two in three.
+        cases = [("TIP_14", "Start the machine.", "TIP_14: 1 lines leave 104 of a panel of 4 rows empty under them"),
+                 ("TIP_30", "Take the interior\nto the aquarium.",
+                  "TIP_30: 2 lines leave 58 of a panel of 3 rows empty under them"),
+                 ("TIP_28", "\n".join(["some words"] * 7),
+                  "TIP_28: 7 lines end 186 below the top of a panel of 4 rows, past its rim at 182")]
+        for tid, text, fault in cases:
+            with self.subTest(tid=tid):
+                self.texts = sound_texts()
+                self.texts[tid] = text
+                self.assertEqual(self.faults(), [fault])
 
     def test_a_header_that_runs_down_onto_the_first_line(self):
         from PIL import Image, ImageDraw

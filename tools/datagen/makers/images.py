@@ -278,12 +278,13 @@ def discard_spot(d, loc):
 # bottom): on the bare wall between the shelf, the machine, the jars and the
 # HUD, which they keep clear of. The name hangs low on the back wall, where
 # neither the upgrade shop's buttons along the bottom edge nor its tip
-# windows come.
+# windows come, and beside the paths of the popups that rise from the tanks
+# and the pet: a popup over its letters would read as one word with them.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 384, 128)), ("name board", (520, 214, 696, 244))],
+    1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244))],
     2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (412, 212, 588, 242))],
+        ("name board", (420, 212, 596, 242))],
 }
 
 
@@ -763,15 +764,17 @@ def bonus_location():
     # the sun, lit on its upper left
     d.ellipse([sun[0] - 60, sun[1] - 60, sun[0] + 60, sun[1] + 60], fill=rgba(PAL["sun"]))
     d.ellipse([sun[0] - 48, sun[1] - 52, sun[0] + 30, sun[1] + 26], fill=rgba(shade(PAL["sun"], 1.25)))
-    # clouds: puffs lit from above on the left, grey-blue underneath
+    # clouds: puffs lit from above on the left, grey-blue underneath; their
+    # light parts stay a blue-grey darker than the gulls' white, which would
+    # vanish against white clouds
     clouds = new(w, h)
     cd = ImageDraw.Draw(clouds)
     for k in range(4):
         x, y = 260 + k * 170, 80 + (k % 2) * 40
         for dx, dy, r in ((0, 18, 26), (34, 6, 34), (74, 12, 30), (104, 22, 22), (52, 26, 30)):
-            cd.ellipse([x + dx - r + 20, y + dy - r + 12, x + dx + r + 20, y + dy + r + 12], fill=(200, 214, 232, 255))
+            cd.ellipse([x + dx - r + 20, y + dy - r + 12, x + dx + r + 20, y + dy + r + 12], fill=(168, 186, 216, 255))
         for dx, dy, r in ((0, 14, 24), (34, 2, 31), (74, 8, 27), (104, 18, 19), (52, 20, 26)):
-            cd.ellipse([x + dx - r + 18, y + dy - r + 10, x + dx + r + 18, y + dy + r + 10], fill=(255, 255, 255, 255))
+            cd.ellipse([x + dx - r + 18, y + dy - r + 10, x + dx + r + 18, y + dy + r + 10], fill=(208, 220, 238, 255))
     img.alpha_composite(clouds.filter(ImageFilter.GaussianBlur(0.8)))
     d = ImageDraw.Draw(img)
     # waves on the open sea: a lit crest above a darker trough
@@ -1547,10 +1550,11 @@ MESSAGE_BODY = (0, 290, 662, 702)      # the visible panel, in the cell
 MESSAGE_PAGE = (14, 326, 648, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
 # The heading band across the page's top, behind the first line of every
-# page (y 349 to 375 on the screen: "Pause", a briefing's day, the cash
-# earned), so that the first line reads as the page's heading; the next line
-# starts at y 374, right under it.
-MESSAGE_HEADING = (24, 336, 638, 369)
+# page (drawn from y 349 or 351 on the screen: "Pause", a briefing's day, the
+# cash earned), so that the first line reads as the page's heading. The next
+# line's cell starts at y 374 and its capitals at 379: the band ends at 373,
+# under the heading's baseline and clear above the second line's letters.
+MESSAGE_HEADING = (24, 336, 638, 366)
 
 
 # Waves cut into the page's lower corners, below the texts' last row and

@@ -152,22 +152,35 @@ def lamp_icon(w, h, on):
 
 
 def pump_icon(w, h, on):
-    """The aquarium's air pump with rising bubbles (on) or crossed out (off)."""
-    def paint(d, W, H, s):
-        bw = min(W * 0.8, H * 0.7)
-        x0, x1 = W / 2 - bw / 2, W / 2 + bw / 2
-        d.rounded_rectangle([x0, H * 0.58, x1, H * 0.9], int(bw * 0.15), fill=rgba(PAL["leaf_dark"] if on else (240, 242, 246)), outline=INK, width=2 * s)
-        d.ellipse([W / 2 - bw * 0.14, H * 0.66, W / 2 + bw * 0.14, H * 0.82], fill=rgba(PAL["green"] if on else PAL["stone_dark"]), outline=INK, width=s)
-        d.line([(x1 - bw * 0.2, H * 0.58), (x1 - bw * 0.2, H * 0.45)], fill=INK, width=3 * s)
-        if on:
-            for k, (bx, by, br) in enumerate(((0.62, 0.36, 0.09), (0.46, 0.22, 0.12), (0.6, 0.08, 0.07))):
-                x, y, rr = W * bx, H * by, bw * br
-                d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=(220, 245, 255, 200), outline=rgba(PAL["sea"]), width=2 * s)
-        else:
-            d.line([(W * 0.15, H * 0.5), (W * 0.85, H * 0.1)], fill=rgba(PAL["red"]), width=3 * s)
-            d.line([(W * 0.15, H * 0.1), (W * 0.85, H * 0.5)], fill=rgba(PAL["red"]), width=3 * s)
-    return P._scaled(w, h, paint)
+    """The air pump's wish: the box pump that hangs on the rim of most tanks
+    (the first build, with its red rocker and green light) in its own orange
+    with air rising from it (on), or switched off in a light grey, crossed out
+    (off)."""
+    img = new(w, h)
+    pw = min(w - 2, int(h * 0.66))
+    ph = pw * 48 // 59     # the proportions of the pump on a tank's rim
+    body = PUMP_COLOURS[0] if on else OFF_BODY
+    img.alpha_composite(compressor_switch(0, body)(pw, ph), ((w - pw) // 2, h - ph - 1))
 
+    def paint(d, W, H, s):
+        if on:
+            for bx, by, br in BUBBLES:
+                x, y, rr = W * bx, H * by, min(W, H * 0.7) * br
+                d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=BUBBLE_FILL, outline=rgba(PAL["sea"]), width=2 * s)
+        else:
+            d.line([(W * 0.12, H * 0.92), (W * 0.88, H * 0.3)], fill=rgba(CROSS), width=CROSS_W * s)
+            d.line([(W * 0.12, H * 0.3), (W * 0.88, H * 0.92)], fill=rgba(CROSS), width=CROSS_W * s)
+    img.alpha_composite(P._scaled(w, h, paint))
+    return img
+
+
+# The wish icons' colours: the "off" pump a light grey under its red cross,
+# the "on" pump's air a clear blue, so that each icon's colour stands apart
+# from every other wish's (the food jars, the vitamins, the lamp).
+OFF_BODY = (200, 205, 212)
+CROSS, CROSS_W = (220, 50, 50), 3
+BUBBLE_FILL = (140, 200, 250, 240)
+BUBBLES = ((0.38, 0.42, 0.152), (0.64, 0.25, 0.18), (0.4, 0.09, 0.133))
 
 # The pump builds' colours: each stands apart from the water, the rails and
 # the outlines of every tank look, so the pump reads as a control.

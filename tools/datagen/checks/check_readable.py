@@ -1,0 +1,175 @@
+"""The data check's rules for things a player must read over a busy picture:
+the floating popups rise where no shop name is painted on the wall, the
+gulls of the bonus level fly through a sky without white in it, and the
+overlay page's heading band holds the page's first line and ends above the
+second. check_data.py runs them; check_readable_test.py plants each fault
+back into a copy of the shipped data.
+
+What they know of the game: where the popups start, how they swell and
+drift, where the tanks stand, the rows of the overlay's lines. What they
+read from the data: the popups' words and font, the fish's values, the
+pictures."""
+
+import os
+import xml.etree.ElementTree as ET
+
+import numpy as np
+from PIL import Image
+
+import shop_tags as T
+from check_words import title_glyphs, font_text
+
+# A popup is drawn with font 1, its top at its y, centred on its x. It swells
+# from its scale to POPUP_MAX times it, shrinks to POPUP_MIN times it and
+# fades out at that size while it drifts up POPUP_DRIFT pixels.
+POPUP_MAX, POPUP_MIN = 1.4, 0.8
+POPUP_DRIFT = 100 * 255 / 500.0
+# The sale popup ("Sold +<value>") starts at the tank's position plus this.
+SALE_AT = (130, -45)
+# The training levels' tanks of locations 1 and 2 besides the story layouts.
+TRAINING_SLOTS = {1: [(370, 300), (670, 470)], 2: [(420, 330)]}
+# The pet's quick-wish popup ("Fast +5") from the pet's base point.
+PET_FAST_AT, PET_FAST_BONUS = (65, 60), 5
+
+
+def popup_box(font, text, x, y):
+    """(left, top, right, bottom) that a popup at (x, y) covers at some time."""
+    interval, glyphs, height = font
+    width = sum(glyphs.get(c, (0, None))[0] + interval for c in text)
+    big = (x - POPUP_MAX * width / 2, y, x + POPUP_MAX * width / 2, y + POPUP_MAX * height)
+    small = (x - POPUP_MIN * width / 2, y - POPUP_DRIFT, x + POPUP_MIN * width / 2, y + POPUP_MIN * height)
+    return (min(big[0], small[0]), min(big[1], small[1]), max(big[2], small[2]), max(big[3], small[3]))
+
+
+def read_font(data):
+    interval, glyphs = title_glyphs(data)
+    el = next(ET.parse(os.path.join(data, "resources.xml")).getroot().iter("FontFi"))
+    return interval, glyphs, int(el.get("height", "0"))
+
+
+def top_value(data):
+    """The most a fish sells for: its final cost with the best tank's bonus."""
+    costs, bonus = [0.0], [0.0]
+    for _, el in ET.iterparse(os.path.join(data, "fishes.xml")):
+        if el.get("final_cost"):
+            costs.append(float(el.get("final_cost")))
+    for _, el in ET.iterparse(os.path.join(data, "upgrades.xml")):
+        if el.tag == "Aquarium":
+            bonus += [float(v) for k, v in el.attrib.items() if k.startswith("effect_")]
+    return int(max(costs) * (1 + max(bonus) / 100.0))
+
+
+def popups(data, texts, font):
+    """(location, what, box) of every popup that rises over a room's wall."""
+    interval, glyphs, _ = font
+    widest = max("0123456789", key=lambda c: glyphs.get(c, (0, None))[0])
+    sale = "%s +%s" % (texts.get("SELL", ""), widest * len(str(top_value(data))))
+    fast = "%s +%d" % (texts.get("FAST_BONUS", ""), PET_FAST_BONUS)
+    out = []
+    for loc in (1, 2, 3):
+        tanks = [at for _, at in T.TANK_SLOTS[loc]] + TRAINING_SLOTS.get(loc, [])
+        for x, y in tanks:
+            out.append((loc, "the sale popup of the tank at (%d, %d)" % (x, y),
+                        popup_box(font, sale, x + SALE_AT[0], y + SALE_AT[1])))
+        px, py = T.PET_AT[loc]
+        out.append((loc, "the pet's popup", popup_box(font, fast, px + PET_FAST_AT[0], py + PET_FAST_AT[1])))
+    return out
+
+
+def check_name_boards(data, texts, features, fault):
+    """No popup rises over the board with the shop's name: its letters under
+    a popup's would read as one word. `features`: location -> [(name, box)]
+    painted into the room, as check_panel takes them."""
+    try:
+        font = read_font(data)
+    except (OSError, StopIteration, ValueError, ET.ParseError):
+        return  # the main check reports missing fonts
+    for loc, what, (l, t, r, b) in popups(data, texts, font):
+        for name, (bl, bt, br, bb) in features.get(loc, []):
+            if name == "name board" and max(l, bl) < min(r, br) and max(t, bt) < min(b, bb):
+                fault("location %d: %s (%d, %d - %d, %d) rises over the shop's name board at %d, %d - %d, %d"
+                      % (loc, what, l, t, r, b, bl, bt, br, bb))
+
+
+# The gulls fly everywhere over the bonus beach; the sky above its horizon
+# is where they show against the backdrop most. A pixel with every channel
+# at WHITE_FLOOR or more reads as the gulls' own white.
+BONUS_HORIZON = 420
+WHITE_FLOOR = 230
+
+
+def check_gull_sky(data, fault):
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+        path = next(el.get("path") for el in root.iter("Image") if el.get("id") == "BONUS_GAME_LOCATION")
+        sky = np.asarray(Image.open(os.path.join(data, path)).convert("RGB"))[:BONUS_HORIZON]
+    except (OSError, StopIteration, ET.ParseError):
+        return  # the main check reports a missing picture
+    white = (sky >= WHITE_FLOOR).all(axis=-1)
+    if white.any():
+        ys, xs = np.nonzero(white)
+        fault("BONUS_GAME_LOCATION: %d white pixels in the gulls' sky, first at (%d, %d)"
+              % (len(xs), xs[0], ys[0]))
+
+
+# The overlay page: the panel picture's cell is drawn at MESSAGE_AT; its
+# first line (the heading) is drawn with font 0 at TEXT_SIZE from y
+# FIRST_LINE, the next at LINE_STEP below it, centred near PAGE_X. Lower
+# down, at PAGE_ROW, the page shows its plain colour.
+MESSAGE_AT = (182, 7)
+TEXT_SIZE, FIRST_LINE, LINE_STEP = 0.7, 351, 23
+PAGE_X, PAGE_ROW = 505, 430
+# The band keeps this far above the second line's capitals, so that they
+# read as the page's body, not as part of the heading.
+BAND_GAP = 4
+
+
+def glyph_rows(data):
+    """The rows of font 0's cell where capitals start and where the letters
+    stand on their baseline (the last row most glyphs reach)."""
+    found = font_text(data)
+    if not found:
+        return None
+    root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+    el = next(el for el in root.iter("Font"))
+    alpha = np.asarray(Image.open(os.path.join(data, el.get("path"))).convert("RGBA"))[..., 3]
+    height = int(el.get("height"))
+    counts = sum((alpha[k:k + height] > 64).sum(axis=1) for k in range(0, alpha.shape[0] - height + 1, height))
+    rows = np.nonzero(counts > counts.max() * 0.3)[0]
+    return int(rows.min()), int(rows.max())
+
+
+def check_heading_band(data, fault):
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+        path = next(el.get("path") for el in root.iter("Image") if el.get("id") == "MESSAGE")
+        page = np.asarray(Image.open(os.path.join(data, path)).convert("RGB")).astype(int)
+        rows = glyph_rows(data)
+    except (OSError, StopIteration, ET.ParseError):
+        return  # the main check reports a missing picture
+    if rows is None:
+        return
+    cap, base = rows
+    x = PAGE_X - MESSAGE_AT[0]
+    plain = page[PAGE_ROW - MESSAGE_AT[1], x]
+    differs = np.abs(page[:, x] - plain).sum(axis=-1) > 12
+    y = FIRST_LINE - MESSAGE_AT[1]
+    if not differs[y:y + 4].all():
+        fault("MESSAGE: no heading band behind the page's first line at y %d" % FIRST_LINE)
+        return
+    while y < len(differs) and differs[y]:
+        y += 1
+    bottom = y + MESSAGE_AT[1]
+    heading_base = FIRST_LINE + TEXT_SIZE * base
+    second_cap = FIRST_LINE + LINE_STEP + TEXT_SIZE * cap
+    if bottom < heading_base:
+        fault("MESSAGE: the heading band ends at y %d, above the heading's baseline at %.0f" % (bottom, heading_base))
+    if bottom > second_cap - BAND_GAP:
+        fault("MESSAGE: the heading band runs down to y %d, onto the second line's letters from %.0f"
+              % (bottom, second_cap))
+
+
+def check(data, texts, features, fault):
+    check_name_boards(data, texts, features, fault)
+    check_gull_sky(data, fault)
+    check_heading_band(data, fault)

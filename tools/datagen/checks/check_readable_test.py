@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""The data check's rules for what must read over a busy picture, on a copy
+of the shipped data: it passes as shipped; the harbour's name board back
+where the first tank's sale popup swelled over it, white clouds in the
+gulls' sky, and an overlay heading band that runs down onto the second line
+or is gone each give their fault.
+
+    /usr/bin/python3 tools/datagen/checks/check_readable_test.py"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
+
+import check_data  # noqa: E402
+import check_readable  # noqa: E402
+import images  # noqa: E402
+
+SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
+
+
+class ReadableRules(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        for name in os.listdir(SHIPPED):
+            source = os.path.abspath(os.path.join(SHIPPED, name))
+            if name != "Images":
+                os.symlink(source, os.path.join(self.root, name))
+        os.makedirs(os.path.join(self.root, "Images"))
+        for name in os.listdir(os.path.join(SHIPPED, "Images")):
+            os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images", name)), os.path.join(self.root, "Images", name))
+        self.texts = check_data.check_texts(SHIPPED)
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def faults(self, features=None):
+        found = []
+        check_readable.check(self.root, self.texts, images.ROOM_FEATURES if features is None else features, found.append)
+        return found
+
+    def redraw(self, name, paint):
+        """Replaces the copy's picture by the shipped one with `paint` done on it."""
+        path = os.path.join(self.root, "Images", name)
+        img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
+        os.remove(path)
+        paint(img)
+        img.save(path)
+
+    def test_the_shipped_data_passes(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_a_name_board_where_a_popup_rises(self):
+        # The harbour's board where it hung before: the first tank's sale
+        # popup (and the training tank's) swelled over its left end.
+        features = dict(images.ROOM_FEATURES)
+        features[1] = [f for f in features[1] if f[0] != "name board"] + [("name board", (520, 214, 696, 244))]
+        found = self.faults(features)
+        self.assertEqual(len(found), 2, found)
+        self.assertIn("location 1: the sale popup of the tank at (350, 280)", found[0])
+        self.assertIn("rises over the shop's name board at 520, 214 - 696, 244", found[0])
+        self.assertIn("the tank at (370, 300)", found[1])
+        # The city's board touched the first tank's popup by a pixel.
+        features = dict(images.ROOM_FEATURES)
+        features[3] = [f for f in features[3] if f[0] != "name board"] + [("name board", (412, 212, 588, 242))]
+        self.assertEqual([f.split(" (")[0] for f in self.faults(features)],
+                         ["location 3: the sale popup of the tank at"])
+
+    def test_white_clouds_in_the_gulls_sky(self):
+        def cloud(img):
+            ImageDraw.Draw(img).ellipse([300, 60, 380, 110], fill=(255, 255, 255, 255))
+        self.redraw("bonus_game_location.png", cloud)
+        found = self.faults()
+        self.assertEqual(len(found), 1, found)
+        self.assertRegex(found[0], r"BONUS_GAME_LOCATION: \d+ white pixels in the gulls' sky, first at \(3\d\d, 6\d\)")
+
+    def test_a_heading_band_onto_the_second_line_or_none(self):
+        band_colour = []
+
+        def longer(img):
+            x = check_readable.PAGE_X - check_readable.MESSAGE_AT[0]
+            colour = img.getpixel((x, check_readable.FIRST_LINE - check_readable.MESSAGE_AT[1] + 4))
+            band_colour.append(colour)
+            ImageDraw.Draw(img).rectangle([40, 360, 620, 372], fill=colour)
+
+        def gone(img):
+            x = check_readable.PAGE_X - check_readable.MESSAGE_AT[0]
+            page = img.getpixel((x, check_readable.PAGE_ROW - check_readable.MESSAGE_AT[1]))
+            ImageDraw.Draw(img).rectangle([40, 330, 620, 372], fill=page)
+        cases = [(longer, "MESSAGE: the heading band runs down to y 380, onto the second line's letters from 379"),
+                 (gone, "MESSAGE: no heading band behind the page's first line at y 351")]
+        for paint, fault in cases:
+            with self.subTest(fault=fault):
+                self.redraw("message.png", paint)
+                self.assertEqual(self.faults(), [fault])
+
+
+if __name__ == "__main__":
+    unittest.main()
