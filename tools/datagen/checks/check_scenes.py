@@ -2,9 +2,10 @@
 over the overlay panel and the pet choice are readable and stay on their
 picture, comic captions fit their boxes and leave faces free, the rooms'
 windows and tanks show whole in the comic panels, the map keeps
-its islands, dots and names on the screen and apart and the heroine's
-marker off the marks of the levels passed, and every tune is long
-and loops without a jump. check_data.py runs them; check_scenes_test.py
+its islands, dots and names on the screen and apart, the map of every level
+composed as the game draws it leaves every mark and every dot ahead in view,
+its routes read one strand per stretch, and every tune is long and loops
+without a jump. check_data.py runs them; check_scenes_test.py
 tries each rule on a small broken fixture."""
 
 import math
@@ -14,7 +15,7 @@ import subprocess
 import xml.etree.ElementTree as ET
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageFilter
 
 import fonts
 import images as I
@@ -286,19 +287,31 @@ def check_map_edges(picture, fault, windows=MAP_WINDOWS, margin=MAP_EDGE_SEA):
                   % (band, size[0], size[1], xs[0], ys[0]))
 
 
+# What counts as drawn: a pixel of a mark or the marker this opaque or more.
+# Soft rims count too, as they read as part of the picture over the map.
+DRAWN_ALPHA = 24
+
+
 def mark_mask(pic):
     """What shows of a mark picture (RGBA)."""
-    return np.asarray(pic.getchannel("A")) > 64
+    return np.asarray(pic.getchannel("A")) > DRAWN_ALPHA
 
 
-def marks_touch(a, at_a, b, at_b):
-    """Whether the masks a and b, laid at their top-left corners, touch or
-    overlap: a is grown by a pixel, as two marks that touch read as one."""
-    grown = np.zeros((a.shape[0] + 2, a.shape[1] + 2), bool)
-    for dy in range(3):
-        for dx in range(3):
-            grown[dy:dy + a.shape[0], dx:dx + a.shape[1]] |= a
-    dx, dy = at_b[0] - (at_a[0] - 1), at_b[1] - (at_a[1] - 1)
+# Two things drawn on the map keep this many pixels of ground between them:
+# closer, they read as one even on the smaller window the map is scaled to.
+MARK_APART = 2
+
+
+def marks_touch(a, at_a, b, at_b, apart=MARK_APART):
+    """Whether the masks a and b, laid at their top-left corners, come within
+    `apart` pixels of each other: a is grown by that much, as two marks that
+    all but touch read as one."""
+    grown = np.zeros((a.shape[0] + 2 * apart, a.shape[1] + 2 * apart), bool)
+    for dy in range(2 * apart + 1):
+        for dx in range(2 * apart + 1):
+            if math.hypot(dx - apart, dy - apart) <= apart:
+                grown[dy:dy + a.shape[0], dx:dx + a.shape[1]] |= a
+    dx, dy = at_b[0] - (at_a[0] - apart), at_b[1] - (at_a[1] - apart)
     h, w = b.shape
     gh, gw = grown.shape
     if not (-w < dx < gw and -h < dy < gh):
@@ -352,94 +365,224 @@ def marker_frames(sheet, cell=MARKER_CELL, grid=MARKER_GRID):
     return [sheet.crop((c * w, r * h, (c + 1) * w, (r + 1) * h)) for c in range(grid[0]) for r in range(grid[1])]
 
 
-def check_map_marker(frames, small, large, points, firsts, fault, offset=MARKER_OFFSET):
-    """On the map of every level, the heroine's marker standing on the
-    current level leaves the mark of every passed level in view: no frame
-    of it touches one. frames: the marker's frames (RGBA), laid with their
-    top-left corner `offset` left of and above the point."""
-    shown = np.zeros(mark_mask(frames[0]).shape, bool)
+# --- the map as the game draws it at every level ------------------------------
+
+def mark_centre(small):
+    """Where the game's small mark shows its picture, from its cell's corner:
+    the middle of its opaque pixels. The map's dot of a level lies there."""
+    ys, xs = np.nonzero(mark_mask(small))
+    return (float(xs.mean()), float(ys.mean())) if len(xs) else (small.size[0] / 2.0, small.size[1] / 2.0)
+
+
+def dot_radius(px, centre, most=16):
+    """The radius of the map's dot at `centre`, rim included: along rays from
+    its middle, where its fill ends, and the rim's pixels after it (those
+    nearer to the rim's colour than to the ground beyond); of the rays, the
+    lower ones, so that the paths leaving the dot do not count."""
+    h, w = px.shape[:2]
+    cx, cy = centre
+    fill = px[int(round(cy)), int(round(cx))]
+    found = []
+    def along(a, r):
+        x, y = int(round(cx + r * math.cos(a))), int(round(cy + r * math.sin(a)))
+        return px[y, x] if 0 <= x < w and 0 <= y < h else fill
+
+    for k in range(16):
+        ring = [along(k * math.pi / 8, r) for r in range(most + 4)]
+        ends = next((r for r in range(1, most) if np.abs(ring[r] - fill).sum() > 90), most)
+        rim = ring[ends]
+        beyond = ring[ends + 3]
+        out = ends
+        while out < ends + 3 and np.abs(ring[out] - rim).sum() < np.abs(ring[out] - beyond).sum():
+            out += 1
+        found.append(out)
+    # paths leave the dot along a few rays: the lower rays tell its rim
+    return float(np.percentile(found, 30)) - 0.5
+
+
+def map_dots_seen(picture, points, small):
+    """(x, y, radius) of each level's dot as the map picture shows it."""
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    ox, oy = mark_centre(small)
+    return [(x + ox, y + oy, dot_radius(px, (x + ox, y + oy))) for x, y in points]
+
+
+def disc_mask(r):
+    n = int(math.ceil(r))
+    ys, xs = np.mgrid[-n:n + 1, -n:n + 1]
+    return np.hypot(xs, ys) <= r, n
+
+
+def marker_at(frames, point, scale, offset=MARKER_OFFSET):
+    """(mask, top-left corner) of every pixel any frame of the marker shows on
+    the map of the level at `point`, scaled as the game scales it there: the
+    cell's corner `offset` left of and above the point, moved so that the
+    scaled cell keeps its bottom middle."""
+    w, h = frames[0].size
+    shown = np.zeros((h, w), bool)
     for frame in frames:
         shown |= mark_mask(frame)
+    x, y = point
+    corner = (int(x - offset[0] + w / 2.0 * (1 - scale)), int(y - offset[1] + h * (1 - scale)))
+    if scale != 1.0:
+        img = Image.fromarray(shown.astype(np.uint8) * 255).resize((int(round(w * scale)), int(round(h * scale))),
+                                                                    Image.BILINEAR)
+        shown = np.asarray(img) > 0
+    return shown, corner
+
+
+# The marker is drawn smaller over the last levels, where the path runs into
+# the distance.
+MARKER_SCALES = {42: 0.9, 43: 0.8, 44: 0.7, 45: 0.6}
+
+
+def check_map_levels(picture, small, large, frames, points, firsts, fault, scales=None, offset=None):
+    """The map of every level, composed as the game draws it: the marks of
+    the passed levels (large on the first level of a location, 5 px left and
+    6 px higher), the current level's large mark and the heroine's marker
+    over it. Nothing drawn leaves a dot of a level not yet reached covered or
+    touched, and the marker touches no passed level's mark."""
+    scales = MARKER_SCALES if scales is None else scales
+    offset = offset or MARKER_OFFSET
+    dots = map_dots_seen(picture, points, small)
     placed = passed_marks(small, large, points, firsts)
-    for level, (x, y) in enumerate(points):
-        for k, mask, at in placed[:level]:
-            if marks_touch(shown, (x - offset[0], y - offset[1]), mask, at):
-                fault("MAP: at level %d the heroine's marker covers the mark of level %d" % (level + 1, k + 1))
+    for level in range(1, len(points) + 1):
+        x, y = points[level - 1]
+        marker, corner = marker_at(frames, (x, y), scales.get(level, 1.0), offset)
+        drawn = [("the mark of level %d" % (k + 1), mask, at) for k, mask, at in placed[:level - 1]]
+        drawn.append(("its large mark", mark_mask(large), (x - 5, y - 6)))
+        drawn.append(("the heroine's marker", marker, corner))
+        for k in range(level, len(points)):
+            dx, dy, r = dots[k]
+            disc, n = disc_mask(r)
+            at = (int(round(dx)) - n, int(round(dy)) - n)
+            for what, mask, where in drawn:
+                if marks_touch(mask, where, disc, at):
+                    fault("MAP: at level %d %s covers the dot of level %d, not yet reached, at (%d, %d)"
+                          % (level, what, k + 1, dx, dy))
+        for k, mask, at in placed[:level - 1]:
+            if marks_touch(marker, corner, mask, at):
+                fault("MAP: at level %d the heroine's marker covers the mark of level %d" % (level, k + 1))
 
 
-def check_map_paths(dots, lines, clearance, fault, per_location=15):
-    """Each location's path keeps off the dots of the other locations, so
-    that where two locations meet every dot shows whose path it is on.
-    lines: (location, points) per stretch, location 0 for a bridge;
-    clearance(dot): the least distance of the path's middle from it."""
-    for loc, line in lines:
-        if not loc:
+# --- the routes as the map picture draws them ---------------------------------
+
+# Two stretches of route keep this many pixels of ground between them, so
+# that every strand reads as its own; near a dot, where the stretches that end
+# at it draw together, within `STRAND_MEET` of its rim, they may come closer.
+STRAND_GAP = 6
+STRAND_MEET = 8
+# The colours a route is drawn in, and how near a pixel's colour must be.
+ROUTE_COLOURS = [(255, 255, 255)] + [MA.LAND[loc]["path"] for loc in MA.LAND]
+ROUTE_TOLERANCE = 40
+
+
+def route_pixels(picture):
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    out = np.zeros(px.shape[:2], bool)
+    for c in ROUTE_COLOURS:
+        out |= np.abs(px - np.array(c)).max(axis=2) <= ROUTE_TOLERANCE
+    return out
+
+
+def components(mask):
+    """Labels of the 8-connected parts of a mask (0 for none) and their count."""
+    labels = np.zeros(mask.shape, np.int32)
+    h, w = mask.shape
+    count = 0
+    for sy, sx in zip(*np.nonzero(mask)):
+        if labels[sy, sx]:
             continue
-        for k, dot in enumerate(dots):
-            if 1 + k // per_location == loc:
-                continue
-            near = min(math.hypot(dot[0] - ax - t * (bx - ax), dot[1] - ay - t * (by - ay))
-                       for (ax, ay), (bx, by) in zip(line, line[1:]) for t in np.linspace(0.0, 1.0, 21))
-            if near < clearance(dot):
-                fault("MAP: the path of %s runs %.1f px from the dot of level %d, which needs %.1f"
-                      % (LAND_NAMES[loc], near, k + 1, clearance(dot)))
+        count += 1
+        labels[sy, sx] = count
+        todo = [(sy, sx)]
+        while todo:
+            y, x = todo.pop()
+            for ny in (y - 1, y, y + 1):
+                for nx in (x - 1, x, x + 1):
+                    if 0 <= ny < h and 0 <= nx < w and mask[ny, nx] and not labels[ny, nx]:
+                        labels[ny, nx] = count
+                        todo.append((ny, nx))
+    return labels, count
 
 
-def route_samples(dots, lines):
-    """Points every pixel or so along each stretch that show outside the
-    dots (a dot is drawn over the path's ends), with the stretch's number
-    and the length of path before the point."""
+def grow(mask, by):
+    img = Image.fromarray(mask.astype(np.uint8) * 255)
+    return np.asarray(img.filter(ImageFilter.MaxFilter(2 * by + 1))) > 0
+
+
+def dot_stars(route, dots, meet):
+    """For each dot (x, y, radius): the dot and the route pixels joined to it
+    within `meet` of its rim (a mask), and the disc of that reach."""
+    h, w = route.shape
     out = []
-    for k, (_, line) in enumerate(lines):
-        run = 0.0
-        for (ax, ay), (bx, by) in zip(line, line[1:]):
-            length = math.hypot(bx - ax, by - ay)
-            for t in np.arange(0.0, max(length, 1e-9), 1.0):
-                x, y = ax + (bx - ax) * t / max(length, 1e-9), ay + (by - ay) * t / max(length, 1e-9)
-                if all(math.hypot(x - dx, y - dy) > r for dx, dy, r in dots):
-                    out.append((x, y, k, run + t))
-            run += length
-    return np.array(out).reshape(-1, 4)
+    for x, y, r in dots:
+        n = int(math.ceil(r + meet)) + 1
+        x0, y0 = max(0, int(x) - n), max(0, int(y) - n)
+        x1, y1 = min(w, int(x) + n + 1), min(h, int(y) + n + 1)
+        ys, xs = np.mgrid[y0:y1, x0:x1]
+        d = np.hypot(xs - x, ys - y)
+        labels, _ = components((route[y0:y1, x0:x1] | (d <= r + 1)) & (d <= r + meet))
+        star, disc = np.zeros((h, w), bool), np.zeros((h, w), bool)
+        star[y0:y1, x0:x1] = labels == labels[int(round(y)) - y0, int(round(x)) - x0]
+        disc[y0:y1, x0:x1] = d <= r + meet
+        out.append((star, disc))
+    return out
 
 
-def check_map_routes(dots, lines, width, fault):
-    """The path is one line per location: no stretch crosses or runs along
-    another stretch, of its own location or another, nor itself. The
-    middles of two stretches stay `width` and two more pixels apart, so two
-    paths `width` wide keep ground between them; two stretches that meet at
-    a dot are held to it from a path's width beyond the dot's rim, a stretch
-    against itself beyond three such gaps along it. lines: (location,
-    points) per stretch, stretch k from dot k to dot k + 1."""
-    gap = width + 2.0
-    pts = route_samples(dots, lines)
-    xy, k, run = pts[:, :2], pts[:, 2].astype(int), pts[:, 3]
-    near_dot = np.zeros(len(pts), bool)
-    shared = np.full(len(pts), -1)
-    for j, (x, y, r) in enumerate(dots):
-        close = np.hypot(xy[:, 0] - x, xy[:, 1] - y) <= r + width
-        # the samples near a dot that ends their stretch
-        ends = close & ((k == j) | (k == j - 1))
-        shared[ends] = j
-        near_dot |= ends
-    dist = np.hypot(xy[:, None, 0] - xy[None, :, 0], xy[:, None, 1] - xy[None, :, 1])
-    later = k[None, :] > k[:, None]
-    meeting = (k[None, :] == k[:, None] + 1) & near_dot[:, None] & near_dot[None, :] \
-        & (shared[:, None] == shared[None, :])
-    self_far = (k[None, :] == k[:, None]) & (run[None, :] - run[:, None] > 3 * gap)
-    bad = (dist < gap) & ((later & ~meeting) | self_far)
-    closest = {}
-    for a, b in zip(*np.nonzero(bad)):
-        pair = (k[a], k[b])
-        if pair not in closest or dist[a, b] < dist[closest[pair]]:
-            closest[pair] = (a, b)
-    for pair, (a, b) in sorted(closest.items()):
-        d = dist[a, b]
-        what = "crosses" if d < 1.5 else "runs %.1f px from" % d
-        if pair[0] == pair[1]:
-            fault("MAP: the path from level %d to %d %s itself at (%d, %d)" % (pair[0] + 1, pair[0] + 2, what, xy[a, 0], xy[a, 1]))
-        else:
-            fault("MAP: the path from level %d to %d %s the path from level %d to %d at (%d, %d)"
-                  % (pair[0] + 1, pair[0] + 2, what, pair[1] + 1, pair[1] + 2, xy[a, 0], xy[a, 1]))
+def check_map_strands(picture, dots, fault, gap=STRAND_GAP, meet=STRAND_MEET):
+    """The routes read as one line from dot to dot. The map picture's route
+    pixels, cut out `meet` past each dot's rim, make strands; a strand joins
+    the dots (x, y, radius) it runs into inside those circles, and joins no
+    more than two, one level after the other. Two strands keep `gap` pixels
+    of ground apart; two that end at one dot, from twice `meet` past its
+    rim on."""
+    route = route_pixels(picture)
+    stars = dot_stars(route, dots, meet)
+    cut = route.copy()
+    for _, disc in stars:
+        cut &= ~disc
+    labels, count = components(cut)
+    strands = []
+    for c in range(1, count + 1):
+        part = labels == c
+        near = grow(part, 1)
+        ends = [k for k, (star, _) in enumerate(stars, 1) if (near & star).any()]
+        if not ends:
+            continue   # a name's letters, or a stretch's middle cut by a dot it passes
+        if len(ends) > 2 or (len(ends) == 2 and ends[1] != ends[0] + 1):
+            fault("MAP: the route runs into the dots of levels %s together" % ", ".join(map(str, ends)))
+            continue
+        strands.append((c, ends))
+    boxes = {c: (ys.min() - gap, xs.min() - gap, ys.max() + gap + 1, xs.max() + gap + 1)
+             for c, _ in strands for ys, xs in [np.nonzero(labels == c)]}
+    for i, (a, ends_a) in enumerate(strands):
+        reach = None
+        for b, ends_b in strands[i + 1:]:
+            both = ends_a + ends_b
+            shared = set(ends_a) & set(ends_b)
+            # the two halves of a stretch cut where it passes a dot
+            if not shared and max(both) - min(both) <= 1:
+                continue
+            ta, la, ba, ra = boxes[a]
+            tb, lb, bb, rb = boxes[b]
+            if ba <= tb or bb <= ta or ra <= lb or rb <= la:
+                continue
+            reach = grow(labels == a, gap) if reach is None else reach
+            close = reach & (labels == b)
+            # two strands that end at one dot draw together towards it
+            for k in shared:
+                x, y, r = dots[k - 1]
+                n = int(r + 2 * meet) + 1
+                ys, xs = np.mgrid[-n:n + 1, -n:n + 1]
+                y0, x0 = int(round(y)) - n, int(round(x)) - n
+                window = close[max(0, y0):y0 + 2 * n + 1, max(0, x0):x0 + 2 * n + 1]
+                inner = (np.hypot(xs, ys) <= r + 2 * meet)[max(0, -y0):, max(0, -x0):][:window.shape[0], :window.shape[1]]
+                window &= ~inner
+            if close.any():
+                cy, cx = (int(v[0]) for v in np.nonzero(close))
+                fault("MAP: the route from level %s comes within %d px of the route from level %s at (%d, %d): "
+                      "the two read as one" % ("-".join(map(str, ends_a)), gap, "-".join(map(str, ends_b)), cx, cy))
 
 
 # The map marks' cells in ITEMS (left, top, right, bottom).
@@ -495,8 +638,6 @@ def check_map_lands(picture, dots, fault, per_location=15):
 def check_map(data, fault):
     dots = I.map_dots()
     check_map_layout(dots, I.map_label_boxes(), fault)
-    check_map_paths(dots, MA.path_lines(dots), MA.path_clearance, fault)
-    check_map_routes(dots, MA.path_lines(dots), MA.PATH_WIDTH, fault)
     try:
         picture = Image.open(os.path.join(data, "Images", "map.png"))
         items = Image.open(os.path.join(data, "Images", "items.png")).convert("RGBA")
@@ -507,8 +648,9 @@ def check_map(data, fault):
     check_map_lands(picture, dots, fault)
     check_map_marks(items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30), fault)
     check_map_current(items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30), fault)
-    check_map_marker(marker_frames(marker), items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), I.MAP_POINTS, (0, 15, 30),
-                     fault)
+    small, large, frames = items.crop(MAP_MARK), items.crop(MAP_MARK_LARGE), marker_frames(marker)
+    check_map_levels(picture, small, large, frames, I.MAP_POINTS, (0, 15, 30), fault)
+    check_map_strands(picture, map_dots_seen(picture, I.MAP_POINTS, small), fault)
 
 
 # --- tunes ------------------------------------------------------------------

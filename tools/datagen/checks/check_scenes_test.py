@@ -145,14 +145,15 @@ class MapLayout(unittest.TestCase):
 
     def test_marks_of_passed_levels_stay_apart(self):
         """Square marks 10 px wide in a 14 x 12 cell (the large one 16 x 16);
-        marks touching over a pixel read as one."""
+        marks with less than two pixels of ground between them read as one."""
         small = Image.new("RGBA", (14, 12))
         small.paste((255, 214, 90, 255), (2, 1, 12, 11))
         large = Image.new("RGBA", (16, 16))
         large.paste((248, 116, 96, 255), (1, 1, 15, 15))
         cases = [
             ([(10, 10), (30, 10)], (), None),
-            ([(10, 10), (21, 10)], (), None),                        # one clear pixel between
+            ([(10, 10), (22, 10)], (), None),                        # two clear pixels between
+            ([(10, 10), (21, 10)], (), "levels 1 and 2 touch"),     # one
             ([(10, 10), (20, 10)], (), "levels 1 and 2 touch"),     # side by side
             ([(10, 10), (40, 40), (18, 16)], (), "levels 1 and 3 touch"),
             ([(14, 14), (0, 0)], (), None),
@@ -192,72 +193,118 @@ class MapLayout(unittest.TestCase):
                 else:
                     self.assertTrue(any(want in f for f in found), found)
 
-    def test_heroine_marker_leaves_passed_marks_in_view(self):
-        """The marks of the tests above; the marker is a 4 x 20 pin laid 2 px
-        left of and 18 px above the current point, the last of its frames
-        leaning 6 px further right."""
-        small = Image.new("RGBA", (14, 12))
-        small.paste((255, 214, 90, 255), (2, 1, 12, 11))
-        large = Image.new("RGBA", (16, 16))
-        large.paste((248, 116, 96, 255), (1, 1, 15, 15))
-        upright = Image.new("RGBA", (12, 20))
-        upright.paste((40, 150, 210, 255), (2, 0, 6, 20))
-        leaning = Image.new("RGBA", (12, 20))
-        leaning.paste((40, 150, 210, 255), (8, 0, 12, 20))
+
+class MapLevels(unittest.TestCase):
+    """The map of every level composed from its pictures: sand with a white
+    dot (ink rim, radius 3) for each level where its small mark's middle
+    falls; square marks, the small one 9 px wide in a 13 x 11 cell, the large
+    16 x 16; the marker a 4 x 20 pin laid 2 px left of and 18 px above the
+    current point, the last of its frames leaning 6 px further right."""
+    SAND = (238, 214, 148)
+
+    def setUp(self):
+        self.small = Image.new("RGBA", (13, 11))
+        self.small.paste((255, 214, 90, 255), (2, 1, 11, 10))
+        self.large = Image.new("RGBA", (16, 16))
+        self.large.paste((248, 116, 96, 255), (1, 1, 15, 15))
+        self.upright = Image.new("RGBA", (12, 20))
+        self.upright.paste((40, 150, 210, 255), (2, 0, 6, 20))
+        self.leaning = Image.new("RGBA", (12, 20))
+        self.leaning.paste((40, 150, 210, 255), (8, 0, 12, 20))
+
+    def picture(self, points):
+        img = Image.new("RGB", (120, 90), self.SAND)
+        d = ImageDraw.Draw(img)
+        for x, y in points:
+            d.ellipse([x + 3, y + 2, x + 9, y + 8], fill=(255, 255, 255), outline=(22, 34, 58))
+        return img
+
+    def test_cases(self):
+        up = [self.upright]
         cases = [
-            ([(10, 10), (40, 10)], [upright], None),
-            # the mark of level 1 just above level 2's point, where the pin stands
-            ([(10, 10), (10, 30)], [upright], "at level 2 the heroine's marker covers the mark of level 1"),
-            ([(10, 10), (4, 30)], [upright], None),
-            ([(10, 10), (4, 30)], [upright, leaning], "at level 2 the heroine's marker covers the mark of level 1"),
-            ([(10, 30), (10, 10)], [upright], None),                     # level 2 is not passed at level 1
+            ([(10, 60), (60, 60), (100, 20)], up, (), None),
+            # the pin of level 1 over the dot of level 2 above it, as the
+            # marker's head over the city's dot before beach level 26
+            ([(10, 60), (6, 45)], up, (), "at level 1 the heroine's marker covers the dot of level 2, not yet reached"),
+            ([(10, 60), (17, 45)], up, (), None),
+            ([(10, 60), (17, 45)], up + [self.leaning], (),
+             "at level 1 the heroine's marker covers the dot of level 2, not yet reached"),
+            # the current level's large mark over the next dot, 13 px away,
+            # as beach level 27's over city level 32's
+            ([(10, 60), (16, 53)], up, (), "at level 1 its large mark covers the dot of level 2, not yet reached"),
+            # a passed mark over a dot further on
+            ([(10, 60), (60, 20), (17, 64)], up, (), "at level 2 the mark of level 1 covers the dot of level 3"),
+            ([(10, 60), (60, 20), (17, 64)], up, (0,), "at level 2 the mark of level 1 covers the dot of level 3"),
+            # the pin of level 2 through the mark of level 1 above it
+            ([(10, 40), (10, 62)], up, (), "at level 2 the heroine's marker covers the mark of level 1"),
         ]
-        for points, frames, want in cases:
-            with self.subTest(points=points, frames=len(frames)):
-                found = faults(lambda *a: C.check_map_marker(*a, offset=(2, 18)), frames, small, large, points, ())
+        for points, frames, firsts, want in cases:
+            with self.subTest(points=points, frames=len(frames), firsts=firsts):
+                found = faults(lambda *a: C.check_map_levels(*a, scales={}, offset=(2, 18)),
+                               self.picture(points), self.small, self.large, frames, points, firsts)
                 if want is None:
                     self.assertEqual(found, [])
                 else:
                     self.assertTrue(any(want in f for f in found), found)
 
-    def test_each_route_is_one_line(self):
-        """Four dots of radius 3 in a square 40 px wide, the path from each
-        to the next with paths 5 px wide (the middles 7 px apart)."""
-        dots = [(10, 10, 3), (50, 50, 3), (50, 10, 3), (10, 50, 3)]
-        square = [(1, [(10, 10), (50, 10)]), (1, [(50, 10), (50, 50)]), (1, [(50, 50), (10, 50)])]
-        cases = [
-            ([(1, [(10, 10), (50, 50)]), (1, [(50, 50), (50, 10)]), (1, [(50, 10), (10, 50)])],
-             "the path from level 1 to 2 crosses the path from level 3 to 4"),
-            # back along the way it came, as the beach's path doubled back to level 28
-            ([(1, [(10, 10), (50, 50)]), (1, [(50, 50), (14, 12)]), (1, [(14, 12), (10, 50)])],
-             "the path from level 1 to 2 crosses the path from level 2 to 3"),
-            ([(1, [(10, 10), (30, 40), (50, 50)]), (1, [(50, 50), (35, 36), (50, 10)]), (1, [(50, 10), (10, 50)])],
-             "the path from level 1 to 2 runs"),
-            # one stretch looping over itself
-            ([(1, [(10, 10), (40, 40), (40, 20), (20, 40), (50, 50)]), (1, [(50, 50), (50, 10)]), (1, [(50, 10), (10, 50)])],
-             "the path from level 1 to 2 crosses itself"),
-        ]
-        self.assertEqual(faults(C.check_map_routes, [dots[0], dots[2], dots[1], dots[3]], square, 5), [])
-        for lines, want in cases:
-            with self.subTest(want=want):
-                found = faults(C.check_map_routes, dots, lines, 5)
-                self.assertTrue(any(want in f for f in found), found)
+    def test_the_marker_shrinks_at_the_last_levels(self):
+        """Level 2's pin reaches the dot of level 3 drawn whole, not when the
+        game draws it at half its size, standing on the same foot."""
+        points = [(10, 70), (60, 70), (60, 50)]
+        for scale, want in ((1.0, True), (0.5, False)):
+            with self.subTest(scale=scale):
+                found = faults(lambda *a: C.check_map_levels(*a, scales={2: scale}, offset=(2, 18)),
+                               self.picture(points), self.small, self.large, [self.upright], points, ())
+                self.assertEqual(any("at level 2 the heroine's marker covers the dot of level 3" in f for f in found),
+                                 want, found)
 
-    def test_paths_keep_off_the_dots_of_other_locations(self):
-        """Two harbour levels (two levels a location) with the beach's dot
-        (level 3) between them, and the harbour's path from one to the other."""
-        dots = [(10, 50, 5), (110, 50, 5), (60, 50, 5)]
-        clearance = lambda d: d[2] + 4.5
+    def test_dots_are_measured_on_the_picture(self):
+        img = self.picture([(40, 40)])
+        d = ImageDraw.Draw(img)
+        d.line([(46, 45), (100, 45)], fill=(255, 255, 255), width=4)   # a path leaving the dot
+        (x, y, r), = C.map_dots_seen(img, [(40, 40)], self.small)
+        self.assertEqual((x, y), (46, 45))
+        self.assertTrue(3 <= r <= 4, r)
+
+
+class MapStrands(unittest.TestCase):
+    """Routes drawn 4 px wide in the beach's colour on sand between white
+    dots of radius 3 with a rim of that colour."""
+    SAND = (238, 214, 148)
+    PATH = C.MA.LAND[2]["path"]
+
+    def picture(self, dots, lines):
+        img = Image.new("RGB", (160, 100), self.SAND)
+        d = ImageDraw.Draw(img)
+        for line in lines:
+            d.line(line, fill=self.PATH, width=4, joint="curve")
+        for x, y in dots:
+            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=self.PATH)
+        return img
+
+    def test_cases(self):
+        three = [(15, 50), (145, 50), (80, 52)]
+        back = [three[1], (130, 85), (80, 85), three[2]]
+        # a hairpin: out to level 2 and back, the strands this far apart
+        hairpin = lambda apart: ([(15, 40), (145, 45), (60, 40 + apart)],
+                                 [[(15, 40), (30, 30), (110, 30), (145, 45)],
+                                  [(145, 45), (110, 30 + apart), (70, 30 + apart), (60, 40 + apart)]])
         cases = [
-            ([(1, [(10, 50), (110, 50)])], "runs 0.0 px from the dot of level 3"),
-            ([(1, [(10, 50), (60, 44), (110, 50)])], "level 3"),            # bent, but not enough
-            ([(1, [(10, 50), (60, 38), (110, 50)])], None),
-            ([(0, [(10, 50), (110, 50)])], None),                           # a bridge joins two lands
+            (three, [[three[0], (80, 36), three[1]], back], None),
+            # the stretch from 1 to 2 runs over the dot of level 3, as the
+            # beach's path ran over the city's first dot
+            (three, [[three[0], three[1]], back], "runs into the dots of levels 1, 3 together"),
+            (three, [[three[0], (80, 47), three[1]], back], "runs into the dots of levels 1, 3 together"),
+            hairpin(30) + (None,),
+            # the strands at the city gate, 8 px apart: out and back run together
+            hairpin(8) + ("runs into the dots of levels 1, 2, 3 together",),
+            # a stretch beside another one that does not meet it
+            ([(15, 30), (145, 30), (15, 38), (145, 38)],
+             [[(15, 30), (145, 30)], [(15, 38), (145, 38)]], "the route from level 1-2 comes within 6 px"),
         ]
-        for lines, want in cases:
-            with self.subTest(lines=lines):
-                found = faults(lambda d, l, c, f: C.check_map_paths(d, l, c, f, per_location=2),
-                               dots, lines, clearance)
+        for dots, lines, want in cases:
+            with self.subTest(dots=dots, lines=lines):
+                found = faults(C.check_map_strands, self.picture(dots, lines), [(x, y, 3.5) for x, y in dots])
                 if want is None:
                     self.assertEqual(found, [])
                 else:

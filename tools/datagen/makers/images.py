@@ -826,17 +826,21 @@ MAP_TITLE = ("Map", (110, 36))
 # its top-left corner on the level's point (the large one 5 px left and 6 px
 # higher), so the dot and the mark share this centre.
 MAP_MARK_CENTRE = (15, 12)
-# Small marks stay this small so that the two closest points (beach level 27
-# and city level 32, 11 px apart across and 7 down) give two marks apart.
-MAP_MARK_RADIUS = 6
-MAP_DOT_RADIUS = 5
+# Marks stay this small inside their cells, transparent around them, so that
+# the two closest points (beach level 27 and city level 32, 13 px apart) give
+# two marks apart, and a level's large mark leaves the dot beside it free.
+MAP_MARK_SIZE = 10
+MAP_DOT_RADIUS = 3
+# The dots of the first level of each location: coral, a little larger.
+MAP_FIRST_DOT_RADIUS = 4
 
 
 def map_dots():
     """The level dots of the map picture as (centre x, centre y, radius): the
     middle of the map mark the game lays on each passed level."""
     cx, cy = MAP_MARK_CENTRE
-    return [(x + cx, y + cy, 14 if k in (0, 15, 30) else MAP_DOT_RADIUS) for k, (x, y) in enumerate(MAP_POINTS)]
+    return [(x + cx, y + cy, MAP_FIRST_DOT_RADIUS if k in (0, 15, 30) else MAP_DOT_RADIUS)
+            for k, (x, y) in enumerate(MAP_POINTS)]
 
 
 def map_label_boxes():
@@ -865,14 +869,13 @@ def map_screen():
     # a plank bridge where the path leaves one location's island for the next
     for loc, line in lines:
         if not loc:
-            d.line(line, fill=rgba(PAL["wood_dark"]), width=13)
+            d.line(line, fill=rgba(PAL["wood_dark"]), width=9)
     for loc, line in lines:
         d.line(line, fill=rgba(MA.LAND[loc]["path"] if loc else PAL["white"]), width=MA.PATH_WIDTH, joint="curve")
     for k, (x, y, r) in enumerate(dots):
         rim = MA.LAND[MA.location_of(k)]["rim"]
-        d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if r > 9 else PAL["white"]), outline=rgba(rim), width=2)
-        if r > 9:   # a lit upper left on the first days' big dots
-            d.ellipse([x - r * 0.55, y - r * 0.6, x - r * 0.05, y - r * 0.15], fill=rgba(shade(PAL["coral"], 1.35)))
+        first = k in (0, 15, 30)
+        d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if first else PAL["white"]), outline=rgba(rim))
     img = L.layer_shadow(img, layer, (2, 3), 1.5, 0.3)
     d = ImageDraw.Draw(img)
     for text, (x, y) in MAP_LABELS:
@@ -1406,23 +1409,23 @@ def sticker(w, h, kind):
 def map_mark(w, h):
     """The small star the map lays on a passed level, centred on its dot."""
     img = new(w, h)
-    size = 2 * MAP_MARK_RADIUS + 1
+    size = MAP_MARK_SIZE
     img.alpha_composite(P.star(size, size, inner=0.5, outline=1),
                         (MAP_MARK_CENTRE[0] - size // 2, MAP_MARK_CENTRE[1] - size // 2))
     return img
 
 
 # The large mark's star (centre x, centre y and size in its 40 x 35 cell),
-# on the first level of each location and the current one. Its centre lies
-# 4 px right of the dot's (20, 18): at city level 32 the star stays clear of
-# the mark of beach level 27, 13 px down and left.
-MAP_MARK_LARGE_STAR = (24, 18, 28)
+# on the first level of each location and the current one, centred on the
+# dot. Its points stand up, so a notch faces the mark of beach level 27 seen
+# from city level 32 and the dot of 32 seen from 27, 13 px away.
+MAP_MARK_LARGE_STAR = (20, 18, 15)
 
 
 def map_mark_large(w, h):
     img = new(w, h)
     x, y, size = MAP_MARK_LARGE_STAR
-    img.alpha_composite(P.star(size, size, PAL["coral"]), (x - size // 2, y - size // 2))
+    img.alpha_composite(P.star(size, size, PAL["coral"], inner=0.5, outline=1), (x - size // 2, y - size // 2))
     return img
 
 
@@ -2074,54 +2077,50 @@ def shadow_part():
     return img
 
 
-# The heroine's marker on the map: a pin with her portrait on its head,
-# stuck in the current level's large mark. The game lays the marker's cell
-# with its top-left corner 2 px left of and 103 px above the level's point,
-# so the dot's middle lies at (17, 115) in the cell. The pin leans right, its
-# point on the large mark right of the dot and its head high, so that it
-# covers neither the marks left of and above the dot nor those just below.
-MARKER_POINT = (31, 107)
-MARKER_HEAD = (20, 22, 17)     # centre x, centre y and radius of the head
+# The heroine's marker on the map: a balloon with her face, its string tied
+# to the current level's large mark. The game lays the marker's cell with its
+# top-left corner 2 px left of and 103 px above the level's point, so the
+# dot's middle lies at (17, 115) in the cell. Near the city gate and along
+# the routes other levels' dots and marks fall inside the cell at every
+# level; the balloon is small and floats up and left, and its string winds
+# through the gaps between them.
+MARKER_STRING = [(15, 109), (11, 96), (10, 80), (5.5, 67), (8, 58)]
+MARKER_STRING_WIDTH = 1.5
+MARKER_HEAD = (9, 50, 8)       # centre x, centre y and radius of the balloon
 MARKER_RING = (40, 150, 210)   # her dress
 
 
 def marker_pin(w, h, bob):
-    """One frame of the marker: the head raised by `bob` pixels, the point
-    where it is."""
+    """One frame of the marker: the balloon raised by `bob` pixels, the
+    string's knot where it is."""
     s = 4
     img = new(w * s, h * s)
     d = ImageDraw.Draw(img)
     hx, hy, hr = MARKER_HEAD
     hy -= bob
-    px, py = MARKER_POINT
     ink = rgba(PAL["ink"])
-    # the needle: steel, lit on its left edge
-    top = (hx + hr * 0.55, hy + hr * 0.8)
-    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=ink, width=4 * s)
-    d.line([(top[0] * s, top[1] * s), (px * s, py * s)], fill=rgba((200, 206, 214)), width=2 * s)
-    # the head: a ring in her dress's blue, her face inside, lit from the upper left
-    d.ellipse([(hx - hr) * s, (hy - hr) * s, (hx + hr) * s, (hy + hr) * s], fill=rgba(MARKER_RING), outline=ink, width=2 * s)
-    d.arc([(hx - hr + 2) * s, (hy - hr + 2) * s, (hx + hr - 2) * s, (hy + hr - 2) * s], 150, 290,
-          fill=rgba(shade(MARKER_RING, 1.4)), width=2 * s)
-    fr = hr - 4.0
+    string = MARKER_STRING[:-1] + [(MARKER_STRING[-1][0], MARKER_STRING[-1][1] - bob)]
+    line = [(x * s, y * s) for x, y in MA.smooth(string)]
+    d.line(line, fill=ink, width=round(MARKER_STRING_WIDTH * s), joint="curve")
+    # the balloon: a ring in her dress's blue, her face inside, lit from the upper left
+    d.ellipse([(hx - hr) * s, (hy - hr) * s, (hx + hr) * s, (hy + hr) * s], fill=rgba(MARKER_RING), outline=ink, width=s)
+    fr = hr - 2.0
     d.ellipse([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr) * s], fill=rgba(PAL["hair"]))
     d.ellipse([(hx - fr * 0.72) * s, (hy - fr * 0.45) * s, (hx + fr * 0.72) * s, (hy + fr * 0.95) * s], fill=rgba(PAL["skin"]))
     d.chord([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr * 0.4) * s], 190, 350, fill=rgba(PAL["hair"]))
     for side in (-1, 1):
         ex = hx + side * fr * 0.33
-        d.ellipse([(ex - 0.9) * s, (hy + fr * 0.1) * s, (ex + 0.9) * s, (hy + fr * 0.1 + 2.2) * s], fill=ink)
+        d.ellipse([(ex - 0.7) * s, (hy + fr * 0.1) * s, (ex + 0.7) * s, (hy + fr * 0.1 + 1.8) * s], fill=ink)
     d.arc([(hx - fr * 0.3) * s, (hy + fr * 0.3) * s, (hx + fr * 0.3) * s, (hy + fr * 0.7) * s], 20, 160, fill=ink, width=s)
-    d.ellipse([(hx + fr * 0.35) * s, (hy - fr * 0.95) * s, (hx + fr * 0.95) * s, (hy - fr * 0.4) * s],
-              fill=rgba(PAL["red"]), outline=ink, width=s)
-    # a glint on the ring, where the light strikes it
-    d.ellipse([(hx - hr * 0.75) * s, (hy - hr * 0.75) * s, (hx - hr * 0.45) * s, (hy - hr * 0.45) * s], fill=rgba(PAL["white"]))
+    # a glint on the balloon, where the light strikes it
+    d.ellipse([(hx - hr * 0.8) * s, (hy - hr * 0.8) * s, (hx - hr * 0.45) * s, (hy - hr * 0.45) * s], fill=rgba(PAL["white"]))
     return img.resize((w, h), Image.LANCZOS)
 
 
 def pelka_map():
     def paint(w, h, k):
-        # the head bobs gently while the point stays stuck in the map
-        return marker_pin(w, h, round(1.5 + 1.5 * math.sin(k * 2 * math.pi / 16)))
+        # the balloon bobs gently while the string stays tied to the mark
+        return marker_pin(w, h, round(0.5 + 0.5 * math.sin(k * 2 * math.pi / 16)))
     return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, paint)
 
 

@@ -28,7 +28,7 @@ LAND = {
             rim=(150, 72, 48)),
     3: dict(ground=(176, 174, 166), coast=(112, 110, 104), dots=(142, 140, 134), path=PAL["white"], rim=PAL["ink"]),
 }
-PATH_WIDTH = 5
+PATH_WIDTH = 4
 # The least room between a path and the rim of another location's dot.
 PATH_CLEAR = 2
 SHALLOW = PAL["water"]
@@ -138,19 +138,22 @@ def _point_distance(p, line):
 
 
 # Bends (points the path passes through) of the stretches that cannot run
-# straight, by the 0-based number of the stretch's first level. Where the
-# beach's last days wind beside the city's first, the stretch to level 27
-# runs between the city's path and the dots of levels 28 and 29, the one
-# from 27 to 28 below it and the one on to 29 leaves 28 downwards, so that
-# the beach's path stays one line.
+# straight, by the 0-based number of the stretch's first level. Near the city
+# gate the beach's last days wind between the city's first: the stretch to
+# level 27 arches over 28 and comes to 27 under the city's 32, the one on to
+# 28 runs below it, the one to 29 turns down round 29's east, and the one to
+# 30 sags below, each a mark's width from the next; the city's path from 31
+# to 32 rises over 27.
 BENDS = {
-    25: [(440, 281), (392, 271), (360, 269), (329, 281), (303, 296)],
-    26: [(287, 304), (305, 305), (324, 296), (342, 288)],
-    27: [(352, 302)],
+    25: [(440, 283), (385, 274), (357, 273), (333, 280), (314, 289), (300, 295)],
+    26: [(287, 303), (298, 308), (314, 305), (335, 298), (348, 293)],
+    27: [(364, 300), (352, 312)],
+    28: [(301, 325)],
+    30: [(276, 279)],
 }
 
 
-def _smooth(points, n=8):
+def smooth(points, n=8):
     """A Catmull-Rom curve through the points, n samples per span."""
     ext = [points[0]] + list(points) + [points[-1]]
     out = [points[0]]
@@ -180,7 +183,7 @@ def path_lines(dots):
         loc = location_of(k) if location_of(k) == location_of(k + 1) else 0
         others = [d for j, d in enumerate(dots) if loc and location_of(j) != loc]
         if k in BENDS:
-            out.append((loc, _smooth([a] + BENDS[k] + [b])))
+            out.append((loc, smooth([a] + BENDS[k] + [b])))
             continue
         line = [a, b]
         near = [d for d in others if _point_distance(d, line) < path_clearance(d)]
