@@ -264,42 +264,59 @@ class OutlineThreshold(unittest.TestCase):
 
 class FeetUnderShoes(unittest.TestCase):
     """The shoes are painted on sheets of their own from footwear's idea of
-    where her feet stand; the figure's posture (the hips over one leg, the
-    body turned or leaning) must leave her feet there."""
-    ROW = 220   # a few pixels above the ends of her legs
+    where her feet stand and how high a step lifts them; the figure's
+    posture (the hips over one leg, the body turned, leaning or rising in
+    the step) must end her legs at those ankles."""
 
-    def legs(self, picture):
-        """The opaque runs across ROW: (first, last) x."""
-        row = np.asarray(picture.getchannel("A"))[self.ROW] >= 128
-        edges = np.flatnonzero(np.diff(np.concatenate([[0], row.astype(int), [0]])))
+    def runs(self, picture, row):
+        """The opaque runs across a row: (first, last) x."""
+        line = np.asarray(picture.getchannel("A"))[int(round(row))] >= 128
+        edges = np.flatnonzero(np.diff(np.concatenate([[0], line.astype(int), [0]])))
         return list(zip(edges[::2], edges[1::2] - 1))
 
-    def assert_feet(self, picture, offsets, what):
+    def assert_feet(self, picture, feet, what):
         mid = anims.HERO_W / 2
-        want = [mid + o for o in offsets]
-        runs = self.legs(picture)
-        self.assertTrue(runs, what)
-        for x in want:
-            self.assertTrue(any(a - 1 <= x <= b + 1 for a, b in runs), "%s: no leg at x %.1f in %s" % (what, x, runs))
-        for a, b in runs:
-            if b - a < 16:   # one leg, not two side by side
-                self.assertTrue(any(abs((a + b) / 2 - x) <= 2 for x in want),
-                                "%s: a leg at %d-%d, the shoes at %s" % (what, a, b, want))
+        for dx, lift in feet:
+            x, row = mid + dx, anims.SOLE_Y - lift - anims.ANKLE
+            runs = self.runs(picture, row)
+            hit = [(a, b) for a, b in runs if a - 1 <= x <= b + 1]
+            self.assertTrue(hit, "%s: no ankle at x %.1f, y %.1f in %s" % (what, x, row, runs))
+            for a, b in hit:
+                if b - a < 12:   # one ankle, not two side by side
+                    self.assertLessEqual(abs((a + b) / 2 - x), 2, "%s: an ankle at %d-%d, the shoe at %.1f"
+                                         % (what, a, b, x))
+            # below the ankle the leg ends: the shoe shows the foot
+            self.assertFalse([r for r in self.runs(picture, anims.SOLE_Y - lift - 2) if r[0] - 1 <= x <= r[1] + 1],
+                             "%s: the leg at x %.1f reaches down into the shoe" % (what, x))
 
     def test_standing_poses(self):
         for pose in ("stand", "glance", "hold", "work", "scrub", "serve"):
             with self.subTest(pose=pose):
                 self.assert_feet(anims.heroine(pose, 0.25, layer="body", outline=False),
-                                 footwear.foot_offsets(0, 0), pose)
+                                 footwear.feet(0, 0), pose)
 
-    def test_every_walking_view_and_step(self):
+    def test_every_walking_view_and_frame(self):
         first_walk = len(footwear.STAND_BODY_X)
         for view in range(5):
             clip = first_walk + footwear.WALK_VIEWS.index(view)
-            for step in range(4):
-                with self.subTest(view=view, step=step):
-                    picture = anims.heroine("walk", step / 4.0, view, layer="body", outline=False)
-                    self.assert_feet(picture, footwear.foot_offsets(clip, 2 * step), "view %d step %d" % (view, step))
+            for frame in range(15):
+                with self.subTest(view=view, frame=frame):
+                    pose = footwear.walk_pose(frame)
+                    picture = anims.heroine("walk", pose / footwear.WALK_POSES, view, layer="body", outline=False)
+                    self.assert_feet(picture, footwear.feet(clip, frame), "view %d frame %d" % (view, frame))
+
+    def test_a_walk_steps(self):
+        # In every view the feet move through the stride and one of them
+        # leaves the floor: no frame repeats the one before it, and every
+        # run of frames lifts each foot.
+        first_walk = len(footwear.STAND_BODY_X)
+        for view in range(5):
+            clip = first_walk + footwear.WALK_VIEWS.index(view)
+            with self.subTest(view=view):
+                steps = [footwear.feet(clip, k) for k in range(15)]
+                self.assertTrue(all(a != b for a, b in zip(steps, steps[1:])))
+                for foot in (0, 1):
+                    self.assertGreater(max(s[foot][1] for s in steps), 3)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ import math
 
 from PIL import Image, ImageDraw, ImageFilter
 
+import footwear as FW
 import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, save_png, write_text
@@ -242,6 +243,11 @@ HERO_FW = 2 * HERO_HOT[0] + HERO_W
 # The ink line around her whole figure, in pixels: the floors are as light as
 # her skin and dress, and without it her legs melt into them.
 HERO_OUTLINE = 2
+# Where her soles stand in the cell, and how far above them her legs end:
+# the shoes of the footwear sheets, drawn under her, take the foot from the
+# ankle down.
+SOLE_Y = FW.FIGURE_SOLE
+ANKLE = 14
 
 
 
@@ -261,6 +267,65 @@ def _limb(d, k, points, width, colour):
         for x, y in pts:
             rr = w * k / 2
             d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=c)
+
+
+def _tapered(d, k, points, radii, colour):
+    """An inked limb through points (design pixels times k), its width
+    running from radii[0] at the first point to radii[-1] at the last: a
+    round upper arm that thins to the wrist, or a thigh to the ankle."""
+    pts = [(x * k, y * k) for x, y in points]
+    for grow, c in ((1.3, INK), (0.0, colour)):
+        for (x0, y0), (x1, y1), r0, r1 in zip(pts, pts[1:], radii, radii[1:]):
+            r0, r1 = (r0 + grow) * k, (r1 + grow) * k
+            dx, dy = x1 - x0, y1 - y0
+            n = math.hypot(dx, dy) or 1.0
+            nx, ny = -dy / n, dx / n
+            d.polygon([(x0 + nx * r0, y0 + ny * r0), (x1 + nx * r1, y1 + ny * r1),
+                       (x1 - nx * r1, y1 - ny * r1), (x0 - nx * r0, y0 - ny * r0)], fill=c)
+        for (x, y), r in zip(pts, radii):
+            rr = (r + grow) * k
+            d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=c)
+
+
+def _hand(d, k, wrist, toward, holding, colour):
+    """A hand at the end of the forearm that runs to `wrist` from `toward`:
+    an open hand with its thumb, or a fist curled round what it holds."""
+    wx, wy = wrist
+    ux, uy = wx - toward[0], wy - toward[1]
+    n = math.hypot(ux, uy) or 1.0
+    ux, uy = ux / n, uy / n
+    px, py = -uy, ux
+    if px < 0:  # the thumb on the side towards her middle line, up
+        px, py = -px, -py
+
+    def blob(cx, cy, a, b, fill, ink=True):
+        # an ellipse with half-axes a along the forearm and b across it
+        pts = []
+        for t in range(0, 360, 20):
+            c, s_ = math.cos(math.radians(t)), math.sin(math.radians(t))
+            pts.append(((cx + ux * a * c + px * b * s_) * k, (cy + uy * a * c + py * b * s_) * k))
+        if ink:
+            d.polygon(pts, fill=INK)
+            inner = []
+            for t in range(0, 360, 20):
+                c, s_ = math.cos(math.radians(t)), math.sin(math.radians(t))
+                inner.append(((cx + ux * (a - 1.1) * c + px * (b - 1.1) * s_) * k,
+                              (cy + uy * (a - 1.1) * c + py * (b - 1.1) * s_) * k))
+            d.polygon(inner, fill=fill)
+        else:
+            d.polygon(pts, fill=fill)
+
+    if holding:
+        blob(wx + ux * 3.2, wy + uy * 3.2, 4.6, 4.4, colour)
+        # the curled fingers' creases
+        for t in (-1.6, 0.9):
+            a = (wx + ux * 4.5 + px * t - uy * 0, wy + uy * 4.5 + py * t)
+            d.line([((a[0] - px * 0.2 + ux * 2.6) * k, (a[1] - py * 0.2 + uy * 2.6) * k),
+                    ((a[0] + ux * 0.6) * k, (a[1] + uy * 0.6) * k)], fill=INK, width=max(1, int(0.8 * k)))
+        blob(wx + ux * 1.5 + px * 3.4, wy + uy * 1.5 + py * 3.4, 2.6, 1.9, colour)
+    else:
+        blob(wx + ux * 4.2, wy + uy * 4.2, 5.6, 3.6, colour)
+        blob(wx + ux * 2.2 + px * 3.2, wy + uy * 2.2 + py * 3.2, 2.9, 1.7, colour)
 
 
 def _elbow(shoulder, hand, side, reach=25.0):
@@ -291,8 +356,10 @@ def _posture(pose, phase, view):
     # where they must keep the sheets small.
     swing = math.sin(phase * 2 * math.pi)
     if pose == "walk":
-        # facing sideways she leans into the walk
-        return (0.0, 0.0), (-2.0 if view == 1 else 0.0), 0.0, 0
+        # facing sideways she leans into the walk; she rises as one leg
+        # passes the other
+        rise = FW.gait(view, phase * FW.WALK_POSES)[1]
+        return (0.0, -rise), (-2.0 if view == 1 else 0.0), 0.0, 0
     if pose == "hold":
         # braced against the load: from the side she leans back with her
         # hips forward; from the front she stands as she does at rest
@@ -308,7 +375,7 @@ def _posture(pose, phase, view):
     return (0.0, 0.0), 0.0, 0.0, 0
 
 
-def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False):
+def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False, grips=None):
     """pose: 'stand', 'walk', 'work' (a quick reach into a tank), 'scrub' (the
     long work: the arm circling at chest height), 'serve' (bent towards the
     pet's bowl, the serving hand low), 'cheer', 'glance', 'hold'; direction 0
@@ -320,7 +387,12 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     hands: (first, second) held flags for the arms; the first hand is the
     left one on the picture when she faces down.
     outline: False leaves off the ink line around the figure and its light.
-    mirror: the figure facing the other way, lit like every other."""
+    mirror: the figure facing the other way, lit like every other.
+    grips: {hand: (x, y)} where a full hand holds what it carries, in
+    pixels of the cell (before mirroring): the game draws the carried
+    pictures at places of its own, and her hands go there.
+    Walking, phase is the pose of one stride: footwear.gait tells where
+    her feet are, and the footwear sheets put her shoes there."""
     if hands is None:
         hands = (True, True) if (pose == "hold" or hold) else (False, False)
     with_body = layer in ("all", "body", "nofront")
@@ -380,6 +452,8 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             return ax + 22 + 3.3 * swing, 157 + 7.9 * swing
         if pose == "cheer" or working:
             return ax + side * 13.2, 31.4 + 10.5 * swing
+        if hands[i] and grips and i in grips:
+            return grips[i]
         if hands[i] and pose == "hold":
             # held in front of her, where the carried pictures facing down
             # lie (x 4-72, y 90-126 of her box, the mirrored pose included)
@@ -419,9 +493,12 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                 elbow = (mx + bend * (3.5 + 2.5 * fwd), my - 1) if view != 1 else (mx - 3, my)
             else:
                 elbow = _elbow(sh, hand, bend)
-            _limb(d, k, [sh, elbow, hand], 5.6, skin)
-            hx, hy2 = hand
-            d.ellipse([(hx - 4.2) * k, (hy2 - 4.6) * k, (hx + 4.2) * k, (hy2 + 4.6) * k], fill=skin, outline=INK, width=max(1, int(k)))
+            # the forearm ends at the wrist, short of the hand's middle
+            fx, fy = hand[0] - elbow[0], hand[1] - elbow[1]
+            n = math.hypot(fx, fy) or 1.0
+            wrist = (hand[0] - fx / n * 3.5, hand[1] - fy / n * 3.5)
+            _tapered(d, k, [sh, elbow, wrist], [4.2, 3.3, 2.5], skin)
+            _hand(d, k, wrist, elbow, bool(hands[i]) or pose == "serve" and side == 1, skin)
 
     def sleeves(d, k):
         for sx, sy in (shoulders()[1],) if view == 1 else shoulders().values():
@@ -450,27 +527,32 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
 
     def legs(d, W, H):
         # from the front they part and close, from the side and the
-        # three-quarter views they stride forward and back; the feet stay
-        # where the shoes are painted, the hips follow the body
+        # three-quarter views they stride forward and back; the ankles stand
+        # where the footwear sheets put her shoes, the hips follow the body
         k = W / HERO_W
+        if pose == "walk":
+            feet = FW.gait(view, phase * FW.WALK_POSES)[0]
+        else:
+            feet = FW.feet(0, 0)
+        # the far leg first: from the side the one on the picture's left
         for side in (-1, 1):
-            if pose == "walk" and direction in (1, 3, 4):
-                stride = {1: 0.14, 3: 0.09, 4: 0.09}[direction]
-                lx, top = W * 0.5 + side * swing * W * stride, W * 0.5 + side * W * 0.04
+            dx, lift = feet[0 if side == -1 else 1]
+            if pose == "walk" and view in (1, 3, 4):
+                hip_x = cx + side * 4.4
             else:
-                lx = W * 0.5 + side * W * 0.1 + (swing * side * W * 0.08 if pose == "walk" else 0)
-                top = W * 0.5 + side * W * 0.08
-            hip = (top + shift_x * k, H * 0.6 + shift_y * k)
-            foot = (lx, H * 0.86)
-            # the free leg bends at the knee, towards the other one; walking
-            # sideways, the leg behind her bends as it pushes off
+                hip_x = cx + side * 8.8
+            hip = (hip_x + shift_x, HERO_H * 0.6 + shift_y)
+            ankle = (cx + dx, SOLE_Y - lift - ANKLE)
+            # the free leg bends at the knee, towards the other one; a lifted
+            # foot bends its knee forward (outward from the front)
             bend = 0.0
             if weight and side != weight:
                 bend = -side * 2.2
-            elif pose == "walk" and direction == 1 and side * swing < -0.3:
-                bend = 2.0 * abs(swing)
-            knee = ((hip[0] + foot[0]) / 2 + bend * k, (hip[1] + foot[1]) / 2)
-            d.line([hip, knee, foot], fill=skin, width=int(W * 0.1), joint="curve")
+            if lift > 0.5:
+                bend += (0.9 * lift) if view in (1, 3, 4) else side * 0.45 * lift
+            knee = ((hip[0] + ankle[0]) / 2 + bend, (hip[1] + ankle[1]) / 2 - 0.3 * lift)
+            colour = rgba(shade(PAL["skin"], 0.9)) if (view == 1 and side == -1) else skin
+            _tapered(d, k, [hip, knee, ankle], [5.6, 4.0, 3.1], colour)
 
     def dress_body(d, k):
         P_ = lambda pts: [(x * k, y * k) for x, y in pts]
@@ -656,8 +738,71 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
 RUN_VIEW = {0: 0, 1: 3, 2: 1, 3: 4, 4: 2}
 
 
-def walk_phase(f):
-    return (f % 15) // 2 % 4
+# The game draws what her hands carry at places of its own, by direction
+# (0 down .. 7 down-left) and hand, in her box; the arms layers that play
+# with full hands put a hand there. Each is the middle of what every carried
+# picture of that hand and direction covers, a little above its bottom.
+ITEM_GRIPS = [[(21, 115), (52, 118), (75, 108), (81, 93), (59, 73), (28, 77), (3, 84), (-4, 102)],
+              [(58, 115), (80, 103), (75, 85), (53, 78), (23, 73), (2, 93), (3, 108), (24, 118)]]
+# The game's offsets of the walking layers by direction, and of a clip that
+# shows the straight-down or straight-up frames mirrored; and of the holding
+# clips, plain and mirrored.
+WALK_OFFSETS = [(-112, -25), (-114, -26), (-115, -25), (-112, -23), (-111, -21), (-105, -23), (-106, -24),
+                (-108, -25)]
+WALK_MIRRORED = {0: (-108, -25), 4: (-107, -21)}
+HOLD_OFFSET, HOLD_MIRRORED = (-111, -25), (-107, -25)
+
+
+def _in_cell(box, offset, mirrored):
+    """Where a point of her box lies in a frame cell drawn at the offset."""
+    x0, y0 = offset[0] + HERO_HOT[0], offset[1] + HERO_HOT[1]
+    if mirrored:
+        return x0 + HERO_W - 1 - box[0], box[1] - y0
+    return box[0] - x0, box[1] - y0
+
+
+def _grip(uses):
+    """The mean place in the cell of the carried pictures one hand of a frame
+    meets: uses are (carrying hand, direction, offset, mirrored)."""
+    pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored in uses]
+    return sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
+
+
+def walk_grips(d, hands):
+    """{picture hand: place} for the walking arms facing direction d with
+    hands (first full, second full), as painted (before any mirroring):
+    the game shows the pictures of one full hand mirrored for the other
+    hand in the mirrored direction, and those of both hands mirrored in the
+    directions to the left."""
+    back = (8 - d) % 8
+    mirrored_offset = WALK_MIRRORED.get(back, WALK_OFFSETS[back])
+    out = {}
+    for i in (0, 1):
+        if not hands[i]:
+            continue
+        uses = [(i, d, WALK_OFFSETS[d], False)]
+        if hands == (True, False):
+            uses.append((1, back, mirrored_offset, True))
+        elif hands == (True, True) and d in (1, 2, 3):
+            uses.append((1 - i, back, mirrored_offset, True))
+        out[i] = _grip(uses)
+    if d <= 4:
+        return out
+    # painted as the mirror of the matching right-hand view, hands swapped
+    return {1 - i: (HERO_W - 1 - x, y) for i, (x, y) in out.items()}
+
+
+def hold_grips(hands):
+    """{picture hand: place} for the standing clips that hold what the hands
+    carry, the one-handed frames also shown mirrored for the other hand."""
+    out = {}
+    for i in (0, 1):
+        if hands[i]:
+            uses = [(i, 0, HOLD_OFFSET, False)]
+            if hands == (True, False):
+                uses.append((1, 0, HOLD_MIRRORED, True))
+            out[i] = _grip(uses)
+    return out
 
 
 def walk_layer(layer, hands_for=lambda run: (False, False), first_run=0):
@@ -665,15 +810,18 @@ def walk_layer(layer, hands_for=lambda run: (False, False), first_run=0):
     first_run + frame // 15 being the direction (5-7 face left)."""
     def plan(f):
         run = first_run + f // 15
-        ph = walk_phase(f)
+        ph = FW.walk_pose(f)
         hands = hands_for(run)
+        grips = walk_grips(run, hands) if layer == "arms" else None
         if run <= 4:
             view = RUN_VIEW[run]
-            return (layer, view, ph, hands), (lambda: heroine("walk", ph / 4.0, view, layer=layer, hands=hands))
+            return (layer, view, ph, hands), (lambda: heroine("walk", ph / FW.WALK_POSES, view, layer=layer,
+                                                              hands=hands, grips=grips))
         # facing left: the mirror of the matching right-hand run with the hands swapped
         view = RUN_VIEW[8 - run]
         sw = (hands[1], hands[0])
-        return (layer, "L", view, ph, hands), (lambda: heroine("walk", ph / 4.0, view, layer=layer, hands=sw, mirror=True))
+        return (layer, "L", view, ph, hands), (lambda: heroine("walk", ph / FW.WALK_POSES, view, layer=layer,
+                                                                 hands=sw, mirror=True, grips=grips))
     return plan
 
 
@@ -689,9 +837,9 @@ def hero_sheet(name, count, plan):
 
 def walk_plan(f):
     run = f // 15
-    ph = walk_phase(f)
+    ph = FW.walk_pose(f)
     view = RUN_VIEW.get(run, 0)
-    return ("walk", view, ph), (lambda: heroine("walk", ph / 4.0, view, layer="body"))
+    return ("walk", view, ph), (lambda: heroine("walk", ph / FW.WALK_POSES, view, layer="body"))
 
 
 def shadow_sheet(name, count):
@@ -881,8 +1029,8 @@ def build(out_dir):
             ph = f % 12 // 3
             return ("scrub", ph), (lambda: heroine("scrub", ph / 4.0, layer="nofront"))
         if f < 56:
-            return ("hold1",), (lambda: heroine("hold", hands=(True, False)))
-        return ("hold",), (lambda: heroine("hold"))
+            return ("hold1",), (lambda: heroine("hold", hands=(True, False), grips=hold_grips((True, False))))
+        return ("hold",), (lambda: heroine("hold", grips=hold_grips((True, True))))
     emit("A_PELKA_PART_3", "PELKA_PART_3", hero_sheet("p3", 76, part3), loc, HERO_FW)
     empty_arms = walk_layer("arms")
     rear = walk_layer("back")

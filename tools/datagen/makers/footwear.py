@@ -37,6 +37,12 @@ FIGURE_MIDDLE = 95 + 110 // 2
 STAND_BODY_X = [-108, -108, -111, -107, -111.5, -106, -104, -105, -107, -109]
 WALK_BODY_X = [-112, -114, -115, -112, -111, -105, -106, -108,
                -108, -114, -115, -112, -107, -105, -106, -108]
+# The y offsets of the same figure clips: her soles stand FIGURE_SOLE below
+# the top of the figure's cell, which lies FIGURE_TOP below the offset.
+STAND_BODY_Y = [-30, -30, -25, -25, -24, -23, -25, -25, -25, -27]
+WALK_BODY_Y = [-25, -26, -25, -23, -21, -23, -24, -25] * 2
+FIGURE_SOLE = 225
+FIGURE_TOP = 22
 # How far the pair's middle may stand from her figure's: footwear clips that
 # share cells take the mean of their places.
 FEET_SLACK = 6
@@ -47,22 +53,57 @@ FEET_SLACK = 6
 # middle: the legs part and close from the front and the back, and stride
 # forward and back in the other views.
 WALK_VIEWS = [0, 3, 1, 4, 2, 4, 1, 3]
-STRIDE = {0: 8.8, 1: 15.4, 2: 8.8, 3: 9.9, 4: 9.9}
+STRIDE = {0: 3.5, 1: 15.0, 2: 3.5, 3: 10.5, 4: 10.5}
 FOOT_APART = 11
+# A walking run of 15 frames is two strides; each frame shows the nearest of
+# WALK_POSES poses of one stride.
+WALK_POSES = 8
+# How high the foot that swings forward is lifted at the middle of its swing
+# (the front and back views lift it higher: the step is seen in it alone),
+# and how far her body rises between the steps.
+LIFT = {0: 6.0, 1: 4.0, 2: 6.0, 3: 5.0, 4: 5.0}
+BOB = 2.0
+
+
+def walk_pose(k):
+    """The pose of one stride (0 .. WALK_POSES - 1) that walking frame k shows."""
+    return int(round(2 * WALK_POSES * (k % 15) / 15.0)) % WALK_POSES
+
+
+def gait(view, pose):
+    """Her feet in walking pose `pose` seen in `view`: for the foot on the
+    picture's left and the other, (x offset from her middle, lift), and how
+    far her body rises. From the side the leg on the picture's right leads:
+    it swings forward through the first half of the stride."""
+    turn = 2 * math.pi * pose / WALK_POSES
+    s, c = math.sin(turn), math.cos(turn)
+    lifts = (LIFT[view] * max(0.0, -c), LIFT[view] * max(0.0, c))
+    if view in (0, 2):
+        # from the front the swinging foot is drawn in under her a little
+        return ((-FOOT_APART + STRIDE[view] * max(0.0, -c), lifts[0]),
+                (FOOT_APART - STRIDE[view] * max(0.0, c), lifts[1])), BOB * abs(c)
+    return ((-STRIDE[view] * s, lifts[0]), (STRIDE[view] * s, lifts[1])), BOB * abs(c)
 
 
 def foot_offsets(number, k):
     """The two feet's x offsets from her middle in cell k of footwear clip
     `number`: apart as she stands, or where the walking frame k puts them."""
+    return tuple(x for x, _ in feet(number, k))
+
+
+def feet(number, k):
+    """(x offset from her middle, lift) of both feet in cell k of footwear
+    clip `number`."""
     walking = number - len(STAND_BODY_X)
     if walking < 0:
-        return -FOOT_APART, FOOT_APART
-    view = WALK_VIEWS[walking % 8]
-    swing = math.sin(((k % 15) // 2 % 4) / 4.0 * 2 * math.pi)
-    if view in (0, 2):
-        apart = FOOT_APART + STRIDE[view] * swing
-        return -apart, apart
-    return -STRIDE[view] * swing, STRIDE[view] * swing
+        return (-FOOT_APART, 0.0), (FOOT_APART, 0.0)
+    return gait(WALK_VIEWS[walking % 8], walk_pose(k))[0]
+
+
+def clip_view(number):
+    """The view her feet are seen in while footwear clip `number` plays."""
+    walking = number - len(STAND_BODY_X)
+    return 0 if walking < 0 else WALK_VIEWS[walking % 8]
 
 
 def feet_middle(number):
@@ -149,7 +190,8 @@ def to_box(c, x, y):
 
 def sole_places(level):
     """Where the shoes' soles sit in each cell the clips of `level` cut:
-    {(sheet, cut rectangle): (middle x, sole y, the two feet's x offsets)}.
+    {(sheet, cut rectangle): (middle x, sole y, the two feet as (x offset,
+    lift), the view)}.
     A cell that several clips cut takes the mean of the middles they want
     (their feet stand alike: the clips sharing a cell show one pose)."""
     want = {}
@@ -158,11 +200,12 @@ def sole_places(level):
         ox, oy = c["offset"]
         centre = feet_middle(number)
         x = (ox - centre) if c["mirrored"] else (centre - ox)
-        y = max(12, min(h - 1, SOLE_Y - oy))
+        sole = FIGURE_SOLE + FIGURE_TOP + (STAND_BODY_Y + WALK_BODY_Y)[number]
+        y = max(12, min(h - 1, sole - oy))
         for k, cell in enumerate(visited(c)):
-            feet = foot_offsets(number, k)
-            if c["mirrored"]:
-                feet = tuple(-f for f in feet)
-            want.setdefault((c["sheet"],) + cut(c, cell), []).append((x, y, w, feet))
-    return {key: (max(22, min(ws[0][2] - 22, sum(p[0] for p in ws) / len(ws))), min(p[1] for p in ws), ws[0][3])
-            for key, ws in want.items()}
+            # a mirrored clip mirrors the cell and the figure alike: the
+            # cell shows the feet as the unmirrored picture has them
+            pair = feet(number, k)
+            want.setdefault((c["sheet"],) + cut(c, cell), []).append((x, y, w, pair, clip_view(number)))
+    return {key: (max(22, min(ws[0][2] - 22, sum(p[0] for p in ws) / len(ws))), min(p[1] for p in ws), ws[0][3],
+                  ws[0][4]) for key, ws in want.items()}

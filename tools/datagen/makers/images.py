@@ -1104,7 +1104,8 @@ def comic(page):
         x0, y0, x1, y1 = p["frame"]
         img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i)), (x0, y0))
         hx, hy, hw, hh = p["hero"]
-        hero = A.heroine(p["pose"], 0.2, 1 if p["pose"] in ("work", "hold") else 0)
+        hero = shod(A.heroine(p["pose"], 0.2, 1 if p["pose"] in ("work", "hold") else 0),
+                    1 if p["pose"] in ("work", "hold") else 0)
         if p["pose"] in ("work", "hold") and (hx - x0) > (x1 - x0) / 2:
             hero = hero.transpose(Image.FLIP_LEFT_RIGHT)
         # her soft shadow on the panel's floor, falling right, away from the light
@@ -2042,31 +2043,103 @@ def sea_wave():
     return grid_anim(200, 450, (0, 0), (100, 90), 2, 5, paint)
 
 
+def shoe(d, x, y, view, level, s=1):
+    """One shoe (with the foot in it) whose sole's middle stands at (x, y),
+    seen in view 0 (from the front), 1 (from the side, toe to the right), 2
+    (from behind), 3 (down and to the right) or 4 (up and to the right).
+    Level 1 slippers, 2 sandals on the bare foot, 3 ankle boots. The ankle
+    above stays under the end of her leg."""
+    col = [(236, 120, 160), (170, 110, 60), (70, 90, 150)][level - 1]
+    body, dark, light = rgba(col), rgba(shade(col, 0.7)), rgba(shade(col, 1.45))
+    skin = rgba(PAL["skin"])
+    sole = rgba((70, 50, 45)) if level != 1 else rgba((250, 236, 240))
+    top = 16 if level == 3 else 13
+    ink = INK
+    P_ = lambda pts: [(px * s, py * s) for px, py in pts]
+    if view in (1, 3, 4):
+        # a profile: heel behind the ankle, the toe forward; turned views
+        # shorten it
+        toe = {1: 14.0, 3: 10.5, 4: 9.0}[view]
+        heel = {1: -6.5, 3: -6.0, 4: -6.5}[view]
+        rise = {1: 0.0, 3: 1.0, 4: -1.0}[view]
+        outline = [(x + heel, y - 1), (x + heel - 0.5, y - top), (x + 4.0, y - top - 0.5), (x + 6.0, y - 6.5),
+                   (x + toe - 3.0, y - 6.5 + rise), (x + toe, y - 3.5 + rise), (x + toe, y - 0.5), (x + heel + 1, y)]
+        upper = body if level != 2 else skin
+        d.polygon(P_(outline), fill=upper)
+        d.line(P_([(x + heel + 1, y - 2.6), (x + toe - 1, y - 2.6)]), fill=sole, width=2 * s)
+        if level == 2:
+            # the sandal's straps over the bare foot and round the ankle
+            d.line(P_([(x + heel, y - top + 1), (x + 2.5, y - top + 1)]), fill=body, width=2 * s)
+            d.line(P_([(x + 4.5, y - 5), (x + toe - 3, y - 2)]), fill=body, width=2 * s)
+        elif level == 1:
+            d.ellipse(P_([(x + toe - 7.5, y - 6.2 + rise), (x + toe - 3.8, y - 3.2 + rise)]), fill=rgba((255, 250, 250)),
+                      outline=ink, width=s)
+        else:
+            d.line(P_([(x + heel + 1, y - top + 2), (x + 3, y - top + 2)]), fill=dark, width=s)
+        # the light from the upper left on the instep
+        d.line(P_([(x + 0.5, y - top + 2.5), (x + 2.5, y - 8.5), (x + toe - 6, y - 5.2 + rise)]), fill=light, width=s)
+        # the ink round it last, so that no strap or sole covers it
+        d.line(P_(outline + outline[:1]), fill=ink, width=int(2.5 * s), joint="curve")
+        return
+    # from the front the toe comes at the viewer: a rounded toe box under
+    # the ankle; from behind the heel's round
+    half = 6.8 if view == 0 else 6.0
+    box = [(x - half, y - top), (x + half, y)]
+    d.rounded_rectangle(P_(box), int(3.5 * s), fill=body if level != 2 else skin)
+    d.line(P_([(x - half + 2, y - 2.6), (x + half - 2, y - 2.6)]), fill=sole, width=2 * s)
+    if level == 2:
+        d.line(P_([(x - half + 1, y - 4.5), (x + half - 1, y - 4.5)]), fill=body, width=2 * s)
+        d.line(P_([(x - half + 1, y - top + 1.5), (x + half - 1, y - top + 1.5)]), fill=body, width=2 * s)
+    elif level == 1 and view == 0:
+        d.ellipse(P_([(x - 2.5, y - 6), (x + 2.5, y - 2.2)]), fill=rgba((255, 250, 250)), outline=ink, width=s)
+    elif level == 3:
+        d.line(P_([(x - half + 1.5, y - top + 2.5), (x + half - 1.5, y - top + 2.5)]), fill=dark, width=s)
+    d.line(P_([(x - half + 1.8, y - top + 2.0), (x - half + 1.8, y - 3)]), fill=light, width=s)
+    d.rounded_rectangle(P_(box), int(3.5 * s), outline=ink, width=int(2.5 * s))
+
+
+def shod(figure, view, level=1):
+    """Her figure standing in her shoes, for pictures that show her without
+    the game's footwear layers (the comic panels)."""
+    import footwear as fw
+    s = 2
+    shoes = new(figure.width * s, figure.height * s)
+    d = ImageDraw.Draw(shoes)
+    for dx, lift in fw.feet(0, 0):
+        shoe(d, figure.width / 2 + dx, fw.FIGURE_SOLE - lift, view, level, s)
+    out = shoes.resize(figure.size, Image.LANCZOS)
+    out.alpha_composite(figure)
+    return out
+
+
 def footwear(w, h, level, second):
     """A footwear sheet: a pair of shoes in just the cells the figure's clips
-    cut, placed so that at each clip's offset they stand under her feet."""
+    cut, placed so that at each clip's offset they stand under her feet, as
+    her legs stride and lift them."""
     import footwear as fw
-    col = [(250, 140, 170), (200, 150, 90), (90, 110, 160)][level - 1]
-    img = new(w, h)
+    s = 2
+    img = new(w * s, h * s)
     d = ImageDraw.Draw(img)
     places = fw.sole_places(level)
+    done = set()
     for c in fw.clips(level):
         if c["sheet"] != (2 if second else 1):
             continue
-        for k, cell in enumerate(fw.visited(c)):
+        for cell in fw.visited(c):
             left, _, top, _ = rect = fw.cut(c, cell)
-            cx, sole, feet = places[(c["sheet"],) + rect]
-            lift = min((k % 5) * 2, sole - 11)  # a lifted shoe stays in its cell
-            for n, foot in enumerate(feet):
-                # the shoe (21 pixels wide) keeps off the ring round its cell
-                x = left + max(11, min(c["cell"][0] - 12, cx + foot))
-                y = top + sole - (lift if n == k % 2 else 0)
-                d.rounded_rectangle([x - 10, y - 10, x + 10, y], 5, fill=rgba(col), outline=INK, width=2)
-                # the toe's gloss, towards the light
-                d.line([(x - 6, y - 7), (x - 2, y - 7)], fill=rgba(shade(col, 1.55)), width=1)
+            if rect in done:
+                continue
+            done.add(rect)
+            cx, sole, pair, view = places[(c["sheet"],) + rect]
+            # the far foot first: from the side the one on the picture's left
+            for foot, lift in pair:
+                # the shoe keeps off the ring round its cell
+                x = left + max(14, min(c["cell"][0] - 15, cx + foot))
+                y = top + sole - max(0.0, min(lift, sole - (16 if level == 3 else 13) - 5))
+                shoe(d, x, y, view, level, s)
     # The stills (left, right, top, bottom in fw.STILL) are drawn from just
     # below her soles down: they stay transparent, or a slab shows under her.
-    return img
+    return img.resize((w, h), Image.LANCZOS)
 
 
 def shadow_part():

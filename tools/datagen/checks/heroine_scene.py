@@ -1,0 +1,269 @@
+"""The heroine as the game composes her from the shipped data: the layers of
+a standing clip or a walking direction, her footwear of a level and what her
+hands hold, each at the offsets the game draws them with, laid on one
+picture of her box. The data check's hand rule and the look shots use it.
+
+    compose(data, level, pose) -> RGBA picture, CANVAS big; her box's
+    top-left corner lies at ORIGIN in it."""
+
+import os
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+import footwear as fw
+import gamereaders
+
+CANVAS = (300, 320)
+ORIGIN = (110, 30)
+
+# The standing clips of her main layer: Animation2D id, frames, offset,
+# mirrored; and the footwear still drawn under it (None for none).
+STANDING = {
+    0: ("A_PELKA_PART_6", 0, 29, (-108, -30), False),
+    1: ("A_PELKA_PART_7", 0, 39, (-108, -30), False),
+    2: ("A_PELKA_PART_3", 56, 75, (-111, -25), False),
+    3: ("A_PELKA_PART_3", 36, 55, (-111, -25), False),
+    4: ("A_PELKA_PART_3", 36, 55, (-107, -25), True),
+    5: ("A_PELKA_PART_2", 20, 39, (-109, -23), False),
+    6: ("A_PELKA_PART_2", 40, 59, (-114, -25), False),
+    7: ("A_PELKA_PART_2", 20, 39, (-106, -23), True),
+    8: ("A_PELKA_PART_2", 40, 59, (-104, -25), True),
+    9: ("A_PELKA_PART_1", 0, 19, (-105, -25), False),
+    10: ("A_PELKA_PART_2", 0, 19, (-105, -25), False),
+    11: ("A_PELKA_PART_1", 0, 19, (-107, -25), True),
+    12: ("A_PELKA_PART_2", 0, 19, (-107, -25), True),
+    13: ("A_PELKA_PART_3", 0, 35, (-109, -27), False),
+    14: ("A_PELKA_PART_5", 0, 44, (-109, -27), False),
+}
+
+# Walking: the offset of every layer by direction, and the offsets of the
+# straight-down and straight-up frames when a clip shows them mirrored.
+WALK_OFFSETS = [(-112, -25), (-114, -26), (-115, -25), (-112, -23), (-111, -21), (-105, -23), (-106, -24),
+                (-108, -25)]
+MIRRORED_DOWN, MIRRORED_UP = (-108, -25), (-107, -21)
+RUNS = [(0, 14), (15, 29), (30, 44), (45, 59), (60, 74)]
+
+
+def _body_run(d, second_only):
+    """The run of the walking body (and rear) layer in direction d and
+    whether it is mirrored."""
+    if d <= 4:
+        return RUNS[d], second_only and d in (0, 4)
+    return RUNS[8 - d], True
+
+
+def _arms_run(d, hands):
+    """The walking arms' Animation2D id, run and mirroring for direction d
+    with hands (first full, second full)."""
+    first, second = hands
+    if first and second:
+        if d <= 4:
+            return "A_PELKA_PART_6", (30 + 15 * d, 44 + 15 * d), False
+        return "A_PELKA_PART_6", (30 + 15 * (8 - d), 44 + 15 * (8 - d)), True
+    if first or second:
+        if d == 0:
+            return "A_PELKA_PART_9", (0, 14), second
+        run = (20 + 15 * (d - 1), 34 + 15 * (d - 1)) if first else (20 + 15 * (7 - d), 34 + 15 * (7 - d))
+        return "A_PELKA_PART_1", run, second
+    if d <= 4:
+        return "A_PELKA_PART_4", (36 + 15 * d, 50 + 15 * d), False
+    return "A_PELKA_PART_4", (36 + 15 * (8 - d), 50 + 15 * (8 - d)), True
+
+
+class Data:
+    """The shipped resources the figure is made of, read once."""
+
+    def __init__(self, root):
+        self.root = root
+        tree = ET.parse(os.path.join(root, "Resources", "Data", "resources.xml"))
+        prefix = ""
+        self.images, self.anims = {}, {}
+        for el in tree.getroot().iter():
+            if el.tag == "SetDefaults":
+                prefix = el.get("path", "")
+            elif el.tag == "Image":
+                self.images[el.get("id")] = prefix + el.get("path", "")
+            elif el.tag == "Animation2D":
+                self.anims[el.get("id")] = (el, prefix)
+        self._pictures, self._frames = {}, {}
+
+    def picture(self, rid):
+        if rid not in self._pictures:
+            self._pictures[rid] = Image.open(os.path.join(self.root, self.images[rid])).convert("RGBA")
+        return self._pictures[rid]
+
+    def frames(self, anim):
+        """(cut picture, hot x, hot y, frame width) of each frame."""
+        if anim not in self._frames:
+            el, pre = self.anims[anim]
+            W, H = int(el.get("width")), int(el.get("height"))
+            sheet = self.picture(el.get("image_id"))
+            out = []
+            with open(os.path.join(self.root, pre + el.get("path")), "rb") as f:
+                for line in f.read().decode("utf-8").splitlines(keepends=True):
+                    vals = gamereaders.read_frame_line(line)
+                    if vals is None:
+                        continue
+                    l, r = int(W * vals[2] + 0.5), int(W * vals[3] + 0.5)
+                    t, b = int(H * vals[4] + 0.5), int(H * vals[5] + 0.5)
+                    out.append((sheet.crop((l, t, r, b)), int(vals[6]), int(vals[7]), int(el.get("f_width"))))
+            self._frames[anim] = out
+        return self._frames[anim]
+
+
+class Canvas:
+    def __init__(self):
+        self.img = Image.new("RGBA", CANVAS)
+
+    def put(self, picture, x, y, mirrored=False, crop_right=0):
+        """picture with its left edge (its right edge when mirrored) at box
+        point (x, y)."""
+        if crop_right:
+            picture = picture.crop((0, 0, picture.width + crop_right, picture.height))
+        if mirrored:
+            picture = picture.transpose(Image.FLIP_LEFT_RIGHT)
+            x -= picture.width
+        self.img.alpha_composite(picture, (ORIGIN[0] + int(x), ORIGIN[1] + int(y))) if (
+            0 <= ORIGIN[0] + int(x) and 0 <= ORIGIN[1] + int(y)) else self._clipped(picture, x, y)
+
+    def _clipped(self, picture, x, y):
+        layer = Image.new("RGBA", CANVAS)
+        layer.paste(picture, (ORIGIN[0] + int(x), ORIGIN[1] + int(y)))
+        self.img.alpha_composite(layer)
+
+    def frame(self, data, anim, number, offset, mirrored=False, crop_right=0):
+        picture, hx, hy, fwidth = data.frames(anim)[number]
+        if mirrored:
+            # the game mirrors about the frame's hot spot within the frame width
+            self.put(picture, offset[0] + fwidth - hx, offset[1] + hy, True, crop_right)
+        else:
+            self.put(picture, offset[0] + hx, offset[1] + hy, False, crop_right)
+
+    def sheet_cell(self, data, clip, k, ids):
+        rid = ids[clip["sheet"] - 1]
+        cells = fw.visited(clip)
+        l, r, t, b = fw.cut(clip, cells[k % len(cells)])
+        self.put(data.picture(rid).crop((l, t, r, b)), clip["offset"][0], clip["offset"][1], clip["mirrored"])
+
+
+FOOTWEAR_IDS = {1: ("SLIPPERS_1", "SLIPPERS_2"), 2: ("SANDALS_1", "SANDALS_2"), 3: ("BOOTS_1", "BOOTS_2")}
+# The footwear clip (its place in footwear.clips) under each standing clip:
+# the long work and the cheer stand on the rest's.
+STANDING_FOOTWEAR = [0, 1, 2, 2, 3, 4, 4, 5, 6, 7, 7, 8, 8, 0, 0]
+
+
+# What the hands hold: atlas column (id, left, right, top, bottom, views) and
+# the positions of the first and second hand by direction.
+CARE_ITEMS = {
+    "food 1": (("INSTRUMENTS", 124, 154, 3, 183, 5),
+               [(4, 90), (37, 91), (56, 80), (63, 66), (43, 61), (48, 51), (22, 58), (12, 74)],
+               [(42, 90), (65, 76), (57, 58), (38, 55), (10, 61), (21, 66), (22, 80), (39, 91)]),
+    "food 3": (("INSTRUMENTS", 47, 85, 2, 207, 5),
+               [(2, 85), (34, 83), (56, 73), (62, 59), (40, 48), (46, 49), (21, 51), (16, 68)],
+               [(41, 85), (58, 69), (56, 52), (35, 49), (6, 49), (21, 59), (21, 73), (44, 83)]),
+    "growth vitamin": (("TIME_BAR", 153, 187, 0, 224, 8),
+                       [(4, 102), (37, 102), (56, 91), (63, 77), (41, 66), (11, 61), (-16, 69), (-20, 88)],
+                       [(75, 102), (97, 88), (95, 70), (66, 62), (40, 66), (20, 77), (22, 93), (41, 103)]),
+    "medicine 1": (("INSTRUMENTS", 0, 33, 229, 452, 8),
+                   [(3, 103), (36, 102), (55, 93), (62, 77), (40, 66), (10, 61), (-17, 69), (-21, 89)],
+                   [(76, 103), (98, 89), (96, 70), (67, 62), (41, 66), (21, 77), (23, 93), (42, 103)]),
+    "brush 1": (("BRUSH", 0, 46, 0, 462, 8),
+                [(7, 77), (36, 73), (55, 60), (62, 43), (50, 35), (2, 33), (-15, 48), (-19, 66)],
+                [(73, 77), (97, 66), (95, 47), (80, 39), (33, 35), (23, 46), (24, 60), (42, 73)]),
+}
+TRAY = (("INSTRUMENTS", 299, 378, 180, 368, 4),
+        [(1, 100), (32, 92), (48, 72), (32, 56), (1, 53), (-32, 56), (-49, 72), (-34, 92)])
+
+
+def _view(column, index):
+    rid, l, r, t, b, views = column
+    span = b - t
+    return rid, (l, t + index * span // views, r, t + (index + 1) * span // views)
+
+
+def item_picture(data, item, hand, d):
+    """The picture of item (a CARE_ITEMS name, or "tray") in hand 0 or 1
+    facing direction d: (picture, x, y, mirrored) in her box."""
+    if item == "tray":
+        column, places = TRAY
+        index, mirrored, place = d % 4, False, places[d]
+    else:
+        column, first, second = CARE_ITEMS[item]
+        eight = column[5] == 8
+        if not eight:
+            index, mirrored = (d, False) if d <= 4 else (8 - d, True)
+        elif hand == 0:
+            index, mirrored = d, False
+        else:
+            index, mirrored = (8 - d) % 8, True
+        place = (first, second)[hand][d]
+    rid, rect = _view(column, index)
+    return data.picture(rid).crop(rect), place[0], place[1], mirrored
+
+
+# The heroine state value of each walking direction, as the item pictures
+# and the drawing order read it.
+WALK_STATES = [0x100, 0x900, 0x800, 0xA00, 0x200, 0x600, 0x400, 0x500]
+
+
+def compose(data, level, pose, frame=0, items=(None, None)):
+    """pose: ("stand", clip) or ("walk", direction); frame: the frame of the
+    clip (walking: 0-14); items: what the first and second hand hold (a
+    CARE_ITEMS name or None; "tray" in the first hand for the machine's set,
+    which both hands carry)."""
+    c = Canvas()
+    ids = FOOTWEAR_IDS[level]
+    hands = (items[0] is not None, items[1] is not None or items[0] == "tray")
+    kind, which = pose
+    if kind == "walk":
+        d = which
+        state = WALK_STATES[d]
+    else:
+        state = 0x10
+        d = 0
+
+    def draw_items(front):
+        pictures = []
+        for hand, item in enumerate(items):
+            if item is None:
+                continue
+            if item == "tray":
+                behind = bool(state & 0x200)
+            else:
+                behind = state in ((0x200, 0x600) if hand == 0 else (0x200, 0xA00))
+            if behind != (not front):
+                continue
+            pictures.append((hand, item))
+        if state & 0x800:
+            pictures.reverse()
+        for hand, item in pictures:
+            picture, x, y, mirrored = item_picture(data, item, hand, d)
+            c.put(picture, x, y, mirrored)
+
+    if items[0] == "tray" and state in (0x600, 0xA00):
+        anim, (a0, _), arms_mirrored = _arms_run(d, hands)
+        c.frame(data, anim, a0 + frame, WALK_OFFSETS[d], arms_mirrored)
+    draw_items(front=False)
+    if kind == "walk":
+        second_only = hands == (False, True) and items[0] != "tray"
+        base = 8 if second_only else 0
+        (first, _), body_mirrored = _body_run(d, second_only)
+        offset = WALK_OFFSETS[d]
+        if body_mirrored and d in (0, 4):
+            offset = MIRRORED_DOWN if d == 0 else MIRRORED_UP
+        c.sheet_cell(data, fw.clips(level)[len(fw.STAND_BODY_X) + base + d], frame, ids)
+        c.frame(data, "A_PELKA_PART_4", 111 + first + frame, offset, body_mirrored)
+        anim, (a0, _), arms_mirrored = _arms_run(d, hands)
+        arms_offset = WALK_OFFSETS[d]
+        if arms_mirrored and d in (0, 4):
+            arms_offset = MIRRORED_DOWN if d == 0 else MIRRORED_UP
+        crop = -15 if items[0] == "tray" and state in (0x600, 0xA00) else (-1 if anim == "A_PELKA_PART_1" and d == 2 else 0)
+        c.frame(data, anim, a0 + frame, arms_offset, arms_mirrored, crop)
+        c.frame(data, "A_PELKA_PART_8", first + frame, offset, body_mirrored)
+    else:
+        anim, f0, f1, offset, mirrored = STANDING[which]
+        c.sheet_cell(data, fw.clips(level)[STANDING_FOOTWEAR[which]], frame, ids)
+        c.frame(data, anim, f0 + frame % (f1 - f0 + 1), offset, mirrored)
+    draw_items(front=True)
+    return c.img
