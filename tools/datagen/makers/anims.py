@@ -491,6 +491,11 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                 mx, my = (sh[0] + hand[0]) / 2, (sh[1] + hand[1]) / 2
                 fwd = max(0.0, -side * swing) if pose == "walk" else 0.0
                 elbow = (mx + bend * (3.5 + 2.5 * fwd), my - 1) if view != 1 else (mx - 3, my)
+            elif hands[i] and view in (0, 2) and pose in ("walk", "hold"):
+                # carrying, seen from the front or the back: the arm hangs
+                # at her side with the elbow a little out, the hand round
+                # what it holds
+                elbow = (sh[0] + (hand[0] - sh[0]) * 0.55 + side * 4.0, sh[1] + (hand[1] - sh[1]) * 0.6)
             else:
                 elbow = _elbow(sh, hand, bend)
             # the forearm ends at the wrist, short of the hand's middle
