@@ -105,19 +105,19 @@ class FloorRules(unittest.TestCase):
             self.assertTrue(any(f.startswith(expected) for f in found), (expected, found))
 
     def test_sticker_over_the_heroines_shoes_fails(self):
-        # the UP! sticker a few rows higher in its cell: still inside every
-        # hit box, but on the shoes of the heroine's own footwear tag at
-        # each of her spots
-        def higher(d):
+        # the UP! sticker moved to the left edge of its cell, where the
+        # heroine's own footwear tag puts it on her shoes at each of her
+        # spots (it also leaves some stations' hit boxes, which other cases
+        # cover); the shoes are found at every spot and nowhere else
+        def lower_left(d):
             d.rectangle([383, 262, 490, 322], fill=(0, 0, 0, 0))
-            d.ellipse([385, 302, 393, 306], fill=(250, 150, 50, 255))
-        self.broken("icons.png", higher)
-        found = self.faults()
+            d.ellipse([383, 295, 391, 299], fill=(250, 150, 50, 255))
+        self.broken("icons.png", lower_left)
+        found = [f.split(", first")[0] for f in self.faults() if "shoes" in f]
         spots = [(1, 550, 430), (2, 690, 80), (2, 430, 30), (3, 660, 20)]
-        self.assertEqual([f.split(", first")[0] for f in found],
+        self.assertEqual(found,
                          ["location %d: the UP! tag of the heroine at %d, %d covers the heroine's shoes at %d, %d"
                           % (loc, x, y, x, y) for loc, x, y in spots])
-
 
 if __name__ == "__main__":
     unittest.main()
