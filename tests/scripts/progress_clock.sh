@@ -147,16 +147,22 @@ echo "standing clock: the step ended after $wall ms: $deadline_note"
 [ "$wall" -ge 3900 ] || fail "the step ended after $wall ms, before its wall-clock bound"
 [[ "$deadline_note" == *"wall-clock bound of 4 s"* ]] || fail "the end is not put down to the wall-clock bound"
 
+# The stand-in game under a wrapper, as the game runs under timeout: the
+# wrapper's pid in pid, the game's in held_game, three frames drawn.
+start_wrapped_game() {
+    clock_start "$work"
+    (
+        start_game 100
+        wait "$game"
+    ) &
+    pid=$!
+    until held_game="$(pgrep -P "$pid")"; do sleep 0.01; done
+    wait_frames 3
+}
+
 # 4. The stand-in game runs under a wrapper, as the game runs under timeout.
 wall_bound=60
-clock_start "$work"
-(
-    start_game 100
-    wait "$game"
-) &
-pid=$!
-until held_game="$(pgrep -P "$pid")"; do sleep 0.01; done
-wait_frames 3
+start_wrapped_game
 game_hold
 [ -e "$work/held" ] || fail "no game is held"
 until [ "$(awk '{ print $3 }' "/proc/$held_game/stat")" = T ]; do sleep 0.01; done
@@ -178,14 +184,7 @@ clock_stop
 bound="$(bash -c 'source "$1"; echo "$wall_bound"' _ "$(dirname "$0")/lib/game_run.sh")"
 [ "$bound" = 600 ] || fail "the scripts' wall-clock bound is $bound s, not ten minutes"
 wall_bound=4
-clock_start "$work"
-(
-    start_game 100
-    wait "$game"
-) &
-pid=$!
-until held_game="$(pgrep -P "$pid")"; do sleep 0.01; done
-wait_frames 3
+start_wrapped_game
 kill -STOP "$held_game"
 for step in "game_wait 1000" "wait_frames 3"; do
     deadline_note=""
