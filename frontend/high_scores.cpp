@@ -12,15 +12,54 @@ namespace {
 constexpr std::uint32_t ROW_COLOUR = 0xFFFFFFFF;
 constexpr std::uint32_t HIGHLIGHT_COLOUR = 0xFFFFFF00;
 
-// False for a record that fails its check: every record the game writes ends
-// its name with a zero unit, and one without would run into the padding and
-// the score when shown.
-bool DecodeRecord(CSaveReader& reader, std::size_t at, ScoreRecord* record) {
+constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
+
+// What a load found wrong with the records of a file, each kind counted for
+// its line in the log.
+struct RecordFaults {
+    int noEnd = 0;       // a name with no end: the row is left out
+    int afterEnd = 0;    // units after the name's end: cleared
+    int padding = 0;     // padding that is not zero: written back as zero
+    int surrogates = 0;  // half a surrogate pair: shown as U+FFFD
+    int outOfOrder = 0;  // a score above the row before it: kept where it stands
+
+    bool Any() const { return noEnd + afterEnd + padding + surrogates + outOfOrder > 0; }
+};
+
+// False for a record whose name has no end: every record the game writes
+// ends its name with a zero unit, and one without would run into the padding
+// and the score when shown. Anything else that no record of the game holds is
+// mended and counted.
+bool DecodeRecord(CSaveReader& reader, std::size_t at, ScoreRecord* record, RecordFaults* faults) {
     for (std::size_t i = 0; i < ScoreRecord::NAME_UNITS; ++i) {
         record->name[i] = reader.U16(at + ScoreRecord::NAME_OFFSET + 2 * i);
     }
     record->score = reader.U32(at + ScoreRecord::SCORE_OFFSET);
-    return std::find(record->name.begin(), record->name.end(), u'\0') != record->name.end();
+    const auto end = std::find(record->name.begin(), record->name.end(), u'\0');
+    if (end == record->name.end()) {
+        ++faults->noEnd;
+        return false;
+    }
+    if (std::any_of(end, record->name.end(), [](char16_t unit) { return unit != 0; })) {
+        std::fill(end, record->name.end(), u'\0');
+        ++faults->afterEnd;
+    }
+    if (reader.U16(at + ScoreRecord::PADDING_OFFSET) != 0) {
+        ++faults->padding;
+    }
+    bool lone = false;
+    for (auto unit = record->name.begin(); unit != end; ++unit) {
+        const bool high = *unit >= 0xD800 && *unit <= 0xDBFF;
+        const bool low = *unit >= 0xDC00 && *unit <= 0xDFFF;
+        if (high && unit + 1 != end && unit[1] >= 0xDC00 && unit[1] <= 0xDFFF) {
+            ++unit;  // a whole pair
+        } else if (high || low) {
+            *unit = REPLACEMENT_CHARACTER;
+            lone = true;
+        }
+    }
+    faults->surrogates += lone ? 1 : 0;
+    return true;
 }
 
 // The padding bytes are left at 0.
@@ -51,56 +90,74 @@ int CHighScores::Load(const std::string& path) {
 
     // A longer file loads the rows the page shows, and the next entry cuts
     // them to twelve.
-    std::vector<std::uint8_t> bytes;
-    std::uintmax_t size = 0;
-    int error = 0;
-    const SaveFileRead read =
-        ReadSaveFileStart(path, MAX_SHOWN_ROWS * ScoreRecord::FILE_SIZE, &bytes, &size, &error);
-    if (read != SaveFileRead::Read) {
-        if (read == SaveFileRead::Unreadable) {
-            m_fileGuard.FoundUnreadable(path, error);
-        } else {
-            m_fileGuard.FoundNone();
-        }
+    const SaveFileContents file = ReadSaveFileStart(path, MAX_SHOWN_ROWS * ScoreRecord::FILE_SIZE);
+    if (!m_fileGuard.Opened(path, file)) {
         Reset();
         HtmlLog().Write("Blue", "Create new records");
         return 0;
     }
 
-    // An incomplete last piece is no record and is dropped, and so is a record
-    // that fails its check; the good rows stay, and the file is kept aside at
-    // the first save over it.
+    // The records are taken as they stand, in file order. A damaged one is
+    // left out and the good rows stay; whatever is left out or mended is
+    // reported, and the file is kept aside at the first save over it.
+    const std::vector<std::uint8_t>& bytes = file.bytes;
     CSaveReader reader(bytes.data(), bytes.size());
-    int count = 0;
-    int damaged = 0;
+    RecordFaults faults;
     std::size_t at = 0;
     for (; at + ScoreRecord::FILE_SIZE <= bytes.size(); at += ScoreRecord::FILE_SIZE) {
         ScoreRecord record;
-        if (!DecodeRecord(reader, at, &record)) {
-            ++damaged;
+        if (!DecodeRecord(reader, at, &record, &faults)) {
             continue;
         }
+        if (!m_rows.empty() && m_rows.back().score < record.score) {
+            ++faults.outOfOrder;
+        }
         m_rows.push_back(record);
-        ++count;
     }
-    if (damaged > 0) {
-        HtmlLog().Write("Red", "Damaged records in %s: %i left out, their names have no end",
-                        path.c_str(), damaged);
+    const int count = static_cast<int>(m_rows.size());
+    const char* name = path.c_str();
+    const std::pair<int, const char*> lines[] = {
+        {faults.noEnd, "left out, their names have no end"},
+        {faults.afterEnd, "with units after their name's end, cleared"},
+        {faults.padding, "with padding that is not zero, saved with zero"},
+        {faults.surrogates, "with half a surrogate pair in the name, shown as U+FFFD"},
+        {faults.outOfOrder, "above a lower score, kept in file order"},
+    };
+    for (const auto& [found, text] : lines) {
+        if (found > 0) {
+            HtmlLog().Write("Red", "Damaged records in %s: %i %s", name, found, text);
+        }
     }
-    if (at < bytes.size()) {
-        HtmlLog().Write("Red", "Damaged records in %s: the last %zu bytes are no whole record",
-                        path.c_str(), bytes.size() - at);
+    const bool cutShort = at < bytes.size();
+    if (cutShort) {
+        HtmlLog().Write("Red",
+                        "Damaged records in %s: %ju bytes are no whole number of records, a row "
+                        "is cut short; the last %zu bytes are left out",
+                        name, file.size, bytes.size() - at);
     }
-    const std::uintmax_t readWhole = static_cast<std::uintmax_t>(count) * ScoreRecord::FILE_SIZE;
-    m_fileGuard.Found(path, damaged == 0 && size == readWhole);
+    const bool pastShown = file.size > bytes.size();
+    if (pastShown) {
+        HtmlLog().Write("Red", "Records in %s past the first %zu left out: %ju bytes", name,
+                        MAX_SHOWN_ROWS, file.size - bytes.size());
+    }
+    // Rows left out leave the table as full as a first start's, so that a
+    // finished game's score still finds rows below it.
+    if (faults.noEnd > 0 || cutShort || pastShown) {
+        while (m_rows.size() < MAX_ROWS) {
+            m_rows.push_back(Placeholder());
+        }
+    }
+    m_fileGuard.Found(path, !faults.Any() && !cutShort && !pastShown);
     HtmlLog().Write("Green", "Complete");
     return count;
 }
 
+ScoreRecord CHighScores::Placeholder() {
+    return ScoreRecord(TextStorage().GetText("EMPTY_RECORD"), 0);
+}
+
 void CHighScores::Reset() {
-    m_rows.clear();
-    const std::u16string placeholder = TextStorage().GetText("EMPTY_RECORD");
-    m_rows.assign(MAX_ROWS, ScoreRecord(placeholder, 0));
+    m_rows.assign(MAX_ROWS, Placeholder());
 }
 
 bool CHighScores::Insert(std::u16string_view name, std::uint32_t score) {

@@ -52,12 +52,16 @@ public:
 
     // Reads the records of `path` in file order, no more than MAX_SHOWN_ROWS,
     // and returns how many rows it took. Without a file, or with one that
-    // cannot be read (reported in "Red" with the reason), the table gets its
+    // cannot be read or is no file (reported in "Red"), the table gets its
     // placeholder rows and nothing is written. Records whose name has no end
-    // are damaged: they are left out, and reported in "Red". The highlight is
-    // cleared either way. A file not read whole, or not at all, is kept
-    // beside it (as "<path>.bad", or a later name when one is kept there
-    // already) at the first save over it.
+    // are damaged: they are left out, as are the bytes of a row cut short,
+    // and placeholder rows fill the table up to MAX_ROWS again. Units after
+    // a name's end, padding that is not zero and half surrogate pairs are
+    // mended, and rows out of order stay as they are; each kind is reported
+    // in "Red". The highlight is cleared either way. A file not read whole,
+    // or not at all, or with anything reported, is kept beside it (as
+    // "<path>.bad", or a later name when one is kept there already) at the
+    // first save over it.
     int Load(const std::string& path);
     // Twelve placeholder rows named with the language text "EMPTY_RECORD",
     // score 0.
@@ -83,6 +87,9 @@ public:
     bool IsVisible() const { return m_visible; }
 
 private:
+    // A row of a first start's table.
+    static ScoreRecord Placeholder();
+
     std::int32_t m_highlightedRow = -1;
     bool m_visible = false;
     std::vector<ScoreRecord> m_rows;

@@ -77,25 +77,17 @@ bool CGameSessionBase::LoadConfig(const std::string& fileName, backend::DisplayM
                                   bool* windowed) {
     const std::string path = HtmlLog().GetUserFolder() + fileName;
     HtmlLog().Write("Blue", "Load config data (%s):\n", path.c_str());
-    std::vector<std::uint8_t> bytes;
-    std::uintmax_t size = 0;
-    int error = 0;
-    const SaveFileRead read = ReadSaveFile(path, ConfigRecord::SIZE, &bytes, &size, &error);
-    if (read == SaveFileRead::Unreadable) {
-        m_configGuard.FoundUnreadable(path, error);
-        return false;
-    }
-    if (read == SaveFileRead::Missing) {
-        m_configGuard.FoundNone();
+    const SaveFileContents file = ReadSaveFile(path, ConfigRecord::SIZE);
+    if (!m_configGuard.Opened(path, file)) {
         HtmlLog().Write("Green", "No config data");
         return false;
     }
-    m_configGuard.Found(path, size == ConfigRecord::SIZE);
-    if (size != ConfigRecord::SIZE) {
+    m_configGuard.Found(path, file.size == ConfigRecord::SIZE);
+    if (file.size != ConfigRecord::SIZE) {
         HtmlLog().Write("Green", "Incorrect config data");
         return false;
     }
-    const ConfigRecord record = ConfigRecord::FromBytes(bytes);
+    const ConfigRecord record = ConfigRecord::FromBytes(file.bytes);
     mode->format = static_cast<backend::PixelFormat>(record.format);
     mode->width = record.width;
     mode->height = record.height;

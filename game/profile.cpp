@@ -223,27 +223,19 @@ int CGameSessionBase::LoadProfiles(const std::string& fileName) {
     m_profiles.clear();
     const std::string path = HtmlLog().GetUserFolder() + fileName;
     HtmlLog().Write("Blue", "Load profiles data (%s):\n", path.c_str());
-    std::vector<std::uint8_t> bytes;
-    std::uintmax_t size = 0;
-    const std::size_t maxSize = CProfile::RECORD_SIZE * MAX_PROFILES;
-    int error = 0;
-    const SaveFileRead read = ReadSaveFile(path, maxSize, &bytes, &size, &error);
-    if (read == SaveFileRead::Unreadable) {
-        m_profilesGuard.FoundUnreadable(path, error);
-        return 0;
-    }
-    if (read == SaveFileRead::Missing) {
-        m_profilesGuard.FoundNone();
+    const SaveFileContents file = ReadSaveFile(path, CProfile::RECORD_SIZE * MAX_PROFILES);
+    if (!m_profilesGuard.Opened(path, file)) {
         HtmlLog().Write("Green", "No profiles data");
         return 0;
     }
-    const bool incorrect = read == SaveFileRead::TooLarge || size % CProfile::RECORD_SIZE != 0;
+    const bool incorrect =
+        file.result == SaveFileRead::TooLarge || file.size % CProfile::RECORD_SIZE != 0;
     m_profilesGuard.Found(path, !incorrect);
     if (incorrect) {
         HtmlLog().Write("Green", "Incorrect profiles data");
     } else {
-        CSaveReader reader(bytes.data(), bytes.size());
-        for (std::size_t base = 0; base < bytes.size(); base += CProfile::RECORD_SIZE) {
+        CSaveReader reader(file.bytes.data(), file.bytes.size());
+        for (std::size_t base = 0; base < file.bytes.size(); base += CProfile::RECORD_SIZE) {
             CProfile& profile = m_profiles.emplace_back();
             profile.Read(reader, base);
             ClampStoredWords(GetProfileCount(), profile);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "engine/platform/html_log.h"
@@ -84,48 +85,87 @@ void CSaveWriter::F32(std::size_t offset, float value) {
 
 namespace {
 
-SaveFileRead ReadStart(const std::string& path, std::size_t maxSize, bool wholeOnly,
-                       std::vector<std::uint8_t>* bytes, std::uintmax_t* size, int* error) {
+// The name of the `index`-th file kept beside `path`: "<path>.bad", then
+// "<path>.bad2", "<path>.bad3".
+std::string UnreadSaveName(const std::string& path, int index) {
+    std::string name = path + UNREAD_SAVE_SUFFIX;
+    return index == 0 ? name : name + std::to_string(index + 1);
+}
+
+// The temporary files a save of `path` makes, which a stop leaves behind.
+// Only files go: a folder in the way fails the next write, as it should.
+void RemoveLeftovers(const std::string& path) {
+    ::unlink((path + ".tmp").c_str());
+    for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
+        ::unlink((UnreadSaveName(path, index) + ".tmp").c_str());
+    }
+}
+
+// Files are read a block at a time, each read checked.
+constexpr std::size_t READ_BLOCK = 4096;
+
+SaveFileContents ReadStart(const std::string& path, std::size_t maxSize, bool wholeOnly) {
+    RemoveLeftovers(path);
+    SaveFileContents contents;
     int openError = 0;
     std::FILE* file = OpenRegularFile(path, &openError);
     if (file == nullptr) {
-        // Nothing under the name, or a folder, a pipe or a device: no save.
-        // Anything else is a file that is there and holds what it holds.
+        // Nothing under the name, a link to nothing, or a folder, a pipe or a
+        // device. Anything else is a file that is there and holds what it holds.
         if (openError == 0 || openError == ENOENT || openError == ENOTDIR) {
-            return SaveFileRead::Missing;
+            contents.found = DescribeNonFile(path);
+            contents.result =
+                contents.found.empty() ? SaveFileRead::Missing : SaveFileRead::NotAFile;
+            return contents;
         }
-        *error = openError;
-        return SaveFileRead::Unreadable;
+        contents.error = openError;
+        contents.result = SaveFileRead::Unreadable;
+        return contents;
     }
+    const int descriptor = ::fileno(file);
     struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0) {
-        *error = errno;
+    if (::fstat(descriptor, &info) != 0) {
+        contents.error = errno;
+        contents.result = SaveFileRead::Unreadable;
         std::fclose(file);
-        return SaveFileRead::Unreadable;
+        return contents;
     }
-    const auto fileSize = static_cast<std::uintmax_t>(info.st_size);
-    *size = fileSize;
-    if (wholeOnly && fileSize > maxSize) {
+    contents.size = static_cast<std::uintmax_t>(info.st_size);
+    if (wholeOnly && contents.size > maxSize) {
         std::fclose(file);
-        return SaveFileRead::TooLarge;
+        contents.result = SaveFileRead::TooLarge;
+        return contents;
     }
-    const auto wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, maxSize));
-    bytes->assign(wanted, 0);
-    const std::size_t got = std::fread(bytes->data(), 1, wanted, file);
-    const int readError = std::ferror(file) != 0 ? errno : 0;
+    const auto wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(contents.size, maxSize));
+    contents.bytes.assign(wanted, 0);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const std::size_t block = std::min(wanted - got, READ_BLOCK);
+        const ssize_t step = ::read(descriptor, contents.bytes.data() + got, block);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step < 0) {
+            // Bytes the disk could not give are not an end of the file.
+            contents.error = errno;
+            contents.result = SaveFileRead::Unreadable;
+            contents.bytes.clear();
+            std::fclose(file);
+            return contents;
+        }
+        if (step == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(step);
+    }
     std::fclose(file);
-    if (got < wanted && readError != 0) {
-        // Bytes the disk could not give are not an end of the file.
-        bytes->clear();
-        *error = readError;
-        return SaveFileRead::Unreadable;
-    }
-    bytes->resize(got);
+    contents.bytes.resize(got);
     // A file that shrank while being read keeps only what was there.
     if (got < wanted) {
-        *size = got;
+        contents.size = got;
     }
-    return SaveFileRead::Read;
+    contents.result = SaveFileRead::Read;
+    return contents;
 }
 
 // Syncs what `path` names: a file's bytes, or a folder's entries.
@@ -147,29 +187,47 @@ bool SyncFolderOf(const std::string& path) {
     return SyncPath(folder.string(), O_DIRECTORY);
 }
 
+// The folders whose saves failed for want of permission, said on stderr once
+// each: log.html sits in the same folder and cannot say it.
+void NoteUnwritableFolder(const std::string& path, int error) {
+    if (error != EACCES && error != EPERM && error != EROFS) {
+        return;
+    }
+    static std::set<std::string> noted;
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (noted.insert(folder).second) {
+        std::fprintf(stderr,
+                     "Corvalen: cannot write in the save folder %s (%s): nothing is saved\n",
+                     folder.c_str(), std::strerror(error));
+    }
+}
+
 // Writes the bytes to a new file and syncs them to the disk, every step
 // checked; a file that was made but not wholly written is removed.
 bool WriteSynced(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        NoteUnwritableFolder(path, errno);
         return false;
     }
-    bool written =
-        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    written = written && ::fsync(::fileno(file)) == 0;
-    written = std::fclose(file) == 0 && written;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t step = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        written = step > 0;
+        done += written ? static_cast<std::size_t>(step) : 0;
+    }
+    written = written && ::fsync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
     if (!written) {
-        std::remove(path.c_str());
+        ::unlink(path.c_str());
     }
     return written;
-}
-
-// The name of the `index`-th file kept beside `path`: "<path>.bad", then
-// "<path>.bad2", "<path>.bad3".
-std::string UnreadSaveName(const std::string& path, int index) {
-    std::string name = path + UNREAD_SAVE_SUFFIX;
-    return index == 0 ? name : name + std::to_string(index + 1);
 }
 
 // Whether two files hold the same bytes.
@@ -194,56 +252,59 @@ bool SameBytes(const std::string& first, const std::string& second) {
     return a.eof() && b.eof();
 }
 
-// Where the file at `path` is to be kept. The first kept file is never
-// replaced: it is the one most likely to hold what the player had. A later
-// one goes under the first free name beside it; once every name is taken,
-// the newest replaces the last, so that the first and the newest stay. A
-// file kept already (the same file under a second name, left by a save that
-// stopped after keeping it, or the same bytes spoiled once more) is not kept
-// twice: `already` is set and its name given. Folders under the names are
-// passed over, since no file can be renamed onto them; when they leave no
-// name that keeps the first kept file, the answer is empty and `why` says so.
-std::string KeptName(const std::string& path, bool* already, std::string* why) {
-    *already = false;
+// Where the file at `path` is to be kept: `name`, or empty with `why`.
+struct KeptName {
+    std::string name;
+    bool already = false;  // the file is under `name` already
+    std::string why;       // why no name can take it
+};
+
+// The first kept file is never replaced: it is the one most likely to hold
+// what the player had. A later one goes under the first name that holds no
+// file beside it (nothing, or a pipe or a link, which hold nothing of the
+// player's); once every name holds a file, the newest replaces the last, so
+// that the first and the newest stay. A file kept already (the same file
+// under a second name, left by a save that stopped after keeping it, or the
+// same bytes spoiled once more) is not kept twice. Folders under the names are
+// passed over, since no file can be renamed onto them.
+KeptName ChooseKeptName(const std::string& path) {
+    KeptName result;
     std::string free;
-    std::vector<std::string> usable;
+    std::vector<std::string> files;
     std::vector<std::string> folders;
     for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
         const std::string name = UnreadSaveName(path, index);
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
-        if (!std::filesystem::exists(status)) {
+        if (std::filesystem::is_directory(status)) {
+            folders.push_back(name);
+        } else if (!std::filesystem::is_regular_file(status)) {
             if (free.empty()) {
                 free = name;
             }
-            continue;
+        } else if (std::filesystem::equivalent(path, name, error) || SameBytes(path, name)) {
+            result.name = name;
+            result.already = true;
+            return result;
+        } else {
+            files.push_back(name);
         }
-        if (std::filesystem::is_directory(status)) {
-            folders.push_back(name);
-            continue;
-        }
-        if (std::filesystem::is_regular_file(status) &&
-            (std::filesystem::equivalent(path, name, error) || SameBytes(path, name))) {
-            *already = true;
-            return name;
-        }
-        usable.push_back(name);
     }
     if (!free.empty()) {
-        return free;
+        result.name = free;
+    } else if (files.size() >= 2) {
+        result.name = files.back();
+    } else {
+        std::string names;
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            names += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i];
+        }
+        result.why = names + (folders.size() == 1 ? " is a folder" : " are folders");
+        if (!files.empty()) {
+            result.why += ", and " + files.front() + " holds the first file kept";
+        }
     }
-    if (usable.size() >= 2) {
-        return usable.back();
-    }
-    std::string names;
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i];
-    }
-    *why = names + (folders.size() == 1 ? " is a folder" : " are folders");
-    if (!usable.empty()) {
-        *why += ", and " + usable.front() + " holds the first file kept";
-    }
-    return {};
+    return result;
 }
 
 // Puts the file at `path` under `keepAs` as well, replacing what is there,
@@ -253,7 +314,7 @@ std::string KeptName(const std::string& path, bool* already, std::string* why) {
 // has gone).
 int KeepBeside(const std::string& path, const std::string& keepAs) {
     const std::string staging = keepAs + ".tmp";
-    std::remove(staging.c_str());  // left by an earlier stop
+    ::unlink(staging.c_str());  // left by an earlier stop
     if (::link(path.c_str(), staging.c_str()) != 0) {
         if (errno == ENOENT) {
             return ENOENT;
@@ -261,13 +322,13 @@ int KeepBeside(const std::string& path, const std::string& keepAs) {
         std::error_code error;
         std::filesystem::copy_file(path, staging, error);
         if (error || !SyncPath(staging, 0)) {
-            std::remove(staging.c_str());
+            ::unlink(staging.c_str());
             return error ? error.value() : EIO;
         }
     }
     if (std::rename(staging.c_str(), keepAs.c_str()) != 0) {
         const int error = errno;
-        std::remove(staging.c_str());
+        ::unlink(staging.c_str());
         return error;
     }
     // Where `keepAs` named the file already, the rename joined two names of
@@ -279,14 +340,15 @@ int KeepBeside(const std::string& path, const std::string& keepAs) {
 struct Replacement {
     bool keepFailed = false;  // the old file could not be kept: nothing written
     bool kept = false;        // the old file is under `keptAs`
+    bool stranded = false;    // ...and only there: it could not go back
     bool replaced = false;    // the new bytes are under the file's name
     std::string keptAs;       // where the old file was to be kept
     std::string noName;       // why no name could take the old file, which is not kept
 };
 
-// With `keepOld`, the file being replaced is kept beside it (KeptName) once
-// the new bytes are on the disk, just before the rename. Where no second name
-// can be made for it, it is moved to the kept name instead, the last step
+// With `keepOld`, the file being replaced is kept beside it (ChooseKeptName)
+// once the new bytes are on the disk, just before the rename. Where no second
+// name can be made for it, it is moved to the kept name instead, the last step
 // before the new file takes its place; should that fail, it goes back. The new
 // file under the name is the save: a failed sync of the folder after the
 // rename is logged, and the save stands.
@@ -295,37 +357,39 @@ Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
     Replacement result;
     const std::string temporary = path + ".tmp";
     // A stop in an earlier save may have left its temporary files behind,
-    // whatever this one keeps. Only files go: a folder in the way fails the
-    // write below, as it should.
-    ::unlink(temporary.c_str());
-    for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
-        ::unlink((UnreadSaveName(path, index) + ".tmp").c_str());
-    }
+    // whatever this one keeps.
+    RemoveLeftovers(path);
     if (!WriteSynced(temporary, bytes)) {
         return result;
     }
     bool moved = false;
     if (keepOld) {
-        bool already = false;
-        result.keptAs = KeptName(path, &already, &result.noName);
-        int error = already || result.keptAs.empty() ? 0 : KeepBeside(path, result.keptAs);
+        const KeptName kept = ChooseKeptName(path);
+        result.keptAs = kept.name;
+        result.noName = kept.why;
+        int error = kept.already || kept.name.empty() ? 0 : KeepBeside(path, kept.name);
         if (error != 0 && error != ENOENT) {
-            error = std::rename(path.c_str(), result.keptAs.c_str()) == 0 ? 0 : errno;
+            error = std::rename(path.c_str(), kept.name.c_str()) == 0 ? 0 : errno;
             moved = error == 0;
         }
-        result.kept = error == 0 && !result.keptAs.empty();
+        result.kept = error == 0 && !kept.name.empty();
         // A file that has gone since it was read leaves nothing to keep.
         result.keepFailed = error != 0 && error != ENOENT;
     }
+    const std::string replacing = DescribeNonFile(path);
     if (result.keepFailed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (moved) {
-            std::rename(result.keptAs.c_str(), path.c_str());
+        if (moved && std::rename(result.keptAs.c_str(), path.c_str()) == 0) {
             result.kept = false;
+        } else if (moved) {
+            result.stranded = true;
         }
-        std::remove(temporary.c_str());
+        ::unlink(temporary.c_str());
         return result;
     }
     result.replaced = true;
+    if (!replacing.empty()) {
+        HtmlLog().Write("Red", "Saved %s in the place of %s", path.c_str(), replacing.c_str());
+    }
     if (!SyncFolderOf(path)) {
         HtmlLog().Write("Red", "Saved %s, but its folder could not be synced", path.c_str());
     }
@@ -334,16 +398,36 @@ Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
 
 }  // namespace
 
-SaveFileRead ReadSaveFile(const std::string& path, std::size_t maxSize,
-                          std::vector<std::uint8_t>* bytes, std::uintmax_t* size, int* error) {
-    int ignored = 0;
-    return ReadStart(path, maxSize, true, bytes, size, error != nullptr ? error : &ignored);
+std::string DescribeNonFile(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return "";
+    }
+    const auto kind = [](mode_t mode) -> std::string {
+        return S_ISREG(mode)    ? "a file"
+               : S_ISDIR(mode)  ? "a folder"
+               : S_ISFIFO(mode) ? "a named pipe"
+               : S_ISSOCK(mode) ? "a socket"
+                                : "a device";
+    };
+    if (!S_ISLNK(info.st_mode)) {
+        return S_ISREG(info.st_mode) ? "" : kind(info.st_mode);
+    }
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(path, error).string();
+    struct stat pointed {};
+    if (::stat(path.c_str(), &pointed) != 0) {
+        return "a link to " + target + ", which is not there";
+    }
+    return "a link to " + kind(pointed.st_mode) + ", " + target;
 }
 
-SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
-                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size, int* error) {
-    int ignored = 0;
-    return ReadStart(path, maxSize, false, bytes, size, error != nullptr ? error : &ignored);
+SaveFileContents ReadSaveFile(const std::string& path, std::size_t maxSize) {
+    return ReadStart(path, maxSize, true);
+}
+
+SaveFileContents ReadSaveFileStart(const std::string& path, std::size_t maxSize) {
+    return ReadStart(path, maxSize, false);
 }
 
 bool WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -358,9 +442,23 @@ void CSaveFileGuard::Found(const std::string& path, bool readWhole) {
     }
 }
 
-void CSaveFileGuard::FoundUnreadable(const std::string& path, int error) {
-    HtmlLog().Write("Red", "Couldn't read %s: %s", path.c_str(), std::strerror(error));
-    m_unread = path;
+bool CSaveFileGuard::Opened(const std::string& path, const SaveFileContents& file) {
+    switch (file.result) {
+        case SaveFileRead::Read:
+        case SaveFileRead::TooLarge:
+            return true;
+        case SaveFileRead::Unreadable:
+            HtmlLog().Write("Red", "Couldn't read %s: %s", path.c_str(), std::strerror(file.error));
+            m_unread = path;
+            return false;
+        case SaveFileRead::NotAFile:
+            HtmlLog().Write("Red", "%s is %s, not a save file", path.c_str(), file.found.c_str());
+            break;
+        case SaveFileRead::Missing:
+            break;
+    }
+    m_unread.clear();
+    return false;
 }
 
 bool CSaveFileGuard::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -369,15 +467,19 @@ bool CSaveFileGuard::Write(const std::string& path, const std::vector<std::uint8
     if (result.keepFailed) {
         HtmlLog().Write("Red", "Couldn't keep the unreadable file as %s", result.keptAs.c_str());
     }
-    if (result.kept) {
+    if (result.stranded) {
+        HtmlLog().Write("Red", "Couldn't put the unreadable file back: it is only under %s",
+                        result.keptAs.c_str());
+    } else if (result.kept) {
         HtmlLog().Write("Red", "Unreadable file kept as %s", result.keptAs.c_str());
     }
     if (result.replaced && !result.noName.empty()) {
         HtmlLog().Write("Red", "Unreadable file %s not kept: %s", path.c_str(),
                         result.noName.c_str());
     }
-    // Once the new file is in place, there is nothing left to keep.
-    if (result.replaced) {
+    // Once the new file is in place, or the old one is kept anyway, there is
+    // nothing left to keep.
+    if (result.replaced || result.kept) {
         m_unread.clear();
     }
     return result.replaced;

@@ -53,25 +53,38 @@ private:
 };
 
 enum class SaveFileRead {
-    Missing,     // absent, or not a regular file (a folder, a pipe, a device)
+    Missing,     // nothing under the name
+    NotAFile,    // something that is no regular file: `found` says what
     Unreadable,  // there, but it cannot be opened or read: `error` gets the errno
     TooLarge,    // larger than the caller allows: its size is given, nothing read
     Read,
 };
 
-// Reads a whole save file when it is no larger than maxSize. `size` receives
-// the file's size whenever it exists. A file that is there but cannot be
-// opened (no permission) or read (an I/O error) is Unreadable, never Missing:
-// a caller must not take it for a new player's empty folder.
-SaveFileRead ReadSaveFile(const std::string& path, std::size_t maxSize,
-                          std::vector<std::uint8_t>* bytes, std::uintmax_t* size,
-                          int* error = nullptr);
+struct SaveFileContents {
+    SaveFileRead result = SaveFileRead::Missing;
+    std::vector<std::uint8_t> bytes;
+    std::uintmax_t size = 0;  // the file's size whenever it exists
+    int error = 0;            // Unreadable: why
+    std::string found;        // NotAFile: "a folder", "a named pipe", "a link to ..."
+};
+
+// Reads a whole save file when it is no larger than maxSize. A file that is
+// there but cannot be opened (no permission) or read (an I/O error, at any
+// point of the file) is Unreadable, never Missing: a caller must not take it
+// for a new player's empty folder. A folder, a pipe, a device or a link to
+// nothing under the name is NotAFile and is never opened for reading. The
+// temporary files that a stopped save of the file left behind are removed
+// first: the load at start is the first chance after a kill.
+SaveFileContents ReadSaveFile(const std::string& path, std::size_t maxSize);
 
 // Reads no more than the first maxSize bytes of a save file, however large it
-// is; `size` receives the whole file's size. Never TooLarge.
-SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
-                               std::vector<std::uint8_t>* bytes, std::uintmax_t* size,
-                               int* error = nullptr);
+// is; `size` is still the whole file's size. Never TooLarge.
+SaveFileContents ReadSaveFileStart(const std::string& path, std::size_t maxSize);
+
+// What is under `path` when it is not a plain regular file ("a folder", "a
+// named pipe", "a link to <target>, which is not there"), or "" for a regular
+// file or nothing at all.
+std::string DescribeNonFile(const std::string& path);
 
 // Replaces the file with the bytes: they go to "<path>.tmp" in the same folder,
 // every write, the flush and the sync to the disk are checked, and only then is
@@ -83,7 +96,10 @@ SaveFileRead ReadSaveFileStart(const std::string& path, std::size_t maxSize,
 // only puts a line in "Red" into the log, since a caller told "not saved"
 // would go on as if the old file were still there. The temporary files that a
 // stopped earlier save of the file left ("<path>.tmp", and "<path>.bad.tmp"
-// and the like of the kept files) are removed first.
+// and the like of the kept files) are removed first. Where the name held no
+// regular file (a link, a pipe, a device), the log says what the save took
+// the place of. A folder the player may not write in is said once on stderr,
+// since the log beside the saves cannot say it.
 bool WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The suffix of the name a save file that could not be read is kept under.
@@ -107,21 +123,24 @@ inline constexpr int KEPT_UNREAD_SAVES = 3;
 // the two renames leaves it under the kept name alone, and no save under its
 // own.
 //
-// Names taken by folders cannot take a file. When they leave no name to keep
-// the file under (all of them are folders, or the only other one holds the
-// first file kept), the save still goes ahead without a copy, and the log
-// says why: a save refused until the player clears the folder away would lose
-// every later save instead.
+// Names taken by folders cannot take a file. A kept name that holds neither a
+// file nor a folder (a pipe, a link, a device) holds nothing of the player's
+// and is taken like a free one. When folders leave no name to keep the file
+// under (all of them are folders, or the only other one holds the first file
+// kept), the save still goes ahead without a copy, and the log says why: a
+// save refused until the player clears the folder away would lose every later
+// save instead. Should the old file be moved aside and the new one then fail
+// to take its place, the old one goes back; where even that fails, the log
+// says where it is.
 class CSaveFileGuard {
 public:
-    // A load of `path` found it whole, or not.
+    // What a load of `path` found: false when there is nothing to read (no
+    // file, something that is no file, or a file that cannot be read; the
+    // last two are logged in "Red" with what was found or why). A file that
+    // cannot be read is kept at the first save, as a file not read whole.
+    bool Opened(const std::string& path, const SaveFileContents& file);
+    // A load of `path` read it whole, or not.
     void Found(const std::string& path, bool readWhole);
-    // A load found `path` there but could not open or read it (`error`, an
-    // errno): logged in "Red" with the reason, and kept at the first save, as
-    // a file not read whole.
-    void FoundUnreadable(const std::string& path, int error);
-    // A load found no file.
-    void FoundNone() { m_unread.clear(); }
     // WriteSaveFile; before the first write over the remembered file, that file
     // is kept beside it once the new bytes are on the disk, and where it went
     // (or why it could not be kept) is logged in "Red". When keeping it failed

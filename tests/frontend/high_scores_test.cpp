@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,22 @@ std::vector<std::uint32_t> Scores(const CHighScores& table) {
         scores.push_back(row.score);
     }
     return scores;
+}
+
+// The names of a table filled up to twelve rows with placeholders.
+std::vector<std::u16string> WithPlaceholders(std::vector<std::u16string> names) {
+    names.resize(12, u"Nobody yet");
+    return names;
+}
+
+std::vector<std::string> RedLines() {
+    std::vector<std::string> red;
+    for (const resource_test::LogEntry& entry : resource_test::LogEntries()) {
+        if (entry.colour == "Red") {
+            red.push_back(entry.text);
+        }
+    }
+    return red;
 }
 
 class HighScoresTest : public frontend_test::FrontendWorldTest {};
@@ -169,18 +186,14 @@ TEST_F(HighScoresTest, LoadTable) {
         {"no file: twelve placeholders", nullptr, 0, 0,
          std::vector<std::u16string>(12, u"Nobody yet"), std::vector<std::uint32_t>(12, 0)},
         {"an empty file: no rows", "", 0, 0, {}, {}},
-        {"41 bytes: one row, the incomplete piece dropped",
+        {"41 bytes: one row, the incomplete piece dropped and placeholders after it",
          oneAndOne.data(),
          oneAndOne.size(),
          1,
-         {u"ANN"},
-         {7}},
-        {"a name without a terminator is damaged: the row is left out",
-         unterminated.data(),
-         unterminated.size(),
-         0,
-         {},
-         {}},
+         WithPlaceholders({u"ANN"}),
+         {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a name without a terminator is damaged: the row is left out", unterminated.data(),
+         unterminated.size(), 0, WithPlaceholders({}), std::vector<std::uint32_t>(12, 0)},
         {"the padding is not read", padded.data(), padded.size(), 1, {u"PAD"}, {9}},
     };
     for (const Case& c : cases) {
@@ -300,6 +313,100 @@ TEST_F(HighScoresTest, AFileNotReadWholeIsKeptBesideTheFirstSave) {
         if (c.kept) {
             EXPECT_EQ(ReadFile(SAVE + ".bad"), c.bytes);
         }
+    }
+}
+
+// Records are taken as they stand, but what no record of the game holds is
+// reported line by line, and the file goes aside at the next save. Rows left
+// out give way to placeholders, so that a finished game's score still enters
+// the table and is saved.
+TEST_F(HighScoresTest, WhatALoadLeavesOutOrMendsIsReportedAndTheOldBytesKept) {
+    const std::u16string seventeen = u"ABCDEFGHIJKLMNOPQ";
+    std::string unterminated;
+    for (int i = 0; i < 12; ++i) {
+        unterminated += Record(seventeen, 1000 - i);
+    }
+    // Twelve rows, the sixth cut short by 23 bytes: it ends in the start of
+    // the seventh, and every later row is read 23 bytes late, from the end of
+    // one name into the start of the next. Eleven records and 17 bytes.
+    const std::string whole = Table({900, 800, 700, 600, 500, 400, 300, 200, 100, 90, 80, 70});
+    const std::string cut = whole.substr(0, 5 * 40 + 17) + whole.substr(6 * 40);
+    const std::string prefix = "Damaged records in " + SAVE + ": ";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> red;
+        std::vector<std::u16string> names;  // the first rows after the load
+        std::vector<std::uint32_t> scores;
+    };
+    const Case cases[] = {
+        {"every name without its end",
+         unterminated,
+         {prefix + "12 left out, their names have no end"},
+         WithPlaceholders({}),
+         std::vector<std::uint32_t>(12, 0)},
+        {"a row cut short in the middle",
+         cut,
+         {prefix + "6 with units after their name's end, cleared",
+          prefix + "457 bytes are no whole number of records, a row is cut short; the last 17 "
+                   "bytes are left out"},
+         {u"R0", u"R1", u"R2", u"R3", u"R4", u"R5", u"", u"", u"", u"", u"", u"Nobody yet"},
+         {900, 800, 700, 600, 500, 0, 0, 0, 0, 0, 0, 0}},
+        {"rows out of order",
+         Table({100, 300, 200, 250}),
+         {prefix + "2 above a lower score, kept in file order"},
+         {u"R0", u"R1", u"R2", u"R3"},
+         {100, 300, 200, 250}},
+        {"padding that is not zero",
+         Record(u"PAD", 9, 'p') + Record(u"OK", 8),
+         {prefix + "1 with padding that is not zero, saved with zero"},
+         {u"PAD", u"OK"},
+         {9, 8}},
+        {"half a surrogate pair",
+         Record(u"A\xD800"
+                u"B",
+                9) +
+             Record(u"\xD83D\xDC1F", 8) + Record(u"\xDC1F", 7),
+         {prefix + "2 with half a surrogate pair in the name, shown as U+FFFD"},
+         {u"A\xFFFD"
+          u"B",
+          u"\xD83D\xDC1F", u"\xFFFD"},
+         {9, 8, 7}},
+        {"seventeen rows, one past those the page shows",
+         Table({170, 160, 150, 140, 130, 120, 110, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10}),
+         {"Records in " + SAVE + " past the first 16 left out: 40 bytes"},
+         {u"R0", u"R1", u"R2", u"R3", u"R4", u"R5", u"R6", u"R7", u"R8", u"R9", u"R0", u"R1", u"R2",
+          u"R3", u"R4", u"R5"},
+         {170, 160, 150, 140, 130, 120, 110, 100, 90, 80, 70, 60, 50, 40, 30, 20}},
+        {"units after the name's end",
+         Record(std::u16string(u"AB\0CD", 5), 9),
+         {prefix + "1 with units after their name's end, cleared"},
+         {u"AB"},
+         {9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SAVE + ".bad");
+        WriteFile(SAVE, c.bytes);
+        HtmlLog().Start();
+        CHighScores table;
+        table.Load(SAVE);
+        EXPECT_EQ(RedLines(), c.red);
+        std::vector<std::u16string> names;
+        for (const ScoreRecord& row : table.GetRows()) {
+            names.push_back(row.Name());
+            EXPECT_EQ(std::count(row.name.begin() + row.Name().size(), row.name.end(), u'\0'),
+                      static_cast<long>(ScoreRecord::NAME_UNITS - row.Name().size()))
+                << "nothing after the end";
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(Scores(table), c.scores);
+
+        ASSERT_TRUE(table.Insert(u"NEW", 2000000000));
+        ASSERT_TRUE(table.Save(SAVE));
+        EXPECT_EQ(ReadFile(SAVE).substr(0, 40), Record(u"NEW", 2000000000));
+        EXPECT_EQ(ReadFile(SAVE).find('p'), std::string::npos) << "padding saved as zero";
+        EXPECT_EQ(ReadFile(SAVE + ".bad"), c.bytes);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/config_record.h"
 #include "game/data_file_test_support.h"
 #include "game/game_session_base.h"
+#include "game/session_test_support.h"
 
 namespace {
 
@@ -32,12 +33,12 @@ protected:
         app_test::PrivateFolder();
         HtmlLog().Start();
         path = HtmlLog().GetUserFolder() + "config.cfg";
-        fs::remove_all(path);
-        fs::remove_all(path + ".bad");
+        session_test::RemoveSaves();
         Sound().SetStoredVolumes(CSoundManager::DEFAULT_MUSIC_VOLUME,
                                  CSoundManager::DEFAULT_SOUND_VOLUME);
     }
     void TearDown() override {
+        session_test::RemoveSaves();
         Sound().SetStoredVolumes(CSoundManager::DEFAULT_MUSIC_VOLUME,
                                  CSoundManager::DEFAULT_SOUND_VOLUME);
     }

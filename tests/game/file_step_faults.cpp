@@ -26,7 +26,7 @@ bool g_opens = false;
 // Whether a call of this thread goes to the hook.
 bool Asks(Call call) {
     return g_owner.load() == std::this_thread::get_id() && g_hook &&
-           (call != Call::Open || g_opens);
+           ((call != Call::Open && call != Call::Read) || g_opens);
 }
 
 // False, with errno set, when the hook refuses the call.
@@ -66,14 +66,27 @@ Function Real(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+// What an open descriptor names.
+std::filesystem::path DescriptorTarget(int descriptor) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), error);
+}
+
 }  // namespace
 
 extern "C" int fsync(int descriptor) {
     static const auto real = Real<int (*)(int)>("fsync");
-    std::error_code error;
-    const auto target =
-        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), error);
-    return file_steps::Allowed(file_steps::Call::Sync, target) ? real(descriptor) : -1;
+    return file_steps::Allowed(file_steps::Call::Sync, DescriptorTarget(descriptor))
+               ? real(descriptor)
+               : -1;
+}
+
+extern "C" ssize_t read(int descriptor, void* buffer, size_t count) {
+    static const auto real = Real<ssize_t (*)(int, void*, size_t)>("read");
+    // Asked first, so that the reads of a whole run cost no path each.
+    const bool allowed = !file_steps::Asks(file_steps::Call::Read) ||
+                         file_steps::Allowed(file_steps::Call::Read, DescriptorTarget(descriptor));
+    return allowed ? real(descriptor, buffer, count) : -1;
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {

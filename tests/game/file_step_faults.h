@@ -1,21 +1,21 @@
 #pragma once
 // Fault injection for the save code's steps on the file system: while a test
-// has set the hook, every fsync, rename, link and open of the game test
-// program on the test's own thread asks it first (open only when the hook
-// asked for opens too), and a call it refuses fails
-// with the errno it answers. Other threads (the sound's, the driver's) are
+// has set the hook, every fsync, rename, link, open and read of the game test
+// program on the test's own thread asks it first (open and read only when the
+// hook asked for them too), and a call it refuses fails with the errno it
+// answers. Other threads (the sound's, the driver's) are
 // never asked.
 #include <filesystem>
 #include <functional>
 
 namespace file_steps {
 
-enum class Call { Sync, Rename, Link, Open };
+enum class Call { Sync, Rename, Link, Open, Read };
 
 struct Step {
     Call call;
-    // What the synced descriptor names, or the file being renamed, linked or
-    // opened.
+    // What the synced or read descriptor names, or the file being renamed,
+    // linked or opened.
     std::filesystem::path target;
 };
 
@@ -28,7 +28,8 @@ bool Asks(Call call);
 // Asks the hook about a call; false, with errno set, when it refuses it.
 bool Allowed(Call call, const std::filesystem::path& target);
 
-// Sets the hook for the life of the scope.
+// Sets the hook for the life of the scope; with `opens`, opens and reads are
+// asked about too.
 class CScopedHook {
 public:
     explicit CScopedHook(Hook hook, bool opens = false);

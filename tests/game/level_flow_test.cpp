@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         app_test::PrivateFolder();
         HtmlLog().Start();
-        std::filesystem::remove(HtmlLog().GetUserFolder() + HIGH_SCORES_FILE);
+        session_test::RemoveSaves();
         folder = std::make_unique<app_test::CScopedWorkingFolder>();
         folder->WriteData("levels.xml", LevelsXml());
         ASSERT_EQ(g_levelBase.Load(), LEVEL_COUNT);
@@ -99,6 +99,7 @@ protected:
         g_aquariumSet = CAquariumSet{};
         session_test::ResetGlobalSession();
         g_levelBase.Clear();
+        session_test::RemoveSaves();
     }
 
     static CGameSession& session() { return g_gameSession; }
@@ -797,12 +798,19 @@ TEST_F(LevelFlowTest, AStopWhileAnUnreadTableIsKeptNeverLeavesTheGameWithoutOne)
     SaveGameAt(LEVEL_COUNT + 1, 46);
 
     // A stop just before any step of the game's end leaves the files as
-    // they are when the step is asked for; a start then reads them.
+    // they are when the step is asked for; a start then reads them. It reads
+    // a copy: a start clears away the temporary files of a stopped save,
+    // which this save, still running, needs.
     std::vector<int> rowsAtRestart;
     {
         const file_steps::CScopedHook hook([&](const file_steps::Step&) {
+            const std::string copy = "restarted.sav";
+            std::filesystem::remove(copy);
+            if (std::filesystem::exists(path)) {
+                std::filesystem::copy_file(path, copy);
+            }
             CHighScores restarted;
-            rowsAtRestart.push_back(restarted.Load(path));
+            rowsAtRestart.push_back(restarted.Load(copy));
             return 0;
         });
         session().SetGameMode(MODE_MENU);

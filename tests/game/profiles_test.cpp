@@ -50,10 +50,9 @@ protected:
         app_test::PrivateFolder();
         HtmlLog().Start();
         path = HtmlLog().GetUserFolder() + "profiles.sav";
-        fs::remove_all(path);
-        fs::remove_all(path + ".tmp");
-        fs::remove_all(path + ".bad");
+        session_test::RemoveSaves();
     }
+    void TearDown() override { session_test::RemoveSaves(); }
 
     static std::string Log() { return app_test::ReadFile(HtmlLog().GetLogPath()); }
     std::string Saved() const { return app_test::ReadFile(path); }

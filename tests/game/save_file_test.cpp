@@ -2,8 +2,11 @@
 // replacement of a save file, and the keeping of a file that could not be read.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,29 +150,94 @@ TEST_F(SaveFileTest, AFailedFileSyncFailsTheSaveAndAFailedFolderSyncIsOnlyLogged
 }
 
 TEST_F(SaveFileTest, ReadTellsMissingTooLargeAndRead) {
-    std::vector<std::uint8_t> bytes;
-    std::uintmax_t size = 99;
-    EXPECT_EQ(ReadSaveFile(path, 8, &bytes, &size), SaveFileRead::Missing);
-
-    fs::create_directory(path);
-    EXPECT_EQ(ReadSaveFile(path, 8, &bytes, &size), SaveFileRead::Missing) << "a folder";
-    fs::remove(path);
+    EXPECT_EQ(ReadSaveFile(path, 8).result, SaveFileRead::Missing);
 
     app_test::WriteFile(path, "123456789");
-    EXPECT_EQ(ReadSaveFile(path, 8, &bytes, &size), SaveFileRead::TooLarge);
-    EXPECT_EQ(size, 9u);
-    EXPECT_TRUE(bytes.empty());
+    SaveFileContents file = ReadSaveFile(path, 8);
+    EXPECT_EQ(file.result, SaveFileRead::TooLarge);
+    EXPECT_EQ(file.size, 9u);
+    EXPECT_TRUE(file.bytes.empty());
 
-    EXPECT_EQ(ReadSaveFile(path, 9, &bytes, &size), SaveFileRead::Read);
-    EXPECT_EQ(size, 9u);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "123456789");
+    file = ReadSaveFile(path, 9);
+    EXPECT_EQ(file.result, SaveFileRead::Read);
+    EXPECT_EQ(file.size, 9u);
+    EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), "123456789");
 
     // The start of a larger file, with the whole file's size.
-    EXPECT_EQ(ReadSaveFileStart(path, 4, &bytes, &size), SaveFileRead::Read);
-    EXPECT_EQ(size, 9u);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "1234");
-    EXPECT_EQ(ReadSaveFileStart(path, 20, &bytes, &size), SaveFileRead::Read);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "123456789");
+    file = ReadSaveFileStart(path, 4);
+    EXPECT_EQ(file.result, SaveFileRead::Read);
+    EXPECT_EQ(file.size, 9u);
+    EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), "1234");
+    file = ReadSaveFileStart(path, 20);
+    EXPECT_EQ(file.result, SaveFileRead::Read);
+    EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), "123456789");
+}
+
+// Whatever stands under a save's name that is no regular file is said, and
+// never read: a pipe without a writer would hang the start, a device would
+// never end, and a link to nothing is not the same as no save at all.
+TEST_F(SaveFileTest, SomethingThatIsNoFileIsToldWithWhatItIs) {
+    const std::string target = (folder / "elsewhere.sav").string();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(path); }, "a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a named pipe"},
+        {"a link to nothing", [&] { fs::create_symlink(target, path); },
+         "a link to " + target + ", which is not there"},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", path); },
+         "a link to a device, /dev/zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        c.make();
+        for (const bool whole : {true, false}) {
+            const SaveFileContents file =
+                whole ? ReadSaveFile(path, 8) : ReadSaveFileStart(path, 8);
+            EXPECT_EQ(file.result, SaveFileRead::NotAFile);
+            EXPECT_EQ(file.found, c.found);
+            EXPECT_TRUE(file.bytes.empty());
+        }
+        EXPECT_EQ(DescribeNonFile(path), c.found);
+    }
+    fs::remove_all(path);
+    app_test::WriteFile(target, "a save");
+    fs::create_symlink(target, path);
+    const SaveFileContents linked = ReadSaveFile(path, 8);
+    EXPECT_EQ(linked.result, SaveFileRead::Read) << "a link to a save reads the save";
+    EXPECT_EQ(DescribeNonFile(path), "a link to a file, " + target);
+    EXPECT_EQ(DescribeNonFile(target), "");
+}
+
+// A read the disk fails, at the first bytes or further in, makes the file
+// unreadable with its reason: it is never taken as a shorter file.
+TEST_F(SaveFileTest, AReadFailingAnywhereInTheFileMakesItUnreadable) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) {
+        bytes += static_cast<char>('a' + i % 26);
+    }
+    app_test::WriteFile(path, bytes);
+    // Files are read 4096 bytes at a time: the third read is in the middle.
+    for (const int failingRead : {1, 3}) {
+        SCOPED_TRACE(failingRead);
+        int reads = 0;
+        const CScopedHook hook(
+            [&](const Step& step) {
+                if (step.call != Call::Read || step.target != fs::canonical(path)) {
+                    return 0;
+                }
+                return ++reads == failingRead ? EIO : 0;
+            },
+            true);
+        const SaveFileContents file = ReadSaveFile(path, bytes.size());
+        EXPECT_EQ(file.result, SaveFileRead::Unreadable);
+        EXPECT_EQ(file.error, EIO);
+        EXPECT_TRUE(file.bytes.empty());
+    }
 }
 
 class SaveFileGuardTest : public SaveFileTest {
@@ -295,14 +363,26 @@ TEST_F(SaveFileGuardTest, FoldersUnderTheKeptNamesArePassedOver) {
          {"/", "/", "/"},
          {"/", "/", "/"},
          "Unreadable file % not kept: %.bad, %.bad2 and %.bad3 are folders"},
+        // A pipe or a link to nothing holds nothing of the player's.
+        {"a pipe before folders",
+         {"|", "/", "/"},
+         {"unread", "/", "/"},
+         "Unreadable file kept as %.bad"},
+        {"a link to nothing after the first kept file",
+         {"first", "@", "/"},
+         {"first", "unread", "/"},
+         "Unreadable file kept as %.bad2"},
     };
     const std::string names[] = {bad, bad + "2", bad + "3"};
     const auto contents = [&names]() {
         std::vector<std::string> found;
         for (const std::string& name : names) {
-            found.push_back(fs::is_directory(name) ? "/"
-                            : fs::exists(name)     ? app_test::ReadFile(name)
-                                                   : "");
+            const fs::file_status status = fs::symlink_status(name);
+            found.push_back(fs::is_directory(status) ? "/"
+                            : fs::is_fifo(status)    ? "|"
+                            : fs::is_symlink(status) ? "@"
+                            : fs::exists(status)     ? app_test::ReadFile(name)
+                                                     : "");
         }
         return found;
     };
@@ -311,8 +391,13 @@ TEST_F(SaveFileGuardTest, FoldersUnderTheKeptNamesArePassedOver) {
         HtmlLog().Start();
         for (std::size_t i = 0; i < 3; ++i) {
             fs::remove_all(names[i]);
+            fs::remove_all(names[i] + ".gone");
             if (c.before[i] == "/") {
                 app_test::WriteFile(names[i] + "/inside", "x");
+            } else if (c.before[i] == "|") {
+                ASSERT_EQ(::mkfifo(names[i].c_str(), 0600), 0);
+            } else if (c.before[i] == "@") {
+                fs::create_symlink(names[i] + ".gone", names[i]);
             } else if (!c.before[i].empty()) {
                 app_test::WriteFile(names[i], c.before[i]);
             }
@@ -377,6 +462,72 @@ TEST_F(SaveFileGuardTest, AFileNoCopyCanBeMadeOfIsMovedAsideOrLeftAlone) {
         EXPECT_EQ(app_test::ReadFile(path), "new");
         EXPECT_EQ(app_test::ReadFile(bad), "unread");
     }
+}
+
+// The file moved aside goes back when the new one cannot take its place.
+// Where the disk refuses that too, the log says where the file is, and it is
+// not moved again by the next save.
+TEST_F(SaveFileGuardTest, AFileMovedAsideGoesBackOrTheLogSaysWhereItIs) {
+    for (const bool backFails : {false, true}) {
+        SCOPED_TRACE(backFails ? "the way back fails" : "back");
+        HtmlLog().Start();
+        fs::remove(bad);
+        app_test::WriteFile(path, "unread");
+        CSaveFileGuard fresh;
+        fresh.Found(path, false);
+        {
+            const CScopedHook hook(
+                [&](const Step& step) {
+                    const fs::path target = step.target;
+                    if (step.call == Call::Open || step.call == Call::Link) {
+                        return target == fs::path(path) ? EPERM : 0;
+                    }
+                    if (step.call != Call::Rename) {
+                        return 0;
+                    }
+                    const bool back = target == fs::path(bad);
+                    return target == fs::path(path + ".tmp") || (back && backFails) ? EIO : 0;
+                },
+                true);
+            EXPECT_FALSE(fresh.Write(path, {'n', 'e', 'w'}));
+        }
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        if (backFails) {
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_EQ(app_test::ReadFile(bad), "unread");
+            EXPECT_EQ(data_test::LogTextsIn("Red"),
+                      std::vector<std::string>{
+                          "Couldn't put the unreadable file back: it is only under " + bad});
+        } else {
+            EXPECT_EQ(app_test::ReadFile(path), "unread");
+            EXPECT_FALSE(fs::exists(bad));
+            EXPECT_TRUE(data_test::LogTextsIn("Red").empty());
+        }
+        ASSERT_TRUE(fresh.Write(path, {'n', 'e', 'w'}));
+        EXPECT_EQ(app_test::ReadFile(path), "new");
+        EXPECT_EQ(app_test::ReadFile(bad), "unread");
+        EXPECT_FALSE(fs::exists(bad + "2")) << "kept once";
+    }
+}
+
+// A folder the player may not write in cannot hold log.html either: the
+// first save that fails for it says so on stderr, naming the folder, and
+// later ones add nothing.
+TEST_F(SaveFileTest, AFolderThatCannotBeWrittenIsSaidOnStderrOnce) {
+    const CScopedHook hook(
+        [&](const Step& step) {
+            return step.call == Call::Open && step.target == fs::path(path + ".tmp") ? EACCES : 0;
+        },
+        true);
+    std::vector<std::string> said;
+    for (int save = 0; save < 2; ++save) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(WriteSaveFile(path, {'n'}));
+        said.push_back(::testing::internal::GetCapturedStderr());
+    }
+    EXPECT_EQ(said[0], "Corvalen: cannot write in the save folder " + folder.string() +
+                           " (Permission denied): nothing is saved\n");
+    EXPECT_EQ(said[1], "");
 }
 
 TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {
@@ -481,24 +632,29 @@ TEST_F(SaveFileGuardTest, ACopyKeptWhereHardLinksFailIsSyncedBeforeItsRename) {
 }
 
 // A kill in the middle of a save leaves "<name>.tmp", and one while an
-// unreadable file was being kept "<name>.bad.tmp" (or ".bad3.tmp") as well. The next save of
-// that file clears both away, whether or not it keeps anything.
-TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextSave) {
-    struct Case {
-        const char* name;
-        bool guarded;
-    };
-    for (const Case c : {Case{"plain save", false}, Case{"guarded, nothing to keep", true}}) {
-        SCOPED_TRACE(c.name);
+// unreadable file was being kept "<name>.bad.tmp" (or ".bad3.tmp") as well.
+// The next load of that file clears both away, and so does the next save,
+// whether or not it keeps anything.
+TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextLoadOrSave) {
+    enum class Next { Load, LoadStart, Save, GuardedSave };
+    for (const Next next : {Next::Load, Next::LoadStart, Next::Save, Next::GuardedSave}) {
+        SCOPED_TRACE(static_cast<int>(next));
         app_test::WriteFile(path, "old");
         app_test::WriteFile(path + ".tmp", "half a new");
         app_test::WriteFile(bad + ".tmp", "half a cop");
         app_test::WriteFile(bad + "3.tmp", "half a cop");
         CSaveFileGuard fresh;
         fresh.Found(path, true);
-        ASSERT_TRUE(c.guarded ? fresh.Write(path, {'n', 'e', 'w'})
-                              : WriteSaveFile(path, {'n', 'e', 'w'}));
-        EXPECT_EQ(app_test::ReadFile(path), "new");
+        const bool saves = next == Next::Save || next == Next::GuardedSave;
+        if (next == Next::Load) {
+            EXPECT_EQ(ReadSaveFile(path, 8).result, SaveFileRead::Read);
+        } else if (next == Next::LoadStart) {
+            EXPECT_EQ(ReadSaveFileStart(path, 8).result, SaveFileRead::Read);
+        } else {
+            ASSERT_TRUE(next == Next::GuardedSave ? fresh.Write(path, {'n', 'e', 'w'})
+                                                  : WriteSaveFile(path, {'n', 'e', 'w'}));
+        }
+        EXPECT_EQ(app_test::ReadFile(path), saves ? "new" : "old");
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             EXPECT_EQ(entry.path().filename().string(), "game.sav") << "left over";
         }

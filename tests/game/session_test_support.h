@@ -1,10 +1,15 @@
 #pragma once
-// Shared by the session tests: save-file bytes built from records, and a fresh
-// global session for tests that run the whole application.
+// Shared by the session tests: save-file bytes built from records, the
+// removal of the saves a test made, and a fresh global session for tests that
+// run the whole application.
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "engine/platform/html_log.h"
+#include "frontend/high_scores.h"
+#include "game/config_record.h"
 #include "game/game_session.h"
 #include "game/hint_manager.h"
 #include "game/profile.h"
@@ -30,6 +35,20 @@ inline std::string ProfileFile(std::initializer_list<CProfile> profiles) {
         base += CProfile::RECORD_SIZE;
     }
     return std::string(writer.Bytes().begin(), writer.Bytes().end());
+}
+
+// The player's three saves in the per-user folder, and whatever stands under
+// the names their saves use on the way and keep damaged files under: folders
+// left there would fail the next test that saves.
+inline void RemoveSaves() {
+    for (const char* file : {PROFILES_FILE, CONFIG_FILE, HIGH_SCORES_FILE}) {
+        const std::string path = HtmlLog().GetUserFolder() + file;
+        for (const char* suffix :
+             {"", ".tmp", ".bad", ".bad.tmp", ".bad2", ".bad2.tmp", ".bad3", ".bad3.tmp"}) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path + suffix, ignored);
+        }
+    }
 }
 
 // The global session as the program starts with it.

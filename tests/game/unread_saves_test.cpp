@@ -3,7 +3,9 @@
 // be opened, its records are damaged, or the names it would be kept under are
 // taken. Nothing of it is lost at the next save, or the log says why.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -71,6 +73,9 @@ struct SaveKind {
     std::function<void(Game&, const std::string& path)> load;
     std::function<void(Game&, const std::string& path)> save;
     std::string savedStart;
+    // The line of a load that finds nothing to read, and its colour.
+    std::string nothingColour;
+    std::string nothing;
 };
 
 std::vector<SaveKind> SaveKinds() {
@@ -81,7 +86,7 @@ std::vector<SaveKind> SaveKinds() {
         {PROFILES_FILE, ann, ann.substr(0, ann.size() - 1), "",
          [](Game& game, const std::string&) { game.session.LoadProfiles(PROFILES_FILE); },
          [](Game& game, const std::string&) { game.session.AddProfile(u"New"); },
-         session_test::ProfileFile({CProfile(u"New")})},
+         session_test::ProfileFile({CProfile(u"New")}), "Green", "No profiles data"},
         {CONFIG_FILE, STORED_CONFIG, STORED_CONFIG.substr(0, 23), "",
          [](Game& game, const std::string&) {
              game.session.LoadConfig(CONFIG_FILE, &game.mode, &game.windowed);
@@ -89,14 +94,14 @@ std::vector<SaveKind> SaveKinds() {
          [](Game& game, const std::string&) {
              game.session.SaveConfig(CONFIG_FILE, {800, 600, 60, backend::FORMAT_X8R8G8B8}, true);
          },
-         std::string("\x16\0\0\0\x20\x03\0\0\x58\x02\0\0\x01", 13)},
+         std::string("\x16\0\0\0\x20\x03\0\0\x58\x02\0\0\x01", 13), "Green", "No config data"},
         {HIGH_SCORES_FILE, scores, DamagedScores(), ": 1 left out, their names have no end",
          [](Game& game, const std::string& path) { game.scores.Load(path); },
          [](Game& game, const std::string& path) {
              game.scores.Insert(u"NEW", 1000);
              game.scores.Save(path);
          },
-         ScoreBytes(u"NEW", 1000)},
+         ScoreBytes(u"NEW", 1000), "Blue", "Create new records"},
     };
 }
 
@@ -108,6 +113,7 @@ protected:
         folder = HtmlLog().GetUserFolder();
     }
     void TearDown() override {
+        session_test::RemoveSaves();
         ResourceManager::Instance().GetSoundManager().SetStoredVolumes(
             CSoundManager::DEFAULT_MUSIC_VOLUME, CSoundManager::DEFAULT_SOUND_VOLUME);
     }
@@ -127,17 +133,19 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
         const char* name;
         bool damaged;
         int openError;  // the open of the save fails with it (0: it opens)
+        int readError;  // a read of the save fails with it
         const char* reason;
         int linkError;        // a hard link to the save fails with it
         bool keptNamesTaken;  // folders under "<file>.bad", ".bad2" and ".bad3"
     };
     const Case cases[] = {
-        {"no permission, no hard link to another's file", false, EACCES, "Permission denied", EPERM,
-         false},
-        {"an I/O error", false, EIO, "Input/output error", 0, false},
-        {"damaged", true, 0, "", 0, false},
-        {"damaged, the kept names taken by folders", true, 0, "", 0, true},
-        {"no permission, the kept names taken by folders", false, EACCES, "Permission denied",
+        {"no permission, no hard link to another's file", false, EACCES, 0, "Permission denied",
+         EPERM, false},
+        {"an I/O error", false, EIO, 0, "Input/output error", 0, false},
+        {"an I/O error once opened", false, 0, EIO, "Input/output error", 0, false},
+        {"damaged", true, 0, 0, "", 0, false},
+        {"damaged, the kept names taken by folders", true, 0, 0, "", 0, true},
+        {"no permission, the kept names taken by folders", false, EACCES, 0, "Permission denied",
          EPERM, true},
     };
     for (const SaveKind& kind : SaveKinds()) {
@@ -145,9 +153,7 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
             SCOPED_TRACE(std::string(kind.file) + ", " + c.name);
             const std::string path = folder + kind.file;
             const std::string bad = path + ".bad";
-            for (const std::string& name : {path, bad, bad + "2", bad + "3"}) {
-                fs::remove_all(name);
-            }
+            session_test::RemoveSaves();
             const std::string& bytes = c.damaged ? kind.damaged : kind.good;
             app_test::WriteFile(path, bytes);
             if (c.keptNamesTaken) {
@@ -160,6 +166,7 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
                     return 0;
                 }
                 return step.call == Call::Open   ? c.openError
+                       : step.call == Call::Read ? c.readError
                        : step.call == Call::Link ? c.linkError
                                                  : 0;
             };
@@ -170,17 +177,16 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
                 kind.load(game, path);
             }
             std::vector<std::string> expectedLoad;
-            if (c.openError != 0) {
+            const bool unreadable = c.openError != 0 || c.readError != 0;
+            if (unreadable) {
                 expectedLoad = {"Couldn't read " + path + ": " + c.reason};
             } else if (c.damaged && !kind.damagedRed.empty()) {
                 expectedLoad = {"Damaged records in " + path + kind.damagedRed};
             }
             EXPECT_EQ(data_test::LogTextsIn("Red"), expectedLoad);
-            if (c.openError != 0) {
-                const std::string log = app_test::ReadFile(HtmlLog().GetLogPath());
-                EXPECT_EQ(log.find("No config data"), std::string::npos);
-                EXPECT_EQ(log.find("No profiles data"), std::string::npos);
-            }
+            const std::vector<std::string> nothing = data_test::LogTextsIn(kind.nothingColour);
+            EXPECT_EQ(std::count(nothing.begin(), nothing.end(), kind.nothing), unreadable ? 1 : 0)
+                << kind.nothing;
             EXPECT_EQ(app_test::ReadFile(path), bytes) << "a load writes nothing";
 
             HtmlLog().Start();
@@ -211,20 +217,79 @@ TEST_F(UnreadSavesTest, ASaveThatCannotBeTakenAsItIsIsKeptOrTheLogSaysWhyNot) {
 // next save; only the damaged one is left out.
 TEST_F(UnreadSavesTest, TheGoodRowsOfADamagedHighScoreFileStay) {
     const std::string path = folder + HIGH_SCORES_FILE;
-    fs::remove_all(path + ".bad");
     app_test::WriteFile(path, DamagedScores());
     CHighScores scores;
     EXPECT_EQ(scores.Load(path), 2);
     std::vector<std::u16string> names;
-    for (const ScoreRecord& row : scores.GetRows()) {
-        names.push_back(row.Name());
+    for (std::size_t i = 0; i < 2; ++i) {
+        names.push_back(scores.GetRows()[i].Name());
     }
     EXPECT_EQ(names, (std::vector<std::u16string>{u"ANN", u"BO"}));
+    ASSERT_EQ(scores.GetRows().size(), 12u) << "placeholders in the damaged row's place";
     ASSERT_TRUE(scores.Insert(u"NEW", 60));
     ASSERT_TRUE(scores.Save(path));
-    EXPECT_EQ(app_test::ReadFile(path),
+    const std::string saved = app_test::ReadFile(path);
+    ASSERT_EQ(saved.size(), 480u);
+    EXPECT_EQ(saved.substr(0, 120),
               ScoreBytes(u"ANN", 90) + ScoreBytes(u"NEW", 60) + ScoreBytes(u"BO", 50));
     EXPECT_EQ(app_test::ReadFile(path + ".bad"), DamagedScores());
+}
+
+// Under a save's name stands something that is no file: the load says what
+// it found beside its line for no data, and the save either takes its place,
+// saying what it replaced (nothing of the player's is in a pipe or a link to
+// nothing, and the link's target is never written through), or fails on a
+// folder, which it leaves as it is.
+TEST_F(UnreadSavesTest, SomethingThatIsNoFileUnderASavesNameIsNamedAtLoadAndAtSave) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::function<std::string(const std::string& path)> found;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); },
+         [](const std::string&) { return std::string("a folder"); }, false},
+        {"a named pipe",
+         [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         [](const std::string&) { return std::string("a named pipe"); }, true},
+        {"a link to nothing",
+         [](const std::string& path) { fs::create_symlink(path + ".gone", path); },
+         [](const std::string& path) { return "a link to " + path + ".gone, which is not there"; },
+         true},
+    };
+    for (const SaveKind& kind : SaveKinds()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.file) + ", " + c.name);
+            const std::string path = folder + kind.file;
+            session_test::RemoveSaves();
+            c.make(path);
+            const std::string found = c.found(path);
+            Game game;
+            HtmlLog().Start();
+            kind.load(game, path);
+            EXPECT_EQ(data_test::LogTextsIn("Red"),
+                      std::vector<std::string>{path + " is " + found + ", not a save file"});
+            const std::vector<std::string> nothing = data_test::LogTextsIn(kind.nothingColour);
+            EXPECT_EQ(std::count(nothing.begin(), nothing.end(), kind.nothing), 1);
+
+            HtmlLog().Start();
+            kind.save(game, path);
+            const std::vector<std::string> red = data_test::LogTextsIn("Red");
+            if (c.saved) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+                EXPECT_EQ(app_test::ReadFile(path).substr(0, kind.savedStart.size()),
+                          kind.savedStart);
+                EXPECT_EQ(red,
+                          std::vector<std::string>{"Saved " + path + " in the place of " + found});
+            } else {
+                EXPECT_TRUE(fs::is_directory(path));
+                ASSERT_FALSE(red.empty());
+            }
+            EXPECT_FALSE(fs::exists(path + ".gone"));
+            EXPECT_FALSE(fs::exists(path + ".bad")) << "nothing to keep";
+        }
+    }
 }
 
 }  // namespace
