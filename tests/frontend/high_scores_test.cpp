@@ -402,8 +402,8 @@ TEST_F(HighScoresTest, WhatALoadLeavesOutOrMendsIsReportedAndTheOldBytesKept) {
         EXPECT_EQ(names, c.names);
         EXPECT_EQ(Scores(table), c.scores);
 
-        ASSERT_TRUE(table.Insert(u"NEW", 2000000000));
-        ASSERT_TRUE(table.Save(SAVE));
+        EXPECT_TRUE(table.Insert(u"NEW", 2000000000));
+        EXPECT_TRUE(table.Save(SAVE));
         EXPECT_EQ(ReadFile(SAVE).substr(0, 40), Record(u"NEW", 2000000000));
         EXPECT_EQ(ReadFile(SAVE).find('p'), std::string::npos) << "padding saved as zero";
         EXPECT_EQ(ReadFile(SAVE + ".bad"), c.bytes);

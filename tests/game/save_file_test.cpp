@@ -364,13 +364,13 @@ TEST_F(SaveFileGuardTest, FoldersUnderTheKeptNamesArePassedOver) {
          {"/", "/", "/"},
          "Unreadable file % not kept: %.bad, %.bad2 and %.bad3 are folders"},
         // A pipe or a link to nothing holds nothing of the player's.
-        {"a pipe before folders",
-         {"|", "/", "/"},
+        {"a link to nothing before folders",
+         {"@", "/", "/"},
          {"unread", "/", "/"},
          "Unreadable file kept as %.bad"},
-        {"a link to nothing after the first kept file",
-         {"first", "@", "/"},
-         {"first", "unread", "/"},
+        {"a pipe between folders",
+         {"/", "|", "/"},
+         {"/", "unread", "/"},
          "Unreadable file kept as %.bad2"},
     };
     const std::string names[] = {bad, bad + "2", bad + "3"};
