@@ -375,23 +375,62 @@ void ReturnFreeMemory() {
 
 namespace {
 
-// Opens the progress file at `path` for the frame counts, emptied; -1, with
-// `refusal` saying why, when it is no regular file or cannot be opened. A
-// named pipe would hold the open until someone read it, and so the game at
-// its first frame; a device or a folder is no place for the count either. The
-// type is asked before the open, and again of what was opened, without
-// waiting, in case another file was swapped in between.
+// Whether `text` is what a file the game may count its frames in can hold:
+// nothing yet (a script made it empty for the game) or one progress line, the
+// count of an earlier run.
+bool HoldsNoMoreThanProgress(const std::string& text) {
+    if (text.empty()) {
+        return true;
+    }
+    if (text.back() != '\n') {
+        return false;
+    }
+    std::istringstream line(text);
+    long long pid = 0;
+    unsigned long long frames = 0;
+    unsigned long long milliseconds = 0;
+    char extra = 0;
+    return static_cast<bool>(line >> pid >> frames >> milliseconds) && !(line >> extra) &&
+           text.find_first_not_of(" 0123456789\n") == std::string::npos &&
+           text.find('\n') == text.size() - 1;
+}
+
+// Opens the progress file at `path` for the frame counts; -1, with `refusal`
+// saying why, when it is refused. The count goes only where it cannot spoil
+// anything: a file made here, or an existing regular file that is empty or
+// holds a progress line; nothing is emptied, so a file named by mistake keeps
+// what it held. A symbolic link is refused, dangling or not, so that nothing
+// is made or written at its target. A named pipe would hold the open until
+// someone read it, and so the game at its first frame; a device or a folder
+// is no place for the count either. The type is asked before the open, and
+// again of what was opened, without waiting, in case another file was
+// swapped in between.
 int OpenProgressFile(const std::string& path, std::string& refusal) {
     const std::string notice = "Progress file \"" + path + "\" ";
     const std::string nothing = "; no frames are counted there";
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        refusal = notice + "is not a regular file" + nothing;
-        return -1;
+    if (lstat(path.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            refusal = notice + "is a symbolic link" + nothing;
+            return -1;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            refusal = notice + "is not a regular file" + nothing;
+            return -1;
+        }
     }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    constexpr int FLAGS = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | FLAGS, 0600);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) {
+        // Read as well, to see what it holds.
+        fd = open(path.c_str(), O_RDWR | FLAGS);
+    }
     if (fd < 0) {
-        refusal = notice + "cannot be opened: " + std::strerror(errno) + nothing;
+        refusal = notice +
+                  (errno == ELOOP ? std::string("is a symbolic link")
+                                  : "cannot be opened: " + std::string(std::strerror(errno))) +
+                  nothing;
         return -1;
     }
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -399,10 +438,19 @@ int OpenProgressFile(const std::string& path, std::string& refusal) {
         refusal = notice + "is not a regular file" + nothing;
         return -1;
     }
-    if (ftruncate(fd, 0) != 0) {
-        refusal = notice + "cannot be emptied: " + std::strerror(errno) + nothing;
-        close(fd);
-        return -1;
+    if (!made) {
+        // A progress line is some 40 bytes; a file that is larger, or holds
+        // anything else, is not ours to write over.
+        char held[128];
+        const ssize_t length =
+            info.st_size < static_cast<off_t>(sizeof held) ? pread(fd, held, sizeof held, 0) : -1;
+        if (length < 0 ||
+            !HoldsNoMoreThanProgress(std::string(held, static_cast<std::size_t>(length)))) {
+            close(fd);
+            refusal =
+                notice + "holds something other than frame counts and is left as it is" + nothing;
+            return -1;
+        }
     }
     return fd;
 }
@@ -432,10 +480,9 @@ std::string ReportFrame(double elapsedSeconds) {
     ++frames;
     seconds += elapsedSeconds;
     char line[64];
-    const int length =
-        std::snprintf(line, sizeof line, "%10d %12llu %15llu\n", static_cast<int>(getpid()),
-                      static_cast<unsigned long long>(frames),
-                      static_cast<unsigned long long>(seconds * 1000.0));
+    const int length = std::snprintf(
+        line, sizeof line, "%10d %12llu %15llu\n", static_cast<int>(getpid()),
+        static_cast<unsigned long long>(frames), static_cast<unsigned long long>(seconds * 1000.0));
     // One write of a few bytes at the start of the file: a reader sees the
     // line before or after it.
     if (length > 0 && pwrite(fd, line, static_cast<std::size_t>(length), 0) != length) {

@@ -71,10 +71,13 @@ void ReturnFreeMemory();
 // names a file, each frame writes "<pid> <frames> <milliseconds>" to it, at a
 // fixed width over the same bytes, so that a reader never finds it empty or
 // half written over. The count starts at 0 whenever the variable names
-// another file. Without the variable nothing is written. A name that is no
-// regular file (a named pipe, a device, a folder) or cannot be opened is
-// refused and nothing is written there: the frame that first finds it so
-// returns one line that says why, for the log; every other frame returns an
+// another file. Without the variable nothing is written. The file is made
+// when it is missing; an existing one is taken only when it is a regular file
+// that is empty or holds a progress line (an earlier run's), and is never
+// emptied. A symbolic link (dangling or not), a named pipe, a device, a
+// folder, a file holding anything else, or one that cannot be opened is
+// refused and nothing is made or written there: the frame that first finds it
+// so returns one line that says why, for the log; every other frame returns an
 // empty text.
 std::string ReportFrame(double elapsedSeconds);
 

@@ -463,16 +463,28 @@ TEST(SystemTest, FramesAreReportedOnlyToTheNamedProgressFile) {
     EXPECT_EQ(ProgressFields(second), (std::vector<long long>{getpid(), 1, 100}));
 }
 
-// A progress file that is no regular file, or that cannot be opened, is
-// refused in one line, said by the first frame only, and nothing is written
-// there; a regular file named next is counted from its first frame.
-TEST(SystemTest, AProgressFileThatIsNoRegularFileIsRefusedOnce) {
-    const std::string pipe = TempPath("progress-pipe");
-    const std::string link = TempPath("progress-link");
-    const std::string folder = TempPath("progress-folder");
+// A progress file that is not the game's to write is refused in one line,
+// said by the first frame only, and nothing is made or written there: not at
+// a link's target, dangling or not, nor over a file that holds anything but
+// a progress line. A regular file named next is counted from its first frame.
+TEST(SystemTest, AProgressFileThatIsNotTheGamesToWriteIsRefusedOnce) {
+    const std::string folder = TempPath("progress-refused");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/folder");
+    const std::string pipe = folder + "/pipe";
+    const std::string target = folder + "/target";
+    const std::string missing = folder + "/missing-target";
+    const std::string notes = folder + "/notes";
+    const std::string notesText = "notes kept by hand\n";
+    const std::string bigger = folder + "/bigger";
+    const std::string biggerText = "    123 4 5\n" + std::string(200, '7') + "\n";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
-    std::filesystem::create_directories(folder);
+    std::ofstream(target) << notesText;
+    std::ofstream(notes) << notesText;
+    std::ofstream(bigger) << biggerText;
+    ASSERT_EQ(symlink(pipe.c_str(), (folder + "/link-to-pipe").c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), (folder + "/link-to-file").c_str()), 0);
+    ASSERT_EQ(symlink(missing.c_str(), (folder + "/dangling").c_str()), 0);
     struct Case {
         const char* what;
         std::string path;
@@ -480,10 +492,14 @@ TEST(SystemTest, AProgressFileThatIsNoRegularFileIsRefusedOnce) {
     };
     const Case cases[] = {
         {"a named pipe", pipe, "is not a regular file"},
-        {"a link to a named pipe", link, "is not a regular file"},
-        {"a folder", folder, "is not a regular file"},
+        {"a link to a named pipe", folder + "/link-to-pipe", "is a symbolic link"},
+        {"a link to a regular file", folder + "/link-to-file", "is a symbolic link"},
+        {"a dangling link", folder + "/dangling", "is a symbolic link"},
+        {"a folder", folder + "/folder", "is not a regular file"},
         {"a device", "/dev/null", "is not a regular file"},
-        {"in a missing folder", TempPath("missing/progress"), "cannot be opened: "},
+        {"in a missing folder", folder + "/missing/progress", "cannot be opened: "},
+        {"a file of other text", notes, "holds something other than frame counts"},
+        {"a file larger than a progress line", bigger, "holds something other than frame counts"},
     };
     // A reader on the pipe, so that anything written there would show. Should
     // an open wait all the same, the alarm ends the test program.
@@ -502,12 +518,45 @@ TEST(SystemTest, AProgressFileThatIsNoRegularFileIsRefusedOnce) {
     }
     alarm(0);
     close(reader);
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "made through a dangling link";
+    EXPECT_EQ(FileText(target), notesText);
+    EXPECT_EQ(FileText(notes), notesText);
+    EXPECT_EQ(FileText(bigger), biggerText);
 
-    const std::string regular = TempPath("progress-after");
+    const std::string regular = folder + "/after";
     setenv("CORVALEN_PROGRESS_FILE", regular.c_str(), 1);
     EXPECT_EQ(backend::ReportFrame(0.125), "");
     EXPECT_EQ(backend::ReportFrame(0.125), "");
     EXPECT_EQ(ProgressFields(regular), (std::vector<long long>{getpid(), 2, 250}));
+    unsetenv("CORVALEN_PROGRESS_FILE");
+}
+
+// The scripts name one file for the games they start one after the other,
+// or make it empty for the game: such a file is counted in from the first
+// frame, over what it held.
+TEST(SystemTest, AnEmptyProgressFileOrAnEarlierRunsIsCountedIn) {
+    const std::string folder = TempPath("progress-taken");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* what;
+        std::string held;
+    };
+    const Case cases[] = {
+        {"an empty file", ""},
+        {"an earlier run's line", "     99999          812           20300\n"},
+        {"a shorter line", "1 2 3\n"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder + "/progress-" + std::to_string(made++);
+        std::ofstream(path) << c.held;
+        setenv("CORVALEN_PROGRESS_FILE", path.c_str(), 1);
+        EXPECT_EQ(backend::ReportFrame(0.125), "");
+        EXPECT_EQ(backend::ReportFrame(0.125), "");
+        EXPECT_EQ(ProgressFields(path), (std::vector<long long>{getpid(), 2, 250}));
+    }
     unsetenv("CORVALEN_PROGRESS_FILE");
 }
 

@@ -142,7 +142,7 @@ clock_sampler() {
         now="${EPOCHREALTIME/./}"
         dt=$((now - last))
         last="$now"
-        # A game that has only just opened the file leaves it empty for a
+        # A game that has only just made the file leaves it empty for a
         # moment: no reading then.
         if { read -r read_pid read_frames read_ms <"$CORVALEN_PROGRESS_FILE"; } 2>/dev/null &&
             [[ "$read_pid$read_frames$read_ms" =~ ^[0-9]+$ ]]; then
