@@ -193,8 +193,15 @@ class AnimationFrames(ShippedCopy):
         shutil.copytree(os.path.join(SHIPPED, "Animations"), os.path.join(self.root, "Animations"))
         strips = check_data.animation_cells(os.path.join(SHIPPED, "..", ".."), SHIPPED)
         self.assertEqual(run(self.root, strips=strips), [])
-        cases = [("Animations/sheet_fish_1.png", (80, 20), (0, 80, 0, 56)),
-                 ("Animations/pelka_layer_1.png", (50, 262), (0, 110, 0, 262)),
+        def beside_first_frame(image_id, name):
+            # the pixel just right of the frame's middle row, or just left
+            # of it where the frame ends at the sheet's edge
+            l, r, t, b = strips[image_id][0][0]
+            with Image.open(os.path.join(self.root, name)) as sheet:
+                x = r if r < sheet.width else l - 1
+            return name, (x, (t + b) // 2), (l, r, t, b)
+        cases = [beside_first_frame("SHEET_FISH_1", "Animations/sheet_fish_1.png"),
+                 beside_first_frame("PELKA_PART_1", "Animations/pelka_layer_1.png"),
                  ("Images/slippers_1.png", (59, 80), (0, 59, 57, 113))]
         for name, (x, y), cell in cases:
             with self.subTest(name=name):

@@ -7,6 +7,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 import footwear as FW
 import lighting as L
+import packing
 import painters as P
 from common import PAL, rgba, shade, new, save_png, write_text
 
@@ -14,44 +15,46 @@ INK = rgba(PAL["ink"])
 
 
 class Sheet:
+    # Set false, every sheet is written unpacked: the data check draws each
+    # frame both ways and compares them.
+    packed = True
+
     def __init__(self, name):
         self.name = name
         self.cells = []
         self.frames = []      # (cell index, hot x, hot y)
         self.cache = {}
+        # per cell, the pixels kept round what it shows when the sheet is
+        # packed: the most the game crops off its left, top, right, bottom
+        self.margins = []
 
-    def cell(self, key, make):
+    def cell(self, key, make, margins=packing.CROP_MARGINS):
         if key not in self.cache:
             self.cache[key] = len(self.cells)
             self.cells.append(make())
+            self.margins.append(margins)
         return self.cache[key]
 
     def frame(self, cell, hx, hy):
         self.frames.append((cell, int(hx), int(hy)))
 
     def write(self, out_dir, rel_img, rel_frames):
-        """Shelf-packs the cells and writes the sheet and its frame file."""
-        width = 1024
-        x = y = shelf = 0
-        places = []
-        for c in self.cells:
-            w, h = c.size
-            if x + w > width:
-                x, y, shelf = 0, y + shelf + 1, 0
-            places.append((x, y))
-            x += w + 1
-            shelf = max(shelf, h)
-        used_w = max(px + c.size[0] for (px, _), c in zip(places, self.cells))
-        W, H = used_w, y + shelf
-        img = new(W, H)
-        for (px, py), c in zip(places, self.cells):
-            img.alpha_composite(c, (px, py))
-        save_png(img, "%s/%s" % (out_dir, rel_img))
+        """Writes the sheet and its frame file: the cells cut to what they
+        show and packed (see packing), or, unpacked, every cell whole as
+        painted, one row after another."""
+        if self.packed:
+            lay = packing.layout(self.cells, self.margins)
+        else:
+            lay = packing.whole(self.cells)
+        W, H = lay.width, lay.height
+        save_png(lay.picture(), "%s/%s" % (out_dir, rel_img))
         lines = []
         for ci, hx, hy in self.frames:
-            px, py = places[ci]
-            w, h = self.cells[ci].size
-            lines.append('"0;0;%.6f;%.6f;%.6f;%.6f;%d;%d"' % (px / W, (px + w) / W, py / H, (py + h) / H, hx, hy))
+            piece, cut_x, cut_y = lay.of_cell[ci]
+            px, py = lay.places[piece]
+            w, h = lay.pieces[piece].size
+            lines.append('"0;0;%.6f;%.6f;%.6f;%.6f;%d;%d"' % (px / W, (px + w) / W, py / H, (py + h) / H,
+                                                              hx + cut_x, hy + cut_y))
         write_text("%s/%s" % (out_dir, rel_frames), "\n".join(lines) + "\n")
         return W, H
 
@@ -830,12 +833,17 @@ def walk_layer(layer, hands_for=lambda run: (False, False), first_run=0):
     return plan
 
 
+# While she walks behind the counter the game cuts 15 pixels off the right
+# of her walking arms' frames.
+WALKING_ARMS_MARGINS = (1, 1, 15, 1)
+
+
 def hero_sheet(name, count, plan):
     """plan(frame) -> (key, maker)."""
     s = Sheet(name)
     for f in range(count):
         key, mk = plan(f)
-        c = s.cell(key, mk)
+        c = s.cell(key, mk, WALKING_ARMS_MARGINS if key[0] == "arms" else packing.CROP_MARGINS)
         s.frame(c, *HERO_HOT)
     return s
 

@@ -6,6 +6,7 @@ against the same tables."""
 
 from PIL import ImageDraw
 
+import packing
 from common import PAL, rgba
 
 # The game's clips: (first frame, last frame, offset x, offset y) per role.
@@ -82,19 +83,27 @@ def turtle_sheet(sheet_class, turtle_pic):
     return s
 
 
+# A gull that grabs or carries a turtle keeps its frame down to the cell's
+# bottom row, the line its grip is placed by (GRIP), on a packed sheet too:
+# its wings alone end well above it.
+GRIP_MARGINS = (1, 1, 1, GULL_SIZE[1])
+
+
 def gull_sheets(sheet_class, gull_pic):
     one = sheet_class("g1")
     for f in range(GULL_1_CLIPS["glide"][1] + 1):
         carry = f <= GULL_1_CLIPS["carry"][1]
         ph = f % 6
-        one.frame(one.cell(("g", ph, carry), lambda ph=ph, carry=carry: gull_pic(*GULL_SIZE, ph / 6.0, False, carry)),
-                  *gull_1_hot(f))
+        cell = one.cell(("g", ph, carry), lambda ph=ph, carry=carry: gull_pic(*GULL_SIZE, ph / 6.0, False, carry),
+                        GRIP_MARGINS if carry else packing.CROP_MARGINS)
+        one.frame(cell, *gull_1_hot(f))
     two = sheet_class("g2")
     for f in range(GULL_2_CLIPS["fly"][1] + 1):
         dive = f < GULL_2_CLIPS["fly"][0]
         ph = f % 6
-        two.frame(two.cell(("g", ph, dive), lambda ph=ph, dive=dive: gull_pic(*GULL_SIZE, ph / 6.0, dive)),
-                  *gull_2_hot(f))
+        cell = two.cell(("g", ph, dive), lambda ph=ph, dive=dive: gull_pic(*GULL_SIZE, ph / 6.0, dive),
+                        GRIP_MARGINS if dive else packing.CROP_MARGINS)
+        two.frame(cell, *gull_2_hot(f))
     return one, two
 
 
