@@ -5,20 +5,22 @@
 # copy of the shipped pictures, must be found: a marker whose head stands
 # over a dot ahead, a marker's pole through the city's first dot, a large
 # mark as wide as the old star, and a beach strand drawn back beside the others.
+# The places are the game's own: a point moved in the game's table, with the
+# picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
 set -euo pipefail
 source_dir="${2:?usage: data_check_map.sh <binary> <source dir>}"
 checks="$source_dir/tools/datagen"
 shipped="$source_dir/Resources/Data"
 
-map_faults() {  # <data dir>: the map rules' faults, one a line
-    /usr/bin/python3 - "$checks" "$1" <<'PY'
+map_faults() {  # <data dir> [<source tree>]: the map rules' faults, one a line
+    /usr/bin/python3 - "$checks" "$1" "${2:-$source_dir}" <<'PY'
 import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
 import folders  # noqa: F401
 import check_scenes
-check_scenes.check_map(sys.argv[2], print)
+check_scenes.check_map(sys.argv[2], print, sys.argv[3])
 PY
 }
 
@@ -33,6 +35,20 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/Images"
 
+expect_map_faults() {  # <what> <data dir> <source tree> <pattern>...
+    local what="$1" out pattern
+    out="$(map_faults "$2" "$3")"
+    shift 3
+    for pattern in "$@"; do
+        if ! grep -q -- "$pattern" <<<"$out"; then
+            echo "the map check missed $what ($pattern):"
+            echo "$out"
+            exit 1
+        fi
+    done
+    echo "found $what"
+}
+
 plant() {  # <what> <picture> <python drawing on img (RGBA) and d> <pattern>...
     local what="$1" picture="$2" code="$3"
     shift 3
@@ -45,16 +61,7 @@ d = ImageDraw.Draw(img)
 exec(sys.argv[2])
 img.save(sys.argv[1])
 PY
-    local out pattern
-    out="$(map_faults "$work")"
-    for pattern in "$@"; do
-        if ! grep -q -- "$pattern" <<<"$out"; then
-            echo "the map check missed $what ($pattern):"
-            echo "$out"
-            exit 1
-        fi
-    done
-    echo "found $what"
+    expect_map_faults "$what" "$work" "$source_dir" "$@"
 }
 
 # Every frame of the marker's sheet (39 x 121 cells, eight columns of four)
@@ -81,3 +88,13 @@ d.regular_polygon((202, 196, 14), 5, fill=(248, 116, 96, 255))' \
 plant "a beach strand drawn back beside the others" map.png '
 d.line([(283, 291), (359, 286)], fill=(150, 72, 48, 255), width=4)' \
     "MAP: the route"
+
+# Level 27's point moved 20 px up in the game's table: its marks land
+# where the picture draws no dot.
+mkdir -p "$work/game"
+sed 's/{268, 279}/{268, 259}/' "$source_dir/game/game_session_gui.cpp" >"$work/game/game_session_gui.cpp"
+cp "$shipped"/Images/{map,items,pelka_map}.png "$work/Images/"
+expect_map_faults "a point moved in the game's table" "$work" "$work" \
+    "MAP: the game marks level 27 at (282, 270), where the map picture draws no dot"
+rm "$work/Images/map.png"
+expect_map_faults "the map picture gone" "$work" "$source_dir" "MAP: cannot read Images/map.png"

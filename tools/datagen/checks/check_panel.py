@@ -41,8 +41,10 @@ def cut_rects():
         for name, (image, src, _, _), (glow, _), _ in TOOLS[loc]:
             add(image, src, name)
             add("GLOW", glow, name)
-    for image, src in (SELECT_SIGN, CHARGE_SIGN, VITAMIN_PLATE):
-        add(image, src, "marker")
+    # the markers are pictures of their own, each kept apart from the others
+    for name, (image, src) in (("SELECT_SIGN", SELECT_SIGN), ("CHARGE_SIGN", CHARGE_SIGN),
+                               ("VITAMIN_PLATE", VITAMIN_PLATE)):
+        add(image, src, name)
     for level, (body, _, glow, _, door, bar, _) in MACHINE_LEVELS.items():
         for src in (body, door, bar):
             add("UPGRADES", src, "MACHINE_%d" % level)

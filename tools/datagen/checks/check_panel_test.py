@@ -65,15 +65,20 @@ class PanelRules(unittest.TestCase):
         paint(ImageDraw.Draw(img))
         img.save(path)
 
-    def copied(self, name, src, dst):
+    def copied(self, name, src, dst, tint=0, shift=(0, 0)):
         """The shipped picture `name` with the cell `dst` emptied and the
-        picture of the cell `src` painted into it from its top left."""
+        picture of the cell `src` painted into it from its top left, moved by
+        `shift` and with `tint` added to its colours (a repaint, not a copy)."""
         path = os.path.join(self.root, "Images", name)
         img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
         l, r, t, b = dst
         img.paste((0, 0, 0, 0), (l, t, r, b))
-        piece = img.crop((src[0], src[2], src[1], src[3])).crop((0, 0, r - l, b - t))
-        img.alpha_composite(piece, (l, t))
+        piece = img.crop((src[0], src[2], src[1], src[3]))
+        if tint:
+            piece = Image.merge("RGBA", [band.point(lambda v: max(0, min(255, v + tint))) for band in piece.split()[:3]]
+                                + [piece.getchannel("A")])
+        dx, dy = shift
+        img.alpha_composite(piece.crop((0, 0, r - l - dx, b - t - dy)), (l + dx, t + dy))
         os.unlink(path)
         img.save(path)
 
@@ -104,7 +109,7 @@ class PanelRules(unittest.TestCase):
             ("glow.png", [(190, 358), (230, 358)], (255, 255, 255, 255),
              "cell of YELLOW_CORAL (188-243 x 318-363) and the neighbouring cell 124-234 x 355-471"),
             ("instruments.png", [(380, 185), (421, 185)], INK,
-             "cell of marker (379-422 x 180-222) and the neighbouring cell 420-475 x 147-193"),
+             "cell of SELECT_SIGN (379-422 x 180-222) and the neighbouring cell 420-475 x 147-193"),
         ]
         for name, line, colour, expected in cases:
             with self.subTest(name):
@@ -115,15 +120,19 @@ class PanelRules(unittest.TestCase):
 
     def test_a_picture_painted_twice_fails(self):
         # one thing shown in another's place: the panel would offer two
-        # alike jars, two alike machines or a jar beside its own copy
+        # alike jars, two alike machines or a jar beside its own copy; a
+        # repaint moves the picture a pixel or two and shifts its colours a
+        # little (5 to 7 apart of 255 here), and is the same picture all the same
         cases = [
-            ("items.png", (56, 104, 204, 256), (0, 50, 117, 175), ("FOOD_1 (0-50 x 117-175)", "FOOD_2 (56-104 x 204-256)")),
-            ("upgrades.png", (392, 511, 141, 263), (385, 513, 263, 384), ("MACHINE_1 (392-511 x 141-263)", "MACHINE_2 (385-513 x 263-384)")),
-            ("instruments.png", (244, 291, 433, 482), (47, 85, 2, 43), ("GROWTH_VITAMIN", "a neighbouring cell (47-85 x 2-43)")),
+            ("items.png", (56, 104, 204, 256), (0, 50, 117, 175), 0, (0, 0), ("FOOD_1 (0-50 x 117-175)", "FOOD_2 (56-104 x 204-256)")),
+            ("items.png", (56, 104, 204, 256), (0, 50, 117, 175), 8, (1, 2), ("FOOD_1 (0-50 x 117-175)", "FOOD_2 (56-104 x 204-256)")),
+            ("upgrades.png", (392, 511, 141, 263), (385, 513, 263, 384), 0, (0, 0), ("MACHINE_1 (392-511 x 141-263)", "MACHINE_2 (385-513 x 263-384)")),
+            ("upgrades.png", (392, 511, 141, 263), (385, 513, 263, 384), -10, (2, 1), ("MACHINE_1 (392-511 x 141-263)", "MACHINE_2 (385-513 x 263-384)")),
+            ("instruments.png", (244, 291, 433, 482), (47, 85, 2, 43), 0, (0, 0), ("GROWTH_VITAMIN", "a neighbouring cell (47-85 x 2-43)")),
         ]
-        for name, src, dst, things in cases:
-            with self.subTest(things=things):
-                self.copied(name, src, dst)
+        for name, src, dst, tint, shift, things in cases:
+            with self.subTest(things=things, tint=tint):
+                self.copied(name, src, dst, tint, shift)
                 found = [f for f in self.faults() if "hold the same picture" in f]
                 self.assertTrue(any(all(t in f for t in things) for f in found), found)
                 self.restore(name)

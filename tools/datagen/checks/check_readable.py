@@ -1,6 +1,6 @@
 """The data check's rules for things a player must read over a busy picture:
 the floating popups rise where no shop name is painted on the wall, the
-gulls of the bonus level fly through a sky without white in it, and the
+gulls of the bonus level fly over a backdrop without white in it, and the
 overlay page's heading band holds the page's first line and ends above the
 second. check_data.py runs them; check_readable_test.py plants each fault
 back into a copy of the shipped data.
@@ -91,10 +91,10 @@ def check_name_boards(data, texts, features, fault):
                       % (loc, what, l, t, r, b, bl, bt, br, bb))
 
 
-# The gulls fly everywhere over the bonus beach; the sky above its horizon
-# is where they show against the backdrop most. A pixel with every channel
-# at WHITE_FLOOR or more reads as the gulls' own white.
-BONUS_HORIZON = 420
+# The gulls fly everywhere over the bonus beach: they come in from above the
+# screen, circle over the sky and the sea and dive onto the turtles on the
+# sand, so the whole backdrop is their sky. A pixel with every channel at
+# WHITE_FLOOR or more reads as the gulls' own white.
 WHITE_FLOOR = 230
 
 
@@ -102,13 +102,13 @@ def check_gull_sky(data, fault):
     try:
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
         path = next(el.get("path") for el in root.iter("Image") if el.get("id") == "BONUS_GAME_LOCATION")
-        sky = np.asarray(Image.open(os.path.join(data, path)).convert("RGB"))[:BONUS_HORIZON]
+        sky = np.asarray(Image.open(os.path.join(data, path)).convert("RGB"))
     except (OSError, StopIteration, ET.ParseError):
         return  # the main check reports a missing picture
     white = (sky >= WHITE_FLOOR).all(axis=-1)
     if white.any():
         ys, xs = np.nonzero(white)
-        fault("BONUS_GAME_LOCATION: %d white pixels in the gulls' sky, first at (%d, %d)"
+        fault("BONUS_GAME_LOCATION: %d white pixels where the gulls fly, first at (%d, %d)"
               % (len(xs), xs[0], ys[0]))
 
 

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The data check's rules for what must read over a busy picture, on a copy
 of the shipped data: it passes as shipped; the harbour's name board back
-where the first tank's sale popup swelled over it, white clouds in the
-gulls' sky, and an overlay heading band that runs down onto the second line
-or is gone each give their fault.
+where the first tank's sale popup swelled over it, white anywhere the
+gulls fly (a cloud high up or on the horizon, foam on the sea, a shell on
+the sand), and an overlay heading band that runs down onto the second line
+or into the gap above it, ends above the heading's baseline or is gone each
+give their fault.
 
     /usr/bin/python3 tools/datagen/checks/check_readable_test.py"""
 
@@ -74,34 +76,47 @@ class ReadableRules(unittest.TestCase):
         self.assertEqual([f.split(" (")[0] for f in self.faults(features)],
                          ["location 3: the sale popup of the tank at"])
 
-    def test_white_clouds_in_the_gulls_sky(self):
-        def cloud(img):
-            ImageDraw.Draw(img).ellipse([300, 60, 380, 110], fill=(255, 255, 255, 255))
-        self.redraw("bonus_game_location.png", cloud)
-        found = self.faults()
-        self.assertEqual(len(found), 1, found)
-        self.assertRegex(found[0], r"BONUS_GAME_LOCATION: \d+ white pixels in the gulls' sky, first at \(3\d\d, 6\d\)")
+    def test_white_where_the_gulls_fly(self):
+        # they circle high up, skim the horizon and dive over the sea to the
+        # turtles on the sand: white anywhere on their way hides them
+        cases = [("a cloud high up", [300, 60, 380, 110], (255, 255, 255), r"\(3\d\d, 6\d\)"),
+                 ("a cloud on the horizon", [600, 372, 700, 416], (236, 240, 244), r"\(6\d\d, 37\d\)"),
+                 ("foam on the sea", [820, 560, 940, 572], (240, 250, 252), r"\(8\d\d, 56\d\)"),
+                 ("a white shell on the sand", [150, 700, 166, 712], (250, 248, 240), r"\(1\d\d, 70\d\)")]
+        for what, box, colour, first in cases:
+            with self.subTest(what):
+                self.redraw("bonus_game_location.png", lambda img: ImageDraw.Draw(img).ellipse(box, fill=colour))
+                found = self.faults()
+                self.assertEqual(len(found), 1, found)
+                self.assertRegex(found[0], r"BONUS_GAME_LOCATION: \d+ white pixels where the gulls fly, first at " + first)
 
-    def test_a_heading_band_onto_the_second_line_or_none(self):
-        band_colour = []
+    def test_a_heading_band_that_ends_anywhere_but_below_the_heading(self):
+        # The heading stands on its baseline at 370 and the second line's
+        # capitals start at 379: the band ends between them, 4 px clear of
+        # the capitals.
+        x = check_readable.PAGE_X - check_readable.MESSAGE_AT[0]
+        top = check_readable.FIRST_LINE - check_readable.MESSAGE_AT[1]
 
-        def longer(img):
-            x = check_readable.PAGE_X - check_readable.MESSAGE_AT[0]
-            colour = img.getpixel((x, check_readable.FIRST_LINE - check_readable.MESSAGE_AT[1] + 4))
-            band_colour.append(colour)
-            ImageDraw.Draw(img).rectangle([40, 360, 620, 372], fill=colour)
-
-        def gone(img):
-            x = check_readable.PAGE_X - check_readable.MESSAGE_AT[0]
-            page = img.getpixel((x, check_readable.PAGE_ROW - check_readable.MESSAGE_AT[1]))
-            ImageDraw.Draw(img).rectangle([40, 330, 620, 372], fill=page)
-        cases = [(longer, "MESSAGE: the heading band runs down to y 380, onto the second line's letters from 379"),
-                 (gone, "MESSAGE: no heading band behind the page's first line at y 351")]
-        for paint, fault in cases:
-            with self.subTest(fault=fault):
-                self.redraw("message.png", paint)
-                self.assertEqual(self.faults(), [fault])
-
+        def band_to(end):
+            """The band repainted down to screen row `end` (not included)."""
+            def paint(img):
+                band = img.getpixel((x, top + 4))
+                page = img.getpixel((x, check_readable.PAGE_ROW - check_readable.MESSAGE_AT[1]))
+                d = ImageDraw.Draw(img)
+                d.rectangle([40, top, 620, top + 40], fill=page)
+                if end is not None:
+                    d.rectangle([40, top, 620, end - check_readable.MESSAGE_AT[1] - 1], fill=band)
+            return paint
+        cases = [(372, None),
+                 (366, "MESSAGE: the heading band ends at y 366, above the heading's baseline at 370"),
+                 (369, "MESSAGE: the heading band ends at y 369, above the heading's baseline at 370"),
+                 (376, "MESSAGE: the heading band runs down to y 376, onto the second line's letters from 379"),
+                 (381, "MESSAGE: the heading band runs down to y 381, onto the second line's letters from 379"),
+                 (None, "MESSAGE: no heading band behind the page's first line at y 351")]
+        for end, fault in cases:
+            with self.subTest(end=end):
+                self.redraw("message.png", band_to(end))
+                self.assertEqual(self.faults(), [fault] if fault else [])
 
 if __name__ == "__main__":
     unittest.main()

@@ -314,38 +314,112 @@ def read_frame_line(raw):
     return values
 
 
+# The pieces of a C++ initializer that read_table understands: strings and
+# character literals (kept whole, so that a "//" or a brace inside one stays
+# text), comments, numbers with their sign and suffix, names, braces, commas.
+_TOKEN = re.compile(r"""
+    (?P<space>\s+|//[^\n]*|/\*.*?\*/)
+  | (?P<string>"(?:[^"\\\n]|\\.)*")
+  | (?P<char>'(?:[^'\\\n]|\\.)+')
+  | (?P<number>[-+]?\s*(?:0[xX][0-9a-fA-F]+|(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)[uUlLfF]*)
+  | (?P<name>[A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)
+  | (?P<brace>[{}])
+  | (?P<comma>,)
+""", re.S | re.X)
+
+
+def _tokens(source, pos):
+    """(kind, text, position) of each piece of `source` from `pos` on."""
+    while pos < len(source):
+        m = _TOKEN.match(source, pos)
+        if m is None:
+            raise ValueError("cannot read %r at offset %d" % (source[pos:pos + 20], pos))
+        if m.lastgroup != "space":
+            yield m.lastgroup, m.group(), pos
+        pos = m.end()
+
+
+def _number(text):
+    text = re.sub(r"\s+", "", text)
+    body = text.rstrip("uUlLfF") if not re.search(r"0[xX]", text) else text.rstrip("uUlL")
+    if re.fullmatch(r"[-+]?0[xX][0-9a-fA-F]+", body):
+        return int(body, 16)
+    if re.fullmatch(r"[-+]?\d+", body) and not text.lower().endswith("f"):
+        return int(body)
+    return float(body)
+
+
+_SKIPPED = re.compile(r"""//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)+'""", re.S)
+
+
+def _declaration(source, name):
+    """Where the initializer of `name` opens: after `name = `, `name[] = `,
+    `name[N] = ` or right at `name{`, outside comments and strings; None
+    when there is none."""
+    pattern = re.compile(r"\b%s\s*(?:\[[^\]]*\]\s*)*(?:=\s*)?(?=\{)" % re.escape(name))
+    pos = 0
+    while True:
+        skip = _SKIPPED.search(source, pos)
+        end = skip.start() if skip else len(source)
+        found = pattern.search(source, pos, end)
+        if found:
+            return found.end()
+        if skip is None:
+            return None
+        pos = skip.end()
+
+
 def read_table(source, name):
     """The initializer of the constant `name` in a C++ source text, as nested
     lists of ints, floats, strings and booleans: `{63, 9, {0, 160, 292, 314}}`
-    reads as [63, 9, [0, 160, 292, 314]]. Tables that the game is built with
-    and the data must fit (hit boxes, draw places) are read from its source
-    this way instead of being copied by hand. None when there is no such
-    constant."""
-    source = re.sub(r"/\*.*?\*/|//[^\n]*", "", source, flags=re.S)
-    start = re.search(r"\b%s\s*=\s*(?=\{)" % re.escape(name), source)
+    reads as [63, 9, [0, 160, 292, 314]] and `{-8, -5}` as [-8, -5]. Names
+    (enumerators, other constants) read as their text. Tables that the game
+    is built with and the data must fit (hit boxes, draw places) are read
+    from its source this way instead of being copied by hand. None when
+    there is no such constant; ValueError for anything else in the
+    initializer (an expression, a cast), which must not be read as a
+    different number."""
+    start = _declaration(source, name)
     if start is None:
         return None
-    tokens = re.finditer(r'\s*(\{|\}|,|"(?:[^"\\]|\\.)*"|[-+]?\d+(?:\.\d*)?f?|\w+)', source[start.end():])
-    stack = [[]]
-    for token in tokens:
-        t = token.group(1)
-        if t == "{":
+    stack = []
+    expect_item = True
+    named = False   # the last item is a bare name
+    for kind, text, pos in _tokens(source, start):
+        if kind == "brace" and text == "{":
+            if not expect_item:
+                # a type's name before its list (`Vec2{1, 2}`) reads as the list
+                if not named:
+                    raise ValueError("%s: a list where a comma belongs, at offset %d" % (name, pos))
+                stack[-1].pop()
             stack.append([])
-        elif t == "}":
-            done = stack.pop()
-            stack[-1].append(done)
-            if len(stack) == 1:
-                return stack[0][0]
-        elif t == ",":
+            expect_item = True
             continue
-        elif t.startswith('"'):
-            stack[-1].append(t[1:-1])
-        elif t in ("true", "false"):
-            stack[-1].append(t == "true")
-        elif re.fullmatch(r"[-+]?\d+", t):
-            stack[-1].append(int(t))
-        elif re.fullmatch(r"[-+]?\d+(?:\.\d*)?f?", t):
-            stack[-1].append(float(t.rstrip("f")))
+        if not stack:
+            break
+        if kind == "brace":
+            done = stack.pop()
+            if not stack:
+                return done
+            stack[-1].append(done)
+            expect_item, named = False, False
+        elif kind == "comma":
+            if expect_item:
+                raise ValueError("%s: an empty item at offset %d" % (name, pos))
+            expect_item = True
+        elif not expect_item:
+            raise ValueError("%s: %r follows an item without a comma, at offset %d" % (name, text, pos))
         else:
-            stack[-1].append(t)
-    return None
+            expect_item = False
+            if kind == "string":
+                stack[-1].append(text[1:-1])
+            elif kind == "char":
+                stack[-1].append(text[1:-1])
+            elif kind == "number":
+                stack[-1].append(_number(text))
+            elif text in ("true", "false"):
+                stack[-1].append(text == "true")
+            else:
+                stack[-1].append(text)
+            named = kind == "name" and text not in ("true", "false")
+    raise ValueError("%s: the initializer does not close" % name)
