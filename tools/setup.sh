@@ -7,7 +7,7 @@ CORVALEN_PACKAGES=(
     build-essential cmake pkg-config libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libloki-dev libxmp-dev
     python3 python3-pil python3-numpy fonts-dejavu-core
-    xvfb xdotool imagemagick sox
+    xvfb xdotool imagemagick sox openbox x11-utils libx11-dev
 )
 
 corvalen_install_packages() {

@@ -61,13 +61,18 @@ std::array<std::uint8_t, 256> TakeKeys();
 // `change`; false when none is waiting.
 bool OldestButtonChange(ButtonChange& change);
 
+// What a take does with the oldest press or release of a button waiting.
+enum class ButtonChangeTake {
+    Show,      // shows it, at its place, and it is no longer waiting
+    HoldBack,  // shows the pointer at its place with every button as it was
+               // before it, and leaves it waiting for the next take
+};
+
 // The mouse as a poll sees it: the oldest press or release of a button no
-// take has shown yet, at its place, or else the buttons and the pointer as
-// they stand; the motion and wheel since the previous take, which are then
-// cleared. With `showButtonChange` false, a take that has a press or release
-// waiting shows the pointer at its place with every button as it was before
-// it, and leaves it waiting for the next take. The keys are left to TakeKeys.
-InputSnapshot TakeInputSnapshot(bool showButtonChange = true);
+// take has shown yet, at its place (as `take` says), or else the buttons and
+// the pointer as they stand; the motion and wheel since the previous take,
+// which are then cleared. The keys are left to TakeKeys.
+InputSnapshot TakeInputSnapshot(ButtonChangeTake take = ButtonChangeTake::Show);
 
 // Scan codes the engine names.
 enum ScanCode : std::uint8_t {

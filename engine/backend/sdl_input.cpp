@@ -255,7 +255,7 @@ bool OldestButtonChange(ButtonChange& change) {
     return true;
 }
 
-InputSnapshot TakeInputSnapshot(bool showButtonChange) {
+InputSnapshot TakeInputSnapshot(ButtonChangeTake take) {
     InputSnapshot snapshot = g_live;
     for (std::uint8_t& key : snapshot.keys) {
         key &= HELD;
@@ -266,7 +266,7 @@ InputSnapshot TakeInputSnapshot(bool showButtonChange) {
     if (count > 0) {
         // Every button still to change shows the state before its oldest
         // change, at the place of the oldest change of all, which is shown
-        // unless it is left for the next take.
+        // unless it is held back for the next take.
         for (std::size_t i = count; i-- > 0;) {
             snapshot.buttons[static_cast<std::size_t>(changes[i].button)] =
                 changes[i].down ? 0 : HELD;
@@ -275,7 +275,7 @@ InputSnapshot TakeInputSnapshot(bool showButtonChange) {
         snapshot.cursorX = oldest.x;
         snapshot.cursorY = oldest.y;
         snapshot.atButtonChange = true;
-        if (showButtonChange) {
+        if (take == ButtonChangeTake::Show) {
             snapshot.buttons[static_cast<std::size_t>(oldest.button)] = oldest.down ? HELD : 0;
             std::copy(changes.begin() + 1, changes.begin() + static_cast<std::ptrdiff_t>(count),
                       changes.begin());

@@ -19,6 +19,10 @@ void NotePointerMotion(int x, int y, int xrel, int yrel);
 // The pointer is at (x, y) in the window, without a motion to get there.
 void NotePointerPlace(int x, int y);
 
+// Where the pointer stands in `window`, in its client pixels (outside the
+// window when the pointer is); false when the pointer is on another screen.
+bool QueryPointerInWindow(SDL_Window* window, int& x, int& y);
+
 // The render device of a window (sdl_render_device.cpp).
 std::unique_ptr<IRenderDevice> CreateRenderDevice(SDL_Window* window);
 

@@ -87,6 +87,52 @@ bool ShowsAWindow(const char* name) {
     return driver != "offscreen" && driver != "dummy";
 }
 
+SDL_Rect WholeWindow(SDL_Window* window) {
+    SDL_Rect whole{};
+    SDL_GetWindowSize(window, &whole.w, &whole.h);
+    return whole;
+}
+
+// Whether `mode` is the one display 0 shows on the desktop.
+bool IsDesktopMode(const SDL_DisplayMode& mode) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        return false;
+    }
+    return mode.w == desktop.w && mode.h == desktop.h &&
+           (mode.refresh_rate == 0 || desktop.refresh_rate == 0 ||
+            mode.refresh_rate == desktop.refresh_rate);
+}
+
+// Holds the pointer still on the screen while the window changes its mode.
+// SDL puts the pointer back at its place in the window after each change of
+// fullscreen (and a minimise is one), and the window has moved by then, to
+// the screen's corner or back into its frame: the pointer would jump by as
+// much. Its X11 driver moves no pointer while a confining rectangle stands,
+// so one covers the window for as long as this lives, and the window's own
+// rectangle (or none) is put back after. It needs the input focus; without
+// it SDL confines nothing, and the pointer is not over the window anyway
+// when another has the focus.
+class PointerHeldStill {
+public:
+    explicit PointerHeldStill(SDL_Window* window)
+        : m_window(window), m_confined(SDL_GetWindowMouseRect(window) != nullptr) {
+        const SDL_Rect whole = WholeWindow(window);
+        SDL_SetWindowMouseRect(window, &whole);
+    }
+    ~PointerHeldStill() {
+        // A confined window is confined to all of its new size.
+        const SDL_Rect whole = WholeWindow(m_window);
+        SDL_SetWindowMouseRect(m_window, m_confined ? &whole : nullptr);
+    }
+    PointerHeldStill(const PointerHeldStill&) = delete;
+    PointerHeldStill& operator=(const PointerHeldStill&) = delete;
+
+private:
+    SDL_Window* m_window;
+    bool m_confined;
+};
+
 class CSdlWindow : public IWindow {
 public:
     explicit CSdlWindow(SDL_Window* window) : m_window(window) {}
@@ -115,14 +161,21 @@ public:
         if (clientWidth <= 0 || clientHeight <= 0) {
             return false;
         }
-        if (SDL_SetWindowFullscreen(m_window, 0) != 0) {
-            return false;
+        // A window is confined only in fullscreen, and a confined window
+        // pulls the pointer in with it as it shrinks: freed first.
+        ConfineCursor(false);
+        {
+            const PointerHeldStill still(m_window);
+            if (SDL_SetWindowFullscreen(m_window, 0) != 0) {
+                return false;
+            }
+            m_fullscreen = false;
+            // Without a window manager the window keeps the fullscreen size:
+            // always set it.
+            SDL_SetWindowSize(m_window, clientWidth, clientHeight);
+            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
-        m_fullscreen = false;
-        // Without a window manager the window keeps the fullscreen size:
-        // always set it.
-        SDL_SetWindowSize(m_window, clientWidth, clientHeight);
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        ReadPointerPlace();
         return true;
     }
 
@@ -138,17 +191,29 @@ public:
         if (SDL_SetWindowDisplayMode(m_window, &closest) != 0) {
             return false;
         }
-        SDL_SetWindowSize(m_window, closest.w, closest.h);
-        // Without a window manager nobody moves the window to the screen's
-        // corner, and part of the screen would stay uncovered. The move is
-        // asked for on both sides of the switch: before it for a window that
-        // keeps its X window, after it for one SDL has made again for GL.
-        SDL_SetWindowPosition(m_window, 0, 0);
-        if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) != 0) {
-            return false;
+        // SDL minimises a fullscreen window that loses the focus, so that the
+        // desktop gets its own display mode back; which takes the window out
+        // of fullscreen and back in again, re-managed by the window manager
+        // each time. Where the mode is the desktop's there is nothing to give
+        // back, and the window stays as it is behind the one that took the
+        // focus.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, IsDesktopMode(closest) ? "0" : "1");
+        {
+            const PointerHeldStill still(m_window);
+            SDL_SetWindowSize(m_window, closest.w, closest.h);
+            // Without a window manager nobody moves the window to the
+            // screen's corner, and part of the screen would stay uncovered.
+            // The move is asked for on both sides of the switch: before it
+            // for a window that keeps its X window, after it for one SDL has
+            // made again for GL.
+            SDL_SetWindowPosition(m_window, 0, 0);
+            if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) != 0) {
+                return false;
+            }
+            SDL_SetWindowPosition(m_window, 0, 0);
+            m_fullscreen = true;
         }
-        SDL_SetWindowPosition(m_window, 0, 0);
-        m_fullscreen = true;
+        ReadPointerPlace();
         return true;
     }
 
@@ -160,6 +225,11 @@ public:
 
     void ConfineCursor(bool confine) override {
         SDL_SetWindowGrab(m_window, confine ? SDL_TRUE : SDL_FALSE);
+        // The rectangle as well as the grab: while it stands SDL leaves the
+        // pointer where it is when it minimises the window (see
+        // PointerHeldStill).
+        const SDL_Rect whole = WholeWindow(m_window);
+        SDL_SetWindowMouseRect(m_window, confine ? &whole : nullptr);
     }
 
     bool IsCursorConfined() const override {
@@ -295,9 +365,6 @@ private:
                 Push(EventType::Close);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (m_fullscreen) {
-                    KeepPointerWhereItWas();
-                }
                 Push(EventType::FocusLost);
                 break;
             case SDL_WINDOWEVENT_SHOWN:
@@ -306,6 +373,8 @@ private:
                 ReadPointerPlace();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // The pointer may have moved over other windows meanwhile.
+                ReadPointerPlace();
                 // The framework resumes on a focus gain only once the window
                 // is no longer minimised; X may report the focus before the
                 // restore, so hold it back until the restore has been told.
@@ -335,37 +404,29 @@ private:
         }
     }
 
-    // The corner of the window, or of the display a fullscreen window
-    // covers, in the system's screen pixels.
-    SDL_Point Corner() const {
-        SDL_Point corner{};
-        SDL_Rect bounds{};
-        if (m_fullscreen &&
-            SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &bounds) == 0) {
-            corner = {bounds.x, bounds.y};
-        } else {
-            SDL_GetWindowPosition(m_window, &corner.x, &corner.y);
-        }
-        return corner;
-    }
-
-    // A fullscreen window that is shown, moves or changes its size under a
-    // pointer that stands still gets no motion, and the place the last one
-    // told was measured from the window's corner before (a window manager's
-    // title bar above the window before it went fullscreen leaves it that
-    // much too high). The place is read from the system instead, where a
-    // window can be seen. Only there: SDL keeps the system's answer until
-    // it sees a device move, so it may miss a pointer placed since, and a
-    // window's own motions tell its places well enough otherwise.
+    // A window that is shown, moves, changes its size or mode, or gets the
+    // focus back under a pointer that stands still gets no motion, and the
+    // place the last one told was measured from where the window stood
+    // before: the place is asked of the window system instead. A windowed
+    // window takes it only when the pointer is over it, as its motions come
+    // only from there.
     void ReadPointerPlace() {
-        if (!m_fullscreen || !ShowsAWindow(SDL_GetCurrentVideoDriver())) {
+        if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
             return;
         }
-        SDL_Point pointer{};
-        SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
-        const SDL_Point corner = Corner();
-        const int x = pointer.x - corner.x;
-        const int y = pointer.y - corner.y;
+        int x = 0;
+        int y = 0;
+        if (!sdl::QueryPointerInWindow(m_window, x, y)) {
+            return;
+        }
+        if (!m_fullscreen) {
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(m_window, &width, &height);
+            if (x < 0 || y < 0 || x >= width || y >= height) {
+                return;
+            }
+        }
         const InputSnapshot& live = LiveInput();
         if (live.pointerKnown && live.cursorX == static_cast<float>(x) &&
             live.cursorY == static_cast<float>(y)) {
@@ -373,19 +434,6 @@ private:
         }
         sdl::NotePointerPlace(x, y);
         Push(EventType::MouseMoved, 0, x, y);
-    }
-
-    // A fullscreen window that loses the focus gives its display mode back,
-    // and SDL then puts the pointer at the same place of the window, which
-    // has moved by then: it goes back to where it stood on the display.
-    void KeepPointerWhereItWas() {
-        const InputSnapshot& live = LiveInput();
-        if (!ShowsAWindow(SDL_GetCurrentVideoDriver()) || !live.pointerKnown) {
-            return;
-        }
-        const SDL_Point corner = Corner();
-        SDL_WarpMouseGlobal(corner.x + static_cast<int>(live.cursorX),
-                            corner.y + static_cast<int>(live.cursorY));
     }
 
     SDL_Window* m_window;

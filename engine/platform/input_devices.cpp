@@ -16,10 +16,12 @@ bool ValidButton(int button) {
     return button == 0 || button == 1;
 }
 
+enum class ScreenMode { Windowed, Fullscreen };
+
 // Where the cursor stands for the pointer at window pixel (x, y): in
 // fullscreen held to the picture where the screen is larger.
-Vec2 CursorAt(bool windowed, float x, float y, float scaleX, float scaleY) {
-    if (windowed) {
+Vec2 CursorAt(ScreenMode mode, float x, float y, float scaleX, float scaleY) {
+    if (mode == ScreenMode::Windowed) {
         return {x, y};
     }
     return {std::clamp(x, 0.0f, DESIGN_WIDTH * scaleX),
@@ -106,11 +108,12 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
     // this one brings the cursor to its place, so that whatever the frame's
     // updates find under it, early or late in the frame, is already what the
     // click lands on.
+    const ScreenMode mode = windowed ? ScreenMode::Windowed : ScreenMode::Fullscreen;
     backend::ButtonChange waiting;
-    const bool moveFirst =
-        backend::OldestButtonChange(waiting) &&
-        CursorAt(windowed, waiting.x, waiting.y, scaleX, scaleY) != m_shownCursor;
-    const backend::InputSnapshot snapshot = backend::TakeInputSnapshot(!moveFirst);
+    const bool moveFirst = backend::OldestButtonChange(waiting) &&
+                           CursorAt(mode, waiting.x, waiting.y, scaleX, scaleY) != m_shownCursor;
+    const backend::InputSnapshot snapshot = backend::TakeInputSnapshot(
+        moveFirst ? backend::ButtonChangeTake::HoldBack : backend::ButtonChangeTake::Show);
     MouseState& mouse = state.currentMouse;
     mouse.deltaX = snapshot.relativeX;
     mouse.deltaY = snapshot.relativeY;
@@ -122,7 +125,8 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
         // placed it, held to the picture where the screen is larger; until
         // the pointer has been seen it stays where it was put.
         if (snapshot.pointerKnown) {
-            const Vec2 cursor = CursorAt(false, snapshot.cursorX, snapshot.cursorY, scaleX, scaleY);
+            const Vec2 cursor = CursorAt(ScreenMode::Fullscreen, snapshot.cursorX, snapshot.cursorY,
+                                         scaleX, scaleY);
             state.cursorX = cursor.x;
             state.cursorY = cursor.y;
         }
