@@ -12,9 +12,12 @@
 #    800 x 600 window. SIGTERM: exit code 0, still no high_scores.sav.
 # 2. Started again in that window (scale 0.78125) with Marina's game at one
 #    past the last level of levels.xml (started, story level 46, total score
-#    12345): Play opens its page and Continue completes the game, so
-#    high_scores.sav holds Marina's 12345 over eleven empty rows and her
-#    record is a new player's again. SIGTERM: exit code 0.
+#    2,000,000,000) and a high_scores.sav of twelve records whose names all
+#    run to the padding: the log says all twelve are left out, Play opens its
+#    page and Continue completes the game, so high_scores.sav holds Marina's
+#    score over eleven empty rows, the damaged file is kept as
+#    high_scores.sav.bad, and her record is a new player's again. SIGTERM:
+#    exit code 0.
 # 3. Started again with a high_scores.sav of
 #    twelve records: the high-score page shows the names of rows 1 and 12 in
 #    near-white on the dark panel behind the table; Back returns to the root
@@ -107,12 +110,25 @@ record = bytearray(open(sys.argv[1], "rb").read())
 levels = sum(1 for el in ET.parse(sys.argv[3]).getroot() if el.tag in ("Level", "BonusLevel"))
 record[35] = 1                                        # started
 struct.pack_into("<i", record, 40, levels + 1)        # level index
-struct.pack_into("<i", record, 60, 12345)             # total score
+struct.pack_into("<i", record, 60, 2000000000)        # total score
 struct.pack_into("<i", record, 72, 46)                # story level
 open(sys.argv[2], "wb").write(record)
 EOF
+# Twelve records, each name 17 units long with no end.
+/usr/bin/python3 - "$scores" <<'EOF'
+import struct
+import sys
+
+with open(sys.argv[1], "wb") as out:
+    for rank in range(12):
+        out.write("ABCDEFGHIJKLMNOPQ".encode("utf-16-le") + b"\0\0")
+        out.write(struct.pack("<I", 90000 - rank))
+EOF
+cp "$scores" "$work/damaged.sav"
 start_game
 expect_geometry "completion start"
+grep -qF "Damaged records in $scores: 12 left out, their names have no end" "$log" ||
+    fail "the damaged rows are not reported"
 click MAIN_1
 shoot play
 [ "$(yellow play)" = 0 ] || fail "Play does not open its page"
@@ -125,12 +141,14 @@ import sys
 
 with open(sys.argv[1], "wb") as out:
     for rank in range(12):
-        name, score = ("Marina", 12345) if rank == 0 else ("Nobody yet", 0)
+        name, score = ("Marina", 2000000000) if rank == 0 else ("Nobody yet", 0)
         out.write(name.encode("utf-16-le").ljust(34, b"\0") + b"\0\0")
         out.write(struct.pack("<I", score))
 EOF
 [ "$(stat -c %s "$scores")" -eq 480 ] || fail "high_scores.sav is not 480 bytes"
-cmp "$scores" "$work/completed.sav" || fail "high_scores.sav does not hold Marina's 12345 first"
+cmp "$scores" "$work/completed.sav" || fail "high_scores.sav does not hold Marina's score first"
+cmp "$scores.bad" "$work/damaged.sav" || fail "the damaged high_scores.sav is not kept"
+grep -qF "Unreadable file kept as $scores.bad" "$log" || fail "the kept file is not logged"
 cmp "$user/profiles.sav" "$work/marina.sav" || fail "Marina's record was not reset"
 close_game
 
