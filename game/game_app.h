@@ -18,7 +18,11 @@ public:
     // 4 frames a second or more plays in real time; the one long frame after
     // a stall (a busy or swapping machine, a suspend, a debugger break) moves
     // the game on by this much and no more, so that the stall brings no order
-    // early and costs the level at most this much of its time.
+    // early and costs the level at most this much of its time. A process held
+    // to a share of a processor by being stopped and let go again (cpulimit)
+    // meets such a frame at every stop longer than this: its level runs
+    // behind the wall clock by what those stops exceed it, and by nothing
+    // else.
     static constexpr float LONGEST_FRAME = 0.25f;
     HResult OnUpdate() override;
     HResult OnRender() override;

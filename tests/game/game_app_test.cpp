@@ -141,28 +141,40 @@ TEST_F(GameAppTest, TheProgressFileCountsTheStepTheGameMovedBy) {
     unsetenv("CORVALEN_PROGRESS_FILE");
 }
 
-// A progress file that is no regular file gets one Red line and no frame,
-// and the game goes on drawing. A named pipe nobody reads would hold an
-// open that waits for good: the alarm ends the test program instead.
+// A progress file that is no regular file, or a symbolic link, gets one Red
+// line and no frame, and the game goes on drawing; nothing is made at the
+// target of a dangling link. A named pipe nobody reads would hold an open that
+// waits for good: the alarm ends the test program instead.
 TEST_F(GameAppTest, AProgressFileThatIsNoRegularFileIsRefusedOnceInTheLog) {
     const std::filesystem::path pipe = folder->Path() / "progress-pipe";
+    const std::filesystem::path link = folder->Path() / "progress-link";
+    const std::filesystem::path target = folder->Path() / "progress-target";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    setenv("CORVALEN_PROGRESS_FILE", pipe.c_str(), 1);
+    std::filesystem::create_symlink(target, link);
+    const std::pair<std::filesystem::path, const char*> refused[] = {
+        {pipe, "is not a regular file"}, {link, "is a symbolic link"}};
     ::alarm(30);
     Start();
-    for (int frame = 0; frame < 3; ++frame) {
-        ASSERT_EQ(Frame(), RESULT_OK);
+    for (const auto& [path, why] : refused) {
+        setenv("CORVALEN_PROGRESS_FILE", path.c_str(), 1);
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_EQ(Frame(), RESULT_OK);
+        }
     }
     ::alarm(0);
     unsetenv("CORVALEN_PROGRESS_FILE");
+    EXPECT_FALSE(std::filesystem::exists(target));
     const std::string log = Log();
-    const std::string line = "Progress file \"" + pipe.string() +
-                             "\" is not a regular file; no frames are counted there<BR>";
-    const std::size_t at = log.find(line);
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said more than once";
-    const std::string red = "<Font Size = 2 Color = Red ";
-    EXPECT_EQ(log.compare(log.rfind("<Font Size = 2 Color = ", at), red.size(), red), 0);
+    for (const auto& [path, why] : refused) {
+        SCOPED_TRACE(why);
+        const std::string line =
+            "Progress file \"" + path.string() + "\" " + why + "; no frames are counted there<BR>";
+        const std::size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said more than once";
+        const std::string red = "<Font Size = 2 Color = Red ";
+        EXPECT_EQ(log.compare(log.rfind("<Font Size = 2 Color = ", at), red.size(), red), 0);
+    }
 }
 
 TEST_F(GameAppTest, MouseMovesSetTheCursorOnlyInAnActiveWindow) {

@@ -287,13 +287,30 @@ TEST_F(RoadTest, TheLevelKeepsTheClocksPaceAndAStallCostsItOneLongFrameAtMost) {
         double clock;     // the clock's time over all of them
         float levelTime;  // what the level's time moves on by
         float within;
+        // Frame lengths taken in turn instead, over and over.
+        std::vector<double> frames = {};
     };
+    // Frame lengths as a game held to a fifth of a core sees them (cpulimit
+    // -l 20): 17 ms while it runs, and one frame in ten to twenty that spans
+    // a stop of a quarter of a second or more.
+    const std::vector<double> STOPS_WITHIN_THE_LIMIT = {
+        0.017, 0.017, 0.017, 0.042, 0.017, 0.017, 0.24,  0.017, 0.017,
+        0.25,  0.033, 0.017, 0.017, 0.201, 0.017, 0.017, 0.017, 0.25};  // 1.22 s
+    const std::vector<double> STOPS_BEYOND_THE_LIMIT = {0.017, 0.017, 0.017, 0.017, 0.017, 0.017,
+                                                        0.017, 0.017, 0.017, 0.017, 0.6};  // 0.77 s
     const Case cases[] = {
         // A steady frame rate, fast or slow, plays in real time.
         {"steady 50 frames a second", At::Play, 0.02, 10.0, 10.0f, 0.02f},
         {"steady 10 frames a second", At::Play, 0.1, 10.0, 10.0f, 0.1f},
         {"steady 6.7 frames a second", At::Play, 0.15, 10.0, 10.0f, 0.15f},
         {"steady 4 frames a second", At::Play, 0.25, 10.0, 10.0f, 0.25f},
+        // A process held to a fifth of a core runs in bursts of quick frames
+        // and is stopped between them: stops within the limit are played in
+        // real time, and a longer one moves the level on by the limit.
+        {"a fifth of a core, no stop beyond the limit", At::Play, 0.0, 8 * 1.22, 8 * 1.22f, 0.01f,
+         STOPS_WITHIN_THE_LIMIT},
+        {"a fifth of a core, stops beyond it", At::Play, 0.0, 13 * 0.77, 13 * 0.42f, 0.01f,
+         STOPS_BEYOND_THE_LIMIT},
         // A busy machine, a suspend or a debugger break hands the game one
         // frame with the whole stall in it.
         {"a stall in play", At::Play, 30.0, 30.0, LONGEST, 1e-4f},
@@ -352,8 +369,12 @@ TEST_F(RoadTest, TheLevelKeepsTheClocksPaceAndAStallCostsItOneLongFrameAtMost) {
             Click(BTN_OK, c.frame);
             EXPECT_FALSE(briefing());
         } else {
-            for (double spent = 0.0; spent < c.clock - 1e-9; spent += c.frame) {
-                Frame(c.frame);
+            std::size_t next = 0;
+            for (double spent = 0.0; spent < c.clock - 1e-9;) {
+                const double frame =
+                    c.frames.empty() ? c.frame : c.frames[next++ % c.frames.size()];
+                Frame(frame);
+                spent += frame;
             }
         }
         const LevelClock after = LevelClock::Now();

@@ -3,12 +3,16 @@
 # own, fed by stand-in games that report their frames as the game does, and
 # read ten times a second; every reading must lie between the one before and
 # the wall time since the clock started.
+# Each step lasts as long as its stand-in game takes to report the progress
+# it needs, however slowly a busy machine lets it run.
 # 1. A game that moves on at half the wall clock's pace, and then another one
-#    started afresh (another pid, counting from 0): the clock ends at the sum
-#    of what the two reported, to the millisecond, so it takes away what the
-#    game lost and keeps what it gained over a restart.
-# 2. A game that reports twice the wall time: the clock keeps pace with the
-#    wall clock and runs no faster.
+#    started afresh (another pid, counting from 0) over the first one's line:
+#    the clock ends at the sum of what the two reported, to the millisecond,
+#    so it takes away what the game lost and keeps what it gained over a
+#    restart.
+# 2. A game that reports twice the wall time: the clock runs no faster than
+#    the wall clock, and carries the rest over until it has counted all that
+#    the game reported.
 # 3. A step whose clock stands still (its sampler stopped) ends by its
 #    wall-clock bound.
 # 4. A held game (as shoot holds it once its shot is taken) draws nothing
@@ -33,13 +37,12 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts a stand-in game that, every 20 ms, writes its pid, its frames and
-# `share` percent of the wall time since it started to the progress file,
-# which it empties first as the game does when it opens it.
+# `share` percent of the wall time since it started to the progress file, over
+# what the file held, as the game does.
 start_game() {
     local share="$1"
     (
         me="$BASHPID" start="${EPOCHREALTIME/./}" frames=0
-        : >"$CORVALEN_PROGRESS_FILE"
         while :; do
             frames=$((frames + 1))
             printf '%10d %12d %15d\n' "$me" "$frames" \
@@ -50,13 +53,21 @@ start_game() {
     game=$!
 }
 
+# The milliseconds the running stand-in game has reported, 0 before its first
+# line (the file may still hold the one before's).
+game_reported() {
+    local who="" ms=""
+    { read -r who _ ms <"$CORVALEN_PROGRESS_FILE"; } 2>/dev/null || true
+    [ "$who" = "$game" ] && [ -n "$ms" ] && echo "$ms" || echo 0
+}
+
 # Ends the stand-in game; sets reported to the milliseconds it last wrote.
 stop_game() {
     [ -n "$game" ] || return 0
     kill "$game" 2>/dev/null || true
     wait "$game" 2>/dev/null || true
+    reported="$(game_reported)"
     game=""
-    read -r _ _ reported <"$CORVALEN_PROGRESS_FILE"
 }
 
 # The clock's reading and the wall time the sampler counted, in ms.
@@ -67,52 +78,70 @@ read_clock() {
     done
 }
 
-# Reads the clock every tenth of a second for `ms` of wall time, checking
-# each reading against the one before and the wall time since the clock
-# started, as the script and as the sampler count it; then waits for two
-# more readings of the sampler, so that the last one follows a game stopped
-# now. Sets progress and sampled.
+# Reads the clock and checks the reading against the one before and the wall
+# time since the clock started, as the script and as the sampler count it.
+# Sets progress and sampled.
 last=0
-watch_clock() {
-    local until_ms=$((${EPOCHREALTIME/./} / 1000 + $1)) wall
-    while [ $((${EPOCHREALTIME/./} / 1000)) -lt "$until_ms" ]; do
-        sleep 0.1
-        read_clock
-        wall=$((${EPOCHREALTIME/./} / 1000 - clock_started))
-        [ "$progress" -ge "$last" ] || fail "the clock ran backwards from $last to $progress ms"
-        [ "$progress" -le "$sampled" ] && [ "$progress" -le "$wall" ] ||
-            fail "the clock, at $progress ms, ran ahead of $sampled ms of wall time"
-        last="$progress"
-    done
-}
-
-# Waits until the sampler has read the progress file twice since now.
-settle() {
-    local from
+check_clock() {
+    local wall
     read_clock
-    from="$sampled"
-    while read_clock && [ "$sampled" -lt $((from + 250)) ]; do
-        sleep 0.05
+    wall=$((${EPOCHREALTIME/./} / 1000 - clock_started))
+    [ "$progress" -ge "$last" ] || fail "the clock ran backwards from $last to $progress ms"
+    [ "$progress" -le "$sampled" ] && [ "$progress" -le "$wall" ] ||
+        fail "the clock, at $progress ms, ran ahead of $sampled ms of wall time"
+    last="$progress"
+}
+
+# Checks the clock every tenth of a second until the stand-in game has
+# reported `ms` of progress.
+watch_clock() {
+    local ms="$1" since
+    since="$(progress_clock)"
+    while [ "$(game_reported)" -lt "$ms" ]; do
+        wall_bound_left "$since" ||
+            fail "the stand-in game reported $(game_reported) of $ms ms"
+        sleep 0.1
+        check_clock
     done
 }
 
+# Checks the clock every tenth of a second until it reads `ms`, then until
+# the sampler has read the progress file twice more, and expects it to stay
+# there.
+clock_reaches() {
+    local ms="$1" since from
+    since="$(progress_clock)"
+    check_clock
+    while [ "$progress" -lt "$ms" ]; do
+        wall_bound_left "$since" || fail "the clock stands at $progress ms, short of $ms ms"
+        sleep 0.1
+        check_clock
+    done
+    from="$sampled"
+    while [ "$sampled" -lt $((from + 250)) ]; do
+        sleep 0.05
+        check_clock
+    done
+    [ "$progress" -eq "$ms" ] || fail "the clock ran on to $progress ms, past $ms ms"
+}
+
+# The steps that wait on a stand-in game's progress fail only when it does
+# not come in two minutes.
+wall_bound=120
 clock_started="$((${EPOCHREALTIME/./} / 1000))"
 clock_start "$work"
 
 # 1. Half the pace, then a game started afresh.
 start_game 50
-watch_clock 2000
+watch_clock 1000
 stop_game
 first="$reported"
-settle
+clock_reaches "$first"
 start_game 50
-watch_clock 2000
+watch_clock 1000
 stop_game
-settle
+clock_reaches $((first + reported))
 echo "two games at half pace: $progress ms of progress in $sampled ms; they reported $first + $reported ms"
-[ "$first" -gt 500 ] && [ "$reported" -gt 500 ] || fail "the stand-in games reported too little"
-[ "$progress" -eq $((first + reported)) ] ||
-    fail "the clock reads $progress ms where the games reported $first + $reported ms"
 
 clock_stop
 
@@ -123,9 +152,8 @@ clock_start "$work"
 start_game 200
 watch_clock 2000
 stop_game
-read_clock
-echo "a game at twice the pace: $progress ms of progress in $sampled ms"
-[ "$progress" -ge $((sampled / 2)) ] || fail "the clock did not follow a game that ran on"
+clock_reaches "$reported"
+echo "a game at twice the pace: it reported $reported ms, counted in $sampled ms"
 clock_stop
 
 # 3. A step whose clock stands still (its sampler stopped) still ends, by
@@ -183,9 +211,11 @@ clock_stop
 # clock does not bring it back.
 bound="$(bash -c 'source "$1"; echo "$wall_bound"' _ "$(dirname "$0")/lib/game_run.sh")"
 [ "$bound" = 600 ] || fail "the scripts' wall-clock bound is $bound s, not ten minutes"
-wall_bound=4
+# The game is started under the bound of the steps before: at a high load
+# its first frames can take longer than the four seconds the hung game gets.
 start_wrapped_game
 kill -STOP "$held_game"
+wall_bound=4
 for step in "game_wait 1000" "wait_frames 3"; do
     deadline_note=""
     start="$((${EPOCHREALTIME/./} / 1000))"
