@@ -405,6 +405,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     if hands is None:
         hands = (True, True) if (pose == "hold" or hold) else (False, False)
     with_body = layer in ("all", "body", "nofront")
+    # holding with no carried pictures to meet (the comics' panels), from
+    # the side: a parcel in her arms
+    parcel = pose == "hold" and not grips and direction == 1 and layer == "all"
     with_back = layer in ("all", "back", "nofront")
     view = direction
     swing = math.sin(phase * 2 * math.pi)
@@ -455,8 +458,13 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             return None
         ax = cx + side * 22
         if pose == "scrub" and working:
+            # wiping the tank's front glass below its rim, the arm reaching
+            # down over it
             turn = phase * 2 * math.pi
-            return cx + 13.2 + 15.4 * math.cos(turn), 89 + 15.7 * math.sin(turn)
+            return cx + 18 + 11 * math.cos(turn), 130 + 8 * math.sin(turn)
+        if parcel:
+            # the far hand on the parcel's far edge, the near one under it
+            return (cx + 36, 104) if side == 1 else (cx + 20, 125)
         if pose == "serve" and working:
             return ax + 22 + 3.3 * swing, 157 + 7.9 * swing
         if pose == "cheer" or working:
@@ -484,10 +492,22 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             return loose(side, cx + side * (27 - 2 * max(fwd, 0) + 2 * max(-fwd, 0)), 130 - 9 * max(fwd, 0) + 2 * max(-fwd, 0))
         return loose(side, cx + side * 27, 131 + 1.5 * swing)
 
+    def parcel_box(d, k):
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        card = rgba((196, 150, 96))
+        d.rectangle(P_([(cx + 8, 100), (cx + 40, 127)]), fill=card, outline=INK, width=max(1, int(1.5 * k)))
+        d.polygon(P_([(cx + 8, 100), (cx + 14, 94), (cx + 46, 94), (cx + 40, 100)]), fill=rgba(shade((196, 150, 96), 1.2)),
+                  outline=INK, width=max(1, int(1.5 * k)))
+        d.polygon(P_([(cx + 40, 100), (cx + 46, 94), (cx + 46, 121), (cx + 40, 127)]), fill=rgba(shade((196, 150, 96), 0.8)),
+                  outline=INK, width=max(1, int(1.5 * k)))
+        d.line(P_([(cx + 24, 100), (cx + 24, 127)]), fill=rgba((230, 210, 160)), width=max(1, int(3 * k)))
+
     def arms(d, k):
         # Hands stay outside the dress: the game lays the arm layer under the body.
         order = (1, -1) if view == 1 else (-1, 1)  # the far arm first
-        for side in order:
+        for n, side in enumerate(order):
+            if parcel and n == 1:
+                parcel_box(d, k)
             i = 0 if side == _side(0, view) else 1
             hand = hand_place(i, side)
             if hand is None:
