@@ -384,7 +384,8 @@ def _posture(pose, phase, view):
 WORKING_SIDE = {"work": -1, "serve": 1}
 
 
-def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False, grips=None):
+def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False, grips=None,
+            look=None):
     """pose: 'stand', 'walk', 'work' (a quick reach into a tank), 'scrub' (the
     long work: the arm circling at chest height), 'serve' (bent towards the
     pet's bowl, the serving hand low), 'cheer', 'glance', 'hold'; direction 0
@@ -400,6 +401,10 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     grips: {hand: (x, y)} where a full hand holds what it carries, in
     pixels of the cell (before mirroring): the game draws the carried
     pictures at places of its own, and her hands go there.
+    look: another person drawn with her figure: hair (colour), short (hair),
+    top (the colour of a dress, or of a shirt over trousers), trousers
+    (their colour), build (how much broader than she is) and bow (her
+    ribbon); the comics' people.
     Walking, phase is the pose of one stride: footwear.gait tells where
     her feet are, and the footwear sheets put her shoes there."""
     if hands is None:
@@ -411,11 +416,16 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     with_back = layer in ("all", "back", "nofront")
     view = direction
     swing = math.sin(phase * 2 * math.pi)
-    skin, hair = rgba(PAL["skin"]), rgba(PAL["hair"])
-    hair_dark, hair_light = rgba(shade(PAL["hair"], 0.72)), rgba(shade(PAL["hair"], 1.45))
-    dress_rgb = (40, 150, 210)
+    kit = dict(dict(hair=PAL["hair"], short=False, top=(40, 150, 210), trousers=None, build=1.0, bow=True),
+               **(look or {}))
+    short, trousers = kit["short"], kit["trousers"]
+    skin, hair = rgba(PAL["skin"]), rgba(kit["hair"])
+    hair_dark, hair_light = rgba(shade(kit["hair"], 0.72)), rgba(shade(kit["hair"], 1.45))
+    dress_rgb = kit["top"]
     dress, fold = rgba(dress_rgb), rgba(shade(dress_rgb, 0.8))
-    sash, trim, bow = rgba((20, 90, 150)), rgba(PAL["foam"]), rgba(PAL["coral"])
+    sash = rgba((20, 90, 150) if look is None else shade(dress_rgb, 0.55))
+    trim, bow = rgba(PAL["foam"]), rgba(PAL["coral"])
+    hem_y = 128.0 if trousers else 171.0
     # Everything below is in pixels of the finished cell; paint scales by k.
     cx = HERO_W / 2
     hy = HERO_H * (0.18 if pose == "serve" else 0.16)  # bowed to the bowl when serving
@@ -542,7 +552,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     def back_hair(d, k):
         E = lambda l, t, rr, b, c: d.ellipse([l * k, t * k, rr * k, b * k], fill=c)
         if view in (2, 4):
-            E(cx - 1.12 * r, hy - 1.12 * r, cx + 1.12 * r, hy + 1.15 * r, hair)
+            E(cx - 1.12 * r, hy - 1.12 * r, cx + 1.12 * r, hy + (0.55 if short else 1.15) * r, hair)
+            return
+        if short:
             return
         if view == 1:
             E(cx - 1.15 * r, hy - 1.1 * r, cx + 0.7 * r, hy + 0.85 * r, hair)
@@ -586,7 +598,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                 bend += (0.9 * lift) if view in (1, 3, 4) else side * 0.45 * lift
             knee = ((hip[0] + ankle[0]) / 2 + bend, (hip[1] + ankle[1]) / 2 - 0.3 * lift)
             colour = rgba(shade(PAL["skin"], 0.9)) if (view == 1 and side == -1) else skin
-            _tapered(d, k, [hip, knee, ankle], [5.6, 4.0, 3.1], colour)
+            if trousers:
+                colour = rgba(shade(trousers, 0.9)) if (view == 1 and side == -1) else rgba(trousers)
+            _tapered(d, k, [hip, knee, ankle], [6.6, 5.2, 4.2] if trousers else [5.6, 4.0, 3.1], colour)
 
     def dress_body(d, k):
         P_ = lambda pts: [(x * k, y * k) for x, y in pts]
@@ -601,7 +615,13 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             off = -1.5 if view in (3, 4) else 0
             front = [(cx + off + sh, 80), (cx + off + ch, 93), (cx + off + wa, 108), (cx + off + he, 171)]
             back = [(cx + off - sh, 80), (cx + off - ch, 93), (cx + off - wa, 108), (cx + off - he, 171)]
-        hem = [(front[3][0] + (back[3][0] - front[3][0]) * t / 6, 171 + 3.5 * math.sin(math.pi * t / 6)) for t in range(1, 6)]
+        if trousers:
+            # a shirt to the hips over trousers: the seat of them under it
+            d.polygon(P_([(cx - 13, 112), (cx + 13, 112), (cx + 14, 158), (cx - 14, 158)]), fill=rgba(trousers))
+            front[3] = (front[2][0] + (front[3][0] - front[2][0]) * 0.3, hem_y)
+            back[3] = (back[2][0] + (back[3][0] - back[2][0]) * 0.3, hem_y)
+        hem = [(front[3][0] + (back[3][0] - front[3][0]) * t / 6, hem_y + 3.5 * math.sin(math.pi * t / 6))
+               for t in range(1, 6)]
         outline = front + hem + back[::-1]
         d.polygon(P_(outline), fill=dress, outline=INK, width=int(2 * k))
         # folds of the skirt from the waist to the hem
@@ -609,10 +629,11 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         for t in (0.3, 0.7) if view == 1 else (0.22, 0.5, 0.78):
             x0 = wl + (wr - wl) * t
             x1 = back[3][0] + (front[3][0] - back[3][0]) * t
-            d.line(P_([(x0, 116), (x1, 168)]), fill=fold, width=max(1, int(1.5 * k)))
+            d.line(P_([(x0, 116), (x1, hem_y - 3)]), fill=fold, width=max(1, int(1.5 * k)))
         # the hem's trim
         tl, tr = back[3][0] + 2.5, front[3][0] - 2.5
-        d.line(P_([(tl, 165), ((tl + tr) / 2, 168.5), (tr, 165)]), fill=trim, width=int(2.5 * k), joint="curve")
+        if not trousers:
+            d.line(P_([(tl, 165), ((tl + tr) / 2, 168.5), (tr, 165)]), fill=trim, width=int(2.5 * k), joint="curve")
         # sash at the waist
         d.polygon(P_([(back[2][0] - 0.6, 104), (front[2][0] + 0.6, 104), (front[2][0] + 1.2, 111), (back[2][0] - 1.2, 111)]),
                   fill=sash, outline=INK, width=max(1, int(k)))
@@ -648,6 +669,8 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         d.arc([(mouth_x - 3.2) * k, (hy + 6.5) * k, (mouth_x + 3.2) * k, (hy + 11.5) * k], 25, 155, fill=rgba((170, 60, 70)), width=int(1.6 * k))
 
     def ribbon(d, k, x, y):
+        if not kit["bow"]:
+            return
         for side in (-1, 1):
             d.polygon([(x * k, y * k), ((x + side * 6.5) * k, (y - 4.5) * k), ((x + side * 6) * k, (y + 3.5) * k)],
                       fill=bow, outline=INK, width=max(1, int(k)))
@@ -671,11 +694,14 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             return [(cx + 1.06 * r * math.cos(math.radians(a)), hy + 1.08 * r * math.sin(math.radians(a)))
                     for a in range(180, 361, 12) if math.cos(math.radians(a)) <= right]
         if view == 2:
-            d.polygon(P_(crown(1.0) + [(cx + 1.04 * r, hy + 0.2 * r), (cx + 0.95 * r, hy + 2.1 * r), (cx, hy + 2.25 * r),
-                                       (cx - 0.95 * r, hy + 2.1 * r), (cx - 1.04 * r, hy + 0.2 * r)]),
+            end = 0.45 if short else 1.0   # how far down her back the hair falls, from 2.1 r
+            d.polygon(P_(crown(1.0) + [(cx + 1.04 * r, hy + 0.2 * r), (cx + 0.95 * r, hy + (0.2 + 1.9 * end) * r),
+                                       (cx, hy + (0.25 + 2.0 * end) * r), (cx - 0.95 * r, hy + (0.2 + 1.9 * end) * r),
+                                       (cx - 1.04 * r, hy + 0.2 * r)]),
                       fill=hair, outline=INK, width=hw)
             for t in (-0.5, 0, 0.5):
-                d.line(P_([(cx + t * r, hy + 0.3 * r), (cx + t * 1.3 * r, hy + 2.0 * r)]), fill=hair_dark, width=max(1, int(k)))
+                d.line(P_([(cx + t * r, hy + 0.3 * r), (cx + t * 1.3 * r, hy + (0.2 + 1.8 * end) * r)]), fill=hair_dark,
+                       width=max(1, int(k)))
             sheen(d, k, 0)
             ribbon(d, k, cx + 0.55 * r, hy - 0.85 * r)
             return
@@ -762,6 +788,10 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             arms(d, k)
             sleeves(d, k)
     img = out.resize((HERO_W, HERO_H), Image.LANCZOS)
+    if kit["build"] != 1.0:
+        broad = img.resize((int(round(HERO_W * kit["build"])), HERO_H), Image.LANCZOS)
+        img = new(HERO_W, HERO_H)
+        img.alpha_composite(broad.crop(((broad.width - HERO_W) // 2, 0, (broad.width - HERO_W) // 2 + HERO_W, HERO_H)))
     if mirror:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
     return outlined(img) if outline else img
