@@ -1009,12 +1009,15 @@ def work_grips():
                      _shoulder(0, 1))}
 
 
-@functools.lru_cache(maxsize=None)
+# Serving the pet with the other hand full, the game draws what that hand
+# holds behind her, facing up, where it shows beside her chest: the hand
+# holds it from below, out at her side.
+SERVE_GRIP = (28.0, 100.0)
+
+
 def serve_grips():
-    """{picture hand: place} for serving the pet with the other hand full:
-    the game draws what that hand holds behind her, facing up."""
-    return {0: _grip([(1, 4, (-105, -25), False, carried.SERVING_PET),
-                      (0, 4, (-107, -25), True, carried.SERVING_PET)], _shoulder(0, -1))}
+    """{picture hand: place} for serving the pet with the other hand full."""
+    return {0: SERVE_GRIP}
 
 
 @functools.lru_cache(maxsize=None)
