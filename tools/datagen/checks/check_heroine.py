@@ -12,6 +12,9 @@ import os
 import numpy as np
 from PIL import Image
 
+import carried
+import heroine_scene
+
 # name: Animation2D id, first and last frame; a clip that the game plays
 # mirrored, or whose frames another clip already shows, is left out.
 CLIPS = {
@@ -161,3 +164,196 @@ def check_outline(root, images, fault):
             fault("%s: %d of %d pixels on the heroine's outline stand out from the floor of %s %s by less "
                   "than %.0f:1 (lowest %.2f:1)" % ((images[rid][1], worst[0], len(rgb)) + worst[1:3]
                                                    + (MIN_CONTRAST, worst[3])))
+
+
+# What her hands carry, composed over her as the game lays it: every
+# carried picture drawn in front of her touches one of her hands: the end of
+# an arm, away from her shoulders; an arm that only passes a picture does
+# not hold it.
+SHOULDER_Y = 80     # her box's rows from here down hold her arms, not her face
+TOUCH = 5           # her skin lies this far within her hand's ink line
+HAND_SIZE = 10      # how far a hand reaches back from the end of her arm
+BOX_MIDDLE = 41     # her shoulders' middle across her box
+
+
+# One arms frame serves every item of a hand and direction, and a few items
+# lie too far from the others for one hand to meet: the big jar beside the
+# other jars in both hands, and the long brushes and the tall jar held out
+# sideways. These stay apart; every other pose that shows them is checked.
+APART = {("standing clip 2", 1, "food 3"),
+         ("walking in direction 2", 1, "brush 2"), ("walking in direction 2", 1, "food 4"),
+         ("walking in direction 3", 0, "brush 1"), ("walking in direction 5", 1, "brush 1"),
+         ("walking in direction 6", 0, "brush 2"), ("walking in direction 6", 0, "food 4")}
+
+
+def carrying_poses():
+    """(what, pose, frame, items) of every way she shows what she carries:
+    the standing clips that hold, reach into a tank or serve the pet with a
+    hand full, and the walk in each direction with one hand, the other, both
+    and the machine's tray; each with every care item."""
+    care = list(carried.CARE_ITEMS)
+    pairs = list(zip(care, care[1:] + care[:1]))
+    out = []
+    for clip, hands in ((2, "both"), (3, "first"), (4, "second"), (6, "second"), (8, "first"),
+                        (10, "second"), (12, "first")):
+        for a, b in pairs if hands == "both" else [(c, c) for c in care]:
+            items = (a, b) if hands == "both" else ((a, None) if hands == "first" else (None, a))
+            out.append(("standing clip %d" % clip, ("stand", clip), 0, items))
+    out.append(("standing clip 2", ("stand", 2), 0, ("tray", None)))
+    for d in range(8):
+        for frame in (0, 7):
+            for a, b in pairs:
+                for items in ((a, None), (None, a), (a, b)):
+                    out.append(("walking in direction %d" % d, ("walk", d), frame, items))
+            out.append(("walking in direction %d" % d, ("walk", d), frame, ("tray", None)))
+    return out
+
+
+def skin(rgb):
+    """Pixels of her skin's tone, in any of its lit or shaded bands."""
+    r, g, b = (rgb[..., k].astype(np.float64) for k in range(3))
+    r = np.maximum(r, 1.0)
+    return (r >= 140) & (g / r >= 0.72) & (g / r <= 0.92) & (b / r >= 0.55) & (b / r <= 0.8)
+
+
+def _grow(mask, steps):
+    for _ in range(steps):
+        m = np.pad(mask, 1)
+        mask = m[1:-1, 1:-1] | m[:-2, 1:-1] | m[2:, 1:-1] | m[1:-1, :-2] | m[1:-1, 2:] | \
+            m[:-2, :-2] | m[:-2, 2:] | m[2:, :-2] | m[2:, 2:]
+    return mask
+
+
+def patches(mask):
+    """The 8-connected patches of a mask, each as (rows, columns)."""
+    seen = np.zeros(mask.shape, bool)
+    out = []
+    for y, x in zip(*np.nonzero(mask)):
+        if seen[y, x]:
+            continue
+        seen[y, x] = True
+        stack, rows, cols = [(y, x)], [], []
+        while stack:
+            cy, cx = stack.pop()
+            rows.append(cy)
+            cols.append(cx)
+            for ny in (cy - 1, cy, cy + 1):
+                for nx in (cx - 1, cx, cx + 1):
+                    if 0 <= ny < mask.shape[0] and 0 <= nx < mask.shape[1] and mask[ny, nx] and not seen[ny, nx]:
+                        seen[ny, nx] = True
+                        stack.append((ny, nx))
+        out.append((np.array(rows), np.array(cols)))
+    return out
+
+
+def hands_of(figure):
+    """Her hands in a composed figure: in every patch of skin below her
+    shoulders, the end farthest from them."""
+    skin_below = (figure[..., 3] >= EDGE_ALPHA) & skin(figure)
+    top = heroine_scene.ORIGIN[1] + SHOULDER_Y
+    skin_below[:top] = False
+    middle = heroine_scene.ORIGIN[0] + BOX_MIDDLE
+    hands = np.zeros(skin_below.shape, bool)
+    for rows, cols in patches(skin_below):
+        reach = np.hypot(rows - top, cols - middle)
+        end = reach >= reach.max() - HAND_SIZE
+        hands[rows[end], cols[end]] = True
+    return hands
+
+
+def held_apart(data, pose, frame, items, level=1):
+    """The items of `items` whose carried picture, drawn in front of her,
+    touches none of her hands where they show."""
+    shown = []
+    figure = np.asarray(heroine_scene.compose(data, level, pose, frame, items, shown))
+    placed = []
+    for hand, item, picture, left, top, front in shown:
+        if not front:
+            continue  # held with a hand her body hides
+        mask = np.zeros(figure.shape[:2], bool)
+        alpha = np.asarray(picture.getchannel("A"))[:max(0, mask.shape[0] - top), :max(0, mask.shape[1] - left)]
+        mask[top:top + alpha.shape[0], left:left + alpha.shape[1]] = alpha >= 128
+        placed.append((item, mask))
+    hands = hands_of(figure)
+    for _, mask in placed:
+        hands &= ~mask
+    return [item for item, mask in placed if not np.any(_grow(mask, TOUCH) & hands)]
+
+
+def check_hands(root, fault):
+    """Every picture she carries, in every pose that shows it, touches one
+    of her hands; one fault per pose and hand."""
+    data = heroine_scene.Data(root)
+    found = {}
+    for what, pose, frame, items in carrying_poses():
+        try:
+            apart = held_apart(data, pose, frame, items)
+        except (KeyError, OSError):
+            return  # a missing resource is reported with the resources
+        for item in apart:
+            hand = 0 if item == items[0] else 1
+            if (what, hand, item) not in APART:
+                found.setdefault((what, hand), []).append(item)
+    for (what, hand), apart in found.items():
+        fault("the heroine %s: what the %s hand carries (%s) floats apart from her hands"
+              % (what, ("first", "second")[hand], ", ".join(sorted(set(apart)))))
+
+
+# Her walk, composed from the shipped body frames and shoe cells as the game
+# lays them: every run of 15 frames moves; in every frame one shoe at least
+# stands on the floor; and each leg ends the same height above its shoe
+# whether the shoe stands or lifts.
+SHOE_AREA = 20   # a patch of a shoe cell this big is a shoe, not a speck
+ANKLE_SLACK = 3  # how far a leg's end may move against its shoe, in pixels
+
+
+def walk_faults(data, level, d, second_only):
+    """The faults of one walking run: a list of texts."""
+    frames = [[np.asarray(layer) for layer in heroine_scene.walk_layers(data, level, d, k, second_only)]
+              for k in range(15)]
+    out = []
+    for name, index in (("her body shows", 1), ("her shoes show", 0)):
+        if all(np.array_equal(frames[0][index], f[index]) for f in frames[1:]):
+            out.append("%s one picture in all 15 frames" % name)
+    lows, gaps = [], []
+    for k, (shoes, body) in enumerate(frames):
+        solid = shoes[..., 3] >= 128
+        rows = np.nonzero(solid.any(axis=1))[0]
+        lows.append(rows.max() if len(rows) else None)
+        feet = [p for p in patches(solid) if len(p[0]) >= SHOE_AREA]
+        spans = sorted((cols.min(), cols.max(), rows.max()) for rows, cols in feet)
+        if len(spans) != 2 or spans[0][1] >= spans[1][0]:
+            continue  # the feet overlap: whose leg ends where cannot be told
+        legs = body[..., 3] >= 128
+        for left, right, sole in spans:
+            third = max(1, (right - left) // 3)
+            column = legs[:, left + third:right - third + 1].any(axis=1)
+            ends = np.nonzero(column[:sole + 1])[0]
+            if len(ends):
+                gaps.append((k, sole - ends.max()))
+    floor = max(low for low in lows if low is not None) if any(low is not None for low in lows) else 0
+    lifted = [k for k, low in enumerate(lows) if low is not None and low < floor - 1]
+    if lifted:
+        out.append("both shoes leave the floor in frames %s" % ", ".join(map(str, lifted)))
+    if gaps:
+        usual = sorted(g for _, g in gaps)[len(gaps) // 2]
+        off = sorted({k for k, g in gaps if abs(g - usual) > ANKLE_SLACK})
+        if off:
+            out.append("a leg ends away from its shoe in frames %s" % ", ".join(map(str, off)))
+    return out
+
+
+def check_walk(root, fault):
+    """Every walking run, at every footwear level, moves its body and its
+    shoes, keeps a shoe on the floor and its legs on its shoes."""
+    data = heroine_scene.Data(root)
+    for level in (1, 2, 3):
+        for second_only in (False, True):
+            for d in range(8):
+                try:
+                    faults = walk_faults(data, level, d, second_only)
+                except (KeyError, OSError, IndexError):
+                    return  # a missing resource or frame is reported with the resources
+                for text in faults:
+                    fault("the heroine walking in direction %d%s with footwear %d: %s"
+                          % (d, " (the second hand full)" if second_only else "", level, text))

@@ -6,7 +6,10 @@ two clips that show one picture fail; an aquarium whose glass lets her legs
 show through fails. Her figure with its ink outline stands out from every
 room's floor; the figure without it fails, and so does an edge between 2:1
 and 3:1, while one just above 3:1 passes. However she stands or walks, her
-painted legs end where the footwear clips put her shoes.
+painted legs end where the footwear clips put her shoes. A carried jar
+drawn in front of her must meet the end of her arm where it shows; a walk
+frozen on one frame, a leg left down while its shoe lifts and both shoes
+in the air fail.
 
     /usr/bin/python3 tools/datagen/checks/check_heroine_test.py"""
 
@@ -24,12 +27,13 @@ sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
 import numpy as np  # noqa: E402
-from PIL import Image  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 import check_data  # noqa: E402
 import anims  # noqa: E402
 import check_heroine  # noqa: E402
 import footwear  # noqa: E402
+import heroine_scene  # noqa: E402
 import images  # noqa: E402
 
 SIZES = {1: ((364, 504), (844, 1021)), 3: ((364, 504), (848, 1023))}
@@ -317,6 +321,90 @@ class FeetUnderShoes(unittest.TestCase):
                 self.assertTrue(all(a != b for a, b in zip(steps, steps[1:])))
                 for foot in (0, 1):
                     self.assertGreater(max(s[foot][1] for s in steps), 3)
+
+
+SKIN = (246, 204, 170, 255)
+DRESS = (40, 150, 210, 255)
+
+
+class HandsOnWhatSheCarries(unittest.TestCase):
+    """A figure on the composing canvas: a dress, an arm of skin from her
+    shoulder down to a hand, and a jar the game lays in front of her (or
+    behind her). The rule looks for the hand, the arm's far end, on the
+    jar's edge where it shows."""
+
+    JAR = (60, 130, 30, 36)   # left, top, width, height on the canvas
+
+    def faults(self, arm, front=True):
+        figure = Image.new("RGBA", heroine_scene.CANVAS)
+        d = ImageDraw.Draw(figure)
+        d.rectangle([110, 110, 180, 210], fill=DRESS)
+        d.line(arm, fill=SKIN, width=6)
+        left, jtop, w, h = self.JAR
+        jar = Image.new("RGBA", (w, h), (200, 120, 40, 255))
+
+        def compose(data, level, pose, frame, items, shown=None):
+            if shown is not None:
+                shown.append((0, items[0], jar, left, jtop, front))
+            return figure
+        with mock.patch.object(heroine_scene, "compose", compose):
+            return check_heroine.held_apart(None, ("stand", 3), 0, ("food 1", None))
+
+    def test_where_the_hand_ends(self):
+        # canvas points: her shoulder lies at (112, 112), the jar covers
+        # x 60-90, y 130-166
+        cases = [
+            # the arm, whether the jar floats
+            ("the hand at the jar's bottom edge", [(112, 112), (75, 170)], False),
+            ("the arm along the jar's side, the hand below it", [(94, 112), (94, 230)], True),
+            ("the hand hidden under the jar", [(112, 112), (75, 150)], True),
+            ("the hand nowhere near the jar", [(112, 112), (130, 150)], True),
+        ]
+        for what, arm, floats in cases:
+            with self.subTest(what):
+                self.assertEqual(self.faults(arm), ["food 1"] if floats else [])
+
+    def test_a_jar_behind_her_is_held_out_of_sight(self):
+        self.assertEqual(self.faults([(112, 112), (130, 150)], front=False), [])
+
+
+class WalkOnTheShippedFrames(unittest.TestCase):
+    """A walk of 15 frames: two shoes and two legs that end 10 pixels above
+    their soles; the shoe on the right lifts in the frames of `lifts`."""
+
+    FLOOR = 250
+
+    def frame(self, k, lifts=(3, 4, 5), leg_lift=None, both=()):
+        shoes = Image.new("RGBA", heroine_scene.CANVAS)
+        body = Image.new("RGBA", heroine_scene.CANVAS)
+        sd, bd = ImageDraw.Draw(shoes), ImageDraw.Draw(body)
+        for x, lifted in ((120, k in both), (160, k in lifts or k in both)):
+            up = 6 if lifted else 0
+            sd.rectangle([x, self.FLOOR - 12 - up, x + 20, self.FLOOR - up], fill=(90, 60, 40, 255))
+            leg_up = up if leg_lift is None or x == 120 else leg_lift(k)
+            bd.rectangle([x + 4, 150, x + 16, self.FLOOR - 10 - leg_up], fill=SKIN)
+        return shoes, body
+
+    def faults(self, frame):
+        with mock.patch.object(heroine_scene, "walk_layers",
+                               lambda data, level, d, k, second_only=False: frame(k)):
+            return check_heroine.walk_faults(None, 1, 0, False)
+
+    def test_a_stepping_walk_passes(self):
+        self.assertEqual(self.faults(self.frame), [])
+
+    def test_faults_of_the_walk(self):
+        cases = [
+            ("frozen on its first frame", lambda k: self.frame(0), "her body shows one picture in all 15 frames"),
+            ("the leg left down while its shoe lifts", lambda k: self.frame(k, leg_lift=lambda k: 0),
+             "a leg ends away from its shoe in frames 3, 4, 5"),
+            ("both shoes lifted together", lambda k: self.frame(k, both=(8,)),
+             "both shoes leave the floor in frames 8"),
+        ]
+        for what, frame, fault in cases:
+            with self.subTest(what):
+                found = self.faults(frame)
+                self.assertIn(fault, found)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """The heroine as the game composes her from the shipped data: the layers of
 a standing clip or a walking direction, her footwear of a level and what her
 hands hold, each at the offsets the game draws them with, laid on one
-picture of her box. The data check's hand rule and the look shots use it.
+picture of her box. The data check's rules on her hands and her walk use it.
 
     compose(data, level, pose) -> RGBA picture, CANVAS big; her box's
     top-left corner lies at ORIGIN in it."""
@@ -11,6 +11,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+import carried
 import footwear as fw
 import gamereaders
 
@@ -93,22 +94,26 @@ class Data:
             self._pictures[rid] = Image.open(os.path.join(self.root, self.images[rid])).convert("RGBA")
         return self._pictures[rid]
 
+    def rects(self, anim):
+        """(left, right, top, bottom, hot x, hot y) of each frame on its sheet."""
+        el, pre = self.anims[anim]
+        W, H = int(el.get("width")), int(el.get("height"))
+        out = []
+        with open(os.path.join(self.root, pre + el.get("path")), "rb") as f:
+            for line in f.read().decode("utf-8").splitlines(keepends=True):
+                vals = gamereaders.read_frame_line(line)
+                if vals is not None:
+                    out.append((int(W * vals[2] + 0.5), int(W * vals[3] + 0.5), int(H * vals[4] + 0.5),
+                                int(H * vals[5] + 0.5), int(vals[6]), int(vals[7])))
+        return out
+
     def frames(self, anim):
         """(cut picture, hot x, hot y, frame width) of each frame."""
         if anim not in self._frames:
-            el, pre = self.anims[anim]
-            W, H = int(el.get("width")), int(el.get("height"))
+            el, _ = self.anims[anim]
             sheet = self.picture(el.get("image_id"))
-            out = []
-            with open(os.path.join(self.root, pre + el.get("path")), "rb") as f:
-                for line in f.read().decode("utf-8").splitlines(keepends=True):
-                    vals = gamereaders.read_frame_line(line)
-                    if vals is None:
-                        continue
-                    l, r = int(W * vals[2] + 0.5), int(W * vals[3] + 0.5)
-                    t, b = int(H * vals[4] + 0.5), int(H * vals[5] + 0.5)
-                    out.append((sheet.crop((l, t, r, b)), int(vals[6]), int(vals[7]), int(el.get("f_width"))))
-            self._frames[anim] = out
+            self._frames[anim] = [(sheet.crop((l, t, r, b)), hx, hy, int(el.get("f_width")))
+                                  for l, r, t, b, hx, hy in self.rects(anim)]
         return self._frames[anim]
 
 
@@ -153,93 +158,74 @@ FOOTWEAR_IDS = {1: ("SLIPPERS_1", "SLIPPERS_2"), 2: ("SANDALS_1", "SANDALS_2"), 
 STANDING_FOOTWEAR = [0, 1, 2, 2, 3, 4, 4, 5, 6, 7, 7, 8, 8, 0, 0]
 
 
-# What the hands hold: atlas column (id, left, right, top, bottom, views) and
-# the positions of the first and second hand by direction.
-CARE_ITEMS = {
-    "food 1": (("INSTRUMENTS", 124, 154, 3, 183, 5),
-               [(4, 90), (37, 91), (56, 80), (63, 66), (43, 61), (48, 51), (22, 58), (12, 74)],
-               [(42, 90), (65, 76), (57, 58), (38, 55), (10, 61), (21, 66), (22, 80), (39, 91)]),
-    "food 3": (("INSTRUMENTS", 47, 85, 2, 207, 5),
-               [(2, 85), (34, 83), (56, 73), (62, 59), (40, 48), (46, 49), (21, 51), (16, 68)],
-               [(41, 85), (58, 69), (56, 52), (35, 49), (6, 49), (21, 59), (21, 73), (44, 83)]),
-    "growth vitamin": (("TIME_BAR", 153, 187, 0, 224, 8),
-                       [(4, 102), (37, 102), (56, 91), (63, 77), (41, 66), (11, 61), (-16, 69), (-20, 88)],
-                       [(75, 102), (97, 88), (95, 70), (66, 62), (40, 66), (20, 77), (22, 93), (41, 103)]),
-    "medicine 1": (("INSTRUMENTS", 0, 33, 229, 452, 8),
-                   [(3, 103), (36, 102), (55, 93), (62, 77), (40, 66), (10, 61), (-17, 69), (-21, 89)],
-                   [(76, 103), (98, 89), (96, 70), (67, 62), (41, 66), (21, 77), (23, 93), (42, 103)]),
-    "brush 1": (("BRUSH", 0, 46, 0, 462, 8),
-                [(7, 77), (36, 73), (55, 60), (62, 43), (50, 35), (2, 33), (-15, 48), (-19, 66)],
-                [(73, 77), (97, 66), (95, 47), (80, 39), (33, 35), (23, 46), (24, 60), (42, 73)]),
-}
-TRAY = (("INSTRUMENTS", 299, 378, 180, 368, 4),
-        [(1, 100), (32, 92), (48, 72), (32, 56), (1, 53), (-32, 56), (-49, 72), (-34, 92)])
-
-
-def _view(column, index):
-    rid, l, r, t, b, views = column
-    span = b - t
-    return rid, (l, t + index * span // views, r, t + (index + 1) * span // views)
-
-
 def item_picture(data, item, hand, d):
-    """The picture of item (a CARE_ITEMS name, or "tray") in hand 0 or 1
-    facing direction d: (picture, x, y, mirrored) in her box."""
-    if item == "tray":
-        column, places = TRAY
-        index, mirrored, place = d % 4, False, places[d]
-    else:
-        column, first, second = CARE_ITEMS[item]
-        eight = column[5] == 8
-        if not eight:
-            index, mirrored = (d, False) if d <= 4 else (8 - d, True)
-        elif hand == 0:
-            index, mirrored = d, False
-        else:
-            index, mirrored = (8 - d) % 8, True
-        place = (first, second)[hand][d]
-    rid, rect = _view(column, index)
-    return data.picture(rid).crop(rect), place[0], place[1], mirrored
+    """The picture of item (a carried.CARE_ITEMS name, or "tray") in hand 0
+    or 1 facing direction d: (picture, x, y, mirrored) in her box."""
+    rid, rect, x, y, mirrored = carried.view(item, hand, d)
+    return data.picture(rid).crop(rect), x, y, mirrored
 
 
-# The heroine state value of each walking direction, as the item pictures
-# and the drawing order read it.
-WALK_STATES = [0x100, 0x900, 0x800, 0xA00, 0x200, 0x600, 0x400, 0x500]
+def clip_state(clip):
+    """The heroine's state value while standing clip `clip` plays: using a
+    tank, serving the pet, the long work (which draws nothing she carries)
+    or standing."""
+    if 5 <= clip <= 8:
+        return carried.USING
+    if 9 <= clip <= 12:
+        return carried.SERVING_PET
+    return 0x80 if clip == 13 else carried.STANDING
 
 
-def compose(data, level, pose, frame=0, items=(None, None)):
+def walk_layers(data, level, d, frame, second_only=False):
+    """Her walking shoes and body facing direction d in frame `frame`
+    (0-14), each alone on a canvas as the game lays it; second_only: the
+    clips she walks with only the second hand full."""
+    (first, _), mirrored = _body_run(d, second_only)
+    offset = WALK_OFFSETS[d]
+    if mirrored and d in (0, 4):
+        offset = MIRRORED_DOWN if d == 0 else MIRRORED_UP
+    shoes, body = Canvas(), Canvas()
+    shoes.sheet_cell(data, fw.clips(level)[len(fw.STAND_BODY_X) + (8 if second_only else 0) + d], frame,
+                     FOOTWEAR_IDS[level])
+    body.frame(data, "A_PELKA_PART_8", first + frame, offset, mirrored)
+    return shoes.img, body.img
+
+
+def compose(data, level, pose, frame=0, items=(None, None), shown=None):
     """pose: ("stand", clip) or ("walk", direction); frame: the frame of the
     clip (walking: 0-14); items: what the first and second hand hold (a
     CARE_ITEMS name or None; "tray" in the first hand for the machine's set,
-    which both hands carry)."""
+    which both hands carry).
+    shown: None draws what the hands carry; a list leaves it out (her
+    layers stay those of full hands) and gets each carried picture the game
+    draws as (hand, item, picture, left, top, in front) in canvas pixels."""
     c = Canvas()
     ids = FOOTWEAR_IDS[level]
     hands = (items[0] is not None, items[1] is not None or items[0] == "tray")
     kind, which = pose
     if kind == "walk":
         d = which
-        state = WALK_STATES[d]
+        state = carried.WALK_STATES[d]
     else:
-        state = 0x10
-        d = 0
+        state = clip_state(which)
+        d = carried.direction(state)
 
     def draw_items(front):
-        pictures = []
-        for hand, item in enumerate(items):
-            if item is None:
-                continue
-            if item == "tray":
-                behind = bool(state & 0x200)
-            else:
-                behind = state in ((0x200, 0x600) if hand == 0 else (0x200, 0xA00))
-            if behind != (not front):
-                continue
-            pictures.append((hand, item))
-        if state & 0x800:
+        if state == 0x80:
+            return  # the long work draws nothing she carries
+        pictures = [(hand, item) for hand, item in enumerate(items)
+                    if item is not None and carried.behind(item, hand, state) != front]
+        if front and state & 0x800:
             pictures.reverse()
         for hand, item in pictures:
             picture, x, y, mirrored = item_picture(data, item, hand, d)
-            c.put(picture, x, y, mirrored)
+            if shown is None:
+                c.put(picture, x, y, mirrored)
+            else:
+                if mirrored:
+                    picture = picture.transpose(Image.FLIP_LEFT_RIGHT)
+                shown.append((hand, item, picture, ORIGIN[0] + carried.left_edge(int(x), picture.width, mirrored),
+                              ORIGIN[1] + int(y), front))
 
     if items[0] == "tray" and state in (0x600, 0xA00):
         anim, (a0, _), arms_mirrored = _arms_run(d, hands)

@@ -1,10 +1,13 @@
 """Frame sheets and frame files of the Animation2D resources. Frames that
 look alike share one cell of the sheet; the frame file lists every frame."""
 
+import functools
 import math
 
+import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+import carried
 import footwear as FW
 import lighting as L
 import packing
@@ -378,7 +381,14 @@ def _posture(pose, phase, view):
     return (0.0, 0.0), 0.0, 0.0, 0
 
 
-def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False, grips=None):
+# The arm that works: reaching into a tank the hand that has just given
+# what it held (the first hand, on the picture's left; the game mirrors the
+# frames for the second), serving the pet and scrubbing the right one.
+WORKING_SIDE = {"work": -1, "serve": 1}
+
+
+def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False, grips=None,
+            look=None):
     """pose: 'stand', 'walk', 'work' (a quick reach into a tank), 'scrub' (the
     long work: the arm circling at chest height), 'serve' (bent towards the
     pet's bowl, the serving hand low), 'cheer', 'glance', 'hold'; direction 0
@@ -394,19 +404,31 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     grips: {hand: (x, y)} where a full hand holds what it carries, in
     pixels of the cell (before mirroring): the game draws the carried
     pictures at places of its own, and her hands go there.
+    look: another person drawn with her figure: hair (colour), short (hair),
+    top (the colour of a dress, or of a shirt over trousers), trousers
+    (their colour), build (how much broader than she is) and bow (her
+    ribbon); the comics' people.
     Walking, phase is the pose of one stride: footwear.gait tells where
     her feet are, and the footwear sheets put her shoes there."""
     if hands is None:
         hands = (True, True) if (pose == "hold" or hold) else (False, False)
     with_body = layer in ("all", "body", "nofront")
+    # holding with no carried pictures to meet (the comics' panels), from
+    # the side: a parcel in her arms
+    parcel = pose == "hold" and not grips and direction == 1 and layer == "all"
     with_back = layer in ("all", "back", "nofront")
     view = direction
     swing = math.sin(phase * 2 * math.pi)
-    skin, hair = rgba(PAL["skin"]), rgba(PAL["hair"])
-    hair_dark, hair_light = rgba(shade(PAL["hair"], 0.72)), rgba(shade(PAL["hair"], 1.45))
-    dress_rgb = (40, 150, 210)
+    kit = dict(dict(hair=PAL["hair"], short=False, top=(40, 150, 210), trousers=None, build=1.0, bow=True),
+               **(look or {}))
+    short, trousers = kit["short"], kit["trousers"]
+    skin, hair = rgba(PAL["skin"]), rgba(kit["hair"])
+    hair_dark, hair_light = rgba(shade(kit["hair"], 0.72)), rgba(shade(kit["hair"], 1.45))
+    dress_rgb = kit["top"]
     dress, fold = rgba(dress_rgb), rgba(shade(dress_rgb, 0.8))
-    sash, trim, bow = rgba((20, 90, 150)), rgba(PAL["foam"]), rgba(PAL["coral"])
+    sash = rgba((20, 90, 150) if look is None else shade(dress_rgb, 0.55))
+    trim, bow = rgba(PAL["foam"]), rgba(PAL["coral"])
+    hem_y = 128.0 if trousers else 171.0
     # Everything below is in pixels of the finished cell; paint scales by k.
     cx = HERO_W / 2
     hy = HERO_H * (0.18 if pose == "serve" else 0.16)  # bowed to the bowl when serving
@@ -444,13 +466,18 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     def hand_place(i, side):
         """Where hand i (on picture side `side`) is, or None when the layer
         leaves that arm out."""
-        working = pose in ("work", "scrub", "serve") and side == 1
+        working = pose in ("work", "scrub", "serve") and side == WORKING_SIDE[pose if pose == "work" else "serve"]
         if (layer == "front" and not working) or (layer == "nofront" and working):
             return None
         ax = cx + side * 22
         if pose == "scrub" and working:
+            # wiping the tank's front glass below its rim, the arm reaching
+            # down over it
             turn = phase * 2 * math.pi
-            return cx + 13.2 + 15.4 * math.cos(turn), 89 + 15.7 * math.sin(turn)
+            return cx + 18 + 11 * math.cos(turn), 130 + 8 * math.sin(turn)
+        if parcel:
+            # the far hand on the parcel's far edge, the near one under it
+            return (cx + 36, 104) if side == 1 else (cx + 20, 125)
         if pose == "serve" and working:
             return ax + 22 + 3.3 * swing, 157 + 7.9 * swing
         if pose == "cheer" or working:
@@ -478,11 +505,23 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             return loose(side, cx + side * (27 - 2 * max(fwd, 0) + 2 * max(-fwd, 0)), 130 - 9 * max(fwd, 0) + 2 * max(-fwd, 0))
         return loose(side, cx + side * 27, 131 + 1.5 * swing)
 
+    def parcel_box(d, k):
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        card = rgba((196, 150, 96))
+        d.rectangle(P_([(cx + 8, 100), (cx + 40, 127)]), fill=card, outline=INK, width=max(1, int(1.5 * k)))
+        d.polygon(P_([(cx + 8, 100), (cx + 14, 94), (cx + 46, 94), (cx + 40, 100)]), fill=rgba(shade((196, 150, 96), 1.2)),
+                  outline=INK, width=max(1, int(1.5 * k)))
+        d.polygon(P_([(cx + 40, 100), (cx + 46, 94), (cx + 46, 121), (cx + 40, 127)]), fill=rgba(shade((196, 150, 96), 0.8)),
+                  outline=INK, width=max(1, int(1.5 * k)))
+        d.line(P_([(cx + 24, 100), (cx + 24, 127)]), fill=rgba((230, 210, 160)), width=max(1, int(3 * k)))
+
     def arms(d, k):
         # Hands stay outside the dress: the game lays the arm layer under the body.
         order = (1, -1) if view == 1 else (-1, 1)  # the far arm first
-        for side in order:
-            i = 0 if side == -1 else 1
+        for n, side in enumerate(order):
+            if parcel and n == 1:
+                parcel_box(d, k)
+            i = 0 if side == _side(0, view) else 1
             hand = hand_place(i, side)
             if hand is None:
                 continue
@@ -506,7 +545,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             n = math.hypot(fx, fy) or 1.0
             wrist = (hand[0] - fx / n * 3.5, hand[1] - fy / n * 3.5)
             _tapered(d, k, [sh, elbow, wrist], [4.2, 3.3, 2.5], skin)
-            _hand(d, k, wrist, elbow, bool(hands[i]) or pose == "serve" and side == 1, skin)
+            _hand(d, k, wrist, elbow, bool(hands[i]) or pose == "serve" and side == WORKING_SIDE["serve"], skin)
 
     def sleeves(d, k):
         for sx, sy in (shoulders()[1],) if view == 1 else shoulders().values():
@@ -516,7 +555,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     def back_hair(d, k):
         E = lambda l, t, rr, b, c: d.ellipse([l * k, t * k, rr * k, b * k], fill=c)
         if view in (2, 4):
-            E(cx - 1.12 * r, hy - 1.12 * r, cx + 1.12 * r, hy + 1.15 * r, hair)
+            E(cx - 1.12 * r, hy - 1.12 * r, cx + 1.12 * r, hy + (0.55 if short else 1.15) * r, hair)
+            return
+        if short:
             return
         if view == 1:
             E(cx - 1.15 * r, hy - 1.1 * r, cx + 0.7 * r, hy + 0.85 * r, hair)
@@ -560,7 +601,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                 bend += (0.9 * lift) if view in (1, 3, 4) else side * 0.45 * lift
             knee = ((hip[0] + ankle[0]) / 2 + bend, (hip[1] + ankle[1]) / 2 - 0.3 * lift)
             colour = rgba(shade(PAL["skin"], 0.9)) if (view == 1 and side == -1) else skin
-            _tapered(d, k, [hip, knee, ankle], [5.6, 4.0, 3.1], colour)
+            if trousers:
+                colour = rgba(shade(trousers, 0.9)) if (view == 1 and side == -1) else rgba(trousers)
+            _tapered(d, k, [hip, knee, ankle], [6.6, 5.2, 4.2] if trousers else [5.6, 4.0, 3.1], colour)
 
     def dress_body(d, k):
         P_ = lambda pts: [(x * k, y * k) for x, y in pts]
@@ -575,7 +618,13 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             off = -1.5 if view in (3, 4) else 0
             front = [(cx + off + sh, 80), (cx + off + ch, 93), (cx + off + wa, 108), (cx + off + he, 171)]
             back = [(cx + off - sh, 80), (cx + off - ch, 93), (cx + off - wa, 108), (cx + off - he, 171)]
-        hem = [(front[3][0] + (back[3][0] - front[3][0]) * t / 6, 171 + 3.5 * math.sin(math.pi * t / 6)) for t in range(1, 6)]
+        if trousers:
+            # a shirt to the hips over trousers: the seat of them under it
+            d.polygon(P_([(cx - 13, 112), (cx + 13, 112), (cx + 14, 158), (cx - 14, 158)]), fill=rgba(trousers))
+            front[3] = (front[2][0] + (front[3][0] - front[2][0]) * 0.3, hem_y)
+            back[3] = (back[2][0] + (back[3][0] - back[2][0]) * 0.3, hem_y)
+        hem = [(front[3][0] + (back[3][0] - front[3][0]) * t / 6, hem_y + 3.5 * math.sin(math.pi * t / 6))
+               for t in range(1, 6)]
         outline = front + hem + back[::-1]
         d.polygon(P_(outline), fill=dress, outline=INK, width=int(2 * k))
         # folds of the skirt from the waist to the hem
@@ -583,10 +632,11 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         for t in (0.3, 0.7) if view == 1 else (0.22, 0.5, 0.78):
             x0 = wl + (wr - wl) * t
             x1 = back[3][0] + (front[3][0] - back[3][0]) * t
-            d.line(P_([(x0, 116), (x1, 168)]), fill=fold, width=max(1, int(1.5 * k)))
+            d.line(P_([(x0, 116), (x1, hem_y - 3)]), fill=fold, width=max(1, int(1.5 * k)))
         # the hem's trim
         tl, tr = back[3][0] + 2.5, front[3][0] - 2.5
-        d.line(P_([(tl, 165), ((tl + tr) / 2, 168.5), (tr, 165)]), fill=trim, width=int(2.5 * k), joint="curve")
+        if not trousers:
+            d.line(P_([(tl, 165), ((tl + tr) / 2, 168.5), (tr, 165)]), fill=trim, width=int(2.5 * k), joint="curve")
         # sash at the waist
         d.polygon(P_([(back[2][0] - 0.6, 104), (front[2][0] + 0.6, 104), (front[2][0] + 1.2, 111), (back[2][0] - 1.2, 111)]),
                   fill=sash, outline=INK, width=max(1, int(k)))
@@ -622,6 +672,8 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         d.arc([(mouth_x - 3.2) * k, (hy + 6.5) * k, (mouth_x + 3.2) * k, (hy + 11.5) * k], 25, 155, fill=rgba((170, 60, 70)), width=int(1.6 * k))
 
     def ribbon(d, k, x, y):
+        if not kit["bow"]:
+            return
         for side in (-1, 1):
             d.polygon([(x * k, y * k), ((x + side * 6.5) * k, (y - 4.5) * k), ((x + side * 6) * k, (y + 3.5) * k)],
                       fill=bow, outline=INK, width=max(1, int(k)))
@@ -645,11 +697,14 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             return [(cx + 1.06 * r * math.cos(math.radians(a)), hy + 1.08 * r * math.sin(math.radians(a)))
                     for a in range(180, 361, 12) if math.cos(math.radians(a)) <= right]
         if view == 2:
-            d.polygon(P_(crown(1.0) + [(cx + 1.04 * r, hy + 0.2 * r), (cx + 0.95 * r, hy + 2.1 * r), (cx, hy + 2.25 * r),
-                                       (cx - 0.95 * r, hy + 2.1 * r), (cx - 1.04 * r, hy + 0.2 * r)]),
+            end = 0.45 if short else 1.0   # how far down her back the hair falls, from 2.1 r
+            d.polygon(P_(crown(1.0) + [(cx + 1.04 * r, hy + 0.2 * r), (cx + 0.95 * r, hy + (0.2 + 1.9 * end) * r),
+                                       (cx, hy + (0.25 + 2.0 * end) * r), (cx - 0.95 * r, hy + (0.2 + 1.9 * end) * r),
+                                       (cx - 1.04 * r, hy + 0.2 * r)]),
                       fill=hair, outline=INK, width=hw)
             for t in (-0.5, 0, 0.5):
-                d.line(P_([(cx + t * r, hy + 0.3 * r), (cx + t * 1.3 * r, hy + 2.0 * r)]), fill=hair_dark, width=max(1, int(k)))
+                d.line(P_([(cx + t * r, hy + 0.3 * r), (cx + t * 1.3 * r, hy + (0.2 + 1.8 * end) * r)]), fill=hair_dark,
+                       width=max(1, int(k)))
             sheen(d, k, 0)
             ribbon(d, k, cx + 0.55 * r, hy - 0.85 * r)
             return
@@ -736,6 +791,10 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             arms(d, k)
             sleeves(d, k)
     img = out.resize((HERO_W, HERO_H), Image.LANCZOS)
+    if kit["build"] != 1.0:
+        broad = img.resize((int(round(HERO_W * kit["build"])), HERO_H), Image.LANCZOS)
+        img = new(HERO_W, HERO_H)
+        img.alpha_composite(broad.crop(((broad.width - HERO_W) // 2, 0, (broad.width - HERO_W) // 2 + HERO_W, HERO_H)))
     if mirror:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
     return outlined(img) if outline else img
@@ -747,9 +806,11 @@ RUN_VIEW = {0: 0, 1: 3, 2: 1, 3: 4, 4: 2}
 
 
 # The game draws what her hands carry at places of its own, by direction
-# (0 down .. 7 down-left) and hand, in her box; the arms layers that play
-# with full hands put a hand there. Each is the middle of what every carried
-# picture of that hand and direction covers, a little above its bottom.
+# (0 down .. 7 down-left) and hand, in her box (see carried.py). Where the
+# arms layers that play with full hands would hold them with no pictures to
+# go by: the middle of what every carried picture of that hand and direction
+# covers, a little above its bottom. fit_grip moves the hand from there to
+# where it shows on them.
 ITEM_GRIPS = [[(21, 115), (52, 118), (75, 108), (81, 93), (59, 73), (28, 77), (3, 84), (-4, 102)],
               [(58, 115), (80, 103), (75, 85), (53, 78), (23, 73), (2, 93), (3, 108), (24, 118)]]
 # The game's offsets of the walking layers by direction, and of a clip that
@@ -769,47 +830,212 @@ def _in_cell(box, offset, mirrored):
     return box[0] - x0, box[1] - y0
 
 
-def _grip(uses):
-    """The mean place in the cell of the carried pictures one hand of a frame
-    meets: uses are (carrying hand, direction, offset, mirrored)."""
-    pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored in uses]
-    return sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
+# Where the atlases of the carried pictures are read from: the data set being
+# written (build sets it), whose images are made before the animations.
+ATLAS_DIR = None
+# Half the size of a closed hand in the cell, and how near its middle must
+# come to a carried picture for the fingers to lie on it.
+HAND_R = 5
+# How far from its middle her hand shows skin, how near a carried picture
+# that skin comes where it holds it, and how far her hand reaches from her
+# shoulder.
+HAND_SKIN = 2
+GRIP_TOUCH = 2
+ARM_REACH = 52
+# How much of her fist what she carries may hide.
+FIST_HIDDEN = 0.4
+_PAD = 48
 
 
+def _disc(r):
+    return [(dx, dy) for dy in range(-r, r + 1) for dx in range(-r, r + 1) if dx * dx + dy * dy <= r * r]
+
+
+def _shifted_sum(mask, offsets):
+    """For every point, how many of the points at `offsets` from it lie in
+    mask."""
+    h, w = mask.shape
+    m = np.pad(mask.astype(np.int32), _PAD)
+    out = np.zeros((h, w), np.int32)
+    for dx, dy in offsets:
+        out += m[_PAD + dy:_PAD + dy + h, _PAD + dx:_PAD + dx + w]
+    return out
+
+
+_ATLASES = {}
+
+
+def _carried_alpha(item, hand, d):
+    """The opaque pixels of a carried picture: (mask, left, top) in her box."""
+    rid, rect, x, y, mirrored = carried.view(item, hand, d)
+    if rid not in _ATLASES:
+        _ATLASES[rid] = Image.open("%s/Images/%s.png" % (ATLAS_DIR, rid.lower())).convert("RGBA")
+    pic = _ATLASES[rid].crop(rect)
+    if mirrored:
+        pic = pic.transpose(Image.FLIP_LEFT_RIGHT)
+    return np.asarray(pic.getchannel("A")) >= 128, carried.left_edge(x, pic.width, mirrored), y
+
+
+def _in_cell_mask(mask, left, top, offset, mirrored):
+    """A mask of her box (its top-left corner at box point (left, top)) as
+    it falls on a frame cell drawn at offset, padded by _PAD all round."""
+    h, w = HERO_H + 2 * _PAD, HERO_W + 2 * _PAD
+    ys, xs = np.mgrid[0:h, 0:w]
+    ys, xs = ys - _PAD, xs - _PAD
+    x0, y0 = offset[0] + HERO_HOT[0], offset[1] + HERO_HOT[1]
+    bx = (x0 + HERO_W - 1 - xs) if mirrored else (xs + x0)
+    by = ys + y0
+    mx, my = bx - left, by - top
+    inside = (mx >= 0) & (my >= 0) & (mx < mask.shape[1]) & (my < mask.shape[0])
+    out = np.zeros((h, w), bool)
+    out[inside] = mask[my[inside], mx[inside]]
+    return out
+
+
+def fit_grip(uses, prefer, shoulder, over_arms=None):
+    """Where in the cell one hand of a frame holds what it carries: within
+    an arm's reach of its shoulder, the place from which the skin of her
+    hand that shows touches as many of the pictures it may carry as can be,
+    and of those places the one nearest `prefer` (a cell point).
+    uses: (carrying hand, direction, offset, mirrored, state, items) for
+    each clip that shows the frame; over_arms: a cell mask of what the game
+    draws over her arms (the walking body). What she carries behind her she
+    holds with a hand her body hides."""
+    if ATLAS_DIR is None:
+        return prefer
+    h, w = HERO_H + 2 * _PAD, HERO_W + 2 * _PAD
+    skin, touch, fist = _disc(HAND_SKIN), _disc(GRIP_TOUCH), _disc(HAND_R - 1)
+    missed = np.zeros((h, w), np.int32)
+
+    def padded(mask):
+        out = np.zeros((h, w), bool)
+        if mask is not None:
+            out[_PAD:_PAD + HERO_H, _PAD:_PAD + HERO_W] = mask
+        return out
+    cover = padded(over_arms)
+    for carrying, d, offset, mirrored, state, items in uses:
+        for item in items:
+            if carried.behind(item, carrying, state):
+                continue  # held by a hand her body hides
+            cell = _in_cell_mask(*_carried_alpha(item, carrying, d), offset, mirrored)
+            over = cover | cell
+            # where skin that shows would touch the picture, and the hand
+            # places that put skin there
+            meets = (_shifted_sum(cell, touch) > 0) & ~over
+            held = (_shifted_sum(meets, skin) > 0) & (_shifted_sum(over, fist) <= FIST_HIDDEN * len(fist))
+            # the machine's tray is the largest thing she carries: its hands
+            # come first
+            missed += ~held * (3 if item == "tray" else 1)
+    ys, xs = np.mgrid[0:h, 0:w]
+    ys, xs = ys - _PAD, xs - _PAD
+    allowed = ((xs - shoulder[0]) ** 2 + (ys - shoulder[1]) ** 2 <= ARM_REACH ** 2) & (ys >= 50) & \
+        (xs > HAND_R) & (xs < HERO_W - 1 - HAND_R)
+    missed[~allowed] = 1 << 20
+    ys, xs = np.nonzero(missed == missed.min())
+    dist = (xs - _PAD - prefer[0]) ** 2 + (ys - _PAD - prefer[1]) ** 2
+    k = int(np.argmin(dist))
+    return float(xs[k] - _PAD), float(ys[k] - _PAD)
+
+
+def _shoulder(view, side):
+    """Her shoulder on picture side `side` as she stands upright in a view."""
+    cx = HERO_W / 2
+    if view == 1:
+        return cx + (1 if side < 0 else 2), 85.0
+    return cx + side * (14 if view in (3, 4) else 16), 85.0
+
+
+def _side(i, view):
+    """The picture side of hand i: the first hand on the left facing down,
+    on the right with her back turned."""
+    side = -1 if i == 0 else 1
+    return -side if view in (2, 4) else side
+
+
+def _hand_shoulder(i, d):
+    """The shoulder of hand i of the walking arms facing direction d, in the
+    frame as the game shows it (the directions to the left are painted
+    mirrored with the hands swapped)."""
+    if d <= 4:
+        return _shoulder(RUN_VIEW[d], _side(i, RUN_VIEW[d]))
+    x, y = _shoulder(RUN_VIEW[8 - d], _side(1 - i, RUN_VIEW[8 - d]))
+    return HERO_W - 1 - x, y
+
+
+def _grip(uses, shoulder, over_arms=None, items=lambda carrying: CARE):
+    """The place in the cell where one hand of a frame holds what it
+    carries: uses are (carrying hand, direction, offset, mirrored, state)."""
+    pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored, _ in uses]
+    prefer = sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
+    return fit_grip([u + (items(u[0]),) for u in uses], prefer, shoulder, over_arms)
+
+
+CARE = tuple(carried.CARE_ITEMS)
+WITH_TRAY = CARE + ("tray",)
+
+
+@functools.lru_cache(maxsize=None)
 def walk_grips(d, hands):
     """{picture hand: place} for the walking arms facing direction d with
     hands (first full, second full), as painted (before any mirroring):
     the game shows the pictures of one full hand mirrored for the other
     hand in the mirrored direction, and those of both hands mirrored in the
-    directions to the left."""
+    directions to the left. Both hands also carry the machine's tray."""
     back = (8 - d) % 8
     mirrored_offset = WALK_MIRRORED.get(back, WALK_OFFSETS[back])
+    view = RUN_VIEW[d if d <= 4 else 8 - d]
+    body = heroine("walk", 0.0, view, layer="body", mirror=d > 4)
+    hidden_by = np.asarray(body.getchannel("A")) >= 128
+    items = (lambda carrying: WITH_TRAY) if hands == (True, True) else (lambda carrying: CARE)
     out = {}
     for i in (0, 1):
         if not hands[i]:
             continue
-        uses = [(i, d, WALK_OFFSETS[d], False)]
+        uses = [(i, d, WALK_OFFSETS[d], False, carried.WALK_STATES[d])]
         if hands == (True, False):
-            uses.append((1, back, mirrored_offset, True))
+            uses.append((1, back, mirrored_offset, True, carried.WALK_STATES[back]))
         elif hands == (True, True) and d in (1, 2, 3):
-            uses.append((1 - i, back, mirrored_offset, True))
-        out[i] = _grip(uses)
+            uses.append((1 - i, back, mirrored_offset, True, carried.WALK_STATES[back]))
+        out[i] = _grip(uses, _hand_shoulder(i, d), hidden_by, items)
     if d <= 4:
         return out
     # painted as the mirror of the matching right-hand view, hands swapped
     return {1 - i: (HERO_W - 1 - x, y) for i, (x, y) in out.items()}
 
 
+@functools.lru_cache(maxsize=None)
+def work_grips():
+    """{picture hand: place} for the quick reach into a tank with the other
+    hand full: the second hand's picture facing down, and the first hand's
+    where the game mirrors the frames."""
+    return {1: _grip([(1, 0, (-114, -25), False, carried.USING), (0, 0, (-104, -25), True, carried.USING)],
+                     _shoulder(0, 1))}
+
+
+# Serving the pet with the other hand full, the game draws what that hand
+# holds behind her, facing up, where it shows beside her chest: the hand
+# holds it from below, out at her side.
+SERVE_GRIP = (28.0, 100.0)
+
+
+def serve_grips():
+    """{picture hand: place} for serving the pet with the other hand full."""
+    return {0: SERVE_GRIP}
+
+
+@functools.lru_cache(maxsize=None)
 def hold_grips(hands):
     """{picture hand: place} for the standing clips that hold what the hands
-    carry, the one-handed frames also shown mirrored for the other hand."""
+    carry, the one-handed frames also shown mirrored for the other hand;
+    both hands also hold the machine's tray."""
+    items = (lambda carrying: WITH_TRAY) if hands == (True, True) else (lambda carrying: CARE)
     out = {}
     for i in (0, 1):
         if hands[i]:
-            uses = [(i, 0, HOLD_OFFSET, False)]
+            uses = [(i, 0, HOLD_OFFSET, False, carried.STANDING)]
             if hands == (True, False):
-                uses.append((1, 0, HOLD_MIRRORED, True))
-            out[i] = _grip(uses)
+                uses.append((1, 0, HOLD_MIRRORED, True, carried.STANDING))
+            out[i] = _grip(uses, _shoulder(0, _side(i, 0)), items=items)
     return out
 
 
@@ -981,6 +1207,8 @@ def file_stem(resource_id):
 
 def build(out_dir):
     """Returns a list of (image record, animation record) pairs to declare."""
+    global ATLAS_DIR
+    ATLAS_DIR = out_dir
     out = []
 
     def emit(anim_id, img_id, sheet, coverage, fw=None):
@@ -1031,10 +1259,11 @@ def build(out_dir):
     def part2(f):
         if f < 20:      # serving the pet, the other hand still full
             ph = f // 5
-            return ("serve full", ph), (lambda: heroine("serve", ph / 4.0, hands=(True, False)))
+            return ("serve full", ph), (lambda: heroine("serve", ph / 4.0, hands=(True, False), grips=serve_grips()))
         if f < 60:      # the quick reach: the other hand empty (20-39) or full (40-59)
             ph, full = f % 20 // 5, f >= 40
-            return ("work", ph, full), (lambda: heroine("work", ph / 4.0, hands=(full, False)))
+            return ("work", ph, full), (lambda: heroine("work", ph / 4.0, hands=(False, full),
+                                                        grips=work_grips() if full else None))
         return ("glance", f % 2), (lambda: heroine("glance", 0.25 * (f % 2)))
     emit("A_PELKA_PART_2", "PELKA_PART_2", hero_sheet("p2", 70, part2), loc, HERO_FW)
     def part3(f):

@@ -240,6 +240,21 @@ VISITORS = [dict(hair=PAL["wood_dark"], top=PAL["violet"], legs=(70, 80, 120)),
             dict(hair=PAL["hair"], top=PAL["pink"], legs=(80, 80, 100), skirt=True)]
 
 
+# The customers, drawn with the heroine's figure: other hair, clothes and
+# builds (see anims.heroine's look).
+CUSTOMERS = [dict(hair=PAL["wood_dark"], short=True, top=PAL["violet"], trousers=(70, 80, 120), build=1.15, bow=False),
+             dict(hair=PAL["sun"], top=PAL["coral"], bow=False),
+             dict(hair=(40, 30, 30), short=True, top=PAL["leaf"], trousers=(90, 70, 60), build=1.1, bow=False)]
+
+
+def customer(look, height, view, shod):
+    """A customer `height` pixels tall from hair to soles, seen from the
+    front (view 0) or the back (view 2); shod puts shoes on the figure."""
+    figure = shod(A.heroine("stand", 0.0, view, look=look), view)
+    figure = figure.crop(figure.getbbox())
+    return figure.resize((max(1, round(figure.width * height / figure.height)), height), Image.LANCZOS)
+
+
 def people(img, spots, height, looks, **extra):
     """Stands a person of each look with feet at (x share of the width, y)."""
     w = img.size[0]

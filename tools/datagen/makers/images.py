@@ -1028,15 +1028,12 @@ def comic_scene(scene, w, h, seed):
     if scene in ("customers", "success"):
         # customers in front of the tanks, looking in
         spots = (0.2, 0.5) if scene == "customers" else (0.42, 0.68)
-        for k, (x, colour) in enumerate(zip(spots, (PAL["violet"], PAL["coral"]))):
-            gx, gy = int(w * x), front - 90
-            d.rounded_rectangle([gx - 26, gy, gx + 26, gy + 90], 14, fill=rgba(colour), outline=INK, width=2)
-            # seen from behind: the back of the head, ears showing
-            for side in (-1, 1):
-                d.ellipse([gx + side * 18 - 5, gy - 24, gx + side * 18 + 5, gy - 12], fill=rgba(PAL["skin"]), outline=INK)
-            d.ellipse([gx - 18, gy - 38, gx + 18, gy - 2], fill=rgba([PAL["wood_dark"], PAL["sun"]][k]), outline=INK, width=2)
+        for k, x in enumerate(spots):
+            person = CA.customer(CA.CUSTOMERS[k], CA.PERSON_H, 2, shod)   # seen from behind
+            gx = int(w * x)
+            img.alpha_composite(person, (gx - person.width // 2, front - CA.PERSON_H))
             if scene == "customers":
-                CA.heart(d, gx + 8, gy - 58, 9)
+                CA.heart(d, gx + 8, front - CA.PERSON_H - 16, 9)
         if scene == "success":
             CA.speech(d, int(w * 0.68), front - 134, "I'll take two!")
     if scene in ("sea", "care"):
@@ -1059,9 +1056,10 @@ def comic_scene(scene, w, h, seed):
         d.ellipse([dx + 84, top + 110, dx + 96, top + 122], fill=rgba(PAL["sun"]), outline=INK)
         if scene == "door":
             # the customer at the glass: head and shoulders
-            gx, gy = dx + 55, top + 42
-            d.pieslice([gx - 30, gy + 10, gx + 30, gy + 70], 180, 360, fill=rgba(PAL["violet"]), outline=INK, width=2)
-            d.ellipse([gx - 16, gy - 18, gx + 16, gy + 14], fill=rgba(PAL["skin"]), outline=INK, width=2)
+            person = CA.customer(CA.CUSTOMERS[0], 190, 0, shod)
+            bust = new(82, 70)
+            bust.alpha_composite(person.crop(((person.width - 82) // 2, -8, (person.width + 82) // 2, 62)))
+            img.alpha_composite(bust, (dx + 14, top + 14))
         else:
             CA.open_sign(d, dx + 55, top + 50)
         d.rectangle([dx + 14, top + 84, dx + 96, top + 96], fill=rgba(PAL["wood"]))
