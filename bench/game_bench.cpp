@@ -280,16 +280,15 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
 // The loading screen's work for one group, as the game switches to it: every
 // image outside the start-up group released, then the group's textures
-// loaded with their progress frames. Groups: 4 menu, 8, 16 and 32 the three
-// locations, 64 the bonus level.
-void BM_LoadGroup(benchmark::State& state) {
+// loaded with their progress frames; in a game started from the data under
+// the working folder.
+void LoadGroupEachIteration(benchmark::State& state, CoverageMask group) {
     std::unique_ptr<CBenchApp> app = StartGame();
     if (app == nullptr) {
         state.SkipWithError("the game did not start");
         return;
     }
     CResourceManager& resources = ResourceManager::Instance();
-    const auto group = static_cast<CoverageMask>(state.range(0));
     for (auto _ : state) {
         resources.UnloadImagesByGroup(0);
         resources.CountByGroup(group);
@@ -297,12 +296,45 @@ void BM_LoadGroup(benchmark::State& state) {
         benchmark::DoNotOptimize(resources.LoadImages(app->GetDevice(), group));
     }
 }
+
+// Groups: 4 menu, 8, 16 and 32 the three locations, 64 the bonus level.
+void BM_LoadGroup(benchmark::State& state) {
+    LoadGroupEachIteration(state, static_cast<CoverageMask>(state.range(0)));
+}
 BENCHMARK(BM_LoadGroup)
     ->Arg(4)
     ->Arg(8)
     ->Arg(16)
     ->Arg(32)
     ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Each location's load in pairs: /0 from the shipped data, /1 from the data
+// under the folder that CORVALEN_BENCH_REFERENCE names (the Resources/Data
+// of another version, such as `git archive COMMIT Resources/Data | tar -x -C
+// DIR` makes), loaded by the same program: the two differ in their files
+// alone.
+void BM_LoadLocationPair(benchmark::State& state) {
+    const auto group = static_cast<CoverageMask>(state.range(0));
+    if (state.range(1) == 0) {
+        LoadGroupEachIteration(state, group);
+        return;
+    }
+    const char* reference = std::getenv("CORVALEN_BENCH_REFERENCE");
+    std::error_code ignored;
+    if (reference == nullptr ||
+        !std::filesystem::is_regular_file(
+            std::filesystem::path(reference) / "Resources" / "Data" / "resources.xml", ignored)) {
+        state.SkipWithError("CORVALEN_BENCH_REFERENCE names no folder with a Resources/Data");
+        return;
+    }
+    std::filesystem::current_path(reference, ignored);
+    LoadGroupEachIteration(state, group);
+    std::filesystem::current_path(CORVALEN_SOURCE_DIR, ignored);
+}
+BENCHMARK(BM_LoadLocationPair)
+    ->ArgsProduct({{8, 16, 32}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

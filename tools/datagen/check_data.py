@@ -40,6 +40,7 @@ import check_panel  # noqa: E402
 import check_floor  # noqa: E402
 import check_switches  # noqa: E402
 import check_atlas  # noqa: E402
+import check_packing  # noqa: E402
 import check_bubble  # noqa: E402
 import check_backdrop  # noqa: E402
 import check_readable  # noqa: E402
@@ -1113,6 +1114,7 @@ def main():
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))
     check_atlas.check_waves(data, fault)
+    check_packing.check_filled(data, fault)
     check_atlas.check_room_windows(data, fault)
     check_upgrades(data)
     check_hints.check(data, texts, fault)

@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""The rules for packed animation sheets, on a small animation the generator
+writes both ways (whole cells and packed): the packed one must pass, and
+each fault planted in it must be found.
+
+    /usr/bin/python3 tools/datagen/checks/check_packing_test.py"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(HERE))
+import folders  # noqa: E402,F401
+
+from PIL import Image, ImageDraw  # noqa: E402
+
+import anims  # noqa: E402
+import check_packing  # noqa: E402
+
+F_SIZE = (46, 40)
+
+
+def blob(box, colour=(200, 90, 40, 255)):
+    """A 24 x 20 cell, transparent but for a box with a darker left column
+    (so a cut or a shift by one shows)."""
+    def make():
+        img = Image.new("RGBA", (24, 20))
+        d = ImageDraw.Draw(img)
+        d.rectangle(box, fill=colour)
+        d.line([(box[0], box[1]), (box[0], box[3])], fill=(20, 30, 60, 255))
+        return img
+    return make
+
+
+def write(folder, packed, margins=None):
+    """The fixture's animation into folder: three cells, one touching the
+    cell's left edge and one painted again under another key."""
+    sheet = anims.Sheet("t")
+    kept = {} if margins is None else {"margins": margins}
+    a = sheet.cell("a", blob((8, 4, 14, 9)), **kept)
+    b = sheet.cell("b", blob((0, 10, 5, 19), (60, 160, 90, 255)), **kept)
+    c = sheet.cell("c", blob((8, 4, 14, 9)), **kept)
+    for cell, hot in ((a, (3, 5)), (b, (3, 5)), (c, (10, -2)), (a, (0, 0))):
+        sheet.frame(cell, *hot)
+    anims.Sheet.packed = packed
+    try:
+        W, H = sheet.write(folder, "Animations/t.png", "Animations/t.txt")
+    finally:
+        anims.Sheet.packed = True
+    with open(os.path.join(folder, "resources.xml"), "w") as f:
+        f.write('<Resources><Image id="T" path="Animations/t.png"/>'
+                '<Animation2D id="A_T" path="Animations/t.txt" image_id="T" width="%d" height="%d"'
+                ' f_width="%d" f_height="%d"/></Resources>\n' % ((W, H) + F_SIZE))
+
+
+def edit_frame(folder, n, change):
+    """Rewrites frame n of the fixture's frame file: change((left, right,
+    top, bottom, hot x, hot y)) gives the new values in pixels."""
+    anim = check_packing.animations(folder)["A_T"]
+    h, w = anim.pixels.shape[:2]
+    path = os.path.join(folder, anim.path)
+    with open(path) as f:
+        lines = f.read().splitlines()
+    l, r, t, b, hx, hy = change(anim.frames[n])
+    lines[n] = '"0;0;%.6f;%.6f;%.6f;%.6f;%d;%d"' % (l / w, r / w, t / h, b / h, hx, hy)
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def edit_sheet(folder, edit):
+    path = os.path.join(folder, "Animations", "t.png")
+    img = Image.open(path).convert("RGBA")
+    edit(img, check_packing.animations(folder)["A_T"].frames)
+    img.save(path)
+
+
+def edit_resources(folder, old, new):
+    path = os.path.join(folder, "resources.xml")
+    with open(path) as f:
+        text = f.read()
+    with open(path, "w") as f:
+        f.write(text.replace(old, new))
+
+
+class PackedSheets(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        self.whole = os.path.join(self.tmp, "whole")
+        self.packed = os.path.join(self.tmp, "packed")
+        write(self.whole, packed=False)
+        write(self.packed, packed=True)
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def faults(self, rule, *folders):
+        found = []
+        rule(*folders, found.append)
+        return found
+
+    def test_packed_sheet_draws_as_painted_and_fills_its_sheet(self):
+        self.assertEqual(self.faults(check_packing.check_drawn_alike, self.packed, self.whole), [])
+        self.assertEqual(self.faults(check_packing.check_filled, self.packed), [])
+        packed = check_packing.animations(self.packed)["A_T"]
+        # the cell painted twice is kept once
+        self.assertEqual(len({f[:4] for f in packed.frames}), 2)
+        # the whole cells are mostly empty
+        found = self.faults(check_packing.check_filled, self.whole)
+        self.assertEqual(len(found), 1)
+        self.assertIn("Animations/t.png", found[0])
+
+    def test_planted_faults_are_found(self):
+        def paint_in_rectangle(img, frames):
+            # a pixel of the margin kept round frame 0's picture
+            l, r, t, b, _, _ = frames[0]
+            img.putpixel((l, t), (255, 255, 255, 255))
+
+        cases = [
+            ("a rectangle that cuts off the picture's edge", lambda: edit_frame(self.packed, 0, lambda f: (f[0], f[1] - 2) + f[2:]),
+             "frame 0 drawn from"),
+            ("a hot spot a pixel off", lambda: edit_frame(self.packed, 2, lambda f: f[:4] + (f[4] + 1, f[5])),
+             "frame 2 drawn from"),
+            ("another picture's pixel in a rectangle", lambda: edit_sheet(self.packed, paint_in_rectangle),
+             "frame 0 drawn from"),
+            ("another frame size", lambda: edit_resources(self.packed, 'f_width="46"', 'f_width="48"'),
+             "frame size 48x40, painted 46x40"),
+            ("a frame lost", lambda: edit_frame(self.packed, 3, lambda f: (0, 0, 0, 0, 0, 0)),
+             "3 frames, painted 4"),
+            ("no pixel kept for a crop", lambda: write(self.packed, True, (0, 0, 0, 0)),
+             "frame 0 drawn cropped from"),
+        ]
+        for what, plant, expected in cases:
+            with self.subTest(what):
+                write(self.packed, packed=True)
+                plant()
+                found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
+                self.assertTrue(any(expected in f for f in found), found)
+
+
+if __name__ == "__main__":
+    unittest.main()
