@@ -2155,45 +2155,48 @@ def shadow_part():
 # top-left corner 2 px left of and 103 px above the level's point, so the
 # dot's middle lies at (17, 115) in the cell. Near the city gate and along
 # the routes other levels' dots and marks fall inside the cell at every
-# level; the balloon is small and floats up and left, and its string winds
-# through the gaps between them.
-MARKER_STRING = [(15, 109), (11, 96), (10, 80), (5.5, 67), (8, 58)]
+# level: the balloon floats up and left, as large as the gaps between them
+# leave room for, and its string winds through them. Its magenta fill, white
+# rim and ink edge stand out from every land, the sea and the marks (white
+# dots, coral and gold stars); the fill glows brighter and back again to
+# catch the eye, while the balloon stays where it is (a bob would touch the
+# dots beside it).
+MARKER_STRING = [(15, 109), (11, 96), (10, 80), (5.5, 67), (9, 58)]
 MARKER_STRING_WIDTH = 1.5
-MARKER_HEAD = (9, 50, 8)       # centre x, centre y and radius of the balloon
-MARKER_RING = (40, 150, 210)   # her dress
+MARKER_HEAD = (10, 49, 9)       # centre x, centre y and radius of the balloon
+MARKER_FILL = (214, 38, 140)
+MARKER_GLOW = (252, 110, 196)
 
 
-def marker_pin(w, h, bob):
-    """One frame of the marker: the balloon raised by `bob` pixels, the
-    string's knot where it is."""
+def marker_pin(w, h, glow):
+    """One frame of the marker, its fill lit by `glow` (0 to 1)."""
     s = 4
     img = new(w * s, h * s)
     d = ImageDraw.Draw(img)
     hx, hy, hr = MARKER_HEAD
-    hy -= bob
-    ink = rgba(PAL["ink"])
-    string = MARKER_STRING[:-1] + [(MARKER_STRING[-1][0], MARKER_STRING[-1][1] - bob)]
-    line = [(x * s, y * s) for x, y in MA.smooth(string)]
+    ink, white = rgba(PAL["ink"]), rgba(PAL["white"])
+    line = [(x * s, y * s) for x, y in MA.smooth(MARKER_STRING)]
     d.line(line, fill=ink, width=round(MARKER_STRING_WIDTH * s), joint="curve")
-    # the balloon: a ring in her dress's blue, her face inside, lit from the upper left
-    d.ellipse([(hx - hr) * s, (hy - hr) * s, (hx + hr) * s, (hy + hr) * s], fill=rgba(MARKER_RING), outline=ink, width=s)
-    fr = hr - 2.0
+    fill = tuple(round(a + (b - a) * glow) for a, b in zip(MARKER_FILL, MARKER_GLOW))
+    # the balloon: an ink edge, a white rim and a magenta ring round her face
+    for r, colour in ((hr, ink), (hr - 1.0, white), (hr - 2.5, rgba(fill))):
+        d.ellipse([(hx - r) * s, (hy - r) * s, (hx + r) * s, (hy + r) * s], fill=colour)
+    fr = hr - 4.0
     d.ellipse([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr) * s], fill=rgba(PAL["hair"]))
-    d.ellipse([(hx - fr * 0.72) * s, (hy - fr * 0.45) * s, (hx + fr * 0.72) * s, (hy + fr * 0.95) * s], fill=rgba(PAL["skin"]))
+    d.ellipse([(hx - fr * 0.74) * s, (hy - fr * 0.42) * s, (hx + fr * 0.74) * s, (hy + fr * 0.96) * s], fill=rgba(PAL["skin"]))
     d.chord([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr * 0.4) * s], 190, 350, fill=rgba(PAL["hair"]))
     for side in (-1, 1):
-        ex = hx + side * fr * 0.33
-        d.ellipse([(ex - 0.7) * s, (hy + fr * 0.1) * s, (ex + 0.7) * s, (hy + fr * 0.1 + 1.8) * s], fill=ink)
-    d.arc([(hx - fr * 0.3) * s, (hy + fr * 0.3) * s, (hx + fr * 0.3) * s, (hy + fr * 0.7) * s], 20, 160, fill=ink, width=s)
-    # a glint on the balloon, where the light strikes it
-    d.ellipse([(hx - hr * 0.8) * s, (hy - hr * 0.8) * s, (hx - hr * 0.45) * s, (hy - hr * 0.45) * s], fill=rgba(PAL["white"]))
+        ex = hx + side * fr * 0.34
+        d.ellipse([(ex - 0.6) * s, (hy + fr * 0.12) * s, (ex + 0.6) * s, (hy + fr * 0.12 + 1.4) * s], fill=ink)
+    # a glint on the rim, where the light strikes it
+    d.ellipse([(hx - hr * 0.8) * s, (hy - hr * 0.8) * s, (hx - hr * 0.5) * s, (hy - hr * 0.5) * s], fill=white)
     return img.resize((w, h), Image.LANCZOS)
 
 
 def pelka_map():
     def paint(w, h, k):
-        # the balloon bobs gently while the string stays tied to the mark
-        return marker_pin(w, h, round(0.5 + 0.5 * math.sin(k * 2 * math.pi / 16)))
+        # two glows over the clip's 30 frames
+        return marker_pin(w, h, 0.5 - 0.5 * math.cos(k * 2 * math.pi / 15))
     return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, paint)
 
 
