@@ -196,7 +196,7 @@ TIPS = {
     20: "Both fish will soon\nbe hungry. Watch their\nwish bubbles to see\nwhich food each wants.",
     21: "You have two hands:\ntake both foods at once.",
     22: "Now feed both fish:\nbring each its food.",
-    23: "Hungry again! Each fish's\nwish bubble shows\nwhat it wants.\nA wish met quickly\npays a Fast bonus.",
+    23: "Hungry again! Each fish's\nwish bubble shows\nwhat it wants.\nBring each fish\nthe food it asks for.",
     24: "Take both foods again,\none in each hand.",
     25: "Feed both fish: click\neach aquarium in turn.",
     26: "Both fish are grown!\nSell them for cash:\nclick the sell button\nover each aquarium.",
