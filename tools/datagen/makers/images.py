@@ -1549,21 +1549,24 @@ def left_menu():
 # The page also holds the overlays' buttons whole (x 382 to 617; Resume from
 # y 524, "Save & exit" down to 666 with its hover picture), with room to
 # spare before its border, and the panel's rim runs below the page.
+# The page is as wide as the widest text it ever holds (about 470 of the
+# screen, centred on x 510: the briefings break their lines to fit) with a
+# margin of 20, so that a page is filled by its texts, not half empty.
 MESSAGE_AT = (182, 7)
-MESSAGE_BODY = (0, 290, 662, 702)      # the visible panel, in the cell
-MESSAGE_PAGE = (14, 326, 648, 674)     # the page under the texts and buttons
+MESSAGE_BODY = (59, 290, 597, 702)     # the visible panel, in the cell
+MESSAGE_PAGE = (73, 326, 583, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
 # The heading band across the page's top, behind the first line of every
 # page (drawn from y 349 or 351 on the screen: "Pause", a briefing's day, the
 # cash earned), so that the first line reads as the page's heading. The next
 # line's cell starts at y 374 and its capitals at 379: the band ends at 373,
 # under the heading's baseline and clear above the second line's letters.
-MESSAGE_HEADING = (24, 336, 638, 366)
+MESSAGE_HEADING = (83, 336, 573, 366)
 
 
 # Waves cut into the page's lower corners, below the texts' last row and
 # beside the buttons (with their room), in the cell.
-MESSAGE_WAVES = [(28, 590, 180, 664), (458, 590, 634, 664)]
+MESSAGE_WAVES = [(87, 590, 180, 664), (458, 590, 569, 664)]
 
 
 def page_waves(d, box, phase):
