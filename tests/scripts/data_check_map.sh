@@ -4,7 +4,8 @@
 # map picture. Each fault a player met at the city gate, planted back into a
 # copy of the shipped pictures, must be found: a marker whose head stands
 # over a dot ahead, a marker's pole through the city's first dot, a large
-# mark as wide as the old star, and a beach strand drawn back beside the others.
+# mark as wide as the old star, and the beach's path run on into the crowded
+# cluster by the city gate, where the map draws none.
 # The places are the game's own: a point moved in the game's table, with the
 # picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
@@ -84,10 +85,11 @@ d.rectangle([182, 178, 221, 212], fill=(0, 0, 0, 0))
 d.regular_polygon((202, 196, 14), 5, fill=(248, 116, 96, 255))' \
     "at level 27 its large mark covers the dot of level 32" \
     "at level 32 its large mark covers the mark of level 27"
-# The beach's path from level 27 straight on to 28, beside its other strands.
-plant "a beach strand drawn back beside the others" map.png '
-d.line([(283, 291), (359, 286)], fill=(150, 72, 48, 255), width=4)' \
-    "MAP: the route"
+# The beach's path from level 26 run on into the crowded cluster by the city
+# gate, to 27, where the map draws no path: it runs through 28 on its way.
+plant "the beach's path run on through the city gate's cluster" map.png '
+d.line([(392, 288), (283, 291)], fill=(150, 72, 48, 255), width=4)' \
+    "MAP: the route runs into the dots of levels 26, 28 together"
 
 # Level 27's point moved 20 px up in the game's table: its marks land
 # where the picture draws no dot.

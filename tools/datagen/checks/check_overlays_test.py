@@ -46,7 +46,8 @@ class ButtonRule(unittest.TestCase):
 
     def test_buttons_across_an_edge_fail(self):
         old_page = dict(shipped(), MESSAGE=None)
-        with mock.patch.object(images, "MESSAGE_PAGE", (14, 326, 648, 586)):
+        l, _, r, _ = images.MESSAGE_PAGE
+        with mock.patch.object(images, "MESSAGE_PAGE", (l, 326, r, 586)):
             old_page["MESSAGE"] = images.message()
         cases = [
             ("page ending under Resume", old_page, None,

@@ -1547,21 +1547,24 @@ def left_menu():
 # The page also holds the overlays' buttons whole (x 382 to 617; Resume from
 # y 524, "Save & exit" down to 666 with its hover picture), with room to
 # spare before its border, and the panel's rim runs below the page.
+# The page is as wide as the widest text it ever holds (about 470 of the
+# screen, centred on x 510: the briefings break their lines to fit) with a
+# margin of 20, so that a page is filled by its texts, not half empty.
 MESSAGE_AT = (182, 7)
-MESSAGE_BODY = (0, 290, 662, 702)      # the visible panel, in the cell
-MESSAGE_PAGE = (14, 326, 648, 674)     # the page under the texts and buttons
+MESSAGE_BODY = (59, 290, 597, 702)     # the visible panel, in the cell
+MESSAGE_PAGE = (73, 326, 583, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
 # The heading band across the page's top, behind the first line of every
 # page (drawn from y 349 or 351 on the screen: "Pause", a briefing's day, the
 # cash earned), so that the first line reads as the page's heading. The next
 # line's cell starts at y 374 and its capitals at 379: the band ends at 373,
 # under the heading's baseline and clear above the second line's letters.
-MESSAGE_HEADING = (24, 336, 638, 366)
+MESSAGE_HEADING = (83, 336, 573, 366)
 
 
 # Waves cut into the page's lower corners, below the texts' last row and
 # beside the buttons (with their room), in the cell.
-MESSAGE_WAVES = [(28, 590, 180, 664), (458, 590, 634, 664)]
+MESSAGE_WAVES = [(87, 590, 180, 664), (458, 590, 569, 664)]
 
 
 def page_waves(d, box, phase):
@@ -2153,45 +2156,48 @@ def shadow_part():
 # top-left corner 2 px left of and 103 px above the level's point, so the
 # dot's middle lies at (17, 115) in the cell. Near the city gate and along
 # the routes other levels' dots and marks fall inside the cell at every
-# level; the balloon is small and floats up and left, and its string winds
-# through the gaps between them.
-MARKER_STRING = [(15, 109), (11, 96), (10, 80), (5.5, 67), (8, 58)]
+# level: the balloon floats up and left, as large as the gaps between them
+# leave room for, and its string winds through them. Its magenta fill, white
+# rim and ink edge stand out from every land, the sea and the marks (white
+# dots, coral and gold stars); the fill glows brighter and back again to
+# catch the eye, while the balloon stays where it is (a bob would touch the
+# dots beside it).
+MARKER_STRING = [(15, 109), (11, 96), (10, 80), (5.5, 67), (9, 58)]
 MARKER_STRING_WIDTH = 1.5
-MARKER_HEAD = (9, 50, 8)       # centre x, centre y and radius of the balloon
-MARKER_RING = (40, 150, 210)   # her dress
+MARKER_HEAD = (10, 49, 9)       # centre x, centre y and radius of the balloon
+MARKER_FILL = (214, 38, 140)
+MARKER_GLOW = (252, 110, 196)
 
 
-def marker_pin(w, h, bob):
-    """One frame of the marker: the balloon raised by `bob` pixels, the
-    string's knot where it is."""
+def marker_pin(w, h, glow):
+    """One frame of the marker, its fill lit by `glow` (0 to 1)."""
     s = 4
     img = new(w * s, h * s)
     d = ImageDraw.Draw(img)
     hx, hy, hr = MARKER_HEAD
-    hy -= bob
-    ink = rgba(PAL["ink"])
-    string = MARKER_STRING[:-1] + [(MARKER_STRING[-1][0], MARKER_STRING[-1][1] - bob)]
-    line = [(x * s, y * s) for x, y in MA.smooth(string)]
+    ink, white = rgba(PAL["ink"]), rgba(PAL["white"])
+    line = [(x * s, y * s) for x, y in MA.smooth(MARKER_STRING)]
     d.line(line, fill=ink, width=round(MARKER_STRING_WIDTH * s), joint="curve")
-    # the balloon: a ring in her dress's blue, her face inside, lit from the upper left
-    d.ellipse([(hx - hr) * s, (hy - hr) * s, (hx + hr) * s, (hy + hr) * s], fill=rgba(MARKER_RING), outline=ink, width=s)
-    fr = hr - 2.0
+    fill = tuple(round(a + (b - a) * glow) for a, b in zip(MARKER_FILL, MARKER_GLOW))
+    # the balloon: an ink edge, a white rim and a magenta ring round her face
+    for r, colour in ((hr, ink), (hr - 1.0, white), (hr - 2.5, rgba(fill))):
+        d.ellipse([(hx - r) * s, (hy - r) * s, (hx + r) * s, (hy + r) * s], fill=colour)
+    fr = hr - 4.0
     d.ellipse([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr) * s], fill=rgba(PAL["hair"]))
-    d.ellipse([(hx - fr * 0.72) * s, (hy - fr * 0.45) * s, (hx + fr * 0.72) * s, (hy + fr * 0.95) * s], fill=rgba(PAL["skin"]))
+    d.ellipse([(hx - fr * 0.74) * s, (hy - fr * 0.42) * s, (hx + fr * 0.74) * s, (hy + fr * 0.96) * s], fill=rgba(PAL["skin"]))
     d.chord([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr * 0.4) * s], 190, 350, fill=rgba(PAL["hair"]))
     for side in (-1, 1):
-        ex = hx + side * fr * 0.33
-        d.ellipse([(ex - 0.7) * s, (hy + fr * 0.1) * s, (ex + 0.7) * s, (hy + fr * 0.1 + 1.8) * s], fill=ink)
-    d.arc([(hx - fr * 0.3) * s, (hy + fr * 0.3) * s, (hx + fr * 0.3) * s, (hy + fr * 0.7) * s], 20, 160, fill=ink, width=s)
-    # a glint on the balloon, where the light strikes it
-    d.ellipse([(hx - hr * 0.8) * s, (hy - hr * 0.8) * s, (hx - hr * 0.45) * s, (hy - hr * 0.45) * s], fill=rgba(PAL["white"]))
+        ex = hx + side * fr * 0.34
+        d.ellipse([(ex - 0.6) * s, (hy + fr * 0.12) * s, (ex + 0.6) * s, (hy + fr * 0.12 + 1.4) * s], fill=ink)
+    # a glint on the rim, where the light strikes it
+    d.ellipse([(hx - hr * 0.8) * s, (hy - hr * 0.8) * s, (hx - hr * 0.5) * s, (hy - hr * 0.5) * s], fill=white)
     return img.resize((w, h), Image.LANCZOS)
 
 
 def pelka_map():
     def paint(w, h, k):
-        # the balloon bobs gently while the string stays tied to the mark
-        return marker_pin(w, h, round(0.5 + 0.5 * math.sin(k * 2 * math.pi / 16)))
+        # two glows over the clip's 30 frames
+        return marker_pin(w, h, 0.5 - 0.5 * math.cos(k * 2 * math.pi / 15))
     return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, paint)
 
 

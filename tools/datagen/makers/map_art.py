@@ -3,6 +3,7 @@ that location's level dots, with the path of the levels running over them.
 Each location's path has a colour of its own, and a stretch of path bends
 around a dot of another location that lies close by, so that where two
 locations meet the player still sees which dot and which path is whose.
+Where the dots of two locations crowd together, no path runs between them.
 
 Each pixel belongs to the location of the nearest level dot or filling
 point; it is land when it lies near enough to that location's dots, the
@@ -137,20 +138,19 @@ def _point_distance(p, line):
                                       / float((bx - ax) ** 2 + (by - ay) ** 2 or 1)))])
 
 
+# Near the city gate the beach's last days (27-30) and the city's first
+# (31, 32) lie in one crowded cluster, 13 px apart at the closest: any path
+# between them hooks back, crosses another or runs by a dot of the other
+# location. There the dots stand alone, with no path between any two of
+# them (`CLUSTER`: the 0-based numbers of the stretches left out), and the
+# beach's long stretch from level 26 runs west towards the cluster and stops
+# short of it (`STOPS`: where a stretch ends instead of at its next dot), so
+# it reads as the way into the cluster, not as a line to any one dot.
+CLUSTER = {26, 27, 28, 29, 30}
+STOPS = {25: (392, 288)}
 # Bends (points the path passes through) of the stretches that cannot run
-# straight, by the 0-based number of the stretch's first level. Near the city
-# gate the beach's last days wind between the city's first: the stretch to
-# level 27 arches over 28 and comes to 27 under the city's 32, the one on to
-# 28 runs below it, the one to 29 turns down round 29's east, and the one to
-# 30 sags below, each a mark's width from the next; the city's path from 31
-# to 32 rises over 27.
-BENDS = {
-    25: [(440, 283), (385, 274), (357, 273), (333, 280), (314, 289), (300, 295)],
-    26: [(287, 303), (298, 308), (314, 305), (335, 298), (348, 293)],
-    27: [(364, 300), (352, 312)],
-    28: [(301, 325)],
-    30: [(276, 279)],
-}
+# straight, by the 0-based number of the stretch's first level.
+BENDS = {}
 
 
 def smooth(points, n=8):
@@ -173,13 +173,16 @@ def path_clearance(dot):
 
 def path_lines(dots):
     """The path between the level dots (x, y, radius) as (location, points)
-    polylines, one per stretch between two dots; a stretch from one
-    location's island to the next (a bridge) has location 0. A stretch with
-    bends (`BENDS`) runs through them; any other that would pass by a dot of
-    another location bows away from it."""
+    polylines, one per stretch between two dots drawn (none inside the
+    `CLUSTER`, a stretch of `STOPS` ending where it says); a stretch from
+    one location's island to the next (a bridge) has location 0. A stretch
+    with bends (`BENDS`) runs through them; any other that would pass by a
+    dot of another location bows away from it."""
     out = []
     for k in range(len(dots) - 1):
-        a, b = dots[k][:2], dots[k + 1][:2]
+        if k in CLUSTER:
+            continue
+        a, b = dots[k][:2], STOPS.get(k, dots[k + 1][:2])
         loc = location_of(k) if location_of(k) == location_of(k + 1) else 0
         others = [d for j, d in enumerate(dots) if loc and location_of(j) != loc]
         if k in BENDS:

@@ -35,7 +35,7 @@ FIXED = {
     "TRAINING_2": "Four days by the sea, and now\nsomething new: the vitamins!\nGiven with food, they make\nyour fish grow faster.",
     # Drawn in black under the white briefing, like a story level's goal
     # lines: the goal alone, the help stays with the white text.
-    "MINIGAME_TUTORIAL": "Goal: save as many turtles as you can!",
+    "MINIGAME_TUTORIAL": "Goal: save all the turtles you can!",
     "GOAL": "Goal: $",
     "EXPERT": "Expert goal: $",
     # The first line is the page's heading; the rest fills the page above
@@ -196,7 +196,7 @@ TIPS = {
     20: "Both fish will soon\nbe hungry. Watch their\nwish bubbles to see\nwhich food each wants.",
     21: "You have two hands:\ntake both foods at once.",
     22: "Now feed both fish:\nbring each its food.",
-    23: "Hungry again! Each fish's\nwish bubble shows\nwhat it wants.\nA wish met quickly\npays a Fast bonus.",
+    23: "Hungry again! Each fish's\nwish bubble shows\nwhat it wants.\nBring each fish\nthe food it asks for.",
     24: "Take both foods again,\none in each hand.",
     25: "Feed both fish: click\neach aquarium in turn.",
     26: "Both fish are grown!\nSell them for cash:\nclick the sell button\nover each aquarium.",
@@ -272,12 +272,23 @@ def new_tools(n):
     return out
 
 
+# The longest line of a page laid over the game: the page is narrow enough
+# to be filled by its texts, not left half empty around them.
+PAGE_LINE = 37
+
+
 def wrapped(line):
-    """A briefing line that is too long for the panel (it holds about 48
-    characters a line) breaks before its last "and"."""
-    if len(line) <= 48 or " and " not in line:
+    """A briefing line too long for the page breaks in two: before its last
+    "and" when both halves fit, else at the space that leaves the halves
+    most alike."""
+    if len(line) <= PAGE_LINE:
         return [line]
-    cut = line.rindex(" and ")
+    if " and " in line:
+        cut = line.rindex(" and ")
+        if cut <= PAGE_LINE and len(line) - cut - 1 <= PAGE_LINE:
+            return [line[:cut], line[cut + 1:]]
+    spaces = [k for k, c in enumerate(line) if c == " "]
+    cut = min(spaces, key=lambda k: max(k, len(line) - k - 1))
     return [line[:cut], line[cut + 1:]]
 
 
@@ -302,7 +313,7 @@ def briefing(n):
     # from the customers who surely come.
     lines.append("%d customers are expected today." % len(tasks))
     if computer:
-        lines.append("With a computer, an e-mail order comes too.")
+        lines.append("Your computer brings an e-mail order.")
     if n == 45:
         lines.append("The last day: show what you can do!")
     elif not tools:
@@ -312,7 +323,7 @@ def briefing(n):
 
 def minigame_briefing(b):
     names = ["The first little turtles are hatching.",
-             "More turtles are on their way to the sea.",
+             "More turtles are heading for the sea.",
              "The gulls are getting hungry...",
              "A turtle beach by the new shop.",
              "The gulls have called their friends.",
@@ -320,7 +331,7 @@ def minigame_briefing(b):
              "Turtles at the city harbour.",
              "The gulls are faster than ever.",
              "The last and biggest turtle run!"]
-    return names[b - 1] + "\nHelp the little turtles reach the sea:\nclick the gulls to chase them away\nand a turtle to make it hurry."
+    return names[b - 1] + "\nHelp the turtles reach the sea:\nclick the gulls to chase them away\nand a turtle to make it hurry."
 
 
 FISH_NAMES = {
