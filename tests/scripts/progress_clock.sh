@@ -215,6 +215,12 @@ bound="$(bash -c 'source "$1"; echo "$wall_bound"' _ "$(dirname "$0")/lib/game_r
 # its first frames can take longer than the four seconds the hung game gets.
 start_wrapped_game
 kill -STOP "$held_game"
+# A sampler that fell behind on a busy machine still owes the clock part of
+# what the game reported, and pays it at the wall clock's pace: the hung game
+# is one whose clock has counted it all.
+read -r _ _ reported <"$CORVALEN_PROGRESS_FILE"
+last=0
+clock_reaches "$reported"
 wall_bound=4
 for step in "game_wait 1000" "wait_frames 3"; do
     deadline_note=""
