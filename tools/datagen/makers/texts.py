@@ -31,7 +31,7 @@ FIXED = {
     "MENU_NORMAL": "Goal",
     "MENU_EXPERT": "Expert",
     "CHANGE_PET": "Choose your pet!\nThe fish helps your fish grow,\nthe turtle gives you extra time.",
-    "TRAINING_1": "Welcome to your own aquarium shop!\nCustomers order fish; raise them and\nsell them when they are fully grown.\nThe tips will show you how.",
+    "TRAINING_1": "Welcome to your own aquarium shop!\nCustomers order fish: raise them\nand sell them when they are grown.\nEach fish shows what it wishes for:\nkeep it happy while it grows.\nThe tips will show you how.",
     "TRAINING_2": "Four days by the sea, and now\nsomething new: the vitamins!\nGiven with food, they make\nyour fish grow faster.",
     # Drawn in black under the white briefing, like a story level's goal
     # lines: the goal alone, the help stays with the white text.
@@ -292,6 +292,10 @@ def wrapped(line):
     return [line[:cut], line[cut + 1:]]
 
 
+# What the game pays for a wish met quickly, outside training.
+FAST_BONUS_CASH = 5
+
+
 def briefing(n):
     from gamedata import story_tasks, new_kinds
     tasks, computer = story_tasks(n)
@@ -312,6 +316,9 @@ def briefing(n):
     # An e-mail order comes only to a shop with a computer: it is told apart
     # from the customers who surely come.
     lines.append("%d customers are expected today." % len(tasks))
+    # Training pays no Fast bonus: the first day after it tells of it.
+    if n == 2:
+        lines.extend(["A wish met quickly pays", "a Fast bonus of $%d." % FAST_BONUS_CASH])
     if computer:
         lines.append("Your computer brings an e-mail order.")
     if n == 45:
