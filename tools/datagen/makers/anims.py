@@ -432,7 +432,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     # Everything below is in pixels of the finished cell; paint scales by k.
     cx = HERO_W / 2
     hy = HERO_H * (0.18 if pose == "serve" else 0.16)  # bowed to the bowl when serving
-    hy += 3
+    hy += 7   # her head sits down on a short neck
     r = 20.0
     shoulder_y = 85.0
     turned = view in (1, 3, 4)
@@ -607,9 +607,10 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
 
     def dress_body(d, k):
         P_ = lambda pts: [(x * k, y * k) for x, y in pts]
-        # neck
-        d.rectangle([(cx - 4.5 + (1.5 if turned else 0)) * k, (hy + 0.7 * r) * k,
-                     (cx + 4.5 + (1.5 if turned else 0)) * k, (shoulder_y - 2) * k], fill=skin, outline=INK, width=max(1, int(k)))
+        # the neck, widening a little into the shoulders
+        nx = cx + (1.5 if turned else 0)
+        d.polygon(P_([(nx - 4.0, hy + 0.7 * r), (nx + 4.0, hy + 0.7 * r), (nx + 5.2, shoulder_y - 2),
+                      (nx - 5.2, shoulder_y - 2)]), fill=skin, outline=INK, width=max(1, int(k)))
         if view == 1:
             front = [(cx + 8, 79), (cx + 12, 93), (cx + 9, 108), (cx + 24, 171)]
             back = [(cx - 9, 79), (cx - 10, 93), (cx - 8, 108), (cx - 26, 171)]
