@@ -1634,6 +1634,11 @@ TANK_LAMP_SWITCH = (190, 9, 219, 29)
 TANK_PUMP_SWITCH = (19, 11, 52, 49)
 
 
+# The first row of each look's lamp light in its sheet: the game cuts the body
+# from row 0 to 158 (156 for the bought tank's), so the two share rows.
+LAMP_LIGHT_TOP = (155, 157, 157, 154)
+
+
 def aquarium_body(look):
     w = 242 if look < 3 else 240
     frame = [(90, 150, 190), (200, 150, 100), (150, 150, 170), (230, 200, 120)][look]
@@ -1650,12 +1655,15 @@ def aquarium_body(look):
     # The lid's light falls off only along it: the switches on it must stand
     # apart from all of it.
     img.alpha_composite(tank_rail(w, 18, frame, (1.14, 0.86, 0.0), 44), (0, 4))
-    img.alpha_composite(tank_rail(w, 20, shade(frame, 0.85), (1.22, 0.62, 0.7), w * 0.45), (0, 138))
+    # the foot ends above the rows its sheet shares with the lamp's light,
+    # which the game lays over the lid
+    img.alpha_composite(tank_rail(w, LAMP_LIGHT_TOP[look] - 138, shade(frame, 0.85), (1.22, 0.62, 0.7), w * 0.45),
+                        (0, 138))
     img = L.quantised(img)
     paste_in(img, PR.lamp_switch, TANK_LAMP_SWITCH)
     if look == 3:
         # this tank has no pump picture of its own: its pump is part of the body
-        paste_in(img, PR.compressor_switch(0, PAL["stone_dark"]), TANK_PUMP_SWITCH)
+        paste_in(img, PR.compressor_switch(), TANK_PUMP_SWITCH)
     return img
 
 
