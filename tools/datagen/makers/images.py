@@ -1367,8 +1367,8 @@ def icons_atlas():
         (340, 410, 0, 77, lambda w, h: P.computer(w, h)),
         (319, 420, 145, 204, S.filled(lambda w, h: sticker(w, h, "buy"), T.tag_box(T.BUY_TAG))),
         (383, 491, 262, 323, S.filled(lambda w, h: sticker(w, h, "up"), T.tag_box(T.UP_TAG))),
-        (253, 298, 205, 323, lambda w, h: P.bar(w, h, PAL["violet"])),
-        (298, 343, 204, 322, lambda w, h: P.bar(w, h, None, frame=True)),
+        (253, 298, 205, 323, PR.meter_lamps),
+        (298, 343, 204, 322, PR.meter_case),
     ]
     for kind, (l, r, t, b) in icon_rects.items():
         R.append((l, r, t, b, lambda w, h, kind=kind: fit(P.fish(kind, 120, 84, -1, 0.2), w, h)))
@@ -1580,11 +1580,14 @@ def page_waves(d, box, phase):
 
 def message():
     def title(text, color):
+        """A ribbon with the word; color: the star of the badge above it,
+        None for none (a failed level earns no star)."""
         def paint(w, h):
             # the badge sits right above the panel's top edge
             img = new(w, h)
             d = ImageDraw.Draw(img)
-            img.alpha_composite(P.star(120, 120, color), ((w - 120) // 2, 80))
+            if color is not None:
+                img.alpha_composite(P.star(120, 120, color), ((w - 120) // 2, 80))
             # a ribbon under the word: it stands over the shop, not over the panel
             d.rounded_rectangle([14, 214, w - 15, 264], 16, fill=rgba(PAL["ink"]))
             img.alpha_composite(L.lit_box((w, h), (18, 218, w - 19, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
@@ -1622,7 +1625,7 @@ def message():
     # colour, so that the texts over it stay readable.
     R = [(0, 662, 0, 756, body),
          (0, 267, 757, 1023, title("Complete!", PAL["sun"])),
-         (270, 538, 757, 1022, title("Failed", PAL["stone"])),
+         (270, 538, 757, 1022, title("Failed", None)),
          (166, 474, 543, 566, lambda w, h: new(w, h, rgba(PAGE_BLUE)))]
     return atlas(662, 1023, R)
 
@@ -1741,6 +1744,9 @@ def aquarium_sheet(look, h):
     light = new(231, 105)
     ImageDraw.Draw(light).polygon([(80, 0), (150, 0), (225, 104), (5, 104)], fill=(255, 250, 200, 70))
     img.alpha_composite(light.filter(ImageFilter.GaussianBlur(4)), (0, 155))
+    # the rows the light shares with the body stay empty: the body's foot
+    # ends above them, and light there would hang under the tank
+    img.paste((0, 0, 0, 0), (0, LAMP_LIGHT_TOP[look], w, 158 if look < 3 else 156))
     # dirt 1 (brush 1: green algae film) 0-235 x 260-380, dirt 2 (brown spots) 382-507
     r = rng("dirt", look)
     for y0, y1, col in ((261, 380, (90, 160, 70)), (391, 499, (130, 100, 60))):

@@ -523,6 +523,56 @@ def music_stand(level):
     return inset(L.grounded(paint, 90))
 
 
+# The music stand's level meter: a column the stand carries at its right side
+# while it plays, cased like the radio (coral, with a wooden cap and foot and
+# the same outline and light), its lamps lit in a dark window. The lamps'
+# picture lies over the case at the same place; the game shows it from its
+# top down, so only the lamps are painted there.
+METER_WINDOW = (11, 14, 34, 100)     # left, top, right, bottom in the 45 x 118 cell
+METER_LAMPS = 8
+
+
+def meter_case(w, h):
+    def draw(d, W, H, s):
+        k = W / 45.0
+        d.rounded_rectangle([W * 0.06, H * 0.02, W * 0.94, H * 0.97], int(W * 0.2), fill=rgba(PAL["coral"]),
+                            outline=INK, width=2 * s)
+        d.rounded_rectangle([W * 0.02, H * 0.0, W * 0.98, H * 0.07], int(W * 0.06), fill=rgba(PAL["wood"]),
+                            outline=INK, width=2 * s)
+        lit_edge(d, PAL["wood"], W * 0.1, W * 0.9, 3 * s, s)
+        l, t, r, b = (v * k for v in METER_WINDOW)
+        d.rounded_rectangle([l - 2 * s, t - 2 * s, r + 2 * s, b + 2 * s], int(W * 0.08), fill=rgba(PAL["ink"]))
+        d.rounded_rectangle([l, t, r, b], int(W * 0.06), fill=rgba(PAL["deep"]))
+        for n in range(METER_LAMPS):
+            _, lt, _, lb = lamp_row(n, t, b)
+            d.rounded_rectangle([l + 3 * s, lt, r - 3 * s, lb], int(W * 0.03), fill=rgba(shade(PAL["deep"], 1.3)))
+        # two knobs under the window, as on the radio
+        for cx in (0.34, 0.66):
+            d.ellipse([W * (cx - 0.1), H * 0.87, W * (cx + 0.1), H * 0.94], fill=rgba(PAL["white"]), outline=INK, width=s)
+    return inset(lambda ww, hh: L.relit(P._scaled(ww, hh, draw), 1.14, 0.74, 0.45))(w, h)
+
+
+def lamp_row(n, t, b):
+    """The box (left, top, right, bottom; only top and bottom set) of lamp
+    n, counted from the top, in a window from t to b."""
+    step = (b - t) / METER_LAMPS
+    return None, t + step * n + step * 0.18, None, t + step * (n + 1) - step * 0.18
+
+
+def meter_lamps(w, h):
+    """The meter's lamps, lit: red at the top, then the sun's yellow, green
+    at the foot."""
+    def draw(d, W, H, s):
+        k = W / 45.0
+        l, t, r, b = (v * k for v in METER_WINDOW)
+        for n in range(METER_LAMPS):
+            _, lt, _, lb = lamp_row(n, t, b)
+            colour = PAL["red"] if n < 2 else PAL["sun"] if n < 5 else PAL["green"]
+            d.rounded_rectangle([l + 3 * s, lt, r - 3 * s, lb], int(W * 0.03), fill=rgba(colour))
+            d.line([(l + 5 * s, lt + 2 * s), (r - 8 * s, lt + 2 * s)], fill=rgba(shade(colour, 1.35)), width=2 * s)
+    return inset(lambda ww, hh: P._scaled(ww, hh, draw))(w, h)
+
+
 # A gleam on each music stand's lit upper left: the radio's case, the record
 # player's lid, the jukebox's arch.
 GLEAMS = [([(17, 23), (30, 21), (30, 24), (17, 26)], 120), ([(10, 48), (24, 47), (24, 50), (10, 51)], 100),
