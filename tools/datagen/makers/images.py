@@ -281,10 +281,23 @@ def discard_spot(d, loc):
 # windows come, and beside the paths of the popups that rise from the tanks
 # and the pet: a popup over its letters would read as one word with them.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244))],
-    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230))],
+    1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244)),
+        ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (880, 112, 960, 272)), ("crates", (962, 206, 1022, 268))],
+    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
+        ("SHOAL_FISHES", (186, 108, 246, 176)),
+        ("palm", (330, 110, 396, 268)), ("crates", (256, 204, 322, 268))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (420, 212, 596, 242))],
+        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+}
+# The room's standing furniture among the features: each kind's picture,
+# drawn with the outline and light of the room's pieces and standing on the
+# floor at the wall's foot, above every tank and every place the heroine
+# stands.
+STANDING = {
+    "palm": lambda: PR.potted_plant("palm"),
+    "bush": lambda: PR.potted_plant("bush"),
+    "crates": lambda: PR.inset(PR.crate),
+    "barrel": lambda: PR.inset(PR.barrel_plant),
 }
 
 
@@ -607,12 +620,14 @@ def location(loc, renovated=False, comic=False):
             stand_shadow(img)
     features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
     shelves = [] if comic else [box for _, box in S.jar_shelves(loc)]
-    L.drop_shadows(img, [box for _, box in features] + shelves)
+    L.drop_shadows(img, [box for kind, box in features if kind not in STANDING] + shelves)
     d = ImageDraw.Draw(img)
     if not comic:
         discard_spot(d, loc)
     for kind, (l, t, r, b) in features:
-        if kind == "window":
+        if kind in STANDING:
+            img.alpha_composite(L.grounded(L.modelled(STANDING[kind]()))(r - l, b - t), (l, t))
+        elif kind == "window":
             room_window(img, (l, t, r, b))
         elif kind == "name board":
             d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
