@@ -404,6 +404,7 @@ def grow(mask, n):
 # The pet's aquarium (levels 1 to 6 share their place) and the body of the
 # pet's wish bubble at full size, which opens above its left end.
 PET_AT = {1: (755, 121), 2: (263, 89), 3: (460, 378)}
+PET_SIZE = 131     # every level's picture lies within this square from PET_AT
 PET_BUBBLE = ("AQUARIUM_INTERIORS", (0, 88, 384, 448), (22, -65))
 PET_PICTURES = [((0, 130, 0, 131), (0, 0)), ((131, 261, 0, 131), (0, 0)), ((262, 392, 0, 131), (0, 0)),
                 ((0, 131, 130, 262), (0, -1)), ((131, 261, 131, 262), (0, 0)), ((261, 391, 131, 262), (-1, 0))]
@@ -492,12 +493,16 @@ def tank_places(repository=None):
 def check_standing(features, tanks, fault):
     """The room's standing furniture stays at the wall's foot: its foot
     above every place where the heroine stands, its picture clear of every
-    tank's drawing."""
+    tank's drawing and of the pet's aquarium."""
     dl, dt, dr, db = TANK_DRAWN
     for loc in sorted(features):
+        px, py = PET_AT[loc]
         for kind, (l, t, r, b) in features[loc]:
             if kind not in images.STANDING:
                 continue
+            if max(l, px) < min(r, px + PET_SIZE) and max(t, py) < min(b, py + PET_SIZE):
+                fault("location %d: the %s at %d, %d - %d, %d lies against the pet's aquarium at (%d, %d)"
+                      % (loc, kind, l, t, r, b, px, py))
             if b > FEET_TOP:
                 fault("location %d: the %s at %d, %d - %d, %d stands on the floor where the heroine walks "
                       "(its foot at row %d, below row %d)" % (loc, kind, l, t, r, b, b, FEET_TOP))

@@ -246,7 +246,7 @@ class PanelRules(unittest.TestCase):
         # (where a standing piece is put, what it stands in the way of): a
         # palm among the first location's tanks (the top one in play and in
         # the training), crates a little way out
-        # from the wall's foot, a bush against the top tank of the city
+        # from the wall's foot, a bush against the top tank of the city,
         cases = [
             (1, ("palm", (480, 420, 560, 580)),
              ["location 1: the palm at 480, 420 - 560, 580 stands on the floor where the heroine walks",
@@ -256,6 +256,9 @@ class PanelRules(unittest.TestCase):
              ["location 2: the crates at 962, 230 - 1022, 292 stands on the floor where the heroine walks"]),
             (3, ("bush", (640, 200, 690, 272)),
              ["location 3: the bush at 640, 200 - 690, 272 lies against the tank at (610, 280)"]),
+            # a palm behind the beach shop's pet bowl, as it once stood
+            (2, ("palm", (330, 110, 396, 268)),
+             ["location 2: the palm at 330, 110 - 396, 268 lies against the pet's aquarium at (263, 89)"]),
         ]
         for loc, piece, expected in cases:
             with self.subTest(piece=piece):

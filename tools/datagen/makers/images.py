@@ -282,17 +282,16 @@ def discard_spot(d, loc):
 # and the pet: a popup over its letters would read as one word with them.
 ROOM_FEATURES = {
     1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244)),
-        ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (880, 112, 960, 272)), ("crates", (962, 206, 1022, 268))],
+        ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (888, 112, 964, 272)), ("crates", (966, 206, 1022, 268))],
     2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
-        ("SHOAL_FISHES", (186, 108, 246, 176)),
-        ("palm", (330, 110, 396, 268)), ("crates", (256, 204, 322, 268))],
+        ("SHOAL_FISHES", (186, 108, 246, 176))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
         ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
 }
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
 # floor at the wall's foot, above every tank and every place the heroine
-# stands.
+# stands, and clear of the pet's aquarium.
 STANDING = {
     "palm": lambda: PR.potted_plant("palm"),
     "bush": lambda: PR.potted_plant("bush"),
