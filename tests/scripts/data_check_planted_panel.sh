@@ -3,9 +3,9 @@
 # not only on their fixtures: one panel thing's picture painted in another's
 # cell, as a copy and as a repaint (moved a pixel, its colours a shade
 # lighter), a stroke where two cut cells of one atlas overlap, a see-through
-# score bar (the gulls fly behind it), a tank's lamp switch painted over, and
-# a pump switch the game's own tables move to where the tank's picture has
-# none.
+# score bar (the gulls fly behind it), a tank's lamp switch painted over, a
+# pump switch the game's own tables move to where the tank's picture has
+# none, and a pump wish that shows another device than the tanks carry.
 # Called as: bash data_check_planted_panel.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -30,6 +30,10 @@ edit_picture "$data/Images/minigame_bar.png" \
                   for i, (r, g, b, a) in enumerate(img.getdata())])'
 # the first look's lamp switch painted over with the lid beside it
 edit_picture "$data/Images/aquarium_1.png" 'img.paste(img.crop((126, 5, 162, 33)), (186, 5))'
+# the pump-off wish shows a round grey gauge where the tanks' box pump stood
+edit_picture "$data/Images/instruments.png" \
+    'from PIL import ImageDraw; d = ImageDraw.Draw(img); d.rectangle([350, 395, 409, 431], fill=(0, 0, 0, 0))
+d.ellipse([358, 398, 402, 430], fill=(150, 160, 170, 255), outline=(22, 34, 58, 255), width=2)'
 # the bought tank's pump clicked a hundred pixels right, over its water
 mkdir -p "$work/shopfloor"
 sed 's/{12, 4, {401, 451, 0, 50}}/{112, 4, {401, 451, 0, 50}}/' \
@@ -40,5 +44,7 @@ expect_faults "a picture painted twice and repainted, a shared stroke, a see-thr
     "items.png: the cells of [A-Z]*_CORAL (.*) and [A-Z]*_CORAL (.*) share [0-9]* visible pixels" \
     "MINIGAME_BAR: the score bar's frame is see-through" \
     "AQUARIUM_1 (pump build 0): where a click works the lamp" \
-    "AQUARIUM_ADD (pump build 0): where a click works the pump"
-echo "the data check finds a picture painted twice or repainted, a stroke shared by two cells, a see-through score bar and switches without a control"
+    "AQUARIUM_ADD (pump build 0): where a click works the pump" \
+    "AQUARIUM_1 (pump build 0): the pump switch with the pump off does not read as its wish icon"
+echo "the data check finds a picture painted twice or repainted, a stroke shared by two cells, a see-through score bar," \
+    "switches without a control and a wish that shows another device"

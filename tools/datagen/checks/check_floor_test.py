@@ -58,14 +58,15 @@ class FloorRules(unittest.TestCase):
         self.assertEqual(self.faults(), [])
 
     def test_shadows_that_leave_the_tank_floating_fail(self):
-        # (how the shadow is painted, the tanks it fails under): the old
-        # ellipse hung 20 rows down its cell and blurred, the tanks' bottom
-        # edges lying on rows 17 and 15 of it; a band under the edge that
-        # starts one row too low under the look-3 tank only; a band from the
-        # right row but only three quarters as wide as the edge
+        # (how the shadow is painted, the tanks it fails under): an ellipse
+        # hung 23 rows down its cell and blurred, the tanks' bottom edges
+        # lying on rows 13 to 16 of it (the look-3 tank's highest, the
+        # look-0 tank's next); a band under the edge that starts one row too
+        # low under the look-3 tank only; a band from the right row but only
+        # three quarters as wide as the edge
         def ellipse(w, h):
             img = Image.new("RGBA", (w, h))
-            ImageDraw.Draw(img).ellipse([4, 20, 219, 88], fill=SHADOW_INK + (90,))
+            ImageDraw.Draw(img).ellipse([4, 23, 219, 88], fill=SHADOW_INK + (90,))
             return img.filter(ImageFilter.GaussianBlur(4))
 
         def band(top, left, right):
@@ -75,8 +76,8 @@ class FloorRules(unittest.TestCase):
                 return img
             return paint
         every = ["AQUARIUM_1", "AQUARIUM_2", "AQUARIUM_3", "AQUARIUM_ADD"]
-        cases = [(ellipse, every), (band(17, 0, 222), ["AQUARIUM_ADD"]), (band(16, 0, 222), []),
-                 (band(16, 0, 160), every)]
+        cases = [(ellipse, every), (band(15, 0, 222), ["AQUARIUM_ADD"]), (band(14, 0, 222), []),
+                 (band(14, 0, 160), every)]
         for paint, tanks in cases:
             with self.subTest(tanks=tanks):
                 self.replace("aquarium_shadow.png", paint(223, 92))

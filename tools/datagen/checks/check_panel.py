@@ -3,7 +3,9 @@ pictures cut from one atlas keep out of each other's cells, no two things of
 the panel (the twelve ingredients, the tools and jars, the machine at every
 upgrade level) cover one another in any state the game draws them in, and
 the room's windows, wall paintings and pieces keep clear of the panel and,
-with everything else of the room, of the HUD. check_data.py runs them;
+with everything else of the room, of the HUD; its standing furniture keeps
+to the wall's foot, clear of the tanks and of the floor where the heroine
+walks. check_data.py runs them;
 check_panel_test.py tries each rule on a broken fixture."""
 
 import os
@@ -12,6 +14,7 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
+import gamereaders
 import images
 from check_atlas import area
 
@@ -403,6 +406,7 @@ def grow(mask, n):
 # The pet's aquarium (levels 1 to 6 share their place) and the body of the
 # pet's wish bubble at full size, which opens above its left end.
 PET_AT = {1: (755, 121), 2: (263, 89), 3: (460, 378)}
+PET_SIZE = 131     # every level's picture lies within this square from PET_AT
 PET_BUBBLE = ("AQUARIUM_INTERIORS", (0, 88, 384, 448), (22, -65))
 PET_PICTURES = [((0, 130, 0, 131), (0, 0)), ((131, 261, 0, 131), (0, 0)), ((262, 392, 0, 131), (0, 0)),
                 ((0, 131, 130, 262), (0, -1)), ((131, 261, 131, 262), (0, 0)), ((261, 391, 131, 262), (-1, 0))]
@@ -457,6 +461,59 @@ def check_room(pics, features, fault):
                 fault("location %d: %s lies against the HUD, first at (%d, %d)" % ((loc, name) + first_pixel(m & hud)))
 
 
+# The game's source whose tables place the tanks of every location (and of
+# the trainings), and the box round a tank's place that its drawing covers:
+# the level marks and the lamp's glow above the body, the shadow below.
+TANK_SOURCE = os.path.join("shopfloor", "aquarium_set.cpp")
+REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+TANK_DRAWN = (-20, -12, 262, 232)
+# No place where the heroine stands (her feet) lies above this row: location
+# 3's start; the computer stations lie lower.
+FEET_TOP = 276
+
+
+def tank_places(repository=None):
+    """{location: [(x, y)]} of every tank the game can set up, read from its
+    source."""
+    with open(os.path.join(repository or REPOSITORY, TANK_SOURCE), encoding="utf-8") as f:
+        source = f.read()
+
+    def unwrap(table):
+        """A list of rows without the extra braces of std::array."""
+        while len(table) == 1 and isinstance(table[0], list) and isinstance(table[0][0], list):
+            table = table[0]
+        return table
+
+    def slots(table):
+        return [(slot[3], slot[4]) for slot in unwrap(table)]
+    places = {loc: slots(layout) for loc, layout in enumerate(unwrap(gamereaders.read_table(source, "LAYOUTS")), 1)}
+    for loc in (1, 2):
+        places[loc] += slots(gamereaders.read_table(source, "TRAINING_LOCATION_%d" % loc))
+    return places
+
+
+def check_standing(features, tanks, fault):
+    """The room's standing furniture stays at the wall's foot: its foot
+    above every place where the heroine stands, its picture clear of every
+    tank's drawing and of the pet's aquarium."""
+    dl, dt, dr, db = TANK_DRAWN
+    for loc in sorted(features):
+        px, py = PET_AT[loc]
+        for kind, (l, t, r, b) in features[loc]:
+            if kind not in images.STANDING:
+                continue
+            if max(l, px) < min(r, px + PET_SIZE) and max(t, py) < min(b, py + PET_SIZE):
+                fault("location %d: the %s at %d, %d - %d, %d lies against the pet's aquarium at (%d, %d)"
+                      % (loc, kind, l, t, r, b, px, py))
+            if b > FEET_TOP:
+                fault("location %d: the %s at %d, %d - %d, %d stands on the floor where the heroine walks "
+                      "(its foot at row %d, below row %d)" % (loc, kind, l, t, r, b, b, FEET_TOP))
+            for x, y in tanks.get(loc, []):
+                if max(l, x + dl) < min(r, x + dr) and max(t, y + dt) < min(b, y + db):
+                    fault("location %d: the %s at %d, %d - %d, %d lies against the tank at (%d, %d)"
+                          % (loc, kind, l, t, r, b, x, y))
+
+
 def check(data, features, fault):
     try:
         pics = Pictures(data)
@@ -474,3 +531,9 @@ def check(data, features, fault):
     check_machine_clip(pics, fault)
     check_jar_shelves(pics, fault)
     check_room(pics, features, fault)
+    try:
+        tanks = tank_places()
+    except (OSError, ValueError, TypeError, IndexError) as e:
+        fault("%s: cannot read the tanks' places (%s)" % (TANK_SOURCE, e))
+        return
+    check_standing(features, tanks, fault)

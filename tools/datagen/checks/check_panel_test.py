@@ -251,6 +251,33 @@ class PanelRules(unittest.TestCase):
         self.assertEqual(self.faults(features),
                          ["location 2: the shop's name at 500, 734 - 716, 768 lies under the shop's BUY button"])
 
+    def test_furniture_out_on_the_floor_fails(self):
+        # (where a standing piece is put, what it stands in the way of): a
+        # palm among the first location's tanks (the top one in play and in
+        # the training), crates a little way out
+        # from the wall's foot, a bush against the top tank of the city,
+        cases = [
+            (1, ("palm", (480, 420, 560, 580)),
+             ["location 1: the palm at 480, 420 - 560, 580 stands on the floor where the heroine walks",
+              "location 1: the palm at 480, 420 - 560, 580 lies against the tank at (350, 280)",
+              "location 1: the palm at 480, 420 - 560, 580 lies against the tank at (370, 300)"]),
+            (2, ("crates", (962, 230, 1022, 292)),
+             ["location 2: the crates at 962, 230 - 1022, 292 stands on the floor where the heroine walks"]),
+            (3, ("bush", (640, 200, 690, 272)),
+             ["location 3: the bush at 640, 200 - 690, 272 lies against the tank at (610, 280)"]),
+            # a palm behind the beach shop's pet bowl, as it once stood
+            (2, ("palm", (330, 110, 396, 268)),
+             ["location 2: the palm at 330, 110 - 396, 268 lies against the pet's aquarium at (263, 89)"]),
+        ]
+        for loc, piece, expected in cases:
+            with self.subTest(piece=piece):
+                features = {k: list(v) for k, v in images.ROOM_FEATURES.items()}
+                features[loc].append(piece)
+                found = [f for f in self.faults(features) if "against the panel" not in f and "HUD" not in f]
+                self.assertEqual(len(found), len(expected), found)
+                for fault in expected:
+                    self.assertTrue(any(f.startswith(fault) for f in found), (fault, found))
+
     def test_paintings_along_the_top_of_the_city_wall_fail(self):
         found = self.faults(OLD_CITY)
         hud = [f for f in found if "against the HUD" in f]

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""The data check's rule for the tanks' switches: the shipped data passes; a
+"""The data check's rules for the tanks' switches: the shipped data passes; a
 tank whose lamp switch or built-in pump is painted over with the rail and
 water around it fails, and so do a pump picture in the tank's own colours
 and level stars that run over the lamp switch; so does a switch that the
 game's tables move to where the tank's picture has none, and a game source
-without those tables.
+without those tables. A pump or lamp switch that is another device than its
+wish icon shows fails, on the tank's side and on the icon's.
 
     /usr/bin/python3 tools/datagen/checks/check_switches_test.py"""
 
@@ -36,26 +37,55 @@ def covered(box, dx):
     return paint
 
 
-def stars_across(cell):
-    """Level stars spread over the whole mark cell, as far as the lid's end."""
+INK = (22, 34, 58, 255)
+
+
+def redrawn(cell, draw):
+    """The cell (left, right, top, bottom) emptied and drawn anew:
+    draw(d, l, r, t, b) with an ImageDraw on the picture."""
     def paint(img):
         l, r, t, b = cell
         d = ImageDraw.Draw(img)
         d.rectangle([l, t, r - 1, b - 1], fill=(0, 0, 0, 0))
+        draw(d, l, r, t, b)
+    return paint
+
+
+def stars_across(cell):
+    """Level stars spread over the whole mark cell, as far as the lid's end."""
+    def draw(d, l, r, t, b):
         for k in range(4):
             x = l + k * (r - l) // 4
-            d.regular_polygon((x + 20, (t + b) // 2, 18), 5, fill=(255, 214, 90, 255), outline=(22, 34, 58, 255))
-    return paint
+            d.regular_polygon((x + 20, (t + b) // 2, 18), 5, fill=(255, 214, 90, 255), outline=INK)
+    return redrawn(cell, draw)
 
 
 def tank_coloured(cell, colour):
     """The pump's picture redrawn as a box in the tank's own colour."""
-    def paint(img):
-        l, r, t, b = cell
-        d = ImageDraw.Draw(img)
-        d.rectangle([l, t, r - 1, b - 1], fill=(0, 0, 0, 0))
-        d.rounded_rectangle([l + 4, t + 12, r - 5, b - 3], 5, fill=colour + (255,))
-    return paint
+    return redrawn(cell, lambda d, l, r, t, b: d.rounded_rectangle([l + 4, t + 12, r - 5, b - 3], 5,
+                                                                    fill=colour + (255,)))
+
+
+def gauge(cell):
+    """A round grey gauge with a dial in the cell, where a box pump was."""
+    def draw(d, l, r, t, b):
+        d.ellipse([l + 4, t + 10, r - 5, b - 3], fill=(150, 160, 170, 255), outline=INK, width=2)
+        cx, cy = (l + r) // 2, (t + b) // 2 + 4
+        d.ellipse([cx - 8, cy - 8, cx + 8, cy + 8], fill=(250, 234, 196, 255), outline=INK, width=2)
+        d.line([(cx, cy), (cx + 5, cy - 6)], fill=(226, 64, 60, 255), width=2)
+    return redrawn(cell, draw)
+
+
+def bulb_icon(box):
+    """A wish icon (left, top, right, bottom) that shows a big light bulb,
+    not the lamp's switch."""
+    l, t, r, b = box
+
+    def draw(d, l, r, t, b):
+        cx = (l + r) // 2
+        d.ellipse([cx - 18, t + 12, cx + 18, t + 48], fill=(255, 160, 20, 255), outline=INK, width=2)
+        d.rectangle([cx - 8, t + 46, cx + 8, b - 2], fill=(250, 220, 60, 255), outline=INK, width=2)
+    return redrawn((l, r, t, b), draw)
 
 
 class SwitchRules(unittest.TestCase):
@@ -110,6 +140,33 @@ class SwitchRules(unittest.TestCase):
                 try:
                     found = self.faults()
                     self.assertTrue(any(f.startswith(fault) for f in found), found)
+                finally:
+                    self.link(name)
+
+    def test_switches_that_are_not_their_wish_icons_device_fail(self):
+        cases = [
+            # the second pump build drawn as a gauge: the wish shows a box
+            ("instruments.png", gauge((419, 466, 99, 146)),
+             ["AQUARIUM_1 (pump build 1): the pump switch with the pump on does not read as its wish icon",
+              "AQUARIUM_1 (pump build 1): the pump switch with the pump off does not read as its wish icon"]),
+            # the bought tank's own pump drawn as a gauge
+            ("aquarium_add.png", gauge((18, 54, 10, 50)),
+             ["AQUARIUM_ADD (pump build 0): the pump switch with the pump off does not read as its wish icon"]),
+            # the lamp-on wish shows a bulb, the tanks a switch plate
+            ("instruments.png", bulb_icon((190, 369, 248, 432)),
+             ["AQUARIUM_%s (pump build 0): the lamp switch with the lamp on does not read as its wish icon" % look
+              for look in ("1", "2", "3", "ADD")]),
+            # the pump-off wish shows a gauge: every tank's pump fails it
+            ("instruments.png", gauge((350, 410, 395, 432)),
+             ["AQUARIUM_2 (pump build 2): the pump switch with the pump off does not read as its wish icon"]),
+        ]
+        for name, paint, expected in cases:
+            with self.subTest(fault=expected[0]):
+                self.broken(name, paint)
+                try:
+                    found = self.faults()
+                    for fault in expected:
+                        self.assertTrue(any(f.startswith(fault) for f in found), (fault, found))
                 finally:
                     self.link(name)
 

@@ -281,10 +281,22 @@ def discard_spot(d, loc):
 # windows come, and beside the paths of the popups that rise from the tanks
 # and the pet: a popup over its letters would read as one word with them.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244))],
-    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230))],
+    1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244)),
+        ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (888, 112, 964, 272)), ("crates", (966, 206, 1022, 268))],
+    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
+        ("SHOAL_FISHES", (186, 108, 246, 176))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (420, 212, 596, 242))],
+        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+}
+# The room's standing furniture among the features: each kind's picture,
+# drawn with the outline and light of the room's pieces and standing on the
+# floor at the wall's foot, above every tank and every place the heroine
+# stands, and clear of the pet's aquarium.
+STANDING = {
+    "palm": lambda: PR.potted_plant("palm"),
+    "bush": lambda: PR.potted_plant("bush"),
+    "crates": lambda: PR.inset(PR.crate),
+    "barrel": lambda: PR.inset(PR.barrel_plant),
 }
 
 
@@ -607,12 +619,14 @@ def location(loc, renovated=False, comic=False):
             stand_shadow(img)
     features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
     shelves = [] if comic else [box for _, box in S.jar_shelves(loc)]
-    L.drop_shadows(img, [box for _, box in features] + shelves)
+    L.drop_shadows(img, [box for kind, box in features if kind not in STANDING] + shelves)
     d = ImageDraw.Draw(img)
     if not comic:
         discard_spot(d, loc)
     for kind, (l, t, r, b) in features:
-        if kind == "window":
+        if kind in STANDING:
+            img.alpha_composite(L.grounded(L.modelled(STANDING[kind]()))(r - l, b - t), (l, t))
+        elif kind == "window":
             room_window(img, (l, t, r, b))
         elif kind == "name board":
             d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
@@ -1365,8 +1379,8 @@ def icons_atlas():
         (340, 410, 0, 77, lambda w, h: P.computer(w, h)),
         (319, 420, 145, 204, S.filled(lambda w, h: sticker(w, h, "buy"), T.tag_box(T.BUY_TAG))),
         (383, 491, 262, 323, S.filled(lambda w, h: sticker(w, h, "up"), T.tag_box(T.UP_TAG))),
-        (253, 298, 205, 323, lambda w, h: P.bar(w, h, PAL["violet"])),
-        (298, 343, 204, 322, lambda w, h: P.bar(w, h, None, frame=True)),
+        (253, 298, 205, 323, PR.meter_lamps),
+        (298, 343, 204, 322, PR.meter_case),
     ]
     for kind, (l, r, t, b) in icon_rects.items():
         R.append((l, r, t, b, lambda w, h, kind=kind: fit(P.fish(kind, 120, 84, -1, 0.2), w, h)))
@@ -1581,11 +1595,14 @@ def page_waves(d, box, phase):
 
 def message():
     def title(text, color):
+        """A ribbon with the word; color: the star of the badge above it,
+        None for none (a failed level earns no star)."""
         def paint(w, h):
             # the badge sits right above the panel's top edge
             img = new(w, h)
             d = ImageDraw.Draw(img)
-            img.alpha_composite(P.star(120, 120, color), ((w - 120) // 2, 80))
+            if color is not None:
+                img.alpha_composite(P.star(120, 120, color), ((w - 120) // 2, 80))
             # a ribbon under the word: it stands over the shop, not over the panel
             d.rounded_rectangle([14, 214, w - 15, 264], 16, fill=rgba(PAL["ink"]))
             img.alpha_composite(L.lit_box((w, h), (18, 218, w - 19, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
@@ -1623,7 +1640,7 @@ def message():
     # colour, so that the texts over it stay readable.
     R = [(0, 662, 0, 756, body),
          (0, 267, 757, 1023, title("Complete!", PAL["sun"])),
-         (270, 538, 757, 1022, title("Failed", PAL["stone"])),
+         (270, 538, 757, 1022, title("Failed", None)),
          (166, 474, 543, 566, lambda w, h: new(w, h, rgba(PAGE_BLUE)))]
     return atlas(662, 1023, R)
 
@@ -1633,6 +1650,11 @@ def message():
 # every look, the pump's on the tank that has no pump picture of its own.
 TANK_LAMP_SWITCH = (190, 9, 219, 29)
 TANK_PUMP_SWITCH = (19, 11, 52, 49)
+
+
+# The first row of each look's lamp light in its sheet: the game cuts the body
+# from row 0 to 158 (156 for the bought tank's), so the two share rows.
+LAMP_LIGHT_TOP = (155, 157, 157, 154)
 
 
 def aquarium_body(look):
@@ -1651,12 +1673,15 @@ def aquarium_body(look):
     # The lid's light falls off only along it: the switches on it must stand
     # apart from all of it.
     img.alpha_composite(tank_rail(w, 18, frame, (1.14, 0.86, 0.0), 44), (0, 4))
-    img.alpha_composite(tank_rail(w, 20, shade(frame, 0.85), (1.22, 0.62, 0.7), w * 0.45), (0, 138))
+    # the foot ends above the rows its sheet shares with the lamp's light,
+    # which the game lays over the lid
+    img.alpha_composite(tank_rail(w, LAMP_LIGHT_TOP[look] - 138, shade(frame, 0.85), (1.22, 0.62, 0.7), w * 0.45),
+                        (0, 138))
     img = L.quantised(img)
     paste_in(img, PR.lamp_switch, TANK_LAMP_SWITCH)
     if look == 3:
         # this tank has no pump picture of its own: its pump is part of the body
-        paste_in(img, PR.compressor_switch(0, PAL["stone_dark"]), TANK_PUMP_SWITCH)
+        paste_in(img, PR.compressor_switch(), TANK_PUMP_SWITCH)
     return img
 
 
@@ -1734,6 +1759,9 @@ def aquarium_sheet(look, h):
     light = new(231, 105)
     ImageDraw.Draw(light).polygon([(80, 0), (150, 0), (225, 104), (5, 104)], fill=(255, 250, 200, 70))
     img.alpha_composite(light.filter(ImageFilter.GaussianBlur(4)), (0, 155))
+    # the rows the light shares with the body stay empty: the body's foot
+    # ends above them, and light there would hang under the tank
+    img.paste((0, 0, 0, 0), (0, LAMP_LIGHT_TOP[look], w, 158 if look < 3 else 156))
     # dirt 1 (brush 1: green algae film) 0-235 x 260-380, dirt 2 (brown spots) 382-507
     r = rng("dirt", look)
     for y0, y1, col in ((261, 380, (90, 160, 70)), (391, 499, (130, 100, 60))):

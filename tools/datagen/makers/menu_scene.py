@@ -166,6 +166,14 @@ def chest():
     return img
 
 
+def chest_y():
+    """The chest stands on the ledge: its last visible row just above
+    FOOTER_TOP, where the root page's footer lines run."""
+    alpha = np.asarray(chest())[:, :, 3]
+    bottom = int(np.nonzero(alpha.max(axis=1) > 0)[0].max())
+    return FOOTER_TOP - 1 - bottom
+
+
 def name_field():
     """A dark, framed field for the typed name."""
     _, _, w, h = NAME_FIELD
@@ -244,7 +252,7 @@ def scene_xml():
     out.append("  </object>")
     out.append("  <!-- the root page only -->")
     out.append(element("hide", [("menu_root", ", ".join(ROOT_PAGES))]))
-    out.append(element("object", [("type", 0), ("image", "BACKDROP_CHEST"), ("x", 40), ("y", 594)]))
+    out.append(element("object", [("type", 0), ("image", "BACKDROP_CHEST"), ("x", 40), ("y", chest_y())]))
     out.append("  <!-- behind the high-score table -->")
     out.append(element("show", [("menu_item", HIGH_SCORE_PAGE)]))
     out.append(element("object", [("type", 0), ("image", "BACKDROP_PANEL"), ("x", 282), ("y", 180)]))

@@ -286,12 +286,21 @@ def ground(kind, w, h, seed):
         d.arc([w * 0.1, h * 0.5, w * 0.5, h * 0.9], 200, 340, fill=rgba(PAL["sand_dark"]), width=2)
     else:
         n = 9 if kind == "STONE" else 5
+        pile = []
         for k in range(n):
             cw = r.uniform(w * 0.08, w * 0.16) * (1 if kind == "STONE" else 1.8)
             x = r.uniform(cw, w - cw)
             y = r.uniform(h * 0.45, h - cw * 0.5)
-            c = shade(base, r.uniform(0.8, 1.2))
-            d.ellipse([x - cw, y - cw * 0.6, x + cw, y + cw * 0.6], fill=rgba(c), outline=INK, width=2)
+            pile.append(([x - cw, y - cw * 0.6, x + cw, y + cw * 0.6], shade(base, r.uniform(0.8, 1.2))))
+        # one outline round the whole pile: every stone's ink first, then
+        # the stones over it, told apart by their shades alone
+        for box, _ in pile:
+            d.ellipse(box, fill=INK)
+        for (x0, y0, x1, y1), c in pile:
+            d.ellipse([x0 + 2, y0 + 2, x1 - 2, y1 - 2], fill=rgba(c))
+            # each stone's lit crown
+            cw, ch = (x1 - x0) / 2, (y1 - y0) / 2
+            d.ellipse([x0 + cw * 0.35, y0 + ch * 0.3, x0 + cw * 1.2, y0 + ch * 0.95], fill=rgba(shade(c, 1.12)))
     return shaded(img)
 
 

@@ -133,85 +133,86 @@ def tipped(make):
     return paint
 
 
-def lamp_icon(w, h, on):
-    def paint(d, W, H, s):
-        cx, cy, r = W / 2, H * 0.4, min(W, H) * 0.27
-        if on:
-            for k in range(8):
-                a = k * math.pi / 4
-                d.line([(cx + math.cos(a) * r * 1.25, cy + math.sin(a) * r * 1.25),
-                        (cx + math.cos(a) * r * 1.7, cy + math.sin(a) * r * 1.7)], fill=rgba(PAL["orange"]), width=3 * s)
-        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba((255, 160, 20) if on else PAL["stone_dark"]), outline=INK, width=2 * s)
-        d.rectangle([cx - r * 0.5, cy + r * 0.8, cx + r * 0.5, cy + r * 1.45], fill=rgba(PAL["sun"] if on else PAL["stone_dark"]), outline=INK, width=s * 2)
-        d.line([(cx - r * 0.5, cy + r * 1.1), (cx + r * 0.5, cy + r * 1.1)], fill=INK, width=s)
-        if on:
-            d.ellipse([cx - r * 0.5, cy - r * 0.6, cx - r * 0.1, cy - r * 0.2], fill=(255, 255, 255, 220))
-        else:
-            d.line([(cx - r * 1.3, cy + r * 1.5), (cx + r * 1.3, cy - r * 1.3)], fill=rgba(PAL["red"]), width=4 * s)
-    return P._scaled(w, h, paint)
+# A switch's wish icon shows the device the player clicks on the tank, drawn
+# as the tank carries it, at the icon's foot; above it, with a clear gap
+# between, what it gives off: the pump's air or the lamp's light, in colour
+# (on), or stopped, under a red cross (off): the air in grey, the light out.
+ICON_GAP = 3
+CROSS, CROSS_W = (220, 50, 50), 4
+BUBBLE_FILL, BUBBLE_OFF = (166, 208, 242), (176, 188, 214)
+BUBBLES = ((0.3, 0.74, 0.24), (0.68, 0.5, 0.28), (0.36, 0.2, 0.2))
+RAY_COLOUR, RAY_OFF = (255, 222, 0), (44, 72, 128)
 
 
-def pump_icon(w, h, on):
-    """The air pump's wish: the box pump that hangs on the rim of most tanks
-    (the first build, with its red rocker and green light) in its own orange
-    with air rising from it (on), or switched off in a light grey, crossed out
-    (off)."""
+def switch_icon(w, h, device, dw, aspect, on, effect):
+    """device(w, h): the switch's picture, drawn dw wide; aspect: its width
+    over its height;
+    effect(d, W, H, s, on): what the device gives off, drawn in the box
+    above it, running or stopped."""
     img = new(w, h)
-    pw = min(w - 2, int(h * 0.66))
-    ph = pw * 48 // 59     # the proportions of the pump on a tank's rim
-    body = PUMP_COLOURS[0] if on else OFF_BODY
-    img.alpha_composite(compressor_switch(0, body)(pw, ph), ((w - pw) // 2, h - ph - 1))
+    dw = min(w - 2, dw)
+    dh = int(round(dw / aspect))
+    top = h - dh - 1
+    img.alpha_composite(device(dw, dh), ((w - dw) // 2, top))
 
-    def paint(d, W, H, s):
-        if on:
-            for bx, by, br in BUBBLES:
-                x, y, rr = W * bx, H * by, min(W, H * 0.7) * br
-                d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=BUBBLE_FILL, outline=rgba(PAL["sea"]), width=2 * s)
-        else:
-            d.line([(W * 0.12, H * 0.92), (W * 0.88, H * 0.3)], fill=rgba(CROSS), width=CROSS_W * s)
-            d.line([(W * 0.12, H * 0.3), (W * 0.88, H * 0.92)], fill=rgba(CROSS), width=CROSS_W * s)
-    img.alpha_composite(P._scaled(w, h, paint))
+    def above(d, W, H, s):
+        effect(d, W, H, s, on)
+        if not on:
+            m, cx, cy = min(W, H) * 0.46, W / 2, H / 2
+            for sx in (-1, 1):
+                d.line([(cx - m, cy - sx * m), (cx + m, cy + sx * m)], fill=rgba(CROSS), width=CROSS_W * s)
+    img.alpha_composite(P._scaled(w, top - ICON_GAP, above), (0, 0))
     return img
 
 
-# The wish icons' colours: the "off" pump a light grey under its red cross,
-# the "on" pump's air a clear blue, so that each icon's colour stands apart
-# from every other wish's (the food jars, the vitamins, the lamp).
-OFF_BODY = (200, 205, 212)
-CROSS, CROSS_W = (220, 50, 50), 3
-BUBBLE_FILL = (140, 200, 250, 240)
-BUBBLES = ((0.38, 0.42, 0.152), (0.64, 0.25, 0.18), (0.4, 0.09, 0.133))
+def lamp_icon(w, h, on):
+    """The lamp's wish: its switch plate under the light it gives."""
+    def light(d, W, H, s, on):
+        cx, cy = W * 0.44, H * 1.05
+        for k in range(7):
+            a = math.pi * (0.12 + 0.76 * k / 6)
+            r0, r1 = H * 0.3, H * 0.92
+            d.line([(cx - math.cos(a) * r0, cy - math.sin(a) * r0), (cx - math.cos(a) * r1, cy - math.sin(a) * r1)],
+                   fill=rgba(RAY_COLOUR if on else RAY_OFF), width=6 * s)
+    return switch_icon(w, h, inset(lamp_switch), 30, LAMP_ASPECT, on, light)
 
-# The pump builds' colours: each stands apart from the water, the rails and
-# the outlines of every tank look, so the pump reads as a control.
-PUMP_COLOURS = [PAL["orange"], PAL["stone"], PAL["leaf_dark"]]
+
+def pump_icon(w, h, on):
+    """The air pump's wish: the pump on the tank's rim under the air it
+    gives."""
+    def air(d, W, H, s, on):
+        for bx, by, br in BUBBLES:
+            x, y, rr = W * bx, H * by, min(W, H) * br
+            d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rgba(BUBBLE_FILL if on else BUBBLE_OFF),
+                      outline=rgba(PAL["sea"] if on else PAL["stone_dark"]), width=2 * s)
+    return switch_icon(w, h, compressor_switch(), 36 if on else 30, PUMP_ASPECT, on, air)
 
 
-def compressor_switch(style, body=None):
-    """The air pump that hangs on an aquarium's rim, in one of three builds.
-    body: the pump's colour, when it is not the build's."""
-    if body is None:
-        body = PUMP_COLOURS[style]
+# The air pump: one device on every tank, in the shop's orange, which stands
+# apart from the water, the rails and the outlines of every tank look.
+PUMP_BODY = PAL["orange"]
+PUMP_ASPECT, PUMP_LINE = 59 / 48, 2 / 57
 
+
+def compressor_switch(body=PUMP_BODY):
+    """The air pump that hangs on an aquarium's rim: a box with a rocker on
+    top and a green light, fitted into the cell at its own
+    proportions and standing on the cell's foot."""
     def paint(w, h):
+        pw, ph = min(w, int(round(h * PUMP_ASPECT))), min(h, int(round(w / PUMP_ASPECT)))
+
         def draw(d, W, H, s):
-            if style == 0:      # box pump with a rocker switch
-                d.rounded_rectangle([W * 0.08, H * 0.3, W * 0.92, H * 0.95], int(W * 0.1), fill=rgba(body), outline=INK, width=2 * s)
-                d.rounded_rectangle([W * 0.3, H * 0.12, W * 0.55, H * 0.36], int(W * 0.05), fill=rgba(PAL["red"]), outline=INK, width=2 * s)
-            elif style == 1:    # round pump with a dial
-                d.ellipse([W * 0.1, H * 0.25, W * 0.9, H * 0.95], fill=rgba(body), outline=INK, width=2 * s)
-                # a warm dial: the water's light under a lid is cool white
-                d.ellipse([W * 0.32, H * 0.42, W * 0.68, H * 0.78], fill=rgba((250, 234, 196)), outline=INK, width=2 * s)
-                d.line([(W * 0.5, H * 0.6), (W * 0.6, H * 0.47)], fill=rgba(PAL["red"]), width=2 * s)
-            else:               # tall pump with a lever
-                d.rounded_rectangle([W * 0.2, H * 0.2, W * 0.8, H * 0.95], int(W * 0.15), fill=rgba(body), outline=INK, width=2 * s)
-                d.line([(W * 0.5, H * 0.3), (W * 0.75, H * 0.05)], fill=INK, width=3 * s)
-                d.ellipse([W * 0.68, H * 0.0, W * 0.84, H * 0.14], fill=rgba(PAL["red"]), outline=INK, width=s)
-            d.ellipse([W * 0.62, H * 0.62, W * 0.78, H * 0.78], fill=rgba(PAL["green"]), outline=INK, width=s)
-            d.line([(W * 0.15, H * 0.85), (W * 0.02, H * 0.98)], fill=rgba(PAL["stone_dark"]), width=3 * s)
+            # strokes keep their share of the pump at every size, so that a
+            # small pump (in a wish icon) is the same picture as a large one
+            line = max(s, int(round(W * PUMP_LINE)))
+            d.rounded_rectangle([W * 0.08, H * 0.3, W * 0.92, H * 0.95], int(W * 0.1), fill=rgba(body), outline=INK, width=line)
+            d.rounded_rectangle([W * 0.3, H * 0.12, W * 0.55, H * 0.36], int(W * 0.05), fill=rgba(PAL["red"]), outline=INK, width=line)
+            d.ellipse([W * 0.62, H * 0.62, W * 0.78, H * 0.78], fill=rgba(PAL["green"]), outline=INK, width=max(1, line // 2))
             # a gleam on the housing's lit shoulder
-            d.arc([W * 0.16, H * 0.34, W * 0.6, H * 0.8], 190, 240, fill=(255, 255, 255, 150), width=2 * s)
-        return L.relit(P._scaled(w, h, draw), 1.15, 0.8, 0.5)
+            d.arc([W * 0.16, H * 0.34, W * 0.6, H * 0.8], 190, 240, fill=(255, 255, 255, 150), width=line)
+        out = new(w, h)
+        out.alpha_composite(L.relit(P._scaled(pw, ph, draw), 1.15, 0.8, 0.5), ((w - pw) // 2, h - ph))
+        return out
     return inset(paint)
 
 
@@ -230,6 +231,7 @@ def lamp_switch(w, h):
 
 
 LAMP_PLATE = (64, 70, 84)
+LAMP_ASPECT = 29 / 20     # the plate on a tank's lid
 
 
 def mark_sign(w, h, kind):
@@ -268,11 +270,12 @@ def tray_highlight(w, h):
 
 def instruments_regions():
     R = []
-    sw = [((421, 480, 3, 51), 0, 0), ((419, 466, 99, 146), 0, 1), ((420, 474, 51, 99), 0, 2),
-          ((420, 475, 147, 193), 1, 0), ((420, 479, 192, 238), 1, 1), ((420, 476, 238, 289), 1, 2),
-          ((420, 481, 287, 334), 2, 0), ((420, 477, 333, 385), 2, 1), ((420, 479, 385, 432), 2, 2)]
-    for rc, look, style in sw:
-        R.append(rc + (compressor_switch(style),))
+    # the pump on the tanks of the first three looks, by look, then build:
+    # one device in every cell
+    for rc in ((421, 480, 3, 51), (419, 466, 99, 146), (420, 474, 51, 99),
+               (420, 475, 147, 193), (420, 479, 192, 238), (420, 476, 238, 289),
+               (420, 481, 287, 334), (420, 477, 333, 385), (420, 479, 385, 432)):
+        R.append(rc + (compressor_switch(),))
     # wish-bubble icons of the switch wishes
     R.append((190, 248, 369, 432, lambda w, h: lamp_icon(w, h, True)))
     R.append((249, 308, 369, 432, lambda w, h: lamp_icon(w, h, False)))
@@ -520,6 +523,56 @@ def music_stand(level):
     return inset(L.grounded(paint, 90))
 
 
+# The music stand's level meter: a column the stand carries at its right side
+# while it plays, cased like the radio (coral, with a wooden cap and foot and
+# the same outline and light), its lamps lit in a dark window. The lamps'
+# picture lies over the case at the same place; the game shows it from its
+# top down, so only the lamps are painted there.
+METER_WINDOW = (11, 14, 34, 100)     # left, top, right, bottom in the 45 x 118 cell
+METER_LAMPS = 8
+
+
+def meter_case(w, h):
+    def draw(d, W, H, s):
+        k = W / 45.0
+        d.rounded_rectangle([W * 0.06, H * 0.02, W * 0.94, H * 0.97], int(W * 0.2), fill=rgba(PAL["coral"]),
+                            outline=INK, width=2 * s)
+        d.rounded_rectangle([W * 0.02, H * 0.0, W * 0.98, H * 0.07], int(W * 0.06), fill=rgba(PAL["wood"]),
+                            outline=INK, width=2 * s)
+        lit_edge(d, PAL["wood"], W * 0.1, W * 0.9, 3 * s, s)
+        l, t, r, b = (v * k for v in METER_WINDOW)
+        d.rounded_rectangle([l - 2 * s, t - 2 * s, r + 2 * s, b + 2 * s], int(W * 0.08), fill=rgba(PAL["ink"]))
+        d.rounded_rectangle([l, t, r, b], int(W * 0.06), fill=rgba(PAL["deep"]))
+        for n in range(METER_LAMPS):
+            _, lt, _, lb = lamp_row(n, t, b)
+            d.rounded_rectangle([l + 3 * s, lt, r - 3 * s, lb], int(W * 0.03), fill=rgba(shade(PAL["deep"], 1.3)))
+        # two knobs under the window, as on the radio
+        for cx in (0.34, 0.66):
+            d.ellipse([W * (cx - 0.1), H * 0.87, W * (cx + 0.1), H * 0.94], fill=rgba(PAL["white"]), outline=INK, width=s)
+    return inset(lambda ww, hh: L.relit(P._scaled(ww, hh, draw), 1.14, 0.74, 0.45))(w, h)
+
+
+def lamp_row(n, t, b):
+    """The box (left, top, right, bottom; only top and bottom set) of lamp
+    n, counted from the top, in a window from t to b."""
+    step = (b - t) / METER_LAMPS
+    return None, t + step * n + step * 0.18, None, t + step * (n + 1) - step * 0.18
+
+
+def meter_lamps(w, h):
+    """The meter's lamps, lit: red at the top, then the sun's yellow, green
+    at the foot."""
+    def draw(d, W, H, s):
+        k = W / 45.0
+        l, t, r, b = (v * k for v in METER_WINDOW)
+        for n in range(METER_LAMPS):
+            _, lt, _, lb = lamp_row(n, t, b)
+            colour = PAL["red"] if n < 2 else PAL["sun"] if n < 5 else PAL["green"]
+            d.rounded_rectangle([l + 3 * s, lt, r - 3 * s, lb], int(W * 0.03), fill=rgba(colour))
+            d.line([(l + 5 * s, lt + 2 * s), (r - 8 * s, lt + 2 * s)], fill=rgba(shade(colour, 1.35)), width=2 * s)
+    return inset(lambda ww, hh: P._scaled(ww, hh, draw))(w, h)
+
+
 # A gleam on each music stand's lit upper left: the radio's case, the record
 # player's lid, the jukebox's arch.
 GLEAMS = [([(17, 23), (30, 21), (30, 24), (17, 26)], 120), ([(10, 48), (24, 47), (24, 50), (10, 51)], 100),
@@ -609,7 +662,7 @@ def hanging_lamp(w, h):
     def draw(d, W, H, s):
         d.line([(W * 0.5, 0), (W * 0.5, H * 0.4)], fill=INK, width=2 * s)
         d.pieslice([W * 0.12, H * 0.38, W * 0.88, H * 1.1], 180, 360, fill=rgba(PAL["sea"]), outline=INK, width=2 * s)
-        d.ellipse([W * 0.4, H * 0.66, W * 0.6, H * 0.84], fill=rgba(PAL["yellow"]), outline=INK, width=s)
+        d.ellipse([W * 0.4, H * 0.66, W * 0.6, H * 0.84], fill=rgba(PAL["green"]), outline=INK, width=s)
     img = P._scaled(w, h, draw, 2)
     glow = new(w, h)
     ImageDraw.Draw(glow).ellipse([w * 0.2, h * 0.55, w * 0.8, h * 0.98], fill=(255, 240, 170, 90))
