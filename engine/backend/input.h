@@ -15,12 +15,26 @@ struct ButtonChange {
     float y = 0.0f;
 };
 
+// How many presses and releases of one key or button may wait to be shown;
+// more would trail the device by as many frames.
+inline constexpr std::size_t MAX_WAITING_CHANGES = 4;
+inline constexpr std::size_t KEY_COUNT = 256;
+inline constexpr std::size_t BUTTON_COUNT = 8;
+
+// A press or release of a key or a mouse button that no take has shown yet.
+struct InputChange {
+    bool isButton = false;
+    std::uint8_t code = 0;  // the scan code, or the button (0 to 7)
+    bool down = false;
+    // Where the pointer was, for a button.
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
 struct InputSnapshot {
-    // Bit 7 while held. In the live state the low bits of a key count the
-    // presses and releases that have come in and that no take has shown yet;
-    // a snapshot's bytes are 0x80 or 0.
-    std::array<std::uint8_t, 256> keys{};
-    std::array<std::uint8_t, 8> buttons{};
+    // Bit 7 while held, as it stands now; a snapshot's bytes are 0x80 or 0.
+    std::array<std::uint8_t, KEY_COUNT> keys{};
+    std::array<std::uint8_t, BUTTON_COUNT> buttons{};
     // Where the pointer is, in window (back-buffer) pixels, once an event has
     // told; until then `pointerKnown` is false. A snapshot that shows a
     // button's press or release, or the move to where the next one was made,
@@ -34,10 +48,12 @@ struct InputSnapshot {
     int relativeX = 0;
     int relativeY = 0;
     int wheel = 0;  // notches since the previous TakeInputSnapshot, positive away from the user
-    // Live state only: the presses and releases of the buttons that no take
-    // has shown yet, oldest first.
-    std::array<ButtonChange, 4> buttonChanges{};
-    std::size_t buttonChangeCount = 0;
+    // Live state only: the presses and releases of keys and buttons that no
+    // take has shown yet, oldest first, room for as many as may wait; and
+    // whether the TakeKeys since the last TakeInputSnapshot showed one.
+    std::array<InputChange, MAX_WAITING_CHANGES*(KEY_COUNT + BUTTON_COUNT)> changes{};
+    std::size_t changeCount = 0;
+    bool keyChangeTaken = false;
 };
 
 // The live state, updated by the window's event pump. Tests write into it
@@ -46,32 +62,40 @@ struct InputSnapshot {
 InputSnapshot& LiveInput();
 
 // A press or release of key `scanCode` (or of mouse button `button`, 0 to 7,
-// where the pointer is now) from the event stream. A press and its release
-// that both come in before the next take are each shown by a take of their
-// own; a repeat of the state already held is none.
+// where the pointer is now) from the event stream; a repeat of the state
+// already held is none.
 void NoteKey(std::uint8_t scanCode, bool down);
 void NoteButton(int button, bool down);
 
-// The keys as a poll sees them: each key shows the oldest press or release
-// no take has shown yet, or else its state as it stands. Taken once per
-// keyboard poll.
+// The presses and releases of keys and buttons are shown in the order they
+// were made, one a poll: a poll is a TakeKeys and then a TakeInputSnapshot,
+// and whatever the first of them shows, the second shows nothing new. So a
+// press and its release that come in before one poll are shown by a poll
+// each, and a frame never sees a key and a click together with the order
+// between them lost. Until its turn, a key or button shows the state it had
+// before the oldest of its changes waiting.
+
+// The keys as a poll sees them, with the oldest change waiting shown when it
+// is a key's. Taken once per keyboard poll, before TakeInputSnapshot.
 std::array<std::uint8_t, 256> TakeKeys();
 
 // The oldest press or release of a button that no take has shown yet, in
 // `change`; false when none is waiting.
 bool OldestButtonChange(ButtonChange& change);
 
-// What a take does with the oldest press or release of a button waiting.
+// What a take does with a press or release of a button whose turn it is.
 enum class ButtonChangeTake {
     Show,      // shows it, at its place, and it is no longer waiting
     HoldBack,  // shows the pointer at its place with every button as it was
                // before it, and leaves it waiting for the next take
 };
 
-// The mouse as a poll sees it: the oldest press or release of a button no
-// take has shown yet, at its place (as `take` says), or else the buttons and
-// the pointer as they stand; the motion and wheel since the previous take,
-// which are then cleared. The keys are left to TakeKeys.
+// The mouse as a poll sees it: the oldest change waiting when it is a
+// button's, at its place (as `take` says), or else the buttons and the
+// pointer as they stand; the motion and wheel since the previous take, which
+// are then cleared. While any button's change waits, the pointer is shown at
+// the place of the oldest one, so that the cursor goes there before the click
+// is shown. The keys are left to TakeKeys.
 InputSnapshot TakeInputSnapshot(ButtonChangeTake take = ButtonChangeTake::Show);
 
 // Scan codes the engine names.

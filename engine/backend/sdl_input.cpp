@@ -16,35 +16,58 @@ namespace {
 
 InputSnapshot g_live;
 
-// More than this many presses and releases of one key waiting to be shown
-// would trail the device by as many frames: a press and its release are
-// dropped from the middle instead, so that the first and the last stay.
-constexpr std::uint8_t MAX_WAITING_CHANGES = 4;
 constexpr std::uint8_t HELD = 0x80;
-constexpr std::uint8_t WAITING_MASK = 0x7F;
 
-void NoteChange(std::uint8_t& state, bool down) {
-    if (((state & HELD) != 0) == down) {
-        return;
-    }
-    auto waiting = static_cast<std::uint8_t>((state & WAITING_MASK) + 1);
-    if (waiting > MAX_WAITING_CHANGES) {
-        waiting = static_cast<std::uint8_t>(waiting - 2);
-    }
-    state = static_cast<std::uint8_t>((down ? HELD : 0) | waiting);
+std::uint8_t ShownState(bool down) {
+    return down ? HELD : 0;
 }
 
-// The state a take shows, and what is left waiting. The changes alternate and
-// end in the held state, so the oldest one unshown is the held state after an
-// odd count and its opposite after an even one.
-std::uint8_t TakeChange(std::uint8_t& state) {
-    const std::uint8_t held = state & HELD;
-    const std::uint8_t waiting = state & WAITING_MASK;
-    if (waiting == 0) {
-        return held;
+void RemoveChange(std::size_t index) {
+    auto& changes = g_live.changes;
+    std::copy(changes.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+              changes.begin() + static_cast<std::ptrdiff_t>(g_live.changeCount),
+              changes.begin() + static_cast<std::ptrdiff_t>(index));
+    --g_live.changeCount;
+}
+
+void NoteChange(std::uint8_t& held, const InputChange& change) {
+    if (((held & HELD) != 0) == change.down) {
+        return;
     }
-    state = static_cast<std::uint8_t>(held | (waiting - 1));
-    return (waiting % 2 == 1) ? held : static_cast<std::uint8_t>(held ^ HELD);
+    held = ShownState(change.down);
+    std::size_t waiting = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < g_live.changeCount; ++i) {
+        const InputChange& other = g_live.changes[i];
+        if (other.isButton == change.isButton && other.code == change.code) {
+            ++waiting;
+            last = i;
+        }
+    }
+    if (waiting < MAX_WAITING_CHANGES) {
+        g_live.changes[g_live.changeCount++] = change;
+        return;
+    }
+    // The changes of one key or button alternate: this one and the last one
+    // waiting cancel out, so that the first ones and the state held stay.
+    RemoveChange(last);
+}
+
+// Whether the oldest change waiting is one of a button (or of a key).
+bool OldestIs(bool isButton) {
+    return g_live.changeCount > 0 && g_live.changes[0].isButton == isButton;
+}
+
+// Every key (or button) still to change shows the state before its oldest
+// change waiting.
+template <std::size_t N>
+void ShowStatesBeforeChanges(std::array<std::uint8_t, N>& shown, bool isButton) {
+    for (std::size_t i = g_live.changeCount; i-- > 0;) {
+        const InputChange& change = g_live.changes[i];
+        if (change.isButton == isButton) {
+            shown[change.code] = ShownState(!change.down);
+        }
+    }
 }
 
 // Extended keys (E0-prefixed on the wire) carry bit 7, as keyboard drivers
@@ -208,51 +231,39 @@ InputSnapshot& LiveInput() {
 }
 
 void NoteKey(std::uint8_t scanCode, bool down) {
-    NoteChange(g_live.keys[scanCode], down);
+    NoteChange(g_live.keys[scanCode], {false, scanCode, down});
 }
 
 void NoteButton(int button, bool down) {
     if (button < 0 || button >= static_cast<int>(g_live.buttons.size())) {
         return;
     }
-    std::uint8_t& held = g_live.buttons[static_cast<std::size_t>(button)];
-    if (((held & HELD) != 0) == down) {
-        return;
-    }
-    held = down ? HELD : 0;
-    auto& changes = g_live.buttonChanges;
-    std::size_t& count = g_live.buttonChangeCount;
-    if (count == changes.size()) {
-        // Full: this change and the button's last one waiting cancel out,
-        // so that the clicks waiting already stay whole.
-        for (std::size_t i = count; i-- > 0;) {
-            if (changes[i].button == button) {
-                std::copy(changes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                          changes.begin() + static_cast<std::ptrdiff_t>(count),
-                          changes.begin() + static_cast<std::ptrdiff_t>(i));
-                --count;
-                break;
-            }
-        }
-        return;
-    }
-    changes[count++] = {button, down, g_live.cursorX, g_live.cursorY};
+    NoteChange(g_live.buttons[static_cast<std::size_t>(button)],
+               {true, static_cast<std::uint8_t>(button), down, g_live.cursorX, g_live.cursorY});
 }
 
 std::array<std::uint8_t, 256> TakeKeys() {
     std::array<std::uint8_t, 256> shown{};
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        shown[i] = TakeChange(g_live.keys[i]);
+        shown[i] = g_live.keys[i] & HELD;
     }
+    if (OldestIs(false)) {
+        RemoveChange(0);
+        g_live.keyChangeTaken = true;
+    }
+    ShowStatesBeforeChanges(shown, false);
     return shown;
 }
 
 bool OldestButtonChange(ButtonChange& change) {
-    if (g_live.buttonChangeCount == 0) {
-        return false;
+    for (std::size_t i = 0; i < g_live.changeCount; ++i) {
+        const InputChange& oldest = g_live.changes[i];
+        if (oldest.isButton) {
+            change = {oldest.code, oldest.down, oldest.x, oldest.y};
+            return true;
+        }
     }
-    change = g_live.buttonChanges[0];
-    return true;
+    return false;
 }
 
 InputSnapshot TakeInputSnapshot(ButtonChangeTake take) {
@@ -260,27 +271,21 @@ InputSnapshot TakeInputSnapshot(ButtonChangeTake take) {
     for (std::uint8_t& key : snapshot.keys) {
         key &= HELD;
     }
-    snapshot.buttonChangeCount = 0;
-    auto& changes = g_live.buttonChanges;
-    std::size_t& count = g_live.buttonChangeCount;
-    if (count > 0) {
-        // Every button still to change shows the state before its oldest
-        // change, at the place of the oldest change of all, which is shown
-        // unless it is held back for the next take.
-        for (std::size_t i = count; i-- > 0;) {
-            snapshot.buttons[static_cast<std::size_t>(changes[i].button)] =
-                changes[i].down ? 0 : HELD;
-        }
-        const ButtonChange oldest = changes[0];
+    snapshot.changeCount = 0;
+    snapshot.keyChangeTaken = false;
+    // A key's change shown by this poll's TakeKeys is all the poll shows.
+    const bool turnTaken = std::exchange(g_live.keyChangeTaken, false);
+    ButtonChange oldest;
+    if (OldestButtonChange(oldest)) {
+        // The pointer goes to the place of the oldest click waiting, which
+        // is shown when its turn has come.
         snapshot.cursorX = oldest.x;
         snapshot.cursorY = oldest.y;
         snapshot.atButtonChange = true;
-        if (take == ButtonChangeTake::Show) {
-            snapshot.buttons[static_cast<std::size_t>(oldest.button)] = oldest.down ? HELD : 0;
-            std::copy(changes.begin() + 1, changes.begin() + static_cast<std::ptrdiff_t>(count),
-                      changes.begin());
-            --count;
+        if (take == ButtonChangeTake::Show && !turnTaken && OldestIs(true)) {
+            RemoveChange(0);
         }
+        ShowStatesBeforeChanges(snapshot.buttons, true);
     }
     g_live.relativeX = 0;
     g_live.relativeY = 0;

@@ -279,6 +279,7 @@ public:
           m_inMemory(RendererName() == "software") {
         ReadOutputSize();
         m_description = RendererName();
+        m_graphics.known = true;
         m_graphics.api = GraphicsApiOf(m_description);
         // A GL renderer has just made its context current: what it runs on
         // is read now, once.
@@ -288,13 +289,15 @@ public:
             const auto getString =
                 reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
             if (getString != nullptr) {
-                constexpr unsigned int VENDOR_STRING = 0x1F00;  // then the renderer and version
+                constexpr unsigned int VENDOR_STRING = 0x1F00;
+                constexpr unsigned int RENDERER_STRING = 0x1F01;
+                constexpr unsigned int VERSION_STRING = 0x1F02;
                 std::string details;
-                for (unsigned int name = VENDOR_STRING; name <= VENDOR_STRING + 2; ++name) {
+                for (const unsigned int name : {VENDOR_STRING, RENDERER_STRING, VERSION_STRING}) {
                     const auto* text = reinterpret_cast<const char*>(getString(name));
                     details += details.empty() ? "" : "; ";
                     details += text != nullptr ? text : "?";
-                    if (name == VENDOR_STRING + 1 && text != nullptr) {
+                    if (name == RENDERER_STRING && text != nullptr) {
                         m_graphics.glInSoftware = IsSoftwareGl(text);
                     }
                 }

@@ -88,12 +88,14 @@ struct SpriteDraw {
 
 enum class DrawResult { Ok, InvalidCall };
 
-// What a render device draws with: the graphics interface ("OpenGL",
+// What a render device draws with: whether it can tell at all (a device
+// that cannot leaves the rest empty), the graphics interface ("OpenGL",
 // "OpenGL ES 2"; empty for a renderer that draws in software, without GL)
 // and, for a GL one, the system interface its context came from ("GLX",
 // "EGL"; empty when that cannot be told) and whether that GL rasterises on
 // the processor.
 struct GraphicsPath {
+    bool known = false;
     std::string api;
     std::string glInterface;
     bool glInSoftware = false;
@@ -145,6 +147,8 @@ public:
     // The renderer's name and, for a GL one, the vendor, renderer and version
     // strings of the GL it runs on.
     virtual std::string Description() const { return RendererName(); }
+    // A device that does not say what it draws with is not known to draw
+    // in software.
     virtual GraphicsPath Graphics() const { return {}; }
     // The largest width or height of a texture; 0 when the device names none.
     virtual int MaxTextureSize() const { return 0; }

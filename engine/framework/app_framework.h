@@ -33,6 +33,9 @@ inline constexpr HResult E_FILE_NOT_FOUND = static_cast<HResult>(0x80070002u);
 inline constexpr HResult E_OUT_OF_VIDEO_MEMORY = static_cast<HResult>(0x8876017Cu);
 inline constexpr HResult E_DRIVER_INTERNAL_ERROR = static_cast<HResult>(0x88760827u);
 
+// The log's line of what the render device draws with, from what it tells.
+std::string GraphicsPathLine(const backend::GraphicsPath& graphics);
+
 // Window messages. The numbers are our own; only the names and parameters
 // follow the window system the game was first built around.
 enum WindowMessage : std::uint32_t {

@@ -30,11 +30,14 @@ void VisitCombos(const CDeviceEnumeration& enumeration, bool requireHardware, bo
     }
 }
 
-// Says what the device the log calls the Direct3D device really draws with.
-void LogGraphicsPath(const backend::GraphicsPath& graphics) {
+}  // namespace
+
+std::string GraphicsPathLine(const backend::GraphicsPath& graphics) {
+    if (!graphics.known) {
+        return "The Direct3D device does not tell what it draws with";
+    }
     if (graphics.api.empty()) {
-        HtmlLog().Write("Gray", "The Direct3D device draws in software, with no GL");
-        return;
+        return "The Direct3D device draws in software, with no GL";
     }
     std::string path = graphics.api;
     if (!graphics.glInterface.empty()) {
@@ -46,10 +49,8 @@ void LogGraphicsPath(const backend::GraphicsPath& graphics) {
     if (graphics.glInterface.empty() && graphics.api.rfind("OpenGL", 0) == 0) {
         path += "; neither GLX nor EGL holds its context";
     }
-    HtmlLog().Write("Gray", "The Direct3D device draws with %s", path.c_str());
+    return "The Direct3D device draws with " + path;
 }
-
-}  // namespace
 
 bool CAppFramework::ChooseWindowedMode(bool requireHardware, bool requireReference) {
     const backend::DisplayMode desktop = m_enumeration.DesktopMode();
@@ -223,7 +224,7 @@ HResult CAppFramework::InitializeDevice() {
     log.Write("Green", "Complete (VPT %u)", behaviour);
     log.Write("Gray", "Renderer: %s, video driver: %s", m_device->Description().c_str(),
               backend::Video().DriverName().c_str());
-    LogGraphicsPath(m_device->Graphics());
+    log.Write("Gray", "%s", GraphicsPathLine(m_device->Graphics()).c_str());
 
     HResult result = OnDeviceCreated();
     if (Failed(result)) {

@@ -85,6 +85,9 @@ HResult CInputDevices::CreateKeyboard() {
 HResult CInputDevices::PollKeyboard(float elapsed) {
     m_state.previousKeys = m_state.currentKeys;
     if (!m_keyboardCreated) {
+        // Nobody reads the keys, but their presses and releases still take
+        // their turns, so that the mouse's that came after them are shown.
+        backend::TakeKeys();
         return RESULT_FAIL;
     }
     // The backend's keyboard cannot be taken away by another program, so a

@@ -58,13 +58,17 @@ public:
     HResult CreateMouse(int backBufferWidth, int backBufferHeight);
     HResult CreateKeyboard();
 
+    // The keyboard first, then the mouse, once a frame. The presses and
+    // releases of keys and buttons that came in since are shown one a frame,
+    // in the order they were made: a press and its release that both came
+    // before one poll show as a press at that poll and a release at the next,
+    // and a key pressed after a click is shown after it.
     HResult PollKeyboard(float elapsed);
-    // scaleX and scaleY: back-buffer pixels per design unit. A press and its
-    // release that both came before one poll show as a press at that poll and
-    // a release at the next, each with the cursor where it was made. A press
-    // or release made elsewhere than where the cursor stood after the poll
-    // before is shown one poll late: that poll brings the cursor to its place
-    // with the buttons as they were.
+    // scaleX and scaleY: back-buffer pixels per design unit. A press or
+    // release of a button is shown with the cursor where it was made. One
+    // made elsewhere than where the cursor stood after the poll before is
+    // shown one poll late: that poll brings the cursor to its place with the
+    // buttons as they were, and the keys that came after it wait with it.
     HResult PollMouse(bool windowed, float elapsed, float scaleX, float scaleY);
 
     // Exclusive use of the mouse, or shared use in windowed mode.

@@ -869,6 +869,7 @@ TEST(VideoTest, EachRendererSaysWhatItDrawsWith) {
         ASSERT_NE(device, nullptr);
         if (device->RendererName() == c.renderer) {
             const backend::GraphicsPath graphics = device->Graphics();
+            EXPECT_TRUE(graphics.known);
             EXPECT_EQ(graphics.api, c.api);
             EXPECT_EQ(graphics.glInterface, c.glInterface);
             // What the GL's own renderer string says.

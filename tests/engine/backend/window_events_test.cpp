@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/backend/input.h"
@@ -170,9 +171,10 @@ TEST_F(WindowEventsTest, MouseButtonsMotionAndWheel) {
     EXPECT_EQ(second.wheel, 0);
 }
 
-TEST_F(WindowEventsTest, AClickOrKeyStrokeBetweenTwoTakesIsShownByBoth) {
-    // Pressed and let go before the next take, as a click sent in one go or a
-    // tap arrives: the first take shows it down, the second up.
+TEST_F(WindowEventsTest, AClickAndAKeyStrokeBetweenTwoPollsAreShownOneAPollInOrder) {
+    // Pressed and let go before the next poll (the keys taken, then the
+    // mouse), as a click sent in one go or a tap arrives, and a key stroke
+    // after it: each poll shows one of them, the click first.
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.button = SDL_BUTTON_RIGHT;
@@ -188,15 +190,21 @@ TEST_F(WindowEventsTest, AClickOrKeyStrokeBetweenTwoTakesIsShownByBoth) {
     PushKey(SDL_SCANCODE_RETURN, false);
     Drain();
 
-    const backend::InputSnapshot first = backend::TakeInputSnapshot();
-    EXPECT_EQ(first.buttons[1], 0x80);
-    EXPECT_EQ(backend::TakeKeys()[backend::SCAN_RETURN], 0x80);
-    // The click's place is the pointer's.
-    EXPECT_TRUE(first.pointerKnown);
-    EXPECT_EQ(first.cursorX, 17.0f);
-    EXPECT_EQ(first.cursorY, 23.0f);
-    EXPECT_EQ(backend::TakeInputSnapshot().buttons[1], 0x00);
-    EXPECT_EQ(backend::TakeKeys()[backend::SCAN_RETURN], 0x00);
+    struct Poll {
+        std::uint8_t button;
+        std::uint8_t key;
+    };
+    const Poll polls[] = {{0x80, 0x00}, {0x00, 0x00}, {0x00, 0x80}, {0x00, 0x00}};
+    for (std::size_t i = 0; i < std::size(polls); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(backend::TakeKeys()[backend::SCAN_RETURN], polls[i].key);
+        const backend::InputSnapshot mouse = backend::TakeInputSnapshot();
+        EXPECT_EQ(mouse.buttons[1], polls[i].button);
+        // The click's place is the pointer's.
+        EXPECT_TRUE(mouse.pointerKnown);
+        EXPECT_EQ(mouse.cursorX, 17.0f);
+        EXPECT_EQ(mouse.cursorY, 23.0f);
+    }
 }
 
 TEST_F(WindowEventsTest, WindowStateChangesAndQuitBecomeOurEvents) {

@@ -15,6 +15,7 @@
 #include "engine/framework/app_test_support.h"
 #include "engine/framework/app_timer.h"
 #include "engine/framework/framework_test_app.h"
+#include "engine/media/fake_render_device.h"
 #include "engine/platform/html_log.h"
 
 namespace {
@@ -78,6 +79,39 @@ TEST_F(AppFrameworkTest, StartsFullscreenAtTheDefaultModeAndActive) {
         ASSERT_NE(found, std::string::npos) << line;
         at = found;
     }
+}
+
+TEST(GraphicsPathLineTest, SaysWhatTheDeviceToldAndNoMore) {
+    // Every test device draws in software, so the GL lines are shown here
+    // from what a device may tell.
+    struct Case {
+        backend::GraphicsPath graphics;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{}, "The Direct3D device does not tell what it draws with"},
+        {{false, "OpenGL", "GLX", false}, "The Direct3D device does not tell what it draws with"},
+        {{true, "", "", false}, "The Direct3D device draws in software, with no GL"},
+        {{true, "OpenGL", "GLX", false}, "The Direct3D device draws with OpenGL through GLX"},
+        {{true, "OpenGL ES 2", "EGL", true},
+         "The Direct3D device draws with OpenGL ES 2 through EGL, a GL that rasterises in "
+         "software"},
+        {{true, "OpenGL", "", false},
+         "The Direct3D device draws with OpenGL; neither GLX nor EGL holds its context"},
+        {{true, "OpenGL", "", true},
+         "The Direct3D device draws with OpenGL, a GL that rasterises in software; neither GLX "
+         "nor EGL holds its context"},
+        {{true, "vulkan", "", false}, "The Direct3D device draws with vulkan"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GraphicsPathLine(c.graphics), c.line);
+    }
+}
+
+TEST(GraphicsPathLineTest, ADeviceThatDoesNotTellIsNotCalledSoftware) {
+    const media_test::CFakeRenderDevice device;
+    EXPECT_EQ(GraphicsPathLine(device.Graphics()),
+              "The Direct3D device does not tell what it draws with");
 }
 
 TEST_F(AppFrameworkTest, PauseCounterFollowsFocusMinimiseAndUnpairedMessages) {

@@ -293,6 +293,143 @@ TEST_F(InputDevicesTest, AClickAwayFromTheCursorIsShownAFrameAfterTheMoveToIt) {
     }
 }
 
+TEST_F(InputDevicesTest, KeysAndClicksAreShownInTheOrderTheyWereMade) {
+    // Events that all come in before one poll: 'M' the pointer moved to
+    // (300, 200), away from the cursor at (100, 100); 'D' and 'U' the left
+    // button pressed and let go where the pointer is; 'E' and 'e' Esc pressed
+    // and let go, 'S' and 's' Space. Each poll shows one of them, in the order
+    // they were made ('.' for a poll that shows none): Esc and a tap in one
+    // slow frame must not open the pause page first and put the tap on it.
+    struct Case {
+        const char* name;
+        const char* events;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a tap, then Esc", "MDUEe", ". D U E e"},
+        {"Esc, then a tap", "EeMDU", "E e D U"},
+        {"a click where the cursor stands, then Esc", "DUEe", "D U E e"},
+        {"Esc, then a click where the cursor stands", "EeDU", "E e D U"},
+        {"Esc held across a tap", "EMDUe", "E D U e"},
+        {"a press held across a key stroke", "DEeU", "D E e U"},
+        {"two key strokes", "SsEe", "S s E e"},
+        {"two keys held together, let go the other way round", "SEse", "S E s e"},
+    };
+    constexpr float AWAY_X = 300.0f;
+    constexpr float AWAY_Y = 200.0f;
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "fullscreen");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            backend::InputSnapshot& live = backend::LiveInput();
+            live = backend::InputSnapshot{};
+            InputState& state = input.GetState();
+            state = InputState{};
+            live.pointerKnown = true;
+            live.cursorX = state.cursorX = 100.0f;
+            live.cursorY = state.cursorY = 100.0f;
+            Poll(windowed);
+            Vec2 clickPlace{100.0f, 100.0f};
+            for (const char* event = c.events; *event != '\0'; ++event) {
+                switch (*event) {
+                    case 'M':
+                        // In a window the window's mouse-move message has
+                        // moved the cursor too.
+                        live.cursorX = AWAY_X;
+                        live.cursorY = AWAY_Y;
+                        if (windowed) {
+                            state.cursorX = AWAY_X;
+                            state.cursorY = AWAY_Y;
+                        }
+                        clickPlace = {AWAY_X, AWAY_Y};
+                        break;
+                    case 'D':
+                    case 'U':
+                        backend::NoteButton(0, *event == 'D');
+                        break;
+                    default:
+                        backend::NoteKey(*event == 'E' || *event == 'e' ? backend::SCAN_ESCAPE
+                                                                        : backend::SCAN_SPACE,
+                                         *event == 'E' || *event == 'S');
+                }
+            }
+            const auto keyWentUp = [&](std::uint8_t key) {
+                return IsDownByte(state.previousKeys[key]) && !IsDownByte(state.currentKeys[key]);
+            };
+            std::string shown;
+            std::size_t lastShown = 0;
+            for (int poll = 0; poll < 8; ++poll) {
+                Poll(windowed);
+                std::string edges;
+                edges += state.ButtonWentDown(0) ? "D" : "";
+                edges += state.ButtonWentUp(0) ? "U" : "";
+                edges += state.KeyWentDown(backend::SCAN_ESCAPE) ? "E" : "";
+                edges += keyWentUp(backend::SCAN_ESCAPE) ? "e" : "";
+                edges += state.KeyWentDown(backend::SCAN_SPACE) ? "S" : "";
+                edges += keyWentUp(backend::SCAN_SPACE) ? "s" : "";
+                if (state.ButtonWentDown(0) || state.ButtonWentUp(0)) {
+                    EXPECT_EQ((Vec2{state.cursorX, state.cursorY}), clickPlace) << "poll " << poll;
+                }
+                shown += (shown.empty() ? "" : " ") + (edges.empty() ? "." : edges);
+                if (!edges.empty()) {
+                    lastShown = shown.size();
+                }
+            }
+            EXPECT_EQ(shown.substr(0, lastShown), c.shown);
+        }
+    }
+}
+
+TEST_F(InputDevicesTest, KeysTakeTheirTurnsWithoutAKeyboard) {
+    // A key stroke and then a click: with no keyboard to show the key, the
+    // click is still shown, after the key's turns, and not held back for good.
+    input.ReleaseKeyboard();
+    backend::LiveInput().pointerKnown = true;
+    backend::LiveInput().cursorX = 512.0f;
+    backend::LiveInput().cursorY = 384.0f;
+    Poll();
+    backend::NoteKey(backend::SCAN_ESCAPE, true);
+    backend::NoteKey(backend::SCAN_ESCAPE, false);
+    backend::NoteButton(0, true);
+    backend::NoteButton(0, false);
+    std::string buttons;
+    for (int poll = 0; poll < 5; ++poll) {
+        Poll();
+        buttons += input.GetState().IsButtonDown(0) ? 'd' : '-';
+        EXPECT_FALSE(input.GetState().KeyWentDown(backend::SCAN_ESCAPE));
+    }
+    EXPECT_EQ(buttons, "--d--");
+}
+
+TEST_F(InputDevicesTest, AFloodOfKeysBeforeOnePollIsShownWholeAndInOrder) {
+    // Many keys pressed, and every other one let go, all before one poll:
+    // every press and release is shown, one a poll, in the order made.
+    constexpr std::uint8_t FIRST_KEY = 0x02;
+    constexpr int KEYS = 60;
+    std::vector<std::pair<int, bool>> made;
+    for (int i = 0; i < KEYS; ++i) {
+        made.emplace_back(FIRST_KEY + i, true);
+    }
+    for (int i = 0; i < KEYS; i += 2) {
+        made.emplace_back(FIRST_KEY + i, false);
+    }
+    for (const auto& [key, down] : made) {
+        backend::NoteKey(static_cast<std::uint8_t>(key), down);
+    }
+    const InputState& state = input.GetState();
+    std::vector<std::pair<int, bool>> shown;
+    for (std::size_t poll = 0; poll < made.size() + 2; ++poll) {
+        Poll();
+        for (std::size_t key = 0; key < state.currentKeys.size(); ++key) {
+            if (state.currentKeys[key] != state.previousKeys[key]) {
+                shown.emplace_back(static_cast<int>(key), IsDownByte(state.currentKeys[key]));
+            }
+        }
+        EXPECT_LE(shown.size(), poll + 1);
+    }
+    EXPECT_EQ(shown, made);
+}
+
 TEST_F(InputDevicesTest, WindowedCursorGoesBackToThePointerAfterAClick) {
     // A click, and the pointer moved on before the same poll: the window's
     // message has put the cursor at the new place, the click is shown where
