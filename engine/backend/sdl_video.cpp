@@ -192,11 +192,11 @@ public:
             return false;
         }
         // SDL minimises a fullscreen window that loses the focus, so that the
-        // desktop gets its own display mode back; which takes the window out
-        // of fullscreen and back in again, re-managed by the window manager
-        // each time. Where the mode is the desktop's there is nothing to give
-        // back, and the window stays as it is behind the one that took the
-        // focus.
+        // desktop gets its own display mode back: the window leaves
+        // fullscreen, the window manager takes it into a frame, and it comes
+        // back when restored. Where the mode is the desktop's there is
+        // nothing to give back, and the window stays as it is, behind the
+        // one that took the focus.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, IsDesktopMode(closest) ? "0" : "1");
         {
             const PointerHeldStill still(m_window);

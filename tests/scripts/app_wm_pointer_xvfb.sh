@@ -44,7 +44,10 @@ wait_x() {
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# The system's own configuration, whatever the user's (Alt+Tab cycles the
+# windows, a new window takes the focus); its cache in the scratch folder.
+XDG_CACHE_HOME="$work/cache" openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
+    >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wait_x "openbox did not start" wm_running
 

@@ -274,6 +274,51 @@ TEST_F(WindowEventsTest, FocusGainedWhileMinimisedFollowsTheRestore) {
                                             EventType::Restored, EventType::FocusGained}));
 }
 
+// The one SDL window the fixture made.
+SDL_Window* SdlWindow() {
+    for (Uint32 id = 1; id < 4096; ++id) {
+        if (SDL_Window* found = SDL_GetWindowFromID(id)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(WindowEventsTest, ConfinementEndsWithFullscreenAndTheDesktopsModeStaysOnFocusLoss) {
+    SDL_Window* sdlWindow = SdlWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    ASSERT_TRUE(window->SetFullscreen({1024, 768, 0, backend::FORMAT_X8R8G8B8}));
+    // The dummy display's one mode is its desktop's: nothing to give back on
+    // a focus loss, so no minimise.
+    const char* minimise = SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+    ASSERT_NE(minimise, nullptr);
+    EXPECT_STREQ(minimise, "0");
+    EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr) << "confined before it was asked";
+
+    window->ConfineCursor(true);
+    const SDL_Rect* confined = SDL_GetWindowMouseRect(sdlWindow);
+    ASSERT_NE(confined, nullptr);
+    EXPECT_EQ(confined->x, 0);
+    EXPECT_EQ(confined->y, 0);
+    EXPECT_EQ(confined->w, 1024);
+    EXPECT_EQ(confined->h, 768);
+
+    // Confined across a change of fullscreen mode; freed by the way back to
+    // a window, before anyone asks.
+    ASSERT_TRUE(window->SetFullscreen({1024, 768, 0, backend::FORMAT_R5G6B5}));
+    EXPECT_NE(SDL_GetWindowMouseRect(sdlWindow), nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MOUSE_GRABBED, 0u);
+    ASSERT_TRUE(window->SetWindowed(400, 300));
+    EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
+    EXPECT_FALSE(window->IsCursorConfined());
+    EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MOUSE_GRABBED, 0u);
+
+    // Back to fullscreen, unconfined until asked again.
+    ASSERT_TRUE(window->SetFullscreen({1024, 768, 0, backend::FORMAT_X8R8G8B8}));
+    EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
+    SDL_ResetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+}
+
 TEST_F(WindowEventsTest, WaitEventReturnsAQueuedEventOrTimesOut) {
     Event event;
     const Uint64 before = SDL_GetTicks64();
