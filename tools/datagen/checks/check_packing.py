@@ -167,14 +167,15 @@ def describe(d):
     return "%dx%d at (%d, %d)" % (part.shape[1], part.shape[0], x, y)
 
 
-def write_whole(out):
+def write_whole(out, data):
     """Writes every animation sheet and frame file unpacked into out, with a
-    resources.xml that declares them."""
+    resources.xml that declares them; her hands are fitted to the carried
+    pictures of the data set in data."""
     import anims
     import generate
     anims.Sheet.packed = False
     try:
-        decl = anims.build(out)
+        decl = anims.build(out, data)
     finally:
         anims.Sheet.packed = True
     with open(os.path.join(out, "resources.xml"), "w") as f:
@@ -191,9 +192,10 @@ def main():
     faults = []
     with tempfile.TemporaryDirectory() as tmp:
         whole = args.whole or tmp
+        data = os.path.join(args.root, "Resources", "Data")
         if not os.path.isfile(os.path.join(whole, "resources.xml")):
-            write_whole(whole)
-        check_drawn_alike(os.path.join(args.root, "Resources", "Data"), whole, faults.append)
+            write_whole(whole, data)
+        check_drawn_alike(data, whole, faults.append)
     for f in faults:
         print("FAULT:", f)
     print("packed sheets: %d fault(s)" % len(faults))

@@ -1206,10 +1206,12 @@ def file_stem(resource_id):
     return resource_id.lower().replace("_part_", "_layer_")
 
 
-def build(out_dir):
-    """Returns a list of (image record, animation record) pairs to declare."""
+def build(out_dir, atlas_dir=None):
+    """Returns a list of (image record, animation record) pairs to declare.
+    The carried pictures her hands are fitted to are read from the atlases in
+    atlas_dir, by default the data set being written."""
     global ATLAS_DIR
-    ATLAS_DIR = out_dir
+    ATLAS_DIR = atlas_dir or out_dir
     out = []
 
     def emit(anim_id, img_id, sheet, coverage, fw=None):
