@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,12 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A scratch folder of the test's own. The application tests' private folder
+// would move XDG_DATA_HOME from under a log that other tests of this program
+// have already started.
+fs::path ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "corvalen-regular-file-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+}
+
 // Only a regular file opens; the rest is told apart by the open's errno, so
 // that a caller can tell "nothing there" (ENOENT) from "something there that
 // is no file" (0), and either from a file it may not read.
 TEST(RegularFileTest, OnlyARegularFileOpensAndTheOpensErrorSaysWhyNot) {
-    const fs::path folder = app_test::PrivateFolder() / "regular-file";
-    fs::create_directories(folder);
+    const fs::path folder = ScratchFolder();
+    ASSERT_FALSE(folder.empty());
     app_test::WriteFile(folder / "file", "bytes");
     fs::create_directory(folder / "folder");
     // A pipe without a writer: a blocking open would wait for good.
