@@ -320,10 +320,8 @@ def frame_rects(root, el, pre):
         lines = f.read().decode("utf-8").splitlines(keepends=True)
     for line in lines:
         vals = gamereaders.read_frame_line(line)
-        if vals is None:
-            continue
-        l, r, t, b = [int(W * v + 0.5) if i < 2 else int(H * v + 0.5) for i, v in enumerate(vals[2:6])]
-        rects.append((l, r, t, b, int(vals[6]), int(vals[7])))
+        if vals is not None:
+            rects.append(gamereaders.frame_rect(vals, W, H))
     return rects
 
 

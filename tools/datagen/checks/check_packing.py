@@ -48,8 +48,7 @@ class Animation:
         for line in lines:
             v = gamereaders.read_frame_line(line)
             if v is not None:
-                self.frames.append((int(W * v[2] + 0.5), int(W * v[3] + 0.5), int(H * v[4] + 0.5),
-                                    int(H * v[5] + 0.5), int(v[6]), int(v[7])))
+                self.frames.append(gamereaders.frame_rect(v, W, H))
         self.pixels = None
         sheet = os.path.join(data, self.sheet_path)
         if self.sheet_path and os.path.isfile(sheet):

@@ -314,6 +314,14 @@ def read_frame_line(raw):
     return values
 
 
+def frame_rect(values, width, height):
+    """(left, right, top, bottom, hot x, hot y) in pixels of a sheet width x
+    height of a frame whose line read as `values`, rounded as the game
+    rounds them."""
+    return (int(width * values[2] + 0.5), int(width * values[3] + 0.5), int(height * values[4] + 0.5),
+            int(height * values[5] + 0.5), int(values[6]), int(values[7]))
+
+
 # The pieces of a C++ initializer that read_table understands: strings and
 # character literals (kept whole, so that a "//" or a brace inside one stays
 # text), comments, numbers with their sign and suffix, names, braces, commas.

@@ -103,8 +103,7 @@ class Data:
             for line in f.read().decode("utf-8").splitlines(keepends=True):
                 vals = gamereaders.read_frame_line(line)
                 if vals is not None:
-                    out.append((int(W * vals[2] + 0.5), int(W * vals[3] + 0.5), int(H * vals[4] + 0.5),
-                                int(H * vals[5] + 0.5), int(vals[6]), int(vals[7])))
+                    out.append(gamereaders.frame_rect(vals, W, H))
         return out
 
     def frames(self, anim):
