@@ -963,16 +963,17 @@ def _hand_shoulder(i, d):
     return HERO_W - 1 - x, y
 
 
-def _grip(uses, shoulder, over_arms=None, items=lambda carrying: CARE):
-    """The place in the cell where one hand of a frame holds what it
-    carries: uses are (carrying hand, direction, offset, mirrored, state)."""
-    pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored, _ in uses]
-    prefer = sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
-    return fit_grip([u + (items(u[0]),) for u in uses], prefer, shoulder, over_arms)
-
-
 CARE = tuple(carried.CARE_ITEMS)
 WITH_TRAY = CARE + ("tray",)
+
+
+def _grip(uses, shoulder, over_arms=None, items=CARE):
+    """The place in the cell where one hand of a frame holds what it
+    carries (items): uses are (carrying hand, direction, offset, mirrored,
+    state)."""
+    pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored, _ in uses]
+    prefer = sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
+    return fit_grip([u + (items,) for u in uses], prefer, shoulder, over_arms)
 
 
 @functools.lru_cache(maxsize=None)
@@ -987,7 +988,7 @@ def walk_grips(d, hands):
     view = RUN_VIEW[d if d <= 4 else 8 - d]
     body = heroine("walk", 0.0, view, layer="body", mirror=d > 4)
     hidden_by = np.asarray(body.getchannel("A")) >= 128
-    items = (lambda carrying: WITH_TRAY) if hands == (True, True) else (lambda carrying: CARE)
+    items = WITH_TRAY if hands == (True, True) else CARE
     out = {}
     for i in (0, 1):
         if not hands[i]:
@@ -1029,7 +1030,7 @@ def hold_grips(hands):
     """{picture hand: place} for the standing clips that hold what the hands
     carry, the one-handed frames also shown mirrored for the other hand;
     both hands also hold the machine's tray."""
-    items = (lambda carrying: WITH_TRAY) if hands == (True, True) else (lambda carrying: CARE)
+    items = WITH_TRAY if hands == (True, True) else CARE
     out = {}
     for i in (0, 1):
         if hands[i]:
