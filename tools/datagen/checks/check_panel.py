@@ -465,7 +465,6 @@ def check_room(pics, features, fault):
 # the trainings), and the box round a tank's place that its drawing covers:
 # the level marks and the lamp's glow above the body, the shadow below.
 TANK_SOURCE = os.path.join("shopfloor", "aquarium_set.cpp")
-REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 TANK_DRAWN = (-20, -12, 262, 232)
 # No place where the heroine stands (her feet) lies above this row: location
 # 3's start; the computer stations lie lower.
@@ -475,8 +474,7 @@ FEET_TOP = 276
 def tank_places(repository=None):
     """{location: [(x, y)]} of every tank the game can set up, read from its
     source."""
-    with open(os.path.join(repository or REPOSITORY, TANK_SOURCE), encoding="utf-8") as f:
-        source = f.read()
+    source = gamereaders.game_source(TANK_SOURCE, repository)
 
     def unwrap(table):
         """A list of rows without the extra braces of std::array."""

@@ -639,7 +639,6 @@ def check_map_lands(picture, dots, fault, per_location=15):
 # The game's source whose tables place the map's marks: one point per story
 # level and the marks' cells in ITEMS.
 GUI_SOURCE = os.path.join("game", "game_session_gui.cpp")
-REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 MAP_LEVELS = 45
 LOCATION_FIRSTS = (0, 15, 30)
 
@@ -650,9 +649,7 @@ def game_map(repository=None):
     point, and the small and the large mark's cells in ITEMS as (left, top,
     right, bottom). ValueError when a table is missing or not as the map
     needs it."""
-    path = os.path.join(repository or REPOSITORY, GUI_SOURCE)
-    with open(path, encoding="utf-8") as f:
-        source = f.read()
+    source = gamereaders.game_source(GUI_SOURCE, repository)
     points = gamereaders.read_table(source, "MAP_POINTS")
     if not points or len(points) != MAP_LEVELS or not all(
             isinstance(p, list) and len(p) == 2 and all(isinstance(v, (int, float)) for v in p) for p in points):

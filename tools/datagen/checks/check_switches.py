@@ -22,7 +22,6 @@ from check_panel import SOLID, signature
 
 # The game's source file whose tables place a tank's pictures and switches.
 AQUARIUM_SOURCE = os.path.join("shopfloor", "aquarium_look.cpp")
-REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 
 
 def unwrap(table):
@@ -66,9 +65,7 @@ class Tables:
 def game_tables(repository=None):
     """The tables of the game's source in `repository` (default: the one
     this check belongs to)."""
-    path = os.path.join(repository or REPOSITORY, AQUARIUM_SOURCE)
-    with open(path, encoding="utf-8") as f:
-        return Tables(f.read())
+    return Tables(gamereaders.game_source(AQUARIUM_SOURCE, repository))
 
 
 # The tank is laid at this point of a canvas that holds its marks above it.

@@ -5,7 +5,12 @@ standard parser reads one way and the game another is a fault the check
 can only see through these. It also reads the tables of the game's C++
 source that the data must fit."""
 
+import os
 import re
+
+# The repository these checks belong to, whose game sources they read unless
+# pointed at another tree.
+REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 
 WHITESPACE = b" \t\n\x0b\x0c\r"
 ENTITIES = {b"lt": b"<", b"amp": b"&", b"gt": b">", b"quot": b'"', b"apos": b"'",
@@ -375,6 +380,13 @@ def _declaration(source, name):
         if skip is None:
             return None
         pos = skip.end()
+
+
+def game_source(path, repository=None):
+    """The text of the game's source file `path` (from the top of
+    `repository`, by default the one these checks belong to)."""
+    with open(os.path.join(repository or REPOSITORY, path), encoding="utf-8") as f:
+        return f.read()
 
 
 def read_table(source, name):
