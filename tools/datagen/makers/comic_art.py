@@ -217,11 +217,14 @@ def cane(d, at, s, sole):
     d.line([(x + 0.6 * s, y + 4 * s), (x + 3.2 * s, sole - 6 * s)], fill=rgba(shade(PAL["wood_dark"], 1.4)), width=max(1, s // 2))
 
 
-def balloon(d, at, s, colour=PAL["violet"]):
+def balloon(d, at, s, colour=PAL["pink"]):
     """A balloon on a string held up in the fist at `at`."""
     x, y = at
     bx, by = x + 12 * s, y - 56 * s
-    d.line([(x, y), (x + 3 * s, y - 14 * s), (x + 9 * s, y - 26 * s), (bx, by + 22 * s)], fill=INK, width=max(1, s))
+    # (a string as thick as the outlines: the comics show people at some
+    # three quarters of the figure's cell, where a thin one vanishes)
+    d.line([(x, y), (x + 3 * s, y - 14 * s), (x + 9 * s, y - 26 * s), (bx, by + 22 * s)], fill=INK,
+           width=int(1.6 * s), joint="curve")
     d.ellipse([bx - 19 * s, by - 23 * s, bx + 19 * s, by + 23 * s], fill=rgba(colour), outline=INK, width=int(2 * s))
     d.polygon([(bx - 3 * s, by + 26 * s), (bx + 3 * s, by + 26 * s), (bx, by + 21 * s)], fill=rgba(colour), outline=INK)
     d.arc([bx - 14 * s, by - 18 * s, bx + 6 * s, by + 8 * s], 190, 250, fill=rgba(shade(colour, 1.6)), width=int(3 * s))
@@ -433,11 +436,10 @@ def party(img, front, shod):
     w, h = img.size
     d = ImageDraw.Draw(img)
     img.alpha_composite(__import__("props").pennants(w, 60), (0, 100))
-    for k, x in enumerate((0.07, 0.48)):
-        bx, by = w * x, h * 0.42
-        d.line([(bx, by), (bx + 4, by + 60)], fill=rgba(PAL["stone_dark"]), width=2)
-        d.ellipse([bx - 20, by - 50, bx + 20, by], fill=rgba([PAL["coral"], PAL["violet"], PAL["green"]][k]),
-                  outline=INK, width=2)
+    # a balloon tied behind the cake (another is in a friend's hand)
+    bx, by = w * 0.48, h * 0.42
+    d.line([(bx, by), (bx + 4, by + 60)], fill=rgba(PAL["stone_dark"]), width=2)
+    d.ellipse([bx - 20, by - 50, bx + 20, by], fill=rgba(PAL["violet"]), outline=INK, width=2)
     party_table(img, int(w * 0.38), front)
     for who, x in zip(cast("party", PERSON_H, shod), (0.12, 0.3, 0.64)):
         stand(img, who, w * x, front)
