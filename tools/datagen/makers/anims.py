@@ -407,7 +407,15 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     look: another person drawn with her figure: hair (colour), short (hair),
     top (the colour of a dress, or of a shirt over trousers), trousers
     (their colour), build (how much broader than she is) and bow (her
-    ribbon); the comics' people.
+    ribbon); the comics' people. Their extras: bald (grey tufts over the
+    ears, the crown bare), bun (hair knotted on top), glasses, moustache
+    (its colour), collar ('sailor' hers, 'shirt' a shirt's points, 'round'
+    a plain neckline, 'cardigan' open over a shirt), shirt (the colour
+    under the cardigan and of the collar's points), belt ('sash' hers,
+    'belt' a leather one, None), sleeve ('puff' hers, 'short', 'long'),
+    hem (where a top over trousers ends), lashes, stoop (how far the
+    head sinks between rounded shoulders), hat (a party hat's colour) and
+    skin (its colour).
     Walking, phase is the pose of one stride: footwear.gait tells where
     her feet are, and the footwear sheets put her shoes there."""
     if hands is None:
@@ -419,20 +427,22 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
     with_back = layer in ("all", "back", "nofront")
     view = direction
     swing = math.sin(phase * 2 * math.pi)
-    kit = dict(dict(hair=PAL["hair"], short=False, top=(40, 150, 210), trousers=None, build=1.0, bow=True),
+    kit = dict(dict(hair=PAL["hair"], short=False, top=(40, 150, 210), trousers=None, build=1.0, bow=True,
+                    bald=False, bun=False, glasses=False, moustache=None, collar="sailor", shirt=PAL["white"],
+                    belt="sash", sleeve="puff", hem=None, lashes=True, stoop=0.0, hat=None, skin=PAL["skin"]),
                **(look or {}))
     short, trousers = kit["short"], kit["trousers"]
-    skin, hair = rgba(PAL["skin"]), rgba(kit["hair"])
+    skin, hair = rgba(kit["skin"]), rgba(kit["hair"])
     hair_dark, hair_light = rgba(shade(kit["hair"], 0.72)), rgba(shade(kit["hair"], 1.45))
     dress_rgb = kit["top"]
     dress, fold = rgba(dress_rgb), rgba(shade(dress_rgb, 0.8))
     sash = rgba((20, 90, 150) if look is None else shade(dress_rgb, 0.55))
     trim, bow = rgba(PAL["foam"]), rgba(PAL["coral"])
-    hem_y = 128.0 if trousers else 171.0
+    hem_y = (kit["hem"] or 128.0) if trousers else 171.0
     # Everything below is in pixels of the finished cell; paint scales by k.
     cx = HERO_W / 2
     hy = HERO_H * (0.18 if pose == "serve" else 0.16)  # bowed to the bowl when serving
-    hy += 7   # her head sits down on a short neck
+    hy += 7 + kit["stoop"]   # her head sits down on a short neck
     r = 20.0
     shoulder_y = 85.0
     turned = view in (1, 3, 4)
@@ -452,7 +462,9 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         if view == 1:
             return {-1: (cx + 1, shoulder_y), 1: (cx + 2, shoulder_y)}
         spread = 14 if view in (3, 4) else 16
-        return {side: (cx + side * spread, shoulder_y) for side in (-1, 1)}
+        # rounded shoulders droop and come in a little
+        droop = 0.4 * kit["stoop"]
+        return {side: (cx + side * (spread - 0.3 * droop), shoulder_y + droop) for side in (-1, 1)}
 
     def shoulders():
         return {side: body_at(p) for side, p in upright_shoulders().items()}
@@ -545,15 +557,38 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             n = math.hypot(fx, fy) or 1.0
             wrist = (hand[0] - fx / n * 3.5, hand[1] - fy / n * 3.5)
             _tapered(d, k, [sh, elbow, wrist], [4.2, 3.3, 2.5], skin)
+            sleeve(d, k, sh, elbow, wrist)
             _hand(d, k, wrist, elbow, bool(hands[i]) or pose == "serve" and side == WORKING_SIDE["serve"], skin)
 
+    def sleeve(d, k, sh, elbow, wrist):
+        """A shirt's sleeve over the arm: to the elbow's middle or, long, to
+        a cuff at the wrist."""
+        if kit["sleeve"] == "long":
+            cuff = (elbow[0] + (wrist[0] - elbow[0]) * 0.88, elbow[1] + (wrist[1] - elbow[1]) * 0.88)
+            _tapered(d, k, [sh, elbow, cuff], [5.2, 4.3, 3.7], dress)
+            d.line([(elbow[0] * k, elbow[1] * k), (((elbow[0] + cuff[0]) / 2) * k, ((elbow[1] + cuff[1]) / 2) * k)],
+                   fill=fold, width=max(1, int(k)))
+        elif kit["sleeve"] == "short":
+            end = (sh[0] + (elbow[0] - sh[0]) * 0.6, sh[1] + (elbow[1] - sh[1]) * 0.6)
+            _tapered(d, k, [sh, end], [5.4, 4.9], dress)
+
     def sleeves(d, k):
+        if kit["sleeve"] != "puff":
+            return
         for sx, sy in (shoulders()[1],) if view == 1 else shoulders().values():
             d.ellipse([(sx - 7.5) * k, (sy - 7) * k, (sx + 7.5) * k, (sy + 6.5) * k], fill=dress, outline=INK, width=int(1.5 * k))
             d.arc([(sx - 6) * k, (sy - 1) * k, (sx + 6) * k, (sy + 5.5) * k], 20, 160, fill=trim, width=max(1, int(k)))
 
     def back_hair(d, k):
         E = lambda l, t, rr, b, c: d.ellipse([l * k, t * k, rr * k, b * k], fill=c)
+        if kit["bun"]:
+            bx = cx + (0.1 * r if view != 1 else -0.45 * r)
+            d.ellipse([(bx - 0.5 * r) * k, (hy - 1.55 * r) * k, (bx + 0.5 * r) * k, (hy - 0.6 * r) * k], fill=hair,
+                      outline=INK, width=max(1, int(1.4 * k)))
+            d.arc([(bx - 0.3 * r) * k, (hy - 1.4 * r) * k, (bx + 0.1 * r) * k, (hy - 1.0 * r) * k], 180, 270,
+                  fill=hair_light, width=max(1, int(1.2 * k)))
+        if kit["bald"]:
+            return
         if view in (2, 4):
             E(cx - 1.12 * r, hy - 1.12 * r, cx + 1.12 * r, hy + (0.55 if short else 1.15) * r, hair)
             return
@@ -600,7 +635,7 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             if lift > 0.5:
                 bend += (0.9 * lift) if view in (1, 3, 4) else side * 0.45 * lift
             knee = ((hip[0] + ankle[0]) / 2 + bend, (hip[1] + ankle[1]) / 2 - 0.3 * lift)
-            colour = rgba(shade(PAL["skin"], 0.9)) if (view == 1 and side == -1) else skin
+            colour = rgba(shade(kit["skin"], 0.9)) if (view == 1 and side == -1) else skin
             if trousers:
                 colour = rgba(shade(trousers, 0.9)) if (view == 1 and side == -1) else rgba(trousers)
             _tapered(d, k, [hip, knee, ankle], [6.6, 5.2, 4.2] if trousers else [5.6, 4.0, 3.1], colour)
@@ -638,30 +673,58 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         tl, tr = back[3][0] + 2.5, front[3][0] - 2.5
         if not trousers:
             d.line(P_([(tl, 165), ((tl + tr) / 2, 168.5), (tr, 165)]), fill=trim, width=int(2.5 * k), joint="curve")
-        # sash at the waist
-        d.polygon(P_([(back[2][0] - 0.6, 104), (front[2][0] + 0.6, 104), (front[2][0] + 1.2, 111), (back[2][0] - 1.2, 111)]),
-                  fill=sash, outline=INK, width=max(1, int(k)))
-        if view in (0, 3):
-            bx = (back[2][0] + front[2][0]) / 2 + (6 if view == 3 else 0)
-            d.polygon(P_([(bx, 107.5), (bx - 7, 103), (bx - 7, 112)]), fill=sash, outline=INK, width=max(1, int(k)))
-            d.polygon(P_([(bx, 107.5), (bx + 7, 103), (bx + 7, 112)]), fill=sash, outline=INK, width=max(1, int(k)))
-            d.ellipse([(bx - 2.2) * k, (105.3) * k, (bx + 2.2) * k, (109.7) * k], fill=sash, outline=INK, width=max(1, int(k)))
-            # the sailor collar
+        collar = kit["collar"]
+        if collar == "cardigan" and view in (0, 3):
+            # the shirt in the cardigan's open front, its buttons below
             c = (back[0][0] + front[0][0]) / 2 + (1.5 if view == 3 else 0)
-            d.polygon(P_([(c - 11, 80), (c, 93), (c + 11, 80), (c + 5, 80), (c, 85), (c - 5, 80)]),
-                      fill=trim, outline=INK, width=max(1, int(k)))
+            d.polygon(P_([(c - 8, 80), (c + 8, 80), (c, 104)]), fill=rgba(kit["shirt"]), outline=INK,
+                      width=max(1, int(k)))
+            d.line(P_([(c, 104), (c, hem_y - 1)]), fill=INK, width=max(1, int(k)))
+            for y in range(109, int(hem_y) - 4, 9):
+                d.ellipse(P_([(c + 1.2, y - 1.6), (c + 4.4, y + 1.6)]), fill=rgba(shade(dress_rgb, 0.6)))
+        # the sash at the waist, or a belt
+        if kit["belt"] == "sash":
+            d.polygon(P_([(back[2][0] - 0.6, 104), (front[2][0] + 0.6, 104), (front[2][0] + 1.2, 111), (back[2][0] - 1.2, 111)]),
+                      fill=sash, outline=INK, width=max(1, int(k)))
+        elif kit["belt"] == "belt":
+            d.polygon(P_([(back[2][0] - 0.6, 105.5), (front[2][0] + 0.6, 105.5), (front[2][0] + 0.9, 110), (back[2][0] - 0.9, 110)]),
+                      fill=rgba((80, 55, 40)), outline=INK, width=max(1, int(k)))
+            if view in (0, 3):
+                bx = (back[2][0] + front[2][0]) / 2 + (5 if view == 3 else 0)
+                d.rectangle(P_([(bx - 2.6, 105), (bx + 2.6, 110.5)]), outline=rgba(PAL["sun"]), width=max(1, int(1.2 * k)))
+        if view in (0, 3):
+            c = (back[0][0] + front[0][0]) / 2 + (1.5 if view == 3 else 0)
+            if kit["belt"] == "sash":
+                bx = (back[2][0] + front[2][0]) / 2 + (6 if view == 3 else 0)
+                d.polygon(P_([(bx, 107.5), (bx - 7, 103), (bx - 7, 112)]), fill=sash, outline=INK, width=max(1, int(k)))
+                d.polygon(P_([(bx, 107.5), (bx + 7, 103), (bx + 7, 112)]), fill=sash, outline=INK, width=max(1, int(k)))
+                d.ellipse([(bx - 2.2) * k, (105.3) * k, (bx + 2.2) * k, (109.7) * k], fill=sash, outline=INK, width=max(1, int(k)))
+            if collar == "sailor":
+                d.polygon(P_([(c - 11, 80), (c, 93), (c + 11, 80), (c + 5, 80), (c, 85), (c - 5, 80)]),
+                          fill=trim, outline=INK, width=max(1, int(k)))
+            elif collar in ("shirt", "cardigan"):
+                # the shirt's collar points either side of the neck
+                for side in (-1, 1):
+                    d.polygon(P_([(c + side * 6.5, 79), (c, 82), (c + side * 4.5, 88)]), fill=rgba(kit["shirt"]),
+                              outline=INK, width=max(1, int(k)))
+            else:
+                d.arc(P_([(c - 6, 74), (c + 6, 84)]), 20, 160, fill=fold, width=max(1, int(1.5 * k)))
         elif view == 1:
-            d.polygon(P_([(cx - 9, 80), (cx + 5, 80), (cx - 2, 89), (cx - 10, 91)]), fill=trim, outline=INK, width=max(1, int(k)))
+            if collar == "sailor":
+                d.polygon(P_([(cx - 9, 80), (cx + 5, 80), (cx - 2, 89), (cx - 10, 91)]), fill=trim, outline=INK, width=max(1, int(k)))
         else:
             c = (back[0][0] + front[0][0]) / 2
-            d.rectangle(P_([(c - 11, 80), (c + 11, 94)]), fill=trim, outline=INK, width=max(1, int(k)))
+            if collar == "sailor":
+                d.rectangle(P_([(c - 11, 80), (c + 11, 94)]), fill=trim, outline=INK, width=max(1, int(k)))
+            elif collar in ("shirt", "cardigan"):
+                d.rectangle(P_([(c - 6, 79), (c + 6, 83)]), fill=rgba(kit["shirt"]), outline=INK, width=max(1, int(k)))
 
     def face(d, k, eyes, mouth_x, blush):
         for ex, wide in eyes:
             d.ellipse([(ex - 2.5 * wide) * k, (hy - 1) * k, (ex + 2.5 * wide) * k, (hy + 6.5) * k], fill=INK)
             d.ellipse([(ex - 0.7 * wide + 0.5) * k, (hy + 0.2) * k, (ex + 0.7 * wide + 1.7) * k, (hy + 2.4) * k], fill=rgba(PAL["white"]))
         # lashes at the outer corners
-        if eyes:
+        if eyes and kit["lashes"]:
             ls = [(eyes[0][0], -1), (eyes[-1][0], 1)] if len(eyes) == 2 else [(eyes[0][0], 1)]
             for ex, side in ls:
                 d.line([((ex + side * 2.0) * k, (hy + 1.5) * k), ((ex + side * 4.0) * k, (hy + 0.4) * k)], fill=INK, width=max(1, int(1.3 * k)))
@@ -686,9 +749,70 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         d.arc(P_([(cx - 0.75 * r + dx, hy - 1.0 * r), (cx + 0.35 * r + dx, hy - 0.35 * r)]), 195, 285,
               fill=hair_light, width=max(1, int(2.2 * k)))
         d.arc(P_([(cx - 0.55 * r + dx, hy - 0.85 * r), (cx + 0.1 * r + dx, hy - 0.45 * r)]), 215, 260,
-              fill=rgba(shade(PAL["hair"], 1.75)), width=max(1, int(1.2 * k)))
+              fill=rgba(shade(kit["hair"], 1.75)), width=max(1, int(1.2 * k)))
+
+    def old_head(d, k, view):
+        """A bald crown with its shine and grey tufts left over the ears
+        (from behind a band of them round the back of the head)."""
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        hw = max(1, int(1.4 * k))
+        d.arc(P_([(cx - 0.7 * r, hy - 0.92 * r), (cx + 0.1 * r, hy - 0.3 * r)]), 200, 280, fill=rgba((255, 244, 236)),
+              width=max(1, int(2 * k)))
+        if view == 2:
+            d.chord(P_([(cx - 1.05 * r, hy - 0.75 * r), (cx + 1.05 * r, hy + 0.95 * r)]), 0, 180, fill=hair, outline=INK,
+                    width=hw)
+            return
+        shift = 0.22 * r if view == 3 else 0
+        for side in (-1, 1):
+            pts = [(0.72, -0.5), (1.1, -0.4), (1.18, 0.2), (1.0, 0.62), (0.9, 0.12), (0.84, -0.2)]
+            d.polygon(P_([(cx + side * a * r + (shift if side > 0 else 0) * 0.4, hy + b * r) for a, b in pts]),
+                      fill=hair, outline=INK, width=hw)
+        for y in (-0.58, -0.44):   # a furrowed brow
+            d.arc(P_([(cx - 0.34 * r + shift, hy + y * r), (cx + 0.34 * r + shift, hy + (y + 0.3) * r)]), 200, 340,
+                  fill=rgba(shade(kit["skin"], 0.82)), width=max(1, int(k)))
+        for side in (-1, 1):   # bushy brows over the eyes
+            ex = cx + side * 0.38 * r + shift * (1.25 if side > 0 else 1)
+            d.polygon(P_([(ex - 3.4, hy - 2.6 - side * 0.6), (ex + 3.4, hy - 2.6 + side * 0.6), (ex + 3.0, hy - 4.6 + side * 0.4),
+                          (ex - 3.0, hy - 4.6 - side * 0.4)]), fill=hair, outline=INK, width=max(1, int(k)))
+
+    def spectacles(d, k, eyes):
+        """Round glasses over the eyes, the arms running back to the ears."""
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        w = max(1, int(1.1 * k))
+        for ex, wide in eyes:
+            d.ellipse(P_([(ex - 4.4 * wide + 0.3, hy - 2.0), (ex + 4.4 * wide + 0.3, hy + 7.4)]), outline=INK, width=w)
+        (a, wa), (b, wb) = eyes[0], eyes[-1]
+        d.arc(P_([(a + 4.4 * wa - 1, hy + 0.4), (b - 4.4 * wb + 1.6, hy + 4.4)]), 200, 340, fill=INK, width=w)
+        d.line(P_([(a - 4.4 * wa + 0.3, hy + 1.8), (cx - 0.95 * r, hy + 0.8)]), fill=INK, width=w)
+        if view == 0:
+            d.line(P_([(b + 4.4 * wb + 0.3, hy + 1.8), (cx + 0.95 * r, hy + 0.8)]), fill=INK, width=w)
+
+    def whiskers(d, k, mouth_x):
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        d.polygon(P_([(mouth_x - 8, hy + 10), (mouth_x - 5, hy + 5.8), (mouth_x, hy + 5.0), (mouth_x + 5, hy + 5.8),
+                      (mouth_x + 8, hy + 10), (mouth_x + 2.5, hy + 8.4), (mouth_x, hy + 9.0), (mouth_x - 2.5, hy + 8.4)]),
+                  fill=rgba(kit["moustache"]), outline=INK, width=max(1, int(k)))
+
+    def party_hat(d, k):
+        """A striped paper cone on top of the head, a bobble on its tip."""
+        P_ = lambda pts: [(x * k, y * k) for x, y in pts]
+        l, rr, tip = (cx - 0.5 * r, hy - 0.74 * r), (cx + 0.62 * r, hy - 0.84 * r), (cx + 0.28 * r, hy - 2.1 * r)
+        d.polygon(P_([l, tip, rr]), fill=rgba(kit["hat"]), outline=INK, width=max(1, int(1.4 * k)))
+        for t in (0.35, 0.68):
+            a = (l[0] + (tip[0] - l[0]) * t, l[1] + (tip[1] - l[1]) * t)
+            b = (rr[0] + (tip[0] - rr[0]) * t, rr[1] + (tip[1] - rr[1]) * t)
+            d.line(P_([(a[0] + 1.2, a[1]), (b[0] - 1.2, b[1])]), fill=rgba(PAL["white"]), width=max(1, int(1.8 * k)))
+        d.line(P_([(l[0] + 2.5, l[1] - 2), (tip[0] - 1.2, tip[1] + 4)]), fill=rgba(shade(kit["hat"], 1.35)),
+               width=max(1, int(k)))
+        d.ellipse(P_([(tip[0] - 3, tip[1] - 3), (tip[0] + 3, tip[1] + 3)]), fill=rgba(PAL["white"]), outline=INK,
+                  width=max(1, int(k)))
 
     def head(d, k):
+        bare_head(d, k)
+        if kit["hat"]:
+            party_hat(d, k)
+
+    def bare_head(d, k):
         P_ = lambda pts: [(x * k, y * k) for x, y in pts]
         hw = max(1, int(1.4 * k))
         d.ellipse([(cx - r * 0.96) * k, (hy - r) * k, (cx + r * 0.96) * k, (hy + r) * k], fill=skin, outline=INK, width=int(1.6 * k))
@@ -697,6 +821,17 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             # the top of her head from the left ear over to `right` (a fraction of r)
             return [(cx + 1.06 * r * math.cos(math.radians(a)), hy + 1.08 * r * math.sin(math.radians(a)))
                     for a in range(180, 361, 12) if math.cos(math.radians(a)) <= right]
+        if kit["bald"] and view in (0, 2, 3):
+            if view != 2:
+                shift = 0.22 * r if view == 3 else 0
+                eyes = [(cx - 0.38 * r + shift, 1.0), (cx + 0.38 * r + shift * 1.25, 0.8 if view == 3 else 1.0)]
+                face(d, k, eyes, cx + shift * 1.3, [cx - 0.6 * r + shift, cx + 0.6 * r + shift * 0.7])
+            old_head(d, k, view)
+            if view != 2 and kit["glasses"]:
+                spectacles(d, k, eyes)
+            if view != 2 and kit["moustache"]:
+                whiskers(d, k, cx + shift * 1.3)
+            return
         if view == 2:
             end = 0.45 if short else 1.0   # how far down her back the hair falls, from 2.1 r
             d.polygon(P_(crown(1.0) + [(cx + 1.04 * r, hy + 0.2 * r), (cx + 0.95 * r, hy + (0.2 + 1.9 * end) * r),
@@ -753,6 +888,10 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
                       fill=hair, outline=INK, width=hw)
         sheen(d, k, 0)
         ribbon(d, k, cx + 0.7 * r, hy - 0.85 * r)
+        if kit["glasses"]:
+            spectacles(d, k, eyes)
+        if kit["moustache"]:
+            whiskers(d, k, cx + shift * 1.3 + look * r)
 
     # Painted twice the size and shrunk, for soft edges. The hair, the dress
     # and the head are painted upright on layers of their own and turned into

@@ -13,6 +13,7 @@ import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, font, text_center
 from gamedata import KINDS
+from footwear import FIGURE_SOLE as FW_SOLE
 
 INK = rgba(PAL["ink"])
 PLATE_SIZE = 13   # the shop's name on the panel's doormat
@@ -62,92 +63,6 @@ def name_plate(img, name, floor, centre_x):
     t, b = h - 14 - PLATE_SIZE - 12, h - 14
     d.rounded_rectangle([l, t, r, b], 8, fill=rgba(shade(floor, 0.55)), outline=INK, width=2)
     text_center(d, ((l + r) / 2, (t + b) / 2 + 1), name, PLATE_SIZE, PAL["white"], True, PAL["ink"], 2)
-
-
-def person(w, h, hair, top, legs, old=False, hat=None, skirt=False):
-    """A grown-up or a friend seen from the front, outlined and lit like the
-    heroine: the weight on one leg, the other bent at the knee, the
-    shoulders and the head tilted a little. The hand on the picture's left
-    hangs at (0.16 w, 0.55 h), where grandpa holds out the key.
-    old: white hair, beard, glasses and a cane; hat: the colour of a party hat."""
-    ss = 2
-    W, H = w * ss, h * ss
-    cx, r = W * 0.5, W * 0.17
-    hy = H * 0.17
-    skin, shoe = rgba(PAL["skin"]), rgba(PAL["wood_dark"])
-    # (drawing replaces pixels: the marks on her skin are opaque mixes, or
-    # the ink under the figure would show through them)
-    shine = rgba((252, 240, 228))
-    hip = -W * 0.03      # the hips over the leg on the left, which bears the weight
-    img = new(W, H)
-    d = ImageDraw.Draw(img)
-    feet = [(cx - W * 0.1, H * 0.95), (cx + W * 0.13, H * 0.95)]
-    for side, (fx, fy) in zip((-1, 1), feet):
-        top_y = H * 0.6
-        hx = cx + side * W * 0.09 + hip
-        knee = ((hx + fx) / 2 + (-W * 0.035 if side > 0 else 0), (top_y + fy) / 2)
-        A._limb(d, 1, [(hx, top_y), knee, (fx, fy)], W * 0.11, rgba(legs))
-        d.ellipse([fx - W * 0.095, H * 0.93, fx + W * 0.095, H * 0.99], fill=shoe, outline=INK, width=ss)
-        d.ellipse([fx - W * 0.06, H * 0.937, fx - W * 0.01, H * 0.95], fill=rgba(shade(PAL["wood_dark"], 1.5)))
-    # shoulders tilted against the hips: the one over the bearing leg lower
-    sh = {-1: (cx - W * 0.19, H * 0.285), 1: (cx + W * 0.19, H * 0.27)}
-    # (hand, elbow) of each arm: one hangs, the other rests on the hip
-    arms = {-1: ((cx - W * 0.34, H * 0.55), (cx - W * 0.3, H * 0.42)),
-            1: ((cx + W * 0.19, H * 0.54), (cx + W * 0.37, H * 0.43))}
-    if old:
-        arms[1] = ((cx + W * 0.36, H * 0.5), (cx + W * 0.33, H * 0.39))      # on the cane
-    if hat:
-        arms[1] = ((cx + W * 0.36, H * 0.12), (cx + W * 0.41, H * 0.27))     # waving at the party
-    hands = {side: hand for side, (hand, _) in arms.items()}
-    for side, (hand, elbow) in arms.items():
-        A._limb(d, 1, [sh[side], elbow, hand], W * 0.1, rgba(top))
-    waist = hip * 0.6
-    body = ([sh[-1], sh[1], (cx + W * 0.3 + waist, H * 0.65), (cx - W * 0.3 + waist, H * 0.65)]
-            if skirt else [(sh[-1][0] - W * 0.02, sh[-1][1]), (sh[1][0] + W * 0.02, sh[1][1]),
-                           (cx + W * 0.2 + waist, H * 0.62), (cx - W * 0.2 + waist, H * 0.62)])
-    d.polygon(body, fill=rgba(top), outline=INK, width=2 * ss)
-    # a fold where the body turns from the light
-    d.line([(cx + W * 0.1, H * 0.33), (cx + W * 0.13 + waist, H * 0.6)], fill=rgba(shade(top, 0.8)), width=ss)
-    for side in (-1, 1):
-        hx, hy2 = hands[side]
-        d.ellipse([hx - W * 0.06, hy2 - W * 0.06, hx + W * 0.06, hy2 + W * 0.06], fill=skin, outline=INK, width=ss)
-    if old:   # cardigan buttons and a cane in his right hand
-        for k in range(3):
-            y = H * (0.36 + 0.08 * k)
-            d.ellipse([cx - W * 0.025, y, cx + W * 0.025, y + W * 0.05], fill=rgba(PAL["sun"]))
-        d.line([(cx + W * 0.36, H * 0.5), (cx + W * 0.4, H * 0.98)], fill=rgba(PAL["wood_dark"]), width=int(W * 0.05))
-        d.arc([cx + W * 0.27, H * 0.47, cx + W * 0.41, H * 0.53], 180, 360, fill=rgba(PAL["wood_dark"]), width=int(W * 0.05))
-    # the head, tipped a little towards the higher shoulder
-    head = new(W, H)
-    d = ImageDraw.Draw(head)
-    d.rectangle([cx - W * 0.07, hy + r * 0.8, cx + W * 0.07, H * 0.285], fill=skin, outline=INK, width=ss)
-    d.ellipse([cx - r, hy - r, cx + r, hy + r], fill=skin, outline=INK, width=2 * ss)
-    if old:
-        for side in (-1, 1):   # white tufts over the ears, glasses, beard
-            d.ellipse([cx + side * r * 0.95 - r * 0.35, hy - r * 0.6, cx + side * r * 0.95 + r * 0.35, hy + r * 0.3],
-                      fill=rgba(PAL["white"]), outline=INK, width=ss)
-            d.ellipse([cx + side * r * 0.42 - r * 0.26, hy - r * 0.2, cx + side * r * 0.42 + r * 0.26, hy + r * 0.3],
-                      outline=INK, width=ss * 2)
-        d.line([(cx - r * 0.16, hy), (cx + r * 0.16, hy)], fill=INK, width=ss * 2)
-        d.chord([cx - r * 0.8, hy + r * 0.05, cx + r * 0.8, hy + r * 1.35], 0, 180, fill=rgba(PAL["white"]), outline=INK, width=ss)
-        d.arc([cx - r * 0.7, hy - r * 0.75, cx - r * 0.1, hy - r * 0.3], 200, 290, fill=shine, width=ss)
-    else:
-        d.chord([cx - r * 1.05, hy - r * 1.1, cx + r * 1.05, hy + r * 0.3], 180, 360, fill=rgba(hair), outline=INK, width=ss)
-        d.arc([cx - r * 0.8, hy - r * 0.9, cx + r * 0.2, hy - r * 0.2], 200, 280, fill=rgba(shade(hair, 1.45)), width=2 * ss)
-        for side in (-1, 1):
-            ex = cx + side * r * 0.4
-            d.ellipse([ex - r * 0.12, hy, ex + r * 0.12, hy + r * 0.3], fill=INK)
-            d.ellipse([ex + side * r * 0.2 - r * 0.14, hy + r * 0.36, ex + side * r * 0.2 + r * 0.14, hy + r * 0.5],
-                      fill=rgba((247, 184, 164)))
-        d.ellipse([cx - r * 0.66, hy + r * 0.3, cx - r * 0.5, hy + r * 0.42], fill=shine)   # the lit cheek
-        d.arc([cx - r * 0.35, hy + r * 0.35, cx + r * 0.35, hy + r * 0.7], 25, 155, fill=rgba((150, 60, 60)), width=ss + 1)
-    if hat:
-        d.polygon([(cx - r * 0.6, hy - r * 0.8), (cx + r * 0.2, hy - r * 2.3), (cx + r * 0.7, hy - r * 0.6)],
-                  fill=rgba(hat), outline=INK, width=ss)
-        d.line([(cx - r * 0.35, hy - r * 0.9), (cx + r * 0.05, hy - r * 1.9)], fill=shine, width=ss)
-    neck = (cx, H * 0.27)
-    img.alpha_composite(head.rotate(-4, resample=Image.NEAREST, center=neck, translate=(hip * 0.3, 0)))
-    return A.outlined(img.resize((w, h), Image.LANCZOS))
 
 
 def cobweb(d, x, y, r, sx, sy):
@@ -232,14 +147,6 @@ def heart(d, x, y, r):
     d.line([(x - r, y - r / 2), (x, y + r), (x + r, y - r / 2)], fill=INK)
 
 
-# The people of the story: hair, top, legs and the extras of person().
-GRANDPA = dict(hair=PAL["white"], top=(150, 100, 70), legs=(90, 90, 110), old=True)
-VISITORS = [dict(hair=PAL["wood_dark"], top=PAL["violet"], legs=(70, 80, 120)),
-            dict(hair=PAL["sun"], top=PAL["coral"], legs=(60, 60, 80), skirt=True),
-            dict(hair=(40, 30, 30), top=PAL["leaf"], legs=(90, 70, 60)),
-            dict(hair=PAL["hair"], top=PAL["pink"], legs=(80, 80, 100), skirt=True)]
-
-
 # The customers, drawn with the heroine's figure: other hair, clothes and
 # builds (see anims.heroine's look).
 CUSTOMERS = [dict(hair=PAL["wood_dark"], short=True, top=PAL["violet"], trousers=(70, 80, 120), build=1.15, bow=False),
@@ -255,12 +162,174 @@ def customer(look, height, view, shod):
     return figure.resize((max(1, round(figure.width * height / figure.height)), height), Image.LANCZOS)
 
 
-def people(img, spots, height, looks, **extra):
-    """Stands a person of each look with feet at (x share of the width, y)."""
-    w = img.size[0]
-    for (sx, feet), look in zip(spots, looks):
-        pw = int(height * 0.42)
-        img.alpha_composite(person(pw, height, **dict(look, **extra)), (int(w * sx - pw / 2), feet - height))
+# The other people of the story, drawn with the heroine's figure too. A man's
+# look: short hair, a shirt over trousers, no ribbon, sash or lashes.
+MAN = dict(short=True, bow=False, lashes=False, belt="belt", collar="shirt", sleeve="long")
+GRANDPA = dict(MAN, hair=(208, 208, 204), bald=True, glasses=True, moustache=(226, 226, 222), collar="cardigan",
+               top=(150, 104, 72), shirt=(214, 230, 240), trousers=(104, 104, 118), belt=None, hem=140.0, stoop=7.0,
+               build=1.08)
+# The visitors at the city aquarium: a woman with her hair up, and a boy.
+VISITORS = [dict(hair=(120, 70, 40), short=True, bun=True, bow=False, top=PAL["violet"], glasses=True, sleeve="short",
+                 belt="belt", collar="round"),
+            dict(MAN, hair=PAL["sun"], top=PAL["orange"], trousers=(70, 90, 150), collar="round", sleeve="short",
+                 build=1.05)]
+# Mira's friends at the party: two young men and a girl, each in a party hat.
+FRIENDS = [dict(MAN, hair=(40, 30, 30), top=PAL["leaf"], trousers=(70, 80, 120), collar="round", sleeve="short",
+                build=1.1, hat=PAL["coral"]),
+           dict(hair=PAL["sun"], top=PAL["coral"], bow=False, sleeve="short", hat=PAL["violet"]),
+           dict(MAN, hair=(34, 26, 26), skin=(178, 122, 88), top=(230, 200, 90), trousers=(90, 70, 60),
+                hat=PAL["green"])]
+
+# Where a held thing sits in a hand, in pixels of the figure's cell (before
+# the build widens it): the key held out towards her, the cane at his side,
+# the balloon's string in a raised fist, a glass and a bag held out from the
+# body, so that the fist closes over each.
+KEY_GRIP, CANE_GRIP = (6, 121), (85, 130)
+BALLOON_GRIP, GLASS_GRIP, BAG_GRIP = (92, 44), (16, 104), (88, 134)
+
+
+def _ink_line(d, pts, width, colour):
+    d.line(pts, fill=INK, width=int(width + 4), joint="curve")
+    for x, y in (pts[0], pts[-1]):
+        d.ellipse([x - width / 2 - 2, y - width / 2 - 2, x + width / 2 + 2, y + width / 2 + 2], fill=INK)
+    d.line(pts, fill=colour, width=int(width), joint="curve")
+
+
+def key(d, at, s):
+    """The shop's key, its bow in the fist at `at` and its bit pointing left."""
+    x, y = at
+    gold, dark = rgba(PAL["sun"]), rgba(shade(PAL["sun"], 0.7))
+    d.ellipse([x - 6 * s, y - 6 * s, x + 6 * s, y + 6 * s], fill=gold, outline=INK, width=s)
+    _ink_line(d, [(x - 5 * s, y + s), (x - 25 * s, y + 5 * s)], 3 * s, gold)
+    for t in (0.75, 0.95):
+        tx, ty = x - 5 * s - 20 * s * t, y + s + 4 * s * t
+        _ink_line(d, [(tx, ty + s), (tx + s, ty + 6 * s)], 2.4 * s, gold)
+    d.line([(x - 23 * s, y + 3.6 * s), (x - 7 * s, y + 0.4 * s)], fill=dark, width=max(1, s // 2))
+
+
+def cane(d, at, s, sole):
+    """A walking stick with its crook in the fist at `at`, its tip on the floor at row sole."""
+    x, y = at
+    wood = rgba(PAL["wood_dark"])
+    _ink_line(d, [(x, y - 3 * s), (x + 4 * s, sole - 1 * s)], 2.6 * s, wood)
+    d.arc([x - 9 * s, y - 8 * s, x + 1 * s, y + 1 * s], 180, 360, fill=INK, width=int(4.6 * s))
+    d.arc([x - 8 * s, y - 7 * s, x, y], 180, 360, fill=wood, width=int(2.6 * s))
+    d.line([(x + 0.6 * s, y + 4 * s), (x + 3.2 * s, sole - 6 * s)], fill=rgba(shade(PAL["wood_dark"], 1.4)), width=max(1, s // 2))
+
+
+def balloon(d, at, s, colour=PAL["pink"]):
+    """A balloon on a string held up in the fist at `at`."""
+    x, y = at
+    bx, by = x + 12 * s, y - 56 * s
+    # (a string as thick as the outlines: the comics show people at some
+    # three quarters of the figure's cell, where a thin one vanishes)
+    d.line([(x, y), (x + 3 * s, y - 14 * s), (x + 9 * s, y - 26 * s), (bx, by + 22 * s)], fill=INK,
+           width=int(1.6 * s), joint="curve")
+    d.ellipse([bx - 19 * s, by - 23 * s, bx + 19 * s, by + 23 * s], fill=rgba(colour), outline=INK, width=int(2 * s))
+    d.polygon([(bx - 3 * s, by + 26 * s), (bx + 3 * s, by + 26 * s), (bx, by + 21 * s)], fill=rgba(colour), outline=INK)
+    d.arc([bx - 14 * s, by - 18 * s, bx + 6 * s, by + 8 * s], 190, 250, fill=rgba(shade(colour, 1.6)), width=int(3 * s))
+
+
+def glass(d, at, s):
+    """A glass of juice with a straw, held by the fist at `at`."""
+    x, y = at[0] - 3 * s, at[1] - 2 * s
+    d.line([(x + 1 * s, y - 13 * s), (x + 7 * s, y - 24 * s)], fill=INK, width=int(3 * s))
+    d.line([(x + 1 * s, y - 13 * s), (x + 7 * s, y - 24 * s)], fill=rgba(PAL["red"]), width=int(1.4 * s))
+    d.polygon([(x - 7 * s, y - 15 * s), (x + 7 * s, y - 15 * s), (x + 5.5 * s, y + 12 * s), (x - 5.5 * s, y + 12 * s)],
+              fill=rgba(PAL["orange"]), outline=INK, width=int(1.5 * s))
+    d.rectangle([x - 5.5 * s, y - 13.5 * s, x + 5.5 * s, y - 11 * s], fill=rgba(shade(PAL["orange"], 1.35)))
+    d.line([(x - 4 * s, y - 10 * s), (x - 3.5 * s, y + 9 * s)], fill=rgba((255, 236, 200)), width=max(1, s))
+
+
+def handbag(d, at, s):
+    """A handbag hanging by its strap from the fist at `at`."""
+    x, y = at
+    bag = (120, 70, 90)
+    d.arc([x - 7 * s, y - 3 * s, x + 7 * s, y + 20 * s], 180, 360, fill=INK, width=int(2.8 * s))
+    d.arc([x - 6 * s, y - 2 * s, x + 6 * s, y + 19 * s], 180, 360, fill=rgba(shade(bag, 0.8)), width=int(1.2 * s))
+    d.rounded_rectangle([x - 11 * s, y + 8 * s, x + 11 * s, y + 26 * s], int(3 * s), fill=rgba(bag), outline=INK,
+                        width=int(1.5 * s))
+    d.line([(x - 11 * s, y + 14 * s), (x + 11 * s, y + 14 * s)], fill=rgba(shade(bag, 0.7)), width=max(1, s))
+    d.rectangle([x - 2 * s, y + 12 * s, x + 2 * s, y + 16 * s], fill=rgba(PAL["sun"]), outline=INK)
+    d.line([(x - 8 * s, y + 11 * s), (x - 8 * s, y + 22 * s)], fill=rgba(shade(bag, 1.4)), width=max(1, s))
+
+
+# Room round the figure's cell for what a hand holds out or up.
+HELD_PAD = 90
+
+
+def walking_stick(d, at, s):
+    """The cane standing on the floor of person()'s canvas."""
+    cane(d, at, s, (HELD_PAD + FW_SOLE) * s)
+
+
+# The people of each scene: their look, shoes (level of images.shoe and
+# colour: slippers with a bobble, or boots), size against the scene's
+# grown-ups and what their hands hold (see person()).
+CAST = {
+    "grandpa": [dict(look=GRANDPA, shoes=(3, (92, 62, 44)), size=0.96,
+                     held=[(0, KEY_GRIP, key), (1, CANE_GRIP, walking_stick)])],
+    "talk": [dict(look=VISITORS[0], shoes=(1, (150, 60, 90)), size=1.0, held=[(1, BAG_GRIP, handbag)]),
+             dict(look=VISITORS[1], shoes=(3, (220, 220, 226)), size=0.74, held=[])],
+    "party": [dict(look=FRIENDS[0], shoes=(3, (60, 60, 70)), size=1.0, held=[(1, BALLOON_GRIP, balloon)]),
+              dict(look=FRIENDS[1], shoes=(1, (120, 180, 230)), size=0.95, held=[(0, GLASS_GRIP, glass)]),
+              dict(look=FRIENDS[2], shoes=(3, (150, 100, 60)), size=1.03, held=[])],
+}
+
+
+def grip_place(look, grip):
+    """Where a hand that closes at grip (in pixels of the figure's cell)
+    shows on person()'s canvas, once the build has widened the figure."""
+    mid = A.HERO_W / 2
+    return HELD_PAD + mid + (grip[0] - mid) * look.get("build", 1.0), HELD_PAD + grip[1]
+
+
+def held_layers(look, shod, shoes, held):
+    """The figure in look and shoes, and the things its hands hold (see
+    person()), each on a canvas of the cell's scale with HELD_PAD pixels of
+    room round the cell but under it."""
+    grips = {hand: grip for hand, grip, _ in held}
+    figure = A.heroine("stand", 0.0, 0, hands=(0 in grips, 1 in grips), grips=grips or None, look=look)
+    figure = shod(figure, 0, *shoes)
+    s, pad = 2, HELD_PAD
+    W, H = figure.width + 2 * pad, figure.height + pad
+    things = new(W * s, H * s)
+    d = ImageDraw.Draw(things)
+    for _, grip, paint in held:
+        x, y = grip_place(look, grip)
+        paint(d, (x * s, y * s), s)
+    body = new(W, H)
+    body.alpha_composite(figure, (pad, pad))
+    return body, things.resize((W, H), Image.LANCZOS)
+
+
+def person(look, height, shod, shoes, held=()):
+    """Someone drawn with the heroine's figure in `look`, facing the viewer,
+    `height` pixels from hair to soles, in shoes (level, colour).
+    held: (hand, grip, paint) for each hand that holds something: the hand
+    (0 the one on the picture's left) closes at grip, in pixels of the
+    figure's cell, and paint(d, (x, y), s) draws the thing behind the hand
+    at twice the cell's scale (s = 2). The picture and the middle of the
+    soles in it."""
+    body, img = held_layers(look, shod, shoes, held)
+    img.alpha_composite(body)
+    l, t, r, b = body.getbbox()
+    scale = height / (b - t)
+    img = img.resize((round(img.width * scale), round(img.height * scale)), Image.LANCZOS)
+    box = img.getbbox()
+    sole = ((l + r) / 2 * scale - box[0], b * scale - box[1])
+    return img.crop(box), sole
+
+
+def stand(img, who, x, feet):
+    """Lays a person() on img, the middle of the soles at (x, feet)."""
+    picture, (sx, sy) = who
+    img.alpha_composite(picture, (round(x - sx), round(feet - sy)))
+
+
+def cast(scene, height, shod):
+    """The people of a scene as person() draws them, grown-ups `height` tall."""
+    return [person(p["look"], round(height * p["size"]), shod, p["shoes"], p["held"]) for p in CAST[scene]]
 
 
 def hall_tank_box(w, h, floor):
@@ -313,19 +382,6 @@ def party_table(img, x, feet):
         d.rectangle([gx, top - 18, gx + 14, top], fill=rgba(PAL["orange"]), outline=INK)
 
 
-def grandpa_with_key(img, share, feet, height):
-    """Grandpa handing over the shop's key with his free hand."""
-    people(img, [(share, feet)], height, [GRANDPA])
-    pw = int(height * 0.42)
-    kx, ky = int(img.size[0] * share - pw / 2 + pw * 0.16), int(feet - height + height * 0.55)
-    d = ImageDraw.Draw(img)
-    d.ellipse([kx - 22, ky - 8, kx - 6, ky + 8], outline=rgba(PAL["sun"]), width=4)
-    d.line([(kx - 22, ky), (kx - 46, ky)], fill=rgba(PAL["sun"]), width=4)
-    for tx in (kx - 40, kx - 32):
-        d.line([(tx, ky), (tx, ky + 8)], fill=rgba(PAL["sun"]), width=3)
-    d.ellipse([kx - 23, ky - 9, kx - 5, ky + 9], outline=INK, width=1)
-
-
 def open_sign(d, x, y):
     """An OPEN sign hanging at (x, y) from its nail."""
     d.line([(x - 28, y), (x, y - 20), (x + 28, y)], fill=INK, width=2)
@@ -375,16 +431,15 @@ def packing(img, tank, front):
         img.alpha_composite(box(100, 70, False), (int(w * 0.06) + k * 8, y))
 
 
-def party(img, front):
+def party(img, front, shod):
     """Balloons, pennants, a table with a cake and friends in party hats."""
     w, h = img.size
     d = ImageDraw.Draw(img)
     img.alpha_composite(__import__("props").pennants(w, 60), (0, 100))
-    for k, x in enumerate((0.07, 0.48)):
-        bx, by = w * x, h * 0.42
-        d.line([(bx, by), (bx + 4, by + 60)], fill=rgba(PAL["stone_dark"]), width=2)
-        d.ellipse([bx - 20, by - 50, bx + 20, by], fill=rgba([PAL["coral"], PAL["violet"], PAL["green"]][k]),
-                  outline=INK, width=2)
+    # a balloon tied behind the cake (another is in a friend's hand)
+    bx, by = w * 0.48, h * 0.42
+    d.line([(bx, by), (bx + 4, by + 60)], fill=rgba(PAL["stone_dark"]), width=2)
+    d.ellipse([bx - 20, by - 50, bx + 20, by], fill=rgba(PAL["violet"]), outline=INK, width=2)
     party_table(img, int(w * 0.38), front)
-    people(img, [(0.12, front), (0.3, front), (0.64, front)], PERSON_H, VISITORS[1:] + VISITORS[:1],
-           hat=PAL["sun"])
+    for who, x in zip(cast("party", PERSON_H, shod), (0.12, 0.3, 0.64)):
+        stand(img, who, w * x, front)

@@ -1058,11 +1058,11 @@ def comic_scene(scene, w, h, seed):
             CA.care(water)
         CA.display_tank(img, water, (l, t, r, b))
     if scene == "grandpa":
-        CA.grandpa_with_key(img, 0.56, front, CA.PERSON_H)
+        CA.stand(img, CA.cast("grandpa", CA.PERSON_H, shod)[0], w * 0.56, front)
     if scene == "talk":
-        CA.people(img, [(0.52, front), (0.8, front)], CA.PERSON_H, CA.VISITORS[2:])
-        CA.speech(d, int(w * 0.52), front - CA.PERSON_H - 4, "Wow!")
-        CA.speech(d, int(w * 0.8), front - CA.PERSON_H - 4, "So many fish!")
+        for who, x in zip(CA.cast("talk", CA.PERSON_H, shod), (0.52, 0.8)):
+            CA.stand(img, who, w * x, front)
+            CA.speech(d, int(w * x), front - round(who[1][1]) - 4, "Wow!" if x < 0.6 else "So many fish!")
     if scene in ("door", "open"):
         dx, top, bottom = int(w * 0.7), 96, floor + 130
         d.rectangle([dx, top, dx + 110, bottom], fill=rgba(PAL["wood"]), outline=INK, width=3)
@@ -1103,7 +1103,7 @@ def comic_scene(scene, w, h, seed):
     if scene == "hall":
         CA.big_hall(img, floor, front)
     if scene == "party":
-        CA.party(img, front)
+        CA.party(img, front, shod)
     img = CA.shadows_under(bare, img)
     CA.name_plate(img, LOCATION_NAMES[loc - 1], floor_colour, w * (NAME_MAT[0] + NAME_MAT[2]) / 2048)
     return img
@@ -2072,13 +2072,14 @@ def sea_wave():
     return grid_anim(200, 450, (0, 0), (100, 90), 2, 5, paint)
 
 
-def shoe(d, x, y, view, level, s=1):
+def shoe(d, x, y, view, level, s=1, colour=None):
     """One shoe (with the foot in it) whose sole's middle stands at (x, y),
     seen in view 0 (from the front), 1 (from the side, toe to the right), 2
     (from behind), 3 (down and to the right) or 4 (up and to the right).
-    Level 1 slippers, 2 sandals on the bare foot, 3 ankle boots. The ankle
-    above stays under the end of her leg."""
-    col = [(236, 120, 160), (170, 110, 60), (70, 90, 150)][level - 1]
+    Level 1 slippers, 2 sandals on the bare foot, 3 ankle boots; colour, if
+    given, instead of the level's. The ankle above stays under the end of
+    her leg."""
+    col = colour or [(236, 120, 160), (170, 110, 60), (70, 90, 150)][level - 1]
     body, dark, light = rgba(col), rgba(shade(col, 0.7)), rgba(shade(col, 1.45))
     skin = rgba(PAL["skin"])
     sole = rgba((70, 50, 45)) if level != 1 else rgba((250, 236, 240))
@@ -2127,15 +2128,16 @@ def shoe(d, x, y, view, level, s=1):
     d.rounded_rectangle(P_(box), int(3.5 * s), outline=ink, width=int(2.5 * s))
 
 
-def shod(figure, view, level=1):
+def shod(figure, view, level=1, colour=None):
     """Her figure standing in her shoes, for pictures that show her without
-    the game's footwear layers (the comic panels)."""
+    the game's footwear layers (the comic panels); the comics' people in
+    shoes of their own colour."""
     import footwear as fw
     s = 2
     shoes = new(figure.width * s, figure.height * s)
     d = ImageDraw.Draw(shoes)
     for dx, lift in fw.feet(0, 0):
-        shoe(d, figure.width / 2 + dx, fw.FIGURE_SOLE - lift, view, level, s)
+        shoe(d, figure.width / 2 + dx, fw.FIGURE_SOLE - lift, view, level, s, colour)
     out = shoes.resize(figure.size, Image.LANCZOS)
     out.alpha_composite(figure)
     return out
