@@ -3,9 +3,10 @@
 # the shipped pictures as the game draws it, and the routes read from the
 # map picture. Each fault a player met at the city gate, planted back into a
 # copy of the shipped pictures, must be found: a marker whose head stands
-# over a dot ahead, a marker's pole through the city's first dot, a large
-# mark as wide as the old star, and the beach's path run on into the crowded
-# cluster by the city gate, where the map draws none.
+# over a dot ahead, a marker's pole through the city's first dot, a marker
+# floating over another location's land, a large mark as wide as the old
+# star, and the beach's path run on into the crowded cluster by the city
+# gate, where the map draws none.
 # The places are the game's own: a point moved in the game's table, with the
 # picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
@@ -78,6 +79,15 @@ for c in range(8):
         d.line([(c * 39 + 29, r * 121 + 36), (c * 39 + 31, r * 121 + 107)], fill=(22, 34, 58, 255), width=4)' \
     "at level 27 the heroine's marker covers the dot of level 32" \
     "at level 30 the heroine's marker covers the dot of level 32"
+# The old balloon alone in every frame, high up and left of the point:
+# before the beach's last levels it floats over the city's stone.
+plant "the marker floating over the city before the beach's last levels" pelka_map.png '
+d.rectangle([0, 0, img.size[0] - 1, img.size[1] - 1], fill=(0, 0, 0, 0))
+for c in range(8):
+    for r in range(4):
+        d.ellipse([c * 39 + 1, r * 121 + 40, c * 39 + 19, r * 121 + 58], fill=(214, 38, 140, 255))' \
+    "at level 29 the heroine's marker stands over the city's stone" \
+    "at level 30 the heroine's marker stands over the city's stone"
 # The large mark's cell of ITEMS (182-222 x 178-213) filled with a star as
 # wide as the old one, 28 px.
 plant "a large mark as wide as the old star" items.png '

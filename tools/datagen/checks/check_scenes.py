@@ -467,6 +467,37 @@ def check_map_levels(picture, small, large, frames, points, firsts, fault, scale
                 fault("MAP: at level %d the heroine's marker covers the mark of level %d" % (level, k + 1))
 
 
+# Another location's land may lie under less than this share of the
+# heroine's marker: over more, a glance reads the marker as standing there.
+MARKER_FOREIGN_LAND = 0.5
+
+
+def check_map_marker_ground(picture, frames, points, fault, scales=None, offset=None, per_location=15):
+    """On the map of every level the heroine's marker, laid and scaled as the
+    game lays it, stands over the location being played: of the pixels any of
+    its frames covers, less than MARKER_FOREIGN_LAND show another location's
+    land (the sea, paths and outlines count for neither). Levels 1-15 are the
+    harbour's, 16-30 the beach's, 31-45 the city's."""
+    scales = MARKER_SCALES if scales is None else scales
+    offset = offset or MARKER_OFFSET
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    h, w = px.shape[:2]
+    for level, point in enumerate(points, 1):
+        own = 1 + (level - 1) // per_location
+        marker, (cx, cy) = marker_at(frames, point, scales.get(level, 1.0), offset)
+        ys, xs = np.nonzero(marker)
+        seen = {}
+        for x, y in zip(xs + cx, ys + cy):
+            land = land_of(px[y, x]) if 0 <= x < w and 0 <= y < h else None
+            if land not in (None, "sea", own):
+                seen[land] = seen.get(land, 0) + 1
+        foreign = sum(seen.values())
+        if len(xs) and foreign >= MARKER_FOREIGN_LAND * len(xs):
+            most = max(seen, key=seen.get)
+            fault("MAP: at level %d the heroine's marker stands over %s (%d%% of it), not over %s"
+                  % (level, LAND_NAMES[most], round(100.0 * foreign / len(xs)), LAND_NAMES[own]))
+
+
 # --- the routes as the map picture draws them ---------------------------------
 
 # Two stretches of route keep this many pixels of ground between them, so
@@ -740,6 +771,7 @@ def check_map(data, fault, repository=None):
     check_map_marks(small, large, points, LOCATION_FIRSTS, fault)
     check_map_current(small, large, points, LOCATION_FIRSTS, fault)
     check_map_levels(picture, small, large, frames, points, LOCATION_FIRSTS, fault)
+    check_map_marker_ground(picture, frames, points, fault)
     check_map_strands(picture, dots, fault)
 
 

@@ -19,6 +19,7 @@ from PIL import Image, ImageDraw  # noqa: E402
 
 import check_scenes as C  # noqa: E402
 import images  # noqa: E402
+from common import PAL  # noqa: E402
 
 
 def faults(rule, *args):
@@ -265,6 +266,60 @@ class MapLevels(unittest.TestCase):
         (x, y, r), = C.map_dots_seen(img, [(40, 40)], self.small)
         self.assertEqual((x, y), (46, 45))
         self.assertTrue(3 <= r <= 4, r)
+
+
+class MapMarkerGround(unittest.TestCase):
+    """The marker a 4 x 20 pin laid 2 px left of and 18 px above the current
+    point (leaning: 6 px further right) on a map of meadow left of column 50
+    and stone right of it, sea below row 70; each level a location of its
+    own (1 the harbour's, 2 the beach's, 3 the city's)."""
+
+    def setUp(self):
+        self.upright = Image.new("RGBA", (12, 20))
+        self.upright.paste((214, 38, 140, 255), (2, 0, 6, 20))
+        self.leaning = Image.new("RGBA", (12, 20))
+        self.leaning.paste((214, 38, 140, 255), (8, 0, 12, 20))
+        self.picture = Image.new("RGB", (120, 90), PAL["sea"])
+        self.picture.paste(C.MA.LAND[1]["ground"], (0, 0, 50, 70))
+        self.picture.paste(C.MA.LAND[3]["ground"], (50, 0, 120, 70))
+
+    def test_cases(self):
+        up, leaning = [self.upright], [self.upright, self.leaning]
+        stone = "at level 1 the heroine's marker stands over the city's stone"
+        cases = [
+            ([(40, 40)], up, None),
+            # a quarter of the pin on the stone, then a frame leaning over
+            # it: the marker counts as every frame covers it
+            ([(47, 40)], up, None),
+            ([(47, 40)], leaning, stone + " (62% of it)"),
+            ([(50, 40)], up, stone),
+            # the pin's foot out at sea, less than half of it on the stone:
+            # the sea belongs to no location
+            ([(50, 80)], up, None),
+            ([(50, 76)], up, stone),
+            # the same place is the beach's second level's, not its own
+            ([(40, 40), (40, 40)], up,
+             "at level 2 the heroine's marker stands over the harbour's meadow (100% of it), not over the beach's sand"),
+        ]
+        for points, frames, want in cases:
+            with self.subTest(points=points, frames=len(frames)):
+                found = faults(lambda *a: C.check_map_marker_ground(*a, scales={}, offset=(2, 18), per_location=1),
+                               self.picture, frames, points)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+    def test_the_marker_shrinks_at_the_last_levels(self):
+        """Drawn at half its size, standing on the same foot at sea, the pin
+        at (50, 76) keeps most of it off the stone."""
+        for scale, want in ((1.0, True), (0.5, False)):
+            with self.subTest(scale=scale):
+                found = faults(lambda *a: C.check_map_marker_ground(*a, scales={1: scale}, offset=(2, 18),
+                                                                    per_location=1),
+                               self.picture, [self.upright], [(50, 76)])
+                self.assertEqual(any("at level 1 the heroine's marker stands over the city's stone" in f
+                                     for f in found), want, found)
 
 
 class MapStrands(unittest.TestCase):

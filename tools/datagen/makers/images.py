@@ -2181,38 +2181,45 @@ def shadow_part():
     return img
 
 
-# The heroine's marker on the map: a balloon with her face, its string tied
-# to the current level's large mark. The game lays the marker's cell with its
+# The heroine's marker on the map: a round badge with her face, laid on the
+# current level's large mark. The game lays the marker's cell with its
 # top-left corner 2 px left of and 103 px above the level's point, so the
-# dot's middle lies at (17, 115) in the cell. Near the city gate and along
-# the routes other levels' dots and marks fall inside the cell at every
-# level: the balloon floats up and left, as large as the gaps between them
-# leave room for, and its string winds through them. Its magenta fill, white
-# rim and ink edge stand out from every land, the sea and the marks (white
-# dots, coral and gold stars); the fill glows brighter and back again to
-# catch the eye, while the balloon stays where it is (a bob would touch the
-# dots beside it).
-MARKER_STRING = [(15, 109), (11, 96), (10, 80), (5.5, 67), (9, 58)]
-MARKER_STRING_WIDTH = 1.5
-MARKER_HEAD = (10, 49, 9)       # centre x, centre y and radius of the balloon
-MARKER_FILL = (214, 38, 140)
-MARKER_GLOW = (252, 110, 196)
+# dot's middle lies at MARKER_DOT in the cell. Other levels' dots and marks
+# fall inside the cell at some level, near the city gate and along the
+# routes; of the room they leave, the widest lies just up and left of the
+# dot, where the badge stands as large as it fits, over the level's own land
+# (on the beach's last days the city's grey starts a few pixels beyond it).
+# A hot pink fill, a white rim and an ink edge stand out from every land, the
+# sea and the marks (white dots, coral and gold stars). Twice a loop it dips
+# towards the dot and springs back, its fill flashing brighter: shrinking
+# towards the dot keeps every frame inside the largest one.
+MARKER_DOT = (17, 115)
+MARKER_HEAD = (13, 107.5, 9.75)    # centre x, centre y and radius of the badge
+MARKER_RIM = (1.1, 2.9)             # where the white rim and the fill start inside the edge
+MARKER_FILL = (222, 30, 138)
+MARKER_GLOW = (255, 96, 190)
+MARKER_DIP = 0.14                   # how much smaller the badge is at the bottom of a dip
+MARKER_BEAT = 15                    # frames from one dip to the next
+MARKER_DIP_FRAMES = 4.5             # frames a dip lasts
 
 
-def marker_pin(w, h, glow):
-    """One frame of the marker, its fill lit by `glow` (0 to 1)."""
+def marker_pin(w, h, k):
+    """Frame k of the marker."""
     s = 4
     img = new(w * s, h * s)
     d = ImageDraw.Draw(img)
+    t = k % MARKER_BEAT
+    dip = math.sin(math.pi * t / MARKER_DIP_FRAMES) ** 2 if t < MARKER_DIP_FRAMES else 0.0
+    scale = 1 - MARKER_DIP * dip
+    px, py = MARKER_DOT
     hx, hy, hr = MARKER_HEAD
+    hx, hy, hr = px + (hx - px) * scale, py + (hy - py) * scale, hr * scale
     ink, white = rgba(PAL["ink"]), rgba(PAL["white"])
-    line = [(x * s, y * s) for x, y in MA.smooth(MARKER_STRING)]
-    d.line(line, fill=ink, width=round(MARKER_STRING_WIDTH * s), joint="curve")
-    fill = tuple(round(a + (b - a) * glow) for a, b in zip(MARKER_FILL, MARKER_GLOW))
-    # the balloon: an ink edge, a white rim and a magenta ring round her face
-    for r, colour in ((hr, ink), (hr - 1.0, white), (hr - 2.5, rgba(fill))):
+    fill = tuple(round(a + (b - a) * dip) for a, b in zip(MARKER_FILL, MARKER_GLOW))
+    # the badge: an ink edge, a white rim and a pink ring round her face
+    for r, colour in ((hr, ink), (hr - MARKER_RIM[0], white), (hr - MARKER_RIM[1] * scale, rgba(fill))):
         d.ellipse([(hx - r) * s, (hy - r) * s, (hx + r) * s, (hy + r) * s], fill=colour)
-    fr = hr - 4.0
+    fr = hr * 0.4
     d.ellipse([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr) * s], fill=rgba(PAL["hair"]))
     d.ellipse([(hx - fr * 0.74) * s, (hy - fr * 0.42) * s, (hx + fr * 0.74) * s, (hy + fr * 0.96) * s], fill=rgba(PAL["skin"]))
     d.chord([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr * 0.4) * s], 190, 350, fill=rgba(PAL["hair"]))
@@ -2220,15 +2227,12 @@ def marker_pin(w, h, glow):
         ex = hx + side * fr * 0.34
         d.ellipse([(ex - 0.6) * s, (hy + fr * 0.12) * s, (ex + 0.6) * s, (hy + fr * 0.12 + 1.4) * s], fill=ink)
     # a glint on the rim, where the light strikes it
-    d.ellipse([(hx - hr * 0.8) * s, (hy - hr * 0.8) * s, (hx - hr * 0.5) * s, (hy - hr * 0.5) * s], fill=white)
+    d.ellipse([(hx - hr * 0.7) * s, (hy - hr * 0.7) * s, (hx - hr * 0.42) * s, (hy - hr * 0.42) * s], fill=white)
     return img.resize((w, h), Image.LANCZOS)
 
 
 def pelka_map():
-    def paint(w, h, k):
-        # two glows over the clip's 30 frames
-        return marker_pin(w, h, 0.5 - 0.5 * math.cos(k * 2 * math.pi / 15))
-    return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, paint)
+    return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, marker_pin)
 
 
 def time_bar():
