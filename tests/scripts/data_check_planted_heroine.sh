@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The data check composes the heroine from the shipped frames, shoe cells
 # and carried pictures as the game lays them: a jar held by a hand painted
-# over, a walking run frozen on its first frame, a leg left down while its
-# shoe lifts, and both shoes lifted in one frame are each reported.
+# over, a brush turned away from her hand, the big jar moved over the hand
+# that holds it, a walking run frozen on its first frame, a leg left down
+# while its shoe lifts, and both shoes lifted in one frame are each reported.
 # Called as: bash data_check_planted_heroine.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -61,9 +62,42 @@ read -r left right top bottom <<<"$cell"
 edit_picture "$data/Images/slippers_1.png" \
     'l, r, t, b = box; shoes = img.crop((l, t + 4, r, b)); img.paste((0, 0, 0, 0), (l, t, r, b)); img.paste(shoes, (l, t))' \
     "$left" "$right" "$top" "$bottom"
-expect_faults "a hidden hand, a frozen walk, a leg left down under a lifted shoe and both shoes lifted" \
+# The first brush's view walking up-right turned head down, its handle up
+# by her head, far from the hand that carries it (and from the second hand
+# walking up-left, which shows it mirrored); the big jar facing down moved
+# right in its cell, over the second hand that holds it beside the other jar;
+# the small jar seen from the side moved 6 pixels right in its cell, off the
+# first hand walking left with both hands full.
+read -r left top right bottom <<<"$(/usr/bin/python3 - "$source_dir" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1] + "/tools/datagen")
+import folders  # noqa: F401
+import carried
+print(*carried.view("brush 1", 0, 3)[1])
+PY
+)"
+edit_picture "$data/Images/brush.png" \
+    'img.paste(img.crop(box).transpose(Image.FLIP_TOP_BOTTOM), box[:2])' "$left" "$top" "$right" "$bottom"
+jars="$(/usr/bin/python3 - "$source_dir" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1] + "/tools/datagen")
+import folders  # noqa: F401
+import carried
+print(*carried.view("food 3", 0, 0)[1], *carried.view("food 4", 0, 2)[1])
+PY
+)"
+edit_picture "$data/Images/instruments.png" "
+for l, t, r, b, dx in (box[:4] + (4,), box[4:] + (6,)):
+    jar = img.crop((l + 1, t + 1, r - 1 - dx, b - 1))
+    img.paste((0, 0, 0, 0), (l, t, r, b))
+    img.paste(jar, (l + 1 + dx, t + 1))" $jars
+expect_faults "a hidden hand, a frozen walk, a leg left down under a lifted shoe, both shoes lifted, a brush turned from her hand and two jars moved off it" \
     "standing clip 3: what the first hand carries (.*food 1" \
+    "walking in direction 6: what the first hand carries (.*food 4" \
+    "standing clip 2: what the second hand carries (.*food 3" \
+    "walking in direction 3: what the first hand carries (.*brush 1" \
+    "walking in direction 5: what the second hand carries (.*brush 1" \
     "walking in direction 2 with footwear 1: her body shows one picture in all 15 frames" \
     "walking in direction 0 with footwear 1: a leg ends away from its shoe in frames 0\b" \
     "walking in direction 0 with footwear 1: both shoes leave the floor in frames 2\b"
-echo "the data check finds jars apart from her hands, a frozen walk, legs off their shoes and both shoes in the air"
+echo "the data check finds jars and brushes apart from her hands, a frozen walk, legs off their shoes and both shoes in the air"

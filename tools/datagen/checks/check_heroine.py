@@ -176,16 +176,6 @@ HAND_SIZE = 10      # how far a hand reaches back from the end of her arm
 BOX_MIDDLE = 41     # her shoulders' middle across her box
 
 
-# One arms frame serves every item of a hand and direction, and a few items
-# lie too far from the others for one hand to meet: the big jar beside the
-# other jars in both hands, and the long brushes and the tall jar held out
-# sideways. These stay apart; every other pose that shows them is checked.
-APART = {("standing clip 2", 1, "food 3"),
-         ("walking in direction 2", 1, "brush 2"), ("walking in direction 2", 1, "food 4"),
-         ("walking in direction 3", 0, "brush 1"), ("walking in direction 5", 1, "brush 1"),
-         ("walking in direction 6", 0, "brush 2"), ("walking in direction 6", 0, "food 4")}
-
-
 def carrying_poses():
     """(what, pose, frame, items) of every way she shows what she carries:
     the standing clips that hold, reach into a tank or serve the pet with a
@@ -292,8 +282,7 @@ def check_hands(root, fault):
             return  # a missing resource is reported with the resources
         for item in apart:
             hand = 0 if item == items[0] else 1
-            if (what, hand, item) not in APART:
-                found.setdefault((what, hand), []).append(item)
+            found.setdefault((what, hand), []).append(item)
     for (what, hand), apart in found.items():
         fault("the heroine %s: what the %s hand carries (%s) floats apart from her hands"
               % (what, ("first", "second")[hand], ", ".join(sorted(set(apart)))))

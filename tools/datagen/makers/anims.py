@@ -1115,6 +1115,13 @@ def _grip(uses, shoulder, over_arms=None, items=CARE):
     return fit_grip([u + (items,) for u in uses], prefer, shoulder, over_arms)
 
 
+# Hands placed by eye, (direction, hands, picture hand) -> cell point, where
+# counting the pictures a place holds picks one that hides the hand behind
+# them: walking right with both hands full, the second hand stays low by the
+# jars and tools, where the big jar in the first hand leaves it in view.
+PLACED_GRIPS = {(2, (True, True), 1): (84.0, 91.0)}
+
+
 @functools.lru_cache(maxsize=None)
 def walk_grips(d, hands):
     """{picture hand: place} for the walking arms facing direction d with
@@ -1137,7 +1144,7 @@ def walk_grips(d, hands):
             uses.append((1, back, mirrored_offset, True, carried.WALK_STATES[back]))
         elif hands == (True, True) and d in (1, 2, 3):
             uses.append((1 - i, back, mirrored_offset, True, carried.WALK_STATES[back]))
-        out[i] = _grip(uses, _hand_shoulder(i, d), hidden_by, items)
+        out[i] = PLACED_GRIPS.get((d, hands, i)) or _grip(uses, _hand_shoulder(i, d), hidden_by, items)
     if d <= 4:
         return out
     # painted as the mirror of the matching right-hand view, hands swapped

@@ -2247,11 +2247,17 @@ def time_bar():
     return img
 
 
+# Each view turns the brush by 45 degrees more; the first brush walking
+# up-right is carried head first, its handle low where her hand is.
+BRUSH_TURNS = {(1, 3): 135}
+
+
 def brush_sheet():
     """Eight views of each brush, one atlas column each, cut by the carried
     picture rule like every other carried item."""
     img = new(99, 462)
-    views = lambda n: PR.inset(lambda w, h, k: P.brush(n, w, h, k * 45 - 90))
+    views = lambda n: PR.inset(PR.held_view(lambda w, h, k: P.brush(n, w, h, BRUSH_TURNS.get((n, k), k * 45 - 90)),
+                                            "brush %d" % n))
     return atlas_onto(img, PR.column(0, 46, 0, 462, 8, views(1)) + PR.column(47, 99, 0, 414, 8, views(2)))
 
 

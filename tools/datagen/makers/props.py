@@ -110,6 +110,26 @@ def coral_piece(kind):
     return lambda w, h, k: turned(lambda ww, hh: P.coral(kind, ww, hh, 2), w, h, k)
 
 
+# A few views sit off their cell's middle so that the hand that holds them
+# meets them: (item, view) -> (dx, dy). One view serves both hands, and a
+# mirrored direction too, so each shift is the one all those hands agree on
+# (the arms are fitted to the shifted pictures afterwards).
+HELD_SHIFTS = {("food 3", 0): (-4, 0), ("food 4", 2): (-3, 0), ("brush 2", 6): (3, 0), ("brush 1", 3): (0, 5)}
+
+
+def held_view(paint, item):
+    """paint(w, h, view) with the view moved by its HELD_SHIFTS entry."""
+    def wrap(w, h, k):
+        img = paint(w, h, k)
+        dx, dy = HELD_SHIFTS.get((item, k), (0, 0))
+        if not (dx or dy):
+            return img
+        out = new(w, h)
+        out.paste(img, (dx, dy))
+        return out
+    return wrap
+
+
 def food_piece(n):
     return lambda w, h, k: turned(lambda ww, hh: fit(P.food(n, 40, 48), ww, hh), w, h, k)
 
@@ -305,7 +325,7 @@ def instruments_regions():
                                ("YELLOW_CORAL", (381, 416, 7, 177))):
         R += column(l, r, t, b, 5, inset(coral_piece(kind)))
     for n, (l, r, t, b) in ((1, (124, 154, 3, 183)), (2, (154, 182, 4, 154)), (3, (47, 85, 2, 207)), (4, (182, 219, 3, 138))):
-        R += column(l, r, t, b, 5, inset(food_piece(n)))
+        R += column(l, r, t, b, 5, inset(held_view(food_piece(n), "food %d" % n)))
     R += column(33, 67, 228, 452, 8, inset(medicine_piece(2)))
     R += column(0, 33, 229, 452, 8, inset(medicine_piece(1)))
     return R
