@@ -2,8 +2,8 @@
 clicks them. The game draws a frame at its creature's position + the clip's
 offset + the frame's hot spot; the hot spots here are chosen so that each
 picture lands on its creature's click box; a gull shows everything, the
-turtle it carries too, inside its box. check_bonus.py checks the result
-against the same tables."""
+turtle it carries too, inside its box. check_bonus.py checks the result,
+the gull's against the game's own sources."""
 
 from PIL import ImageDraw
 
