@@ -298,6 +298,9 @@ TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
             EXPECT_GE(top, gull.base.y);
             EXPECT_LE(top + height, gull.base.y + 130.0f);
         }
+        if (HasFailure()) {
+            break;  // the first frame outside tells enough
+        }
         Frame(InputState{}, 0.005f);
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
