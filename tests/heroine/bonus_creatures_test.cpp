@@ -1,6 +1,7 @@
 // The gulls and turtles of the bonus game: target choice, dives and water
-// lines, a dodged dive, a dropped turtle, their pictures from the shipped
-// data set, and a whole bonus level of levels.xml won by a scripted player.
+// lines, a dodged dive, a dropped turtle, a carried turtle inside its gull's
+// click box, their pictures from the shipped data set, and a whole bonus
+// level of levels.xml won by a scripted player.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -254,6 +255,56 @@ TEST_F(BonusCreaturesTest, ADroppedTurtleBouncesOnceAndRests) {
     }
     EXPECT_NEAR(rested, restMax, 1.5f * FRAME);
     EXPECT_EQ(dropped.energy, dropped.energyMax);
+}
+
+TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
+    StartBonus(1000, {Turtle(1000.0f)});
+    CBonusTurtle& turtle = PlaceTurtle(400.0f);
+    CBonusGull& gull = PlaceGull(315.0f, 500.0f, GULL_DIVE);
+    gull.targetId = turtle.id;
+    gull.direction = {0.0f, 1.0f};
+    RunWhileState(gull, GULL_DIVE);
+    ASSERT_EQ(gull.state, GULL_CARRY);
+
+    // Frames far shorter than the clips' own, so that every frame of the
+    // grab and of the carry's wing beat is drawn.
+    const int grabFrames = static_cast<int>(gull.animation.GetClip(GULL_CLIP_GRAB)->frames.size());
+    const int carryFrames = static_cast<int>(gull.animation.GetClip(GULL_CLIP_CARRY)->frames.size());
+    std::vector<bool> seen(static_cast<std::size_t>(grabFrames + carryFrames), false);
+    int hidden = 0;
+    for (int step = 0; step < 2000 && gull.state == GULL_CARRY; ++step) {
+        const int clip = gull.animation.GetCurrentClip();
+        const int frame = gull.animation.GetCurrentFrame(static_cast<unsigned>(clip));
+        if (gull.animation.IsPlaying(GULL_CLIP_GRAB) || gull.animation.IsPlaying(GULL_CLIP_CARRY)) {
+            seen[static_cast<std::size_t>(clip == GULL_CLIP_GRAB ? frame : grabFrames + frame)] = true;
+        }
+        device.draws.clear();
+        gull.Render(scale);
+        ASSERT_EQ(device.draws.size(), 2u);
+        // The turtle first, under the gull; upside down it lies above the
+        // point it is drawn at.
+        const media_test::RecordedDraw& draw = device.draws.front();
+        ASSERT_TRUE(draw.source.has_value());
+        const float width = static_cast<float>(draw.source->right - draw.source->left);
+        const float height = static_cast<float>(draw.source->bottom - draw.source->top);
+        ASSERT_EQ(width, 54.0f);
+        const float top = draw.scale.y < 0.0f ? draw.translation.y - height : draw.translation.y;
+        if (top + height <= 0.0f) {
+            ++hidden;  // lifted out of the water, above the screen
+        } else {
+            SCOPED_TRACE(testing::Message() << "clip " << clip << " frame " << frame);
+            EXPECT_GE(draw.translation.x, gull.base.x);
+            EXPECT_LE(draw.translation.x + width, gull.base.x + 200.0f);
+            EXPECT_GE(top, gull.base.y);
+            EXPECT_LE(top + height, gull.base.y + 130.0f);
+        }
+        if (HasFailure()) {
+            break;  // the first frame outside tells enough
+        }
+        Frame(InputState{}, 0.005f);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
+    EXPECT_GT(hidden, 0);
 }
 
 TEST_F(BonusCreaturesTest, ShippedPicturesCoverTheirClickBoxes) {

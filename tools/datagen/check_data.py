@@ -1102,7 +1102,7 @@ def main():
                                     for k, (text, _, _, _) in enumerate(panels)], fault)
     if "UPGRADES" in IMAGES and exists_exact(root, IMAGES["UPGRADES"][1]):
         check_words.check_hint_arrow(os.path.join(root, IMAGES["UPGRADES"][1]), fault)
-    check_bonus.check(data, fault)
+    check_bonus.check(data, fault, source)
     check_scenes.check(data, fault, source)
     check_hud.check(data, texts, fault)
     check_panel.check(data, images.ROOM_FEATURES, fault)

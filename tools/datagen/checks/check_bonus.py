@@ -1,6 +1,8 @@
 """The data check's rules for the bonus level: the gulls and turtles of
-levels.xml, the creature pictures against their click boxes, the score
-bar's fill, and the bar kept clear of the HUD's top-right corner. check_data.py runs them; check_bonus_test.py tries each rule on a
+levels.xml, the creature pictures against their click boxes, everything a
+gull shows (the turtle it carries too) inside the box where a click on it
+acts, the score bar's fill, and the bar kept clear of the HUD's top-right
+corner. check_data.py runs them; check_bonus_test.py tries each rule on a
 small broken fixture."""
 
 import os
@@ -113,6 +115,117 @@ def check_sprites(data, fault):
                     fault("%s frame %d (%s) is drawn at %s, away from the click box %s" % (rid, f, role, drawn, box))
 
 
+# The game's sources that place a gull: its click box and where the turtle
+# it carries hangs (steps), its clips (creatures).
+GULL_STEPS_SOURCE = os.path.join("heroine", "bonus_game_steps.cpp")
+GULL_CLIPS_SOURCE = os.path.join("heroine", "bonus_creatures.cpp")
+# The gull's clips in the game's order; the first two show the turtle it
+# carries, the grab frame by frame, the carry with the wing beat.
+GULL_CLIP_NAMES = ("carrying", "grabbing", "missing", "gliding", "flying")
+CARRY_CLIP, GRAB_CLIP = 0, 1
+# The carried turtle's picture; the gull's Build draws B.CARRIED_SIZE of it from its
+# top left corner.
+CARRIED_PICTURE = "_TURTLE_BODY"
+# A carried turtle hung this far above the gull is out of sight wherever the
+# gull flies on the screen.
+SCREEN_HEIGHT = 768
+
+
+class GullPlaces:
+    """Where the game draws a gull and the turtle it carries, and where a
+    click on it acts, read from its sources: box (width, height) from the
+    gull's position; clips [(animation, first, last, offset x, offset y)];
+    the carried turtle's left edge at carry_x, its top edge at carry_y plus
+    swing[frame] while carried and at grab[frame] during the grab, where the
+    first upside_down frames show it upside down with that height as its
+    lower edge."""
+
+    def __init__(self, steps, creatures):
+        def number(name):
+            value = gamereaders.read_constant(steps, name)
+            if value is None:
+                raise ValueError("no constant %s" % name)
+            return value
+        self.box = (number("GULL_BOX_WIDTH"), number("GULL_BOX_HEIGHT"))
+        self.carry_x, self.carry_y = number("CARRY_X"), number("CARRY_Y")
+        self.upside_down = number("GRAB_UPSIDE_DOWN_FRAMES")
+        self.swing = gamereaders.read_table(steps, "CARRY_SWING")
+        self.grab = gamereaders.read_table(steps, "GRAB_HEIGHTS")
+        clips = gamereaders.read_table(creatures, "GULL_CLIPS")
+        if not self.swing or not self.grab or not clips:
+            raise ValueError("the tables CARRY_SWING, GRAB_HEIGHTS and GULL_CLIPS")
+        self.clips = [(rid, first, last, ox, oy) for rid, first, last, _, ox, oy in clips]
+
+    def carried(self, clip, index):
+        """(top, upside down) of the carried turtle in frame `index` of a
+        clip, None where the clip shows none or hides it out of sight; the
+        game holds an index past a table's end at its last entry."""
+        if clip == CARRY_CLIP:
+            return self.carry_y + self.swing[min(index, len(self.swing) - 1)], False
+        if clip != GRAB_CLIP:
+            return None
+        height = self.grab[min(index, len(self.grab) - 1)]
+        if height + SCREEN_HEIGHT <= 0:
+            return None
+        return height, index < self.upside_down
+
+
+def gull_places(repository=None):
+    """The gull's places in the game's source tree `repository` (default:
+    the one this check belongs to)."""
+    return GullPlaces(gamereaders.game_source(GULL_STEPS_SOURCE, repository),
+                      gamereaders.game_source(GULL_CLIPS_SOURCE, repository))
+
+
+def painted(img):
+    """(left, top, right, bottom) of the pixels of `img` with any alpha,
+    right and bottom exclusive; None when it shows nothing."""
+    return img.getchannel("A").getbbox()
+
+
+def check_gull_paint(places, animations, carried, fault):
+    """Everything a gull shows, in every frame of every clip, and the turtle
+    it carries, lies inside the box where a click on the gull acts: a click
+    on any of it reaches the gull. animations: {id: (frames as read_frames
+    gives them, sheet picture)}; carried: the part of the carried turtle's
+    picture the game draws, or None."""
+    width, height = places.box
+    body = painted(carried) if carried is not None else None
+
+    def outside(left, top, right, bottom):
+        return left < 0 or top < 0 or right > width or bottom > height
+
+    def where(drawn):
+        return "x %d..%d, y %d..%d" % (drawn[0], drawn[2], drawn[1], drawn[3])
+
+    for clip, (rid, first, last, ox, oy) in enumerate(places.clips):
+        if rid not in animations:
+            continue  # the main check reports a missing resource
+        frames, sheet = animations[rid]
+        name = GULL_CLIP_NAMES[clip] if clip < len(GULL_CLIP_NAMES) else "clip %d" % clip
+        for index, f in enumerate(range(first, min(last, len(frames) - 1) + 1)):
+            l, r, t, b, hx, hy = frames[f]
+            shown = painted(sheet.crop((l, t, r, b)))
+            if shown is not None:
+                x, y = ox + hx, oy + hy
+                drawn = (x + shown[0], y + shown[1], x + shown[2], y + shown[3])
+                if outside(*drawn):
+                    fault("%s frame %d (%s): the gull paints %s from its position, outside its click box"
+                          " 0..%g x 0..%g" % ((rid, f, name, where(drawn)) + places.box))
+            hung = places.carried(clip, index)
+            if body is None or hung is None:
+                continue
+            top, flipped = hung
+            if flipped:
+                rows = (top - body[3], top - body[1])
+            else:
+                rows = (top + body[1], top + body[3])
+            drawn = (places.carry_x + body[0], rows[0], places.carry_x + body[2], rows[1])
+            if outside(*drawn):
+                fault("%s frame %d (%s): the turtle it carries paints %s from the gull's position, outside"
+                      " the gull's click box 0..%g x 0..%g" % ((rid, f, name, where(drawn)) + places.box))
+
+
 def picture(data, rid):
     """The Image `rid` of resources.xml, opened as RGBA; None when it is not
     there or cannot be read (the main check reports that)."""
@@ -191,9 +304,39 @@ def check_bar_opaque(bar, fault):
               " it show through" % (l + xs[0], t + ys[0], alpha[ys[0], xs[0]]))
 
 
-def check(data, fault):
+def check_gulls(data, fault, repository=None):
+    """check_gull_paint on the shipped frames and pictures, placed by the
+    game's sources in `repository` (default: the one this check belongs to)."""
+    try:
+        places = gull_places(repository)
+    except (OSError, ValueError, TypeError) as e:
+        fault("%s: cannot read the gull's places (%s)" % (GULL_STEPS_SOURCE, e))
+        return
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+    except (OSError, ET.ParseError):
+        return
+    elements = {el.get("id"): el for el in root.iter("Animation2D")}
+    animations = {}
+    for rid in {clip[0] for clip in places.clips}:
+        if rid not in elements:
+            continue
+        frames = read_frames(data, elements[rid])
+        sheet = picture(data, elements[rid].get("image_id"))
+        if frames is not None and sheet is not None:
+            animations[rid] = (frames, sheet)
+    carried = picture(data, CARRIED_PICTURE)
+    if carried is not None:
+        carried = carried.crop((0, 0) + B.CARRIED_SIZE)
+    check_gull_paint(places, animations, carried, fault)
+
+
+def check(data, fault, repository=None):
+    """repository: the game's source tree whose constants place the gulls
+    (default: the one this check belongs to)."""
     check_levels(data, fault)
     check_sprites(data, fault)
+    check_gulls(data, fault, repository)
     check_bar(data, fault)
     bar, icons = picture(data, "MINIGAME_BAR"), picture(data, "ICONS")
     if bar is not None:

@@ -119,6 +119,86 @@ class BonusRules(unittest.TestCase):
                 self.write_sprites(turtle, gull_1, gull_2)
                 self.assertFault(check_bonus.check_sprites, text)
 
+    # --- everything a gull shows inside its click box ---
+
+    # A gull whose box is 100 x 60 pixels; its clips in the game's order
+    # (carrying, grabbing, missing, gliding, flying) on the frames of A_G.
+    GULL_SOURCE = """
+        constexpr float GULL_BOX_WIDTH = 100.0f;
+        constexpr float GULL_BOX_HEIGHT = 60.0f;
+        constexpr float CARRY_X = 40.0f;
+        constexpr float CARRY_Y = %(carry_y)s;
+        constexpr float GRAB_HEIGHTS[] = {%(grab)s};
+        constexpr int GRAB_UPSIDE_DOWN_FRAMES = 1;
+        constexpr float CARRY_SWING[] = {0.0f, 3.0f};
+        constexpr BonusClipRow GULL_CLIPS[] = {
+            {"A_G", 0, 1, 0.05f, 0.0f, 0.0f},
+            {"A_G", 2, 4, 0.033f, 0.0f, 0.0f},
+            {"A_G", 2, 5, 0.033f, 0.0f, 0.0f},
+            {"A_G", 6, 6, 0.05f, 0.0f, 0.0f},
+            {"A_G", 7, 7, 0.05f, -10.0f, -5.0f},
+        };
+    """
+    # Per frame of A_G, its hot spot: the gulls above their turtles, each
+    # frame's paint 10 x 10 pixels at 5..15 x 0..10 of its 20 x 40 cell.
+    GULL_HOTS = [(40, 15), (40, 18), (40, 25), (40, 20), (40, 5), (40, 45), (10, 10), (20, 15)]
+
+    def gull_faults(self, carry_y="30.0f", grab="50.0f, -1000.0f, 20.0f", hots=None):
+        hots = hots or self.GULL_HOTS
+        text = self.GULL_SOURCE % {"carry_y": carry_y, "grab": grab}
+        places = check_bonus.GullPlaces(text, text)
+        sheet = Image.new("RGBA", (20 * len(hots), 40))
+        frames = []
+        for k, (hx, hy) in enumerate(hots):
+            ImageDraw.Draw(sheet).rectangle([20 * k + 5, 0, 20 * k + 14, 9], fill=(250, 250, 250, 255))
+            frames.append((20 * k, 20 * k + 20, 0, 40, hx, hy))
+        # the carried turtle paints rows 2..12 of its 20 x 16 picture
+        body = Image.new("RGBA", (20, 16))
+        ImageDraw.Draw(body).rectangle([0, 2, 17, 11], fill=(90, 160, 80, 255))
+        found = []
+        check_bonus.check_gull_paint(places, {"A_G": (frames, sheet)}, body, found.append)
+        return found
+
+    def test_a_gull_and_its_turtle_inside_the_box_pass(self):
+        # the grab's second frame hangs the turtle out of sight
+        self.assertEqual(self.gull_faults(), [])
+
+    def test_what_a_gull_shows_outside_its_box(self):
+        def moved(frame, hot):
+            return [hot if k == frame else h for k, h in enumerate(self.GULL_HOTS)]
+        cases = [
+            ("a carrying gull above the box, only its cell's empty rows reaching into it",
+             {"hots": moved(0, (40, -20))}, "A_G frame 0 (carrying): the gull paints x 45..55, y -20..-10"),
+            ("a flying gull past the box's right edge", {"hots": moved(7, (100, 15))},
+             "A_G frame 7 (flying): the gull paints x 95..105"),
+            ("a missed dive's splash below the box", {"hots": moved(5, (40, 55))},
+             "A_G frame 5 (missing): the gull paints"),
+            ("the carried turtle hung across the box's top edge", {"carry_y": "-5.0f"},
+             "A_G frame 0 (carrying): the turtle it carries paints x 40..58, y -3..7"),
+            ("the wing beat swinging it below the box", {"carry_y": "47.0f"},
+             "A_G frame 1 (carrying): the turtle it carries paints x 40..58, y 52..62"),
+            # upside down it lies above its height: read the right way up it would fit
+            ("an upside-down turtle whose lower edge is at the box's top", {"grab": "8.0f, -1000.0f, 20.0f"},
+             "A_G frame 2 (grabbing): the turtle it carries paints x 40..58, y -4..6"),
+            ("a grab height that lifts it above the box but not out of sight", {"grab": "50.0f, -100.0f, 20.0f"},
+             "A_G frame 3 (grabbing): the turtle it carries"),
+            ("the last grab height held for the frames past the table's end", {"grab": "50.0f, 55.0f"},
+             "A_G frame 4 (grabbing): the turtle it carries paints x 40..58, y 57..67"),
+        ]
+        for name, broken, text in cases:
+            with self.subTest(name):
+                found = self.gull_faults(**broken)
+                self.assertTrue(any(f.startswith(text) for f in found), found)
+                self.assertFalse(any("missing): the turtle" in f or "flying): the turtle" in f for f in found), found)
+
+    def test_the_games_gull_places_read(self):
+        places = check_bonus.gull_places()
+        self.assertEqual(places.box, (200.0, 130.0))
+        self.assertEqual([clip[0] for clip in places.clips],
+                         ["A_GULL_PART_1", "A_GULL_PART_2", "A_GULL_PART_2", "A_GULL_PART_1", "A_GULL_PART_2"])
+        self.assertEqual(len(places.swing), B.GULL_1_CLIPS["carry"][1] + 1)
+        self.assertEqual(len(places.grab), B.GULL_2_CLIPS["grab"][1] + 1)
+
     # --- score bar ---
 
     def test_the_bar_needs_its_fill(self):

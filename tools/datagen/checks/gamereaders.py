@@ -330,11 +330,12 @@ def frame_rect(values, width, height):
 # The pieces of a C++ initializer that read_table understands: strings and
 # character literals (kept whole, so that a "//" or a brace inside one stays
 # text), comments, numbers with their sign and suffix, names, braces, commas.
+_NUMBER = r"[-+]?\s*(?:0[xX][0-9a-fA-F]+|(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)[uUlLfF]*"
 _TOKEN = re.compile(r"""
     (?P<space>\s+|//[^\n]*|/\*.*?\*/)
   | (?P<string>"(?:[^"\\\n]|\\.)*")
   | (?P<char>'(?:[^'\\\n]|\\.)+')
-  | (?P<number>[-+]?\s*(?:0[xX][0-9a-fA-F]+|(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)[uUlLfF]*)
+  | (?P<number>""" + _NUMBER + r""")
   | (?P<name>[A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)
   | (?P<brace>[{}])
   | (?P<comma>,)
@@ -380,6 +381,29 @@ def _declaration(source, name):
         if skip is None:
             return None
         pos = skip.end()
+
+
+def read_constant(source, name):
+    """The value of the scalar constant `name` in a C++ source text, written
+    `NAME = -8.0f;` or `NAME{-8.0f};` outside comments and strings, as an int
+    or a float the way read_table reads numbers. None when there is no such
+    constant; ValueError when its initializer is anything but one number."""
+    pattern = re.compile(r"\b%s\s*(=(?!=)|\{)" % re.escape(name))
+    pos = 0
+    while True:
+        skip = _SKIPPED.search(source, pos)
+        end = skip.start() if skip else len(source)
+        found = pattern.search(source, pos, end)
+        if found:
+            break
+        if skip is None:
+            return None
+        pos = skip.end()
+    closing = ";" if found.group(1) == "=" else "}"
+    value = re.match(r"\s*(%s)\s*%s" % (_NUMBER, re.escape(closing)), source[found.end():])
+    if value is None:
+        raise ValueError("%s: no single number at offset %d" % (name, found.end()))
+    return _number(value.group(1))
 
 
 def game_source(path, repository=None):

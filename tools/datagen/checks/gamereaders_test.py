@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""The reader of the game's C++ tables that the data check measures against:
-numbers keep their sign, base and kind; comments and strings hide nothing
-and fake nothing; arrays declared with [] or {} are found; anything it
-cannot read as written (an expression, a cast, a missing comma) is an
-error, never a different number. The game's own tables read as the game
-is built with them.
+"""The reader of the game's C++ tables and constants that the data check
+measures against: numbers keep their sign, base and kind; comments and
+strings hide nothing and fake nothing; arrays declared with [] or {} are
+found; anything it cannot read as written (an expression, a cast, a
+missing comma) is an error, never a different number. The game's own
+tables and constants read as the game is built with them.
 
     /usr/bin/python3 tools/datagen/checks/gamereaders_test.py"""
 
@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
-from gamereaders import read_table  # noqa: E402
+from gamereaders import read_constant, read_table  # noqa: E402
 
 REPOSITORY = os.path.join(HERE, "..", "..", "..")
 
@@ -79,6 +79,36 @@ class ReadTable(unittest.TestCase):
         images = {row[0]: row[1:] for row in read_table(gui, "IMAGES")}
         self.assertEqual(images["IMG_MAP_MARK"][:5], ["ITEMS", 225, 256, 178, 201])
 
+
+
+class ReadConstant(unittest.TestCase):
+    def test_the_declaration_is_found_and_read_as_written(self):
+        text = """
+            // CARRY_Y = 4;
+            const char* NOTE = "CARRY_Y = 5;";
+            constexpr float CARRY_Y_MAX = 9.0f;
+            constexpr float CARRY_Y = -8.0f;
+            constexpr int FRAMES{0x10};
+            if (y == LIMIT) {}
+            constexpr float LIMIT = 2.5e1f;
+        """
+        cases = [("CARRY_Y", -8.0), ("FRAMES", 16), ("LIMIT", 25.0), ("CARRY_Y_MAX", 9.0), ("MISSING", None)]
+        for name, expected in cases:
+            with self.subTest(name):
+                value = read_constant(text, name)
+                self.assertEqual(value, expected)
+                self.assertEqual(type(value), type(expected))
+
+    def test_what_it_cannot_read_is_an_error(self):
+        for text in ["int T = 1 + 2;", "int T = static_cast<int>(1);", "float T = OTHER;", "int T{1, 2};"]:
+            with self.subTest(text):
+                with self.assertRaises(ValueError):
+                    read_constant(text, "T")
+
+    def test_the_games_constants(self):
+        steps = source("heroine/bonus_game_steps.cpp")
+        self.assertEqual([read_constant(steps, n) for n in ("GULL_BOX_WIDTH", "GULL_BOX_HEIGHT")], [200.0, 130.0])
+        self.assertIsInstance(read_constant(steps, "GRAB_UPSIDE_DOWN_FRAMES"), int)
 
 if __name__ == "__main__":
     unittest.main()

@@ -7,6 +7,7 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+import bonus_sprites
 import carried
 import footwear as FW
 import lighting as L
@@ -1279,11 +1280,21 @@ def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False, facing=-1):
 
 
 def gull_pic(w, h, phase, dive=False, carry=False):
+    """carry: with its legs hanging down to the shell of the turtle it
+    carries, whose top the game hangs GRIP pixels above the cell's bottom."""
     def paint(d, W, H, s):
         cx, cy = W * 0.5, H * 0.5
         flap = math.sin(phase * 2 * math.pi)
         wy = cy - H * 0.35 * flap
         white, grey = rgba((250, 250, 250)), rgba((170, 180, 195))
+        if carry:
+            # behind the body; the claws end a few pixels into the shell
+            claws = H - H * (bonus_sprites.GRIP - 9) / h
+            for side in (-1, 1):
+                top, foot = (cx + side * W * 0.06, cy + H * 0.08), (cx + side * W * 0.08, claws)
+                d.line([top, foot], fill=INK, width=s * 4)
+                d.line([top, foot], fill=rgba(PAL["sun"]), width=s * 2)
+                d.line([(foot[0] - W * 0.03, claws), (foot[0] + W * 0.03, claws)], fill=INK, width=s * 3)
         for side in (-1, 1):
             d.polygon([(cx, cy), (cx + side * W * 0.25, wy), (cx + side * W * 0.48, wy + H * 0.1), (cx + side * W * 0.1, cy + H * 0.08)],
                       fill=grey, outline=INK, width=s * 2)
@@ -1452,7 +1463,6 @@ def build(out_dir, atlas_dir=None):
     hand_hot = (137, 100)
     emit("A_HAND_PART_1", "HAND_PART_1", simple_sheet("h1", 80, lambda f: (("h", f % 4), lambda: hand_pic(48, 60, (f % 4) / 3.0)), hand_hot), bonus)
     emit("A_HAND_PART_2", "HAND_PART_2", simple_sheet("h2", 24, lambda f: (("h", 0), lambda: hand_pic(48, 60, 0)), hand_hot), bonus)
-    import bonus_sprites
     gull_1, gull_2 = bonus_sprites.gull_sheets(Sheet, gull_pic)
     emit("A_GULL_PART_1", "GULL_PART_1", gull_1, bonus)
     emit("A_GULL_PART_2", "GULL_PART_2", gull_2, bonus)

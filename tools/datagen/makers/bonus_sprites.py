@@ -1,12 +1,12 @@
 """The bonus level's creatures and score bar, placed where the game draws and
 clicks them. The game draws a frame at its creature's position + the clip's
 offset + the frame's hot spot; the hot spots here are chosen so that each
-picture lands on its creature's click box. check_bonus.py checks the result
-against the same tables."""
+picture lands on its creature's click box; a gull shows everything, the
+turtle it carries too, inside its box. check_bonus.py checks the result,
+the gull's against the game's own sources."""
 
 from PIL import ImageDraw
 
-import packing
 from common import PAL, rgba
 
 # The game's clips: (first frame, last frame, offset x, offset y) per role.
@@ -19,13 +19,18 @@ GULL_BOX = (0, 200, 0, 130)
 
 TURTLE_SIZE = (60, 44)
 GULL_SIZE = (100, 70)
-# The carried turtle hangs at the gull's x + 85 (54 pixels wide); during the
-# grab its top edge is at these heights below the gull, frame by frame (frame
-# 4 lifts it out of sight), and while carried at -8 plus the wing-beat swing.
+# The carried turtle hangs at the gull's x + 85 (54 x 32 pixels). During the
+# grab its top edge is at these heights below the gull, frame by frame; in
+# the first GRAB_UPSIDE_DOWN frames it lies upside down in the water and the
+# height is its lower edge; frame 4 lifts it out of sight (the gull's place
+# there is our own, between its neighbours'). While carried it hangs at
+# CARRY_Y plus the wing-beat swing. All of it lies in the lower half of the
+# gull's click box, the gull above it in the upper half.
 CARRY_X = 85
-CARRIED_WIDTH = 54
-GRAB_HEIGHTS = [150, 160, 170, 176, 110, 95, 85, 65, 41, 26, 15, 6, -2, -8]
-CARRY_Y = -8
+CARRIED_SIZE = (54, 32)
+GRAB_HEIGHTS = [124, 127, 129, 130, 106, 98, 97, 95, 92, 88, 83, 78, 74, 71]
+GRAB_UPSIDE_DOWN = 4
+CARRY_Y = 70
 CARRY_SWING = [0, 1, 2, 3, 4, 5, 3, 1, -1, -3, -5, -4, -2, 1, 4, 5, 3, 1, -1, -1]
 # The gull's claws reach this far into the turtle's shell.
 GRIP = 16
@@ -46,7 +51,7 @@ def turtle_hot(frame):
 
 def gull_centre_left():
     """The gull's picture is centred over the carried turtle."""
-    return CARRY_X + CARRIED_WIDTH // 2 - GULL_SIZE[0] // 2
+    return CARRY_X + CARRIED_SIZE[0] // 2 - GULL_SIZE[0] // 2
 
 
 def gull_1_hot(frame):
@@ -62,8 +67,13 @@ def gull_1_hot(frame):
 def gull_2_hot(frame):
     _, _, ox, oy = GULL_2_CLIPS["grab"]
     if frame < len(GRAB_HEIGHTS):
-        feet = GRAB_HEIGHTS[frame]
-        return gull_centre_left() - ox, feet + GRIP - GULL_SIZE[1] - oy
+        height = GRAB_HEIGHTS[frame]
+        if frame < GRAB_UPSIDE_DOWN:
+            # plunged onto the overturned turtle, down to its lower edge
+            bottom = height
+        else:
+            bottom = height + GRIP
+        return gull_centre_left() - ox, bottom - GULL_SIZE[1] - oy
     if frame < GULL_2_CLIPS["fly"][0]:
         # splashing after a missed dive, at the water
         return gull_centre_left() - ox, 60 - oy
@@ -83,26 +93,18 @@ def turtle_sheet(sheet_class, turtle_pic):
     return s
 
 
-# A gull that grabs or carries a turtle keeps its frame down to the cell's
-# bottom row, the line its grip is placed by (GRIP), on a packed sheet too:
-# its wings alone end well above it.
-GRIP_MARGINS = (1, 1, 1, GULL_SIZE[1])
-
-
 def gull_sheets(sheet_class, gull_pic):
     one = sheet_class("g1")
     for f in range(GULL_1_CLIPS["glide"][1] + 1):
         carry = f <= GULL_1_CLIPS["carry"][1]
         ph = f % 6
-        cell = one.cell(("g", ph, carry), lambda ph=ph, carry=carry: gull_pic(*GULL_SIZE, ph / 6.0, False, carry),
-                        GRIP_MARGINS if carry else packing.CROP_MARGINS)
+        cell = one.cell(("g", ph, carry), lambda ph=ph, carry=carry: gull_pic(*GULL_SIZE, ph / 6.0, False, carry))
         one.frame(cell, *gull_1_hot(f))
     two = sheet_class("g2")
     for f in range(GULL_2_CLIPS["fly"][1] + 1):
         dive = f < GULL_2_CLIPS["fly"][0]
         ph = f % 6
-        cell = two.cell(("g", ph, dive), lambda ph=ph, dive=dive: gull_pic(*GULL_SIZE, ph / 6.0, dive),
-                        GRIP_MARGINS if dive else packing.CROP_MARGINS)
+        cell = two.cell(("g", ph, dive), lambda ph=ph, dive=dive: gull_pic(*GULL_SIZE, ph / 6.0, dive))
         two.frame(cell, *gull_2_hot(f))
     return one, two
 

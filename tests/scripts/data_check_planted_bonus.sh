@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The data check's rule that everything a gull shows lies inside the box
+# where a click on it acts bites on the shipped data, not only on its
+# fixtures: the carrying gull's frames moved 90 pixels up, so that the gull
+# flies above its box while the turtle still hangs inside it, and one
+# frame of a missed dive moved 40 pixels down, below the box, whose
+# frame rectangle still overlaps it.
+# Called as: bash data_check_planted_bonus.sh <corvalen binary> <source dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/data_faults.sh"
+data_copy "${2:?usage: data_check_planted_bonus.sh <binary> <source dir>}"
+
+# move_hot <frame file> <first line> <last line> <dx> <dy>: moves the hot
+# spots of those frames (lines counted from 1).
+move_hot() {
+    /usr/bin/python3 - "$@" <<'PY'
+import sys
+path, first, last, dx, dy = sys.argv[1], *map(int, sys.argv[2:])
+lines = open(path).read().split("\n")
+for n in range(first - 1, last):
+    values = lines[n].strip('"').split(";")
+    values[6], values[7] = str(int(values[6]) + dx), str(int(values[7]) + dy)
+    lines[n] = '"%s"' % ";".join(values)
+open(path, "w").write("\n".join(lines))
+PY
+}
+move_hot "$data/Animations/a_gull_layer_1.txt" 1 20 0 -90
+move_hot "$data/Animations/a_gull_layer_2.txt" 21 21 0 40
+expect_faults "a carrying gull above its box and a missed dive below it" \
+    "A_GULL_PART_1 frame 0 (carrying): the gull paints x [0-9]*\.\.[0-9]*, y -" \
+    "A_GULL_PART_1 frame 19 (carrying): the gull paints" \
+    "A_GULL_PART_2 frame 20 (missing): the gull paints"
+echo "the data check finds a carrying gull drawn above its click box and a missed dive drawn below it"
