@@ -284,9 +284,10 @@ ROOM_FEATURES = {
     1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244)),
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (888, 112, 964, 272)), ("crates", (966, 206, 1022, 268))],
     2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
-        ("SHOAL_FISHES", (186, 108, 246, 176))],
+        ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266)),
+        ("palm", (6, 140, 62, 264))],
 }
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
