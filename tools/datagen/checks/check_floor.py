@@ -10,7 +10,8 @@ from PIL import Image
 
 import footwear as fw
 import shop_tags as T
-from check_panel import Pictures, blank, first_pixel, stamp
+from check_heroine import FLOORS, luminance
+from check_panel import TANK_SOURCE, Pictures, blank, first_pixel, stamp, tank_places
 
 # The game draws a tank's shadow (AQUARIUM_SHADOW 0-223 x 0-92) here from
 # the tank's position, under the body.
@@ -52,6 +53,55 @@ def check_shadows(pics, fault):
             start = "starts %d rows lower" % (ys[0] - under) if len(ys) and ys[0] > under else "is too faint there"
             fault("%s: under the %s tank's bottom edge (row %d) the shadow shows under %d of %d pixels; it %s"
                   % (pics.paths[image], body, bottom, len(shown), len(cols), start))
+
+
+# Where a floor's picture starts on the screen: the row under the wall's
+# foot; a floor picture's top row (FLOORS) shows there.
+FLOOR_TOP = 262
+# Below a tank's body, its shadow darkens the floor by at least this much
+# in CIELAB lightness, on the average of the pixels where the shadow shows:
+# a rug or inlay too dark under a tank's place swallows the shadow, and the
+# tank no longer stands on the floor.
+SHADOW_DROP = 10.0
+
+
+def lightness(rgb):
+    y = luminance(rgb)
+    return np.where(y > 0.008856, 116 * np.cbrt(y) - 16, 903.3 * y)
+
+
+def check_shadows_show(pics, places, fault):
+    """On every floor of a location (`places`: location -> tank places, as
+    the game's tables give them), the shadow laid as the game lays it under
+    each tank's place darkens the floor below the tank's body by SHADOW_DROP
+    or more."""
+    image, (sl, sr, st, sb), (sx, sy) = SHADOW
+    shadow = np.asarray(Image.open(pics.paths[image]).convert("RGBA"), dtype=np.float64)[st:sb, sl:sr]
+    # the rows of the shadow's cell below the lowest body of every look
+    below = max(int(np.nonzero(pics.shows(body)[t:b, l:r].any(axis=1))[0][-1]) + 1
+                for (body, (l, r, t, b)), _, _ in T.TANK_LOOKS.values() if pics.shows(body)[t:b, l:r].any()) - sy
+    for name, (floor_image, fl, fr, ft, fb) in sorted(FLOORS.items()):
+        if floor_image not in pics.paths:
+            continue  # reported as missing by the main check
+        loc = int(name.split()[1])
+        floor = np.asarray(Image.open(pics.paths[floor_image]).convert("RGB"), dtype=np.float64)
+        for x, y in places.get(loc, []):
+            # the shadow's rows and columns below the body that land on this floor
+            top, left = y + sy + max(below, 0), x + sx
+            rows = range(max(top, FLOOR_TOP), min(y + sy + sb - st, FLOOR_TOP + fb - ft))
+            cols = range(max(left, 0), min(x + sx + sr - sl, fr - fl))
+            if not len(rows) or not len(cols):
+                continue
+            cast = shadow[rows.start - y - sy:rows.stop - y - sy, cols.start - left:cols.stop - left]
+            ground = floor[rows.start - FLOOR_TOP + ft:rows.stop - FLOOR_TOP + ft, cols.start + fl:cols.stop + fl]
+            a = cast[..., 3:] / 255.0
+            shows = cast[..., 3] >= SHADOW_ALPHA
+            if not shows.any():
+                continue  # a shadow too faint is reported by check_shadows
+            drop = (lightness(ground) - lightness(ground * (1 - a) + cast[..., :3] * a))[shows].mean()
+            if drop < SHADOW_DROP:
+                fault("%s: the floor of %s under the tank at (%d, %d) is so dark that the tank's shadow darkens it "
+                      "by %.1f in lightness, less than %.0f" % (pics.paths[floor_image], name, x, y, drop, SHADOW_DROP))
 
 
 def shoes(pics):
@@ -113,5 +163,11 @@ def check(data, fault):
         return  # reported as missing by the main check
     check_shadows(pics, fault)
     check_tags(pics, fault)
+    try:
+        places = tank_places()
+    except (OSError, ValueError, TypeError, IndexError) as e:
+        fault("%s: cannot read the tanks' places (%s)" % (TANK_SOURCE, e))
+        return
+    check_shadows_show(pics, places, fault)
 
 

@@ -2,9 +2,10 @@
 """The data check's rules for the tanks' shadows and the upgrade shop's
 tags: the shipped data passes; a shadow that starts below the tank (the
 floating tanks of old) or covers too little of its bottom edge fails, and so
-do the tags drawn as buttons beside their things (outside the hit boxes,
-over a neighbouring tank and the heroine's shoes) and a sticker low enough
-to cover her shoes.
+does a floor so dark under a tank's place that its shadow no longer shows;
+the tags drawn as buttons beside their things fail (outside the hit boxes,
+over a neighbouring tank and the heroine's shoes), and so does a sticker low
+enough to cover her shoes.
 
     /usr/bin/python3 tools/datagen/checks/check_floor_test.py"""
 
@@ -85,6 +86,27 @@ class FloorRules(unittest.TestCase):
                 self.assertEqual(len(found), len(tanks), found)
                 for tank, f in zip(tanks, found):
                     self.assertIn("aquarium_shadow.png: under the %s tank's bottom edge" % tank, f)
+
+    def test_dark_floor_under_a_tank_fails(self):
+        # (picture, a dark rug painted on it at the screen box, the floor's
+        # row offset in the picture, the tanks whose shadow it swallows): a
+        # rug under the city's fourth tank and its shadow; one in the
+        # renovated harbour under the last tank's shadow, whose few rows
+        # above the screen's bottom edge still count; a rug wholly under the
+        # city's fourth tank's body (rows 470 to 627), where the shadow's
+        # top rows lie hidden
+        cases = [("location_3.png", (600, 560, 930, 768), 0, ["location 3 under the tank at (640, 470)"]),
+                 ("location_updates_1.png", (240, 740, 500, 768), 192,
+                  ["location 1 renovated under the tank at (250, 600)"]),
+                 ("location_3.png", (650, 480, 870, 628), 0, [])]
+        for name, (l, t, r, b), offset, tanks in cases:
+            with self.subTest(picture=name, rug=(l, t, r, b)):
+                self.broken(name, lambda d: d.rectangle([l, t + offset, r - 1, b + offset - 1], fill=(60, 58, 70, 255)))
+                found = self.faults()
+                self.assertEqual(len(found), len(tanks), found)
+                for tank, f in zip(tanks, found):
+                    self.assertIn("%s: the floor of %s is so dark" % (name, tank), f)
+                self.replace(name, Image.open(os.path.join(SHIPPED, "Images", name)))
 
     def test_tags_drawn_as_buttons_fail(self):
         # the tags as they were: a button filling each cell, beside its

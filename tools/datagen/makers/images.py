@@ -284,9 +284,10 @@ ROOM_FEATURES = {
     1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244)),
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (888, 112, 964, 272)), ("crates", (966, 206, 1022, 268))],
     2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
-        ("SHOAL_FISHES", (186, 108, 246, 176))],
+        ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266)),
+        ("palm", (6, 140, 62, 264))],
 }
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
@@ -324,9 +325,10 @@ def floor_scale(z):
     return FLOOR_NEAR + (1 - FLOOR_NEAR) * z / (768 - FLOOR_TOP)
 
 
-def flat_room(loc, renovated):
+def flat_room(loc, renovated, inlay=True):
     """The room in flat colours: wall, floor, the renovated wainscot or sea
-    border and the skirting board; light and texture come on top."""
+    border and the skirting board, and with inlay the floor's laid pattern;
+    light and texture come on top."""
     wall, floor = ROOM_WALLS[loc - 1], ROOM_FLOORS[loc - 1]
     img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
     d = ImageDraw.Draw(img)
@@ -344,7 +346,90 @@ def flat_room(loc, renovated):
         for x in range(0, 1024, 40):
             d.polygon([(x, 30), (x + 20, 30), (x + 10, 42)], fill=rgba(PAL["sea"]))
     d.rectangle([0, top - SKIRTING, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
-    return np.asarray(img.convert("RGB"), dtype=np.float64)
+    rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
+    return floor_inlay(loc, renovated, rgb) if inlay else rgb
+
+
+# The floor's laid pattern, in the floor's own grid (tiles TILE_W x TILE_D,
+# planks a third of a tile wide): a frame of accent tiles or dark boards one
+# row in front of the wall and down both sides of the room, and inside it,
+# on tiled floors, a small inset square at every corner where four tiles
+# meet. Each room takes its accent: the harbour's dark stained boards or,
+# renovated, terracotta; the beach's sea-glass and white; the city's slate
+# with a brass line. All are mid tones, so a tank's shadow shows on them.
+FRAME_COLUMNS = (5, 14)         # the tile columns of the frame's sides
+FRAME_ROW = 1                   # the tile row of its back
+FLOOR_ACCENTS = {
+    (1, False): ((150, 100, 64), (226, 190, 138), None),
+    (1, True): ((214, 158, 124), (242, 222, 184), (156, 100, 76)),
+    (2, False): ((132, 196, 212), (246, 240, 226), (92, 160, 188)),
+    (2, True): ((132, 196, 212), (246, 240, 226), (92, 160, 188)),
+    (3, False): ((140, 148, 168), (214, 186, 110), (100, 108, 128)),
+    (3, True): ((140, 148, 168), (214, 186, 110), (100, 108, 128)),
+}
+
+
+def floor_grid(ys, xs):
+    """The floor's own coordinates of screen pixels: grid x (a tile is
+    TILE_W wide) and depth z below the wall's foot, and the scale there."""
+    zs = np.maximum(ys - FLOOR_TOP, 0)
+    f = floor_scale(zs)
+    return 512 + (xs - 512) / f + 400, zs, f
+
+
+def floor_inlay(loc, renovated, rgb):
+    """The room's flat colours (rgb, 768 x 1024 x 3) with the frame and the
+    corner insets laid into the floor's rows."""
+    accent, line, inset = FLOOR_ACCENTS[(loc, renovated)]
+    ys, xs = np.mgrid[0:768, 0:1024].astype(np.float64)
+    gx, zs, f = floor_grid(ys, xs)
+    floor = ys >= FLOOR_TOP + 7
+    c0, c1 = FRAME_COLUMNS
+    left, right, back = c0 * TILE_W, (c1 + 1) * TILE_W, FRAME_ROW * TILE_D
+    out = rgb.copy()
+
+    def lay(cover, colour):
+        a = (np.clip(cover, 0, 1) * floor)[..., None]
+        out[:] = out * (1 - a) + np.asarray(colour, dtype=np.float64) * a
+
+    def band(d, width):
+        """Coverage of a band `width` grid pixels wide from distance d = 0
+        on, softened to a pixel on the screen."""
+        return np.clip(np.minimum(d, width - d) * f + 0.5, 0, 1)
+    if loc == 1 and not renovated:
+        # boards: a dark board across the room and one down each side, a
+        # pale fillet along the inside of each
+        board = TILE_W / 3
+        sides = np.maximum(band(gx - left, board), band(gx - (right - board), board)) * (zs >= back)
+        across = np.clip(np.minimum(zs - back, back + board / 2 - zs) + 0.5, 0, 1) * (gx > left) * (gx < right)
+        lay(np.maximum(sides, across), accent)
+        fillet = np.maximum(band(gx - (left + board), 4), band(gx - (right - board - 4), 4)) * (zs >= back + board / 2)
+        fillet = np.maximum(fillet, np.clip(np.minimum(zs - back - board / 2, back + board / 2 + 2 - zs) + 0.5, 0, 1)
+                            * (gx > left + board) * (gx < right - board))
+        lay(fillet, line)
+        return out
+    col, row = np.floor(gx / TILE_W), np.floor(zs / TILE_D)
+    inside_cols = (col >= c0) & (col <= c1)
+    frame = ((col == c0) | (col == c1)) & (row >= FRAME_ROW) | (row == FRAME_ROW) & inside_cols
+    # the frame's tiles alternate accent and pale along the frame on the beach
+    alternate = loc == 2
+    pale = frame & ((col + row) % 2 == 1) if alternate else np.zeros_like(frame)
+    lay(frame & ~pale, accent)
+    lay(pale, line)
+    if not alternate:
+        # a line of brass or pale stone along the frame's inner edge
+        u, v = gx % TILE_W, zs % TILE_D
+        inner = (((col == c0) & (u > TILE_W - 6)) | ((col == c1) & (u < 6))) & (row > FRAME_ROW) \
+            | (row == FRAME_ROW) & (v > TILE_D - 4) & (col > c0) & (col < c1)
+        lay(inner, line)
+    # the small squares where four tiles of the field meet, drawn as
+    # diamonds in the floor's perspective
+    field = (gx > left + TILE_W) & (gx < right - TILE_W) & (zs > back + TILE_D)
+    du = np.abs((gx + TILE_W / 2) % TILE_W - TILE_W / 2)
+    dv = np.abs((zs + TILE_D / 2) % TILE_D - TILE_D / 2)
+    d = du / 10.0 + dv / 5.0
+    lay(np.clip((1 - d) * 6 * f, 0, 1) * field, inset)
+    return out
 
 
 def wall_texture(loc, ys, xs):
@@ -490,9 +575,14 @@ def room_window(img, box):
 # shadows, the pet's stand, the music stand and the discard spot, and clear
 # of the panel. They lie flat, so the heroine may walk over them.
 FLOOR_RUGS = {
+    1: [((500, 652, 684, 744), "compass"), ((22, 286, 172, 362), "braid")],
     2: [((498, 648, 644, 728), "round"), ((850, 414, 1010, 496), "stripes")],
     3: [((470, 600, 584, 768), "runner"), ((12, 446, 138, 510), "medallion")],
 }
+
+
+# Rugs set into the floor rather than lying on it: they cast no lip.
+INLAID = {"compass"}
 
 
 def rug_pattern(kind, u, v):
@@ -520,6 +610,22 @@ def rug_pattern(kind, u, v):
         out = np.where(fringe[..., None], np.array(shade(PAL["sand"], 1.05)), out)
         out *= (1 - 0.04 * ((v * 60) % 1 < 0.5))[..., None]
         return out, cover
+    if kind == "braid":
+        # an oval rag rug braided from strips of the harbour's colours
+        r = np.hypot((u - 0.5) * 2, (v - 0.5) * 2)
+        cover = r <= 1
+        ring = np.floor(r * 11).astype(int)
+        cols = [np.array(c, dtype=np.float64) for c in ((222, 204, 166), (126, 154, 178), (190, 126, 104),
+                                                         (222, 204, 166), (152, 168, 146), (126, 154, 178))]
+        for k in range(11):
+            out = np.where((ring == k)[..., None], cols[k % len(cols)], out)
+        out = np.where((ring == 10)[..., None], np.array((88, 112, 140), dtype=np.float64), out)
+        # the plaits of each strip
+        a = np.arctan2(v - 0.5, u - 0.5)
+        out *= (1 - 0.09 * (((a * 6 + r * 40) % 1) < 0.4))[..., None]
+        return out, cover
+    if kind == "compass":
+        return compass_rose(u, v)
     cover = (u >= 0) & (u <= 1) & (v >= 0) & (v <= 1)
     wine, gold = np.array((168, 72, 86), dtype=np.float64), np.array(PAL["sun"], dtype=np.float64)
     if kind == "runner":
@@ -540,6 +646,34 @@ def rug_pattern(kind, u, v):
     out = np.where(((r > 0.82) & (r < 0.9))[..., None], np.array(PAL["stone"], dtype=np.float64), out)
     out = np.where((r < 0.14)[..., None], gold, out)
     return out, cover
+
+
+def compass_rose(u, v):
+    """A compass rose of dark and pale wood set into the harbour's boards:
+    a ringed disc, four long points and four short ones, each point's
+    halves in the two woods, and a brass stud at the middle."""
+    dark, pale = np.array(PAL["wood_dark"], dtype=np.float64), np.array((236, 206, 156), dtype=np.float64)
+    sea, brass = np.array((64, 110, 146), dtype=np.float64), np.array(PAL["sun"], dtype=np.float64)
+    x, y = (u - 0.5) * 2, (v - 0.5) * 2
+    r = np.hypot(x, y)
+    a = np.arctan2(y, x)
+    out = np.zeros(u.shape + (3,))
+    out[:] = mix(PAL["sand_dark"], (236, 206, 156), 0.5)
+    out = np.where(((r > 0.86) & (r <= 1))[..., None], dark, out)
+    out = np.where(((r > 0.78) & (r <= 0.83))[..., None], sea, out)
+    # a point: reach falls from its tip to the waist between points
+    def points(n, turn, tip, waist):
+        k = (a - turn) * n / (2 * np.pi)
+        off = np.abs(k - np.round(k)) * 2        # 0 at a tip, 1 between two
+        reach = tip - (tip - waist) * off
+        side = (k - np.round(k)) > 0
+        return r < reach * (1 - off) + waist * off, side
+    for n, turn, tip, waist in ((4, np.pi / 4, 0.58, 0.2), (4, 0.0, 0.8, 0.24)):
+        inside, side = points(n, turn, tip, waist)
+        out = np.where((inside & side)[..., None], dark, out)
+        out = np.where((inside & ~side)[..., None], pale, out)
+    out = np.where((r < 0.09)[..., None], brass, out)
+    return out, r <= 1
 
 
 def stand_shadow(img):
@@ -579,7 +713,7 @@ def lay_rugs(img, loc, light):
         rgb = rgb / np.maximum(alpha * ss * ss, 1e-6)[..., None]
         below = np.asarray(img.convert("RGB"), dtype=np.float64)[t:y1, x0:x1]
         # the lip: floor just below and right of the rug's edge
-        lip = np.clip(np.pad(alpha, ((2, 0), (2, 0)))[:h, :w] - alpha, 0, 1)
+        lip = np.clip(np.pad(alpha, ((2, 0), (2, 0)))[:h, :w] - alpha, 0, 1) * (kind not in INLAID)
         out = below * (1 - alpha[..., None]) + L.lit(rgb, light[t:y1, x0:x1]) * alpha[..., None]
         img.paste(L.to_image(out * (1 - 0.25 * lip[..., None])), (x0, t))
 
@@ -612,7 +746,7 @@ def location(loc, renovated=False, comic=False):
         wider = [[(l - 10, t - 10), (r + 10, t - 10), (r + 10, b + 10), (l - 10, b + 10)] for l, t, r, b in S.wave_frames(loc)]
         plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
         factor = 1 + (factor - 1) * (1 - plain)
-    img = L.to_image(L.lit(flat_room(loc, renovated), factor))
+    img = L.to_image(L.lit(flat_room(loc, renovated, not comic), factor))
     if not comic:
         lay_rugs(img, loc, light)
         if loc == 3:
