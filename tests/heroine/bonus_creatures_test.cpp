@@ -27,6 +27,18 @@ protected:
         return frames;
     }
 
+    // A bonus level with one turtle and a gull diving straight onto it, run
+    // until the dive ends (in the catch, unless something is wrong).
+    CBonusGull& DiveOntoATurtle() {
+        StartBonus(1000, {Turtle(1000.0f)});
+        CBonusTurtle& turtle = PlaceTurtle(400.0f);
+        CBonusGull& gull = PlaceGull(315.0f, 500.0f, GULL_DIVE);
+        gull.targetId = turtle.id;
+        gull.direction = {0.0f, 1.0f};
+        RunWhileState(gull, GULL_DIVE);
+        return gull;
+    }
+
     // Replaces the test's animations by the shipped ones of the data set.
     void UseShippedAnimations() {
         const std::filesystem::path data = data_test::ShippedDataFolder();
@@ -210,12 +222,7 @@ TEST_F(BonusCreaturesTest, ALeavingGullClickedTurnsBackAndLeavesAgain) {
 }
 
 TEST_F(BonusCreaturesTest, ADroppedTurtleBouncesOnceAndRests) {
-    StartBonus(1000, {Turtle(1000.0f)});
-    CBonusTurtle& turtle = PlaceTurtle(400.0f);
-    CBonusGull& gull = PlaceGull(315.0f, 500.0f, GULL_DIVE);
-    gull.targetId = turtle.id;
-    gull.direction = {0.0f, 1.0f};
-    RunWhileState(gull, GULL_DIVE);
+    CBonusGull& gull = DiveOntoATurtle();
     ASSERT_EQ(gull.state, GULL_CARRY);
     // Past the grab, the gull rises with the turtle hanging from its feet.
     Run(1.0f);
@@ -258,25 +265,22 @@ TEST_F(BonusCreaturesTest, ADroppedTurtleBouncesOnceAndRests) {
 }
 
 TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
-    StartBonus(1000, {Turtle(1000.0f)});
-    CBonusTurtle& turtle = PlaceTurtle(400.0f);
-    CBonusGull& gull = PlaceGull(315.0f, 500.0f, GULL_DIVE);
-    gull.targetId = turtle.id;
-    gull.direction = {0.0f, 1.0f};
-    RunWhileState(gull, GULL_DIVE);
+    CBonusGull& gull = DiveOntoATurtle();
     ASSERT_EQ(gull.state, GULL_CARRY);
 
     // Frames far shorter than the clips' own, so that every frame of the
     // grab and of the carry's wing beat is drawn.
     const int grabFrames = static_cast<int>(gull.animation.GetClip(GULL_CLIP_GRAB)->frames.size());
-    const int carryFrames = static_cast<int>(gull.animation.GetClip(GULL_CLIP_CARRY)->frames.size());
+    const int carryFrames =
+        static_cast<int>(gull.animation.GetClip(GULL_CLIP_CARRY)->frames.size());
     std::vector<bool> seen(static_cast<std::size_t>(grabFrames + carryFrames), false);
     int hidden = 0;
     for (int step = 0; step < 2000 && gull.state == GULL_CARRY; ++step) {
         const int clip = gull.animation.GetCurrentClip();
         const int frame = gull.animation.GetCurrentFrame(static_cast<unsigned>(clip));
         if (gull.animation.IsPlaying(GULL_CLIP_GRAB) || gull.animation.IsPlaying(GULL_CLIP_CARRY)) {
-            seen[static_cast<std::size_t>(clip == GULL_CLIP_GRAB ? frame : grabFrames + frame)] = true;
+            seen[static_cast<std::size_t>(clip == GULL_CLIP_GRAB ? frame : grabFrames + frame)] =
+                true;
         }
         device.draws.clear();
         gull.Render(scale);

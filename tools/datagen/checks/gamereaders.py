@@ -370,16 +370,20 @@ def _declaration(source, name):
     """Where the initializer of `name` opens: after `name = `, `name[] = `,
     `name[N] = ` or right at `name{`, outside comments and strings; None
     when there is none."""
-    pattern = re.compile(r"\b%s\s*(?:\[[^\]]*\]\s*)*(?:=\s*)?(?=\{)" % re.escape(name))
+    found = _search_code(source, re.compile(r"\b%s\s*(?:\[[^\]]*\]\s*)*(?:=\s*)?(?=\{)" % re.escape(name)))
+    return found.end() if found else None
+
+
+def _search_code(source, pattern):
+    """The first match of `pattern` in `source` outside comments and
+    strings; None when there is none."""
     pos = 0
     while True:
         skip = _SKIPPED.search(source, pos)
         end = skip.start() if skip else len(source)
         found = pattern.search(source, pos, end)
-        if found:
-            return found.end()
-        if skip is None:
-            return None
+        if found or skip is None:
+            return found
         pos = skip.end()
 
 
@@ -388,17 +392,9 @@ def read_constant(source, name):
     `NAME = -8.0f;` or `NAME{-8.0f};` outside comments and strings, as an int
     or a float the way read_table reads numbers. None when there is no such
     constant; ValueError when its initializer is anything but one number."""
-    pattern = re.compile(r"\b%s\s*(=(?!=)|\{)" % re.escape(name))
-    pos = 0
-    while True:
-        skip = _SKIPPED.search(source, pos)
-        end = skip.start() if skip else len(source)
-        found = pattern.search(source, pos, end)
-        if found:
-            break
-        if skip is None:
-            return None
-        pos = skip.end()
+    found = _search_code(source, re.compile(r"\b%s\s*(=(?!=)|\{)" % re.escape(name)))
+    if found is None:
+        return None
     closing = ";" if found.group(1) == "=" else "}"
     value = re.match(r"\s*(%s)\s*%s" % (_NUMBER, re.escape(closing)), source[found.end():])
     if value is None:
