@@ -1117,9 +1117,12 @@ def _grip(uses, shoulder, over_arms=None, items=CARE):
 
 # Hands placed by eye, (direction, hands, picture hand) -> cell point, where
 # counting the pictures a place holds picks one that hides the hand behind
-# them: walking right with both hands full, the second hand stays low by the
-# jars and tools, where the big jar in the first hand leaves it in view.
-PLACED_GRIPS = {(2, (True, True), 1): (84.0, 91.0)}
+# them. With both hands full the game draws both pictures over her arms, so
+# the second hand walking down-right and right holds its picture above the
+# top of whatever the first hand carries: lower, the first hand's jar or
+# brush covers it (walking down-left and left show these frames mirrored,
+# the hands swapped).
+PLACED_GRIPS = {(1, (True, True), 1): (82.0, 107.0), (2, (True, True), 1): (88.0, 83.0)}
 
 
 @functools.lru_cache(maxsize=None)
