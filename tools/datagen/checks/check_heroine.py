@@ -177,26 +177,31 @@ BOX_MIDDLE = 41     # her shoulders' middle across her box
 
 
 def carrying_poses():
-    """(what, pose, frame, items) of every way she shows what she carries:
-    the standing clips that hold, reach into a tank or serve the pet with a
-    hand full, and the walk in each direction with one hand, the other, both
-    and the machine's tray; each with every care item."""
+    """(what, pose, frame, items) of every way she shows what one hand
+    carries: the standing clips that hold, reach into a tank or serve the
+    pet with a hand full, and the walk in each direction with one hand, the
+    other and the machine's tray; each with every care item."""
     care = list(carried.CARE_ITEMS)
-    pairs = list(zip(care, care[1:] + care[:1]))
     out = []
-    for clip, hands in ((2, "both"), (3, "first"), (4, "second"), (6, "second"), (8, "first"),
-                        (10, "second"), (12, "first")):
-        for a, b in pairs if hands == "both" else [(c, c) for c in care]:
-            items = (a, b) if hands == "both" else ((a, None) if hands == "first" else (None, a))
+    for clip, hands in ((3, "first"), (4, "second"), (6, "second"), (8, "first"), (10, "second"), (12, "first")):
+        for c in care:
+            items = (c, None) if hands == "first" else (None, c)
             out.append(("standing clip %d" % clip, ("stand", clip), 0, items))
     out.append(("standing clip 2", ("stand", 2), 0, ("tray", None)))
     for d in range(8):
         for frame in (0, 7):
-            for a, b in pairs:
-                for items in ((a, None), (None, a), (a, b)):
+            for c in care:
+                for items in ((c, None), (None, c)):
                     out.append(("walking in direction %d" % d, ("walk", d), frame, items))
             out.append(("walking in direction %d" % d, ("walk", d), frame, ("tray", None)))
     return out
+
+
+def pair_poses():
+    """(what, pose, frame) of every way she shows both hands full: the
+    standing clip that holds with both and the walk in each direction."""
+    return [("standing clip 2", ("stand", 2), 0)] + [
+        ("walking in direction %d" % d, ("walk", d), frame) for d in range(8) for frame in (0, 7)]
 
 
 def skin(rgb):
@@ -251,23 +256,56 @@ def hands_of(figure):
     return hands
 
 
+def _cover(shape, picture, left, top):
+    """Where a picture laid at (left, top) on the canvas is opaque."""
+    mask = np.zeros(shape, bool)
+    alpha = np.asarray(picture.getchannel("A"))[:max(0, shape[0] - top), :max(0, shape[1] - left)]
+    mask[top:top + alpha.shape[0], left:left + alpha.shape[1]] = alpha >= 128
+    return mask
+
+
 def held_apart(data, pose, frame, items, level=1):
     """The items of `items` whose carried picture, drawn in front of her,
     touches none of her hands where they show."""
     shown = []
     figure = np.asarray(heroine_scene.compose(data, level, pose, frame, items, shown))
-    placed = []
-    for hand, item, picture, left, top, front in shown:
-        if not front:
-            continue  # held with a hand her body hides
-        mask = np.zeros(figure.shape[:2], bool)
-        alpha = np.asarray(picture.getchannel("A"))[:max(0, mask.shape[0] - top), :max(0, mask.shape[1] - left)]
-        mask[top:top + alpha.shape[0], left:left + alpha.shape[1]] = alpha >= 128
-        placed.append((item, mask))
+    placed = [(item, _cover(figure.shape[:2], picture, left, top))
+              for hand, item, picture, left, top, front in shown if front]  # else held by a hidden hand
     hands = hands_of(figure)
     for _, mask in placed:
         hands &= ~mask
     return [item for item, mask in placed if not np.any(_grow(mask, TOUCH) & hands)]
+
+
+def pairs_apart(data, pose, frame, care, level=1):
+    """Both hands full in pose, with every ordered pair of `care` items:
+    {(first item, second item): the hands (0, 1) whose item, drawn in front
+    of her, touches none of her hands where they show}. Her figure is the
+    same whatever the hands hold, so it and each hand's picture are composed
+    once and the pairs only try masks."""
+    shown = []
+    figure = np.asarray(heroine_scene.compose(data, level, pose, frame, (care[0], care[0]), shown))
+    front = {hand: is_front for hand, _, _, _, _, is_front in shown}
+    _, d = heroine_scene.pose_state(pose)
+    hands = hands_of(figure)
+    covers, reaches = ({}, {}), ({}, {})
+    for hand in (0, 1):
+        if not front.get(hand):
+            continue  # held with a hand her body hides
+        for item in care:
+            mask = _cover(figure.shape[:2], *heroine_scene.placed(data, item, hand, d))
+            covers[hand][item] = mask
+            reaches[hand][item] = _grow(mask, TOUCH) & hands & ~mask
+    none = np.zeros(figure.shape[:2], bool)
+    out = {}
+    for a in care:
+        for b in care:
+            items = (a, b)
+            apart = [hand for hand in (0, 1) if items[hand] in reaches[hand] and not np.any(
+                reaches[hand][items[hand]] & ~covers[1 - hand].get(items[1 - hand], none))]
+            if apart:
+                out[items] = apart
+    return out
 
 
 def check_hands(root, fault):
@@ -286,6 +324,20 @@ def check_hands(root, fault):
     for (what, hand), apart in found.items():
         fault("the heroine %s: what the %s hand carries (%s) floats apart from her hands"
               % (what, ("first", "second")[hand], ", ".join(sorted(set(apart)))))
+    care = list(carried.CARE_ITEMS)
+    found = {}
+    for what, pose, frame in pair_poses():
+        try:
+            apart = pairs_apart(data, pose, frame, care)
+        except (KeyError, OSError):
+            return  # a missing resource is reported with the resources
+        for items, hands in apart.items():
+            for hand in hands:
+                found.setdefault((what, hand), {}).setdefault(items[hand], set()).add(items[1 - hand])
+    for (what, hand), apart in found.items():
+        fault("the heroine %s with both hands full: what the %s hand carries floats apart from her hands (%s)"
+              % (what, ("first", "second")[hand], "; ".join(
+                  "%s beside %s" % (item, ", ".join(sorted(others))) for item, others in sorted(apart.items()))))
 
 
 # Her walk, composed from the shipped body frames and shoe cells as the game
