@@ -1118,11 +1118,10 @@ def _grip(uses, shoulder, over_arms=None, items=CARE):
 # Hands placed by eye, (direction, hands, picture hand) -> cell point, where
 # counting the pictures a place holds picks one that hides the hand behind
 # them. With both hands full the game draws both pictures over her arms, so
-# the second hand walking down-right and right holds its picture above the
-# top of whatever the first hand carries: lower, the first hand's jar or
-# brush covers it (walking down-left and left show these frames mirrored,
-# the hands swapped).
-PLACED_GRIPS = {(1, (True, True), 1): (82.0, 107.0), (2, (True, True), 1): (88.0, 83.0)}
+# walking right the second hand holds its picture above the top of whatever
+# the first hand carries: lower, the first hand's jar covers it (walking
+# left shows these frames mirrored, the hands swapped).
+PLACED_GRIPS = {(2, (True, True), 1): (88.0, 83.0)}
 
 
 @functools.lru_cache(maxsize=None)
