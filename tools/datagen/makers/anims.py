@@ -1120,8 +1120,11 @@ def _grip(uses, shoulder, over_arms=None, items=CARE):
 # them. With both hands full the game draws both pictures over her arms, so
 # walking right the second hand holds its picture above the top of whatever
 # the first hand carries: lower, the first hand's jar covers it (walking
-# left shows these frames mirrored, the hands swapped).
-PLACED_GRIPS = {(2, (True, True), 1): (88.0, 83.0)}
+# left shows these frames mirrored, the hands swapped). Walking down, the
+# first hand holds the big jar a little higher than its fitted place, where
+# it still shows at the jar's side as her body bobs between the steps.
+PLACED_GRIPS = {(2, (True, True), 1): (88.0, 83.0), (0, (True, False), 0): (27.0, 108.0),
+                (0, (True, True), 0): (27.0, 108.0)}
 
 
 @functools.lru_cache(maxsize=None)
