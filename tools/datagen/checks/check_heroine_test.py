@@ -395,7 +395,7 @@ class BothHandsFull(unittest.TestCase):
             return Image.new("RGBA", (w, h), (200, 120, 40, 255)), left, top
         with mock.patch.object(heroine_scene, "compose", compose), \
                 mock.patch.object(heroine_scene, "placed", placed):
-            found = check_heroine.pairs_apart(None, ("walk", 2), 0, list(self.SECOND))
+            found = check_heroine.items_apart(None, ("walk", 2), 0, (True, True), list(self.SECOND))
         self.assertEqual(len(composed), 1)
         return found
 
