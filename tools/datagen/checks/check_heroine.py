@@ -176,27 +176,30 @@ HAND_SIZE = 10      # how far a hand reaches back from the end of her arm
 BOX_MIDDLE = 41     # her shoulders' middle across her box
 
 
+# The walk's frames 0-7 show every pose of a stride; the frames after them
+# show the same poses again.
+WALK_FRAMES = range(8)
+
+
 def carrying_poses():
-    """(what, pose, frame, items) of every way she shows what she carries:
-    the standing clips that hold, reach into a tank or serve the pet with a
-    hand full, and the walk in each direction with one hand, the other, both
-    and the machine's tray; each with every care item."""
-    care = list(carried.CARE_ITEMS)
-    pairs = list(zip(care, care[1:] + care[:1]))
-    out = []
-    for clip, hands in ((2, "both"), (3, "first"), (4, "second"), (6, "second"), (8, "first"),
-                        (10, "second"), (12, "first")):
-        for a, b in pairs if hands == "both" else [(c, c) for c in care]:
-            items = (a, b) if hands == "both" else ((a, None) if hands == "first" else (None, a))
-            out.append(("standing clip %d" % clip, ("stand", clip), 0, items))
-    out.append(("standing clip 2", ("stand", 2), 0, ("tray", None)))
+    """(what, pose, frame, hands) of every way she shows what she carries,
+    hands being (first full, second full): the standing clips that hold,
+    reach into a tank or serve the pet with a hand full, and every frame of
+    the walk in each direction with one hand full, the other, and both."""
+    out = [("standing clip %d" % clip, ("stand", clip), 0, hands)
+           for clip, hands in ((2, (True, True)), (3, (True, False)), (4, (False, True)), (6, (False, True)),
+                               (8, (True, False)), (10, (False, True)), (12, (True, False)))]
     for d in range(8):
-        for frame in (0, 7):
-            for a, b in pairs:
-                for items in ((a, None), (None, a), (a, b)):
-                    out.append(("walking in direction %d" % d, ("walk", d), frame, items))
-            out.append(("walking in direction %d" % d, ("walk", d), frame, ("tray", None)))
+        for frame in WALK_FRAMES:
+            for hands in ((True, False), (False, True), (True, True)):
+                out.append(("walking in direction %d" % d, ("walk", d), frame, hands))
     return out
+
+
+def tray_poses():
+    """(what, pose, frame) of every way she shows the machine's tray."""
+    return [("standing clip 2", ("stand", 2), 0)] + [
+        ("walking in direction %d" % d, ("walk", d), frame) for d in range(8) for frame in WALK_FRAMES]
 
 
 def skin(rgb):
@@ -251,41 +254,91 @@ def hands_of(figure):
     return hands
 
 
+def _cover(shape, picture, left, top):
+    """Where a picture laid at (left, top) on the canvas is opaque."""
+    mask = np.zeros(shape, bool)
+    alpha = np.asarray(picture.getchannel("A"))[:max(0, shape[0] - top), :max(0, shape[1] - left)]
+    mask[top:top + alpha.shape[0], left:left + alpha.shape[1]] = alpha >= 128
+    return mask
+
+
 def held_apart(data, pose, frame, items, level=1):
     """The items of `items` whose carried picture, drawn in front of her,
     touches none of her hands where they show."""
     shown = []
     figure = np.asarray(heroine_scene.compose(data, level, pose, frame, items, shown))
-    placed = []
-    for hand, item, picture, left, top, front in shown:
-        if not front:
-            continue  # held with a hand her body hides
-        mask = np.zeros(figure.shape[:2], bool)
-        alpha = np.asarray(picture.getchannel("A"))[:max(0, mask.shape[0] - top), :max(0, mask.shape[1] - left)]
-        mask[top:top + alpha.shape[0], left:left + alpha.shape[1]] = alpha >= 128
-        placed.append((item, mask))
+    placed = [(item, _cover(figure.shape[:2], picture, left, top))
+              for hand, item, picture, left, top, front in shown if front]  # else held by a hidden hand
     hands = hands_of(figure)
     for _, mask in placed:
         hands &= ~mask
     return [item for item, mask in placed if not np.any(_grow(mask, TOUCH) & hands)]
 
 
+def items_apart(data, pose, frame, hands, care, pictures=None, level=1):
+    """With hands (first full, second full) in pose, each hand that is full
+    holding any of the `care` items: {(first item, second item), None for an
+    empty hand: the hands (0, 1) whose item, drawn in front of her, touches
+    none of her hands where they show}. Her figure is the same whatever the
+    hands hold, so it is composed once, each hand's picture once (kept in
+    `pictures` across calls), and the items and pairs only try masks."""
+    shown = []
+    held = tuple(care[0] if full else None for full in hands)
+    figure = np.asarray(heroine_scene.compose(data, level, pose, frame, held, shown))
+    front = {hand: is_front for hand, _, _, _, _, is_front in shown}
+    _, d = heroine_scene.pose_state(pose)
+    pictures = {} if pictures is None else pictures
+    mine = hands_of(figure)
+    covers, reaches = ({}, {}), ({}, {})
+    for hand in (0, 1):
+        if not hands[hand] or not front.get(hand):
+            continue  # an empty hand, or one her body hides
+        for item in care:
+            if (item, hand, d) not in pictures:
+                mask = _cover(figure.shape[:2], *heroine_scene.placed(data, item, hand, d))
+                pictures[item, hand, d] = (mask, _grow(mask, TOUCH))
+            covers[hand][item], grown = pictures[item, hand, d]
+            reaches[hand][item] = grown & mine & ~covers[hand][item]
+    none = np.zeros(figure.shape[:2], bool)
+    out = {}
+    for a in care if hands[0] else [None]:
+        for b in care if hands[1] else [None]:
+            items = (a, b)
+            apart = [hand for hand in (0, 1) if items[hand] in reaches[hand] and not np.any(
+                reaches[hand][items[hand]] & ~covers[1 - hand].get(items[1 - hand], none))]
+            if apart:
+                out[items] = apart
+    return out
+
+
 def check_hands(root, fault):
-    """Every picture she carries, in every pose that shows it, touches one
-    of her hands; one fault per pose and hand."""
+    """Every picture she carries, in every pose that shows it and beside
+    whatever the other hand holds, touches one of her hands; one fault per
+    pose and hand."""
     data = heroine_scene.Data(root)
-    found = {}
-    for what, pose, frame, items in carrying_poses():
-        try:
-            apart = held_apart(data, pose, frame, items)
-        except (KeyError, OSError):
-            return  # a missing resource is reported with the resources
-        for item in apart:
-            hand = 0 if item == items[0] else 1
-            found.setdefault((what, hand), []).append(item)
-    for (what, hand), apart in found.items():
+    care = list(carried.CARE_ITEMS)
+    pictures = {}
+    single, both = {}, {}
+    try:
+        for what, pose, frame, hands in carrying_poses():
+            for items, apart in items_apart(data, pose, frame, hands, care, pictures).items():
+                for hand in apart:
+                    if all(hands):
+                        both.setdefault((what, hand), {}).setdefault(items[hand], set()).add(items[1 - hand])
+                    else:
+                        single.setdefault((what, hand), set()).add(items[hand])
+        for what, pose, frame in tray_poses():
+            if held_apart(data, pose, frame, ("tray", None)):
+                single.setdefault((what, 0), set()).add("tray")
+    except (KeyError, OSError):
+        return  # a missing resource is reported with the resources
+    for (what, hand), apart in single.items():
         fault("the heroine %s: what the %s hand carries (%s) floats apart from her hands"
-              % (what, ("first", "second")[hand], ", ".join(sorted(set(apart)))))
+              % (what, ("first", "second")[hand], ", ".join(sorted(apart))))
+    for (what, hand), apart in both.items():
+        fault("the heroine %s with both hands full: what the %s hand carries floats apart from her hands (%s)"
+              % (what, ("first", "second")[hand], "; ".join(
+                  "%s beside %s" % (item, ", ".join(sorted(others))) for item, others in sorted(apart.items()))))
 
 
 # Her walk, composed from the shipped body frames and shoe cells as the game

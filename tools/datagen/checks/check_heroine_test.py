@@ -368,6 +368,45 @@ class HandsOnWhatSheCarries(unittest.TestCase):
         self.assertEqual(self.faults([(112, 112), (130, 150)], front=False), [])
 
 
+class BothHandsFull(unittest.TestCase):
+    """Both hands full: the first hand ends at a jar's bottom edge, the
+    second at the bottom edge of a jar of its own, or on the top edge of a
+    wide tray that reaches over the first hand. Every pair is tried, her
+    figure composed once."""
+
+    FIRST_JAR = (60, 130, 30, 36)   # left, top, width, height on the canvas
+    SECOND = {"food 1": (150, 120, 20, 20), "food 2": (150, 120, 20, 20), "brush 1": (60, 146, 100, 28)}
+
+    def pairs(self, second_front=True):
+        figure = Image.new("RGBA", heroine_scene.CANVAS)
+        d = ImageDraw.Draw(figure)
+        d.rectangle([110, 110, 180, 210], fill=DRESS)
+        d.line([(112, 112), (75, 170)], fill=SKIN, width=6)
+        d.line([(150, 112), (160, 145)], fill=SKIN, width=6)
+        composed = []
+
+        def compose(data, level, pose, frame, items, shown=None):
+            composed.append(items)
+            shown += [(0, items[0], None, 0, 0, True), (1, items[1], None, 0, 0, second_front)]
+            return figure
+
+        def placed(data, item, hand, d):
+            left, top, w, h = self.FIRST_JAR if hand == 0 else self.SECOND[item]
+            return Image.new("RGBA", (w, h), (200, 120, 40, 255)), left, top
+        with mock.patch.object(heroine_scene, "compose", compose), \
+                mock.patch.object(heroine_scene, "placed", placed):
+            found = check_heroine.items_apart(None, ("walk", 2), 0, (True, True), list(self.SECOND))
+        self.assertEqual(len(composed), 1)
+        return found
+
+    def test_a_picture_over_the_other_hand(self):
+        # the tray hides the first hand's grip with whatever that hand holds
+        self.assertEqual(self.pairs(), {(a, "brush 1"): [0] for a in self.SECOND})
+
+    def test_a_picture_drawn_behind_her_hides_no_hand(self):
+        self.assertEqual(self.pairs(second_front=False), {})
+
+
 class WalkOnTheShippedFrames(unittest.TestCase):
     """A walk of 15 frames: two shoes and two legs that end 10 pixels above
     their soles; the shoe on the right lifts in the frames of `lifts`."""

@@ -164,6 +164,24 @@ def item_picture(data, item, hand, d):
     return data.picture(rid).crop(rect), x, y, mirrored
 
 
+def placed(data, item, hand, d):
+    """The picture of item in hand 0 or 1 facing direction d as the game
+    shows it, mirrored where it is: (picture, left, top) in canvas pixels."""
+    picture, x, y, mirrored = item_picture(data, item, hand, d)
+    if mirrored:
+        picture = picture.transpose(Image.FLIP_LEFT_RIGHT)
+    return picture, ORIGIN[0] + carried.left_edge(int(x), picture.width, mirrored), ORIGIN[1] + int(y)
+
+
+def pose_state(pose):
+    """The heroine's state value and facing direction in pose."""
+    kind, which = pose
+    if kind == "walk":
+        return carried.WALK_STATES[which], which
+    state = clip_state(which)
+    return state, carried.direction(state)
+
+
 def clip_state(clip):
     """The heroine's state value while standing clip `clip` plays: using a
     tank, serving the pet, the long work (which draws nothing she carries)
@@ -202,12 +220,7 @@ def compose(data, level, pose, frame=0, items=(None, None), shown=None):
     ids = FOOTWEAR_IDS[level]
     hands = (items[0] is not None, items[1] is not None or items[0] == "tray")
     kind, which = pose
-    if kind == "walk":
-        d = which
-        state = carried.WALK_STATES[d]
-    else:
-        state = clip_state(which)
-        d = carried.direction(state)
+    state, d = pose_state(pose)
 
     def draw_items(front):
         if state == 0x80:
@@ -217,14 +230,11 @@ def compose(data, level, pose, frame=0, items=(None, None), shown=None):
         if front and state & 0x800:
             pictures.reverse()
         for hand, item in pictures:
-            picture, x, y, mirrored = item_picture(data, item, hand, d)
             if shown is None:
+                picture, x, y, mirrored = item_picture(data, item, hand, d)
                 c.put(picture, x, y, mirrored)
             else:
-                if mirrored:
-                    picture = picture.transpose(Image.FLIP_LEFT_RIGHT)
-                shown.append((hand, item, picture, ORIGIN[0] + carried.left_edge(int(x), picture.width, mirrored),
-                              ORIGIN[1] + int(y), front))
+                shown.append((hand, item) + placed(data, item, hand, d) + (front,))
 
     if items[0] == "tray" and state in (0x600, 0xA00):
         anim, (a0, _), arms_mirrored = _arms_run(d, hands)

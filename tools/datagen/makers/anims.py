@@ -1118,9 +1118,14 @@ def _grip(uses, shoulder, over_arms=None, items=CARE):
 
 # Hands placed by eye, (direction, hands, picture hand) -> cell point, where
 # counting the pictures a place holds picks one that hides the hand behind
-# them: walking right with both hands full, the second hand stays low by the
-# jars and tools, where the big jar in the first hand leaves it in view.
-PLACED_GRIPS = {(2, (True, True), 1): (84.0, 91.0)}
+# them. With both hands full the game draws both pictures over her arms, so
+# walking right the second hand holds its picture above the top of whatever
+# the first hand carries: lower, the first hand's jar covers it (walking
+# left shows these frames mirrored, the hands swapped). Walking down, the
+# first hand holds the big jar a little higher than its fitted place, where
+# it still shows at the jar's side as her body bobs between the steps.
+PLACED_GRIPS = {(2, (True, True), 1): (88.0, 83.0), (0, (True, False), 0): (27.0, 108.0),
+                (0, (True, True), 0): (27.0, 108.0)}
 
 
 @functools.lru_cache(maxsize=None)

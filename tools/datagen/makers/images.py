@@ -2382,8 +2382,10 @@ def time_bar():
 
 
 # Each view turns the brush by 45 degrees more; the first brush walking
-# up-right is carried head first, its handle low where her hand is.
-BRUSH_TURNS = {(1, 3): 135}
+# up-right is carried head first, its handle low where her hand is; the
+# second brush walking down-right lies flatter, so that its handle passes
+# below the other hand when both hands are full.
+BRUSH_TURNS = {(1, 3): 135, (2, 1): -70}
 
 
 def brush_sheet():
