@@ -456,21 +456,27 @@ def wall_texture(loc, ys, xs):
 def floor_texture(loc, renovated, zs, xs, plain=False):
     """Brightness of the floor: boards or tiles in perspective, each with a
     tone of its own, grout or joints, and a lit edge on the side facing the
-    light. plain gives just the grid of joints, for the comics' small rooms,
-    where the tones would not show but would swell the page's PNG."""
+    light. plain gives the same boards or tiles for the comics' small rooms,
+    with wider joints and without the grain, the lit edges and the tiles'
+    tones, which would not show there but would swell the page's PNG; the
+    boards keep a flat tone each, or they would read as tiles."""
     h, w = zs.shape
     f = floor_scale(zs)
     wx = 512 + (xs - 512) / f           # the floor's own x, in grid pixels
     gx = wx + 400
     tiles_wide = int(1824 / TILE_W) + 4
-    if plain:
-        u, v = (gx % TILE_W) * f, zs % TILE_D
-        return np.where((u < 1.6) | (v < 1.6), 0.85, 1.0)
+    # a comic panel shrinks the room to less than half: its joints are drawn
+    # wide enough to stay a line there
+    joint_w = 2.6 if plain else 1.0
     if loc == 1 and not renovated:
         plank = np.floor(gx / 32).astype(int) + 40
         shift = np.array([rng("plank shift", k).randrange(0, 160) for k in range(200)])
         run = np.floor((zs + shift[plank]) / 160).astype(int)
         tone = np.array([[rng("plank", k, j).uniform(-0.05, 0.05) for j in range(6)] for k in range(200)])
+        if plain:
+            u = (gx % 32) * f
+            joint = (u < joint_w) | ((zs + shift[plank]) % 160 < joint_w)
+            return np.where(joint, 0.84, 1 + 0.6 * tone[plank, run])
         # grain: stripes along each board, bent by a slow noise; finer noise
         # would cost more in the PNG than it shows
         phase = np.array([rng("plank grain", k).uniform(0, 6.3) for k in range(200)])
@@ -484,6 +490,9 @@ def floor_texture(loc, renovated, zs, xs, plain=False):
     col = np.floor(gx / TILE_W).astype(int) + 20
     row = np.floor(zs / TILE_D).astype(int)
     tone = np.array([[rng("tile", loc, c, r).uniform(-0.045, 0.045) for r in range(12)] for c in range(tiles_wide + 40)])
+    if plain:
+        u, v = (gx % TILE_W) * f, zs % TILE_D
+        return np.where((u < joint_w) | (v < joint_w), 0.84, 1.0)
     out = 1 + tone[col, row] + 0.018 * L.noise(w, h, 40, 24, "tiles", loc)
     if renovated and loc != 2:      # location 2 changes only its upper wall
         out = np.where((col + row) % 2, out * 0.9, out)
@@ -831,7 +840,7 @@ def location(loc, renovated=False, comic=False):
         wider = [[(l - 10, t - 10), (r + 10, t - 10), (r + 10, b + 10), (l - 10, b + 10)] for l, t, r, b in S.wave_frames(loc)]
         plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
         factor = 1 + (factor - 1) * (1 - plain)
-    img = L.to_image(L.lit(flat_room(loc, renovated, not comic), factor))
+    img = L.to_image(L.lit(flat_room(loc, renovated), factor))
     if not comic:
         lay_rugs(img, loc, light)
         if loc == 3:
