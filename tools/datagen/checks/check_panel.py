@@ -538,6 +538,32 @@ def check_pieces_apart(pics, fault):
                           % ((loc, name, PIECES_APART, other) + first_pixel(near & o)))
 
 
+# The box round a tank's place that the body of every look covers: the
+# room is drawn first, so a piece whose foot lies lower, in front of the
+# tank, would show behind it.
+TANK_BODY = (-6, -8, 242, 158)
+
+
+def check_pieces_before_tanks(pics, tanks, fault):
+    """A room piece whose foot lies below a tank's (nearer the viewer) keeps
+    clear of that tank's body, at every tank place of its location."""
+    bl, bt, br, bb = TANK_BODY
+    for loc in (1, 2, 3):
+        for image, src, at in ROOM_PIECES[loc]:
+            if image == "SEA_WAVE_MASK":
+                continue
+            m = blank()
+            stamp(m, pics, image, src, at)
+            rows = np.nonzero(m.any(axis=1))[0]
+            if not len(rows):
+                continue
+            for x, y in tanks.get(loc, []):
+                body = m[max(0, y + bt):y + bb, max(0, x + bl):x + br]
+                if rows[-1] > y + bb and body.any():
+                    fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) stands in front of the tank at (%d, %d) "
+                          "but shows behind its body" % ((loc, image) + src + at + (x, y)))
+
+
 def check(data, features, fault):
     try:
         pics = Pictures(data)
@@ -562,3 +588,4 @@ def check(data, features, fault):
         fault("%s: cannot read the tanks' places (%s)" % (TANK_SOURCE, e))
         return
     check_standing(features, tanks, fault)
+    check_pieces_before_tanks(pics, tanks, fault)

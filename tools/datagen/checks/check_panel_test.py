@@ -13,7 +13,8 @@ the machine's lowered door (the machine as the shop draws it), a machine's
 working clip that reaches past the body or ends one or two pixels inside
 its edge, a jar on the wall with no shelf under it and the shop's name
 under the upgrade shop's BUY button, and two of a room's pieces that meet
-(a lamp on a plant's pillar, a poster up against the pennants); so does a stroke
+(a lamp on a plant's pillar, a poster up against the pennants) or a piece
+in front of a tank that shows behind its body; so does a stroke
 where a panel thing's cell overlaps a neighbouring cell of its atlas that
 the panel does not cut, and one thing's picture painted again in another
 thing's cell or in a neighbouring cell.
@@ -314,6 +315,9 @@ class PanelRules(unittest.TestCase):
         cases = [
             ([170, 770, 204, 800], "location 3: %s comes within 3 pixels of %s" % (pillar, lamp)),
             ([161, 473, 181, 481], "location 3: %s comes within 3 pixels of %s" % (pennants, poster)),
+            # the harbour's big bush reaching left over the tank behind it
+            ([1, 792, 30, 800], "location 1: piece LOCATION_UPDATES_2 0-130 x 592-854 at (894, 450) stands in front "
+                                "of the tank at (690, 500)"),
         ]
         for rect, expected in cases:
             with self.subTest(expected):

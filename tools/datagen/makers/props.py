@@ -915,7 +915,8 @@ def piece_regions(sheet):
     return [
         (0, 148, 0, 315, L.grounded(L.modelled(potted_plant("palm")))),                 # location 1
         (150, 318, 0, 255, L.hung(L.modelled(inset(net_hanging)))),
-        (0, 130, 592, 854, L.grounded(L.modelled(potted_plant("bush")))),
+        # right of the tank at (690, 500), which stands behind it
+        (0, 130, 592, 854, L.grounded(L.modelled(within(potted_plant("bush"), (44, 0, None, None))))),
         (213, 288, 434, 608, L.hung(L.modelled(inset(within(oar_buoy, (16, 0, None, None)))))),  # clear of the crate
         (320, 486, 0, 250, L.hung(L.modelled(inset(hanging_plant)))),                   # location 2
         # the planter keeps above the tank bought at (585, 340), in front of it
@@ -923,7 +924,8 @@ def piece_regions(sheet):
         (418, 510, 556, 701, L.grounded(L.modelled(inset(barrel_plant)))),
         # under the window, above the bench
         (282, 347, 655, 742, L.hung(L.modelled(inset(within(framed("GOLD_FISH_2"), (0, 32, None, 80)))))),
-        (348, 512, 703, 955, L.grounded(L.modelled(potted_plant("palm")))),
+        # right of the tank at (650, 510), which stands behind it
+        (348, 512, 703, 955, L.grounded(L.modelled(within(potted_plant("palm"), (40, 0, None, None))))),
         (291, 418, 556, 653, L.hung(L.modelled(inset(hanging_lamp)))),
         (291, 497, 446, 554, L.hung(L.modelled(inset(banner("Aquarium", PAL["sea"]))))),  # location 3
         (347, 508, 252, 445, L.grounded(L.modelled(potted_plant("bush")))),
