@@ -512,6 +512,58 @@ def check_standing(features, tanks, fault):
                           % (loc, kind, l, t, r, b, x, y))
 
 
+# The room's pieces keep this many pixels apart: closer, a lamp reads as
+# standing on a plant's pillar, or a string of pennants as tied to a poster.
+PIECES_APART = 3
+
+
+def check_pieces_apart(pics, fault):
+    """At the highest decoration level, where every piece of a room shows
+    (ROOM_PIECES, the sea windows' frames left out: they take turns over
+    their windows), no two pieces come within PIECES_APART pixels of each
+    other."""
+    for loc in (1, 2, 3):
+        things = []
+        for image, src, at in ROOM_PIECES[loc]:
+            if image == "SEA_WAVE_MASK":
+                continue
+            m = blank()
+            stamp(m, pics, image, src, at)
+            things.append(("piece %s %d-%d x %d-%d at (%d, %d)" % ((image,) + src + at), m))
+        for k, (name, m) in enumerate(things):
+            near = grow(m, PIECES_APART)
+            for other, o in things[k + 1:]:
+                if (near & o).any():
+                    fault("location %d: %s comes within %d pixels of %s, at (%d, %d)"
+                          % ((loc, name, PIECES_APART, other) + first_pixel(near & o)))
+
+
+# The box round a tank's place that the body of every look covers: the
+# room is drawn first, so a piece whose foot lies lower, in front of the
+# tank, would show behind it.
+TANK_BODY = (-6, -8, 242, 158)
+
+
+def check_pieces_before_tanks(pics, tanks, fault):
+    """A room piece whose foot lies below a tank's (nearer the viewer) keeps
+    clear of that tank's body, at every tank place of its location."""
+    bl, bt, br, bb = TANK_BODY
+    for loc in (1, 2, 3):
+        for image, src, at in ROOM_PIECES[loc]:
+            if image == "SEA_WAVE_MASK":
+                continue
+            m = blank()
+            stamp(m, pics, image, src, at)
+            rows = np.nonzero(m.any(axis=1))[0]
+            if not len(rows):
+                continue
+            for x, y in tanks.get(loc, []):
+                body = m[max(0, y + bt):y + bb, max(0, x + bl):x + br]
+                if rows[-1] > y + bb and body.any():
+                    fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) stands in front of the tank at (%d, %d) "
+                          "but shows behind its body" % ((loc, image) + src + at + (x, y)))
+
+
 def check(data, features, fault):
     try:
         pics = Pictures(data)
@@ -529,9 +581,11 @@ def check(data, features, fault):
     check_machine_clip(pics, fault)
     check_jar_shelves(pics, fault)
     check_room(pics, features, fault)
+    check_pieces_apart(pics, fault)
     try:
         tanks = tank_places()
     except (OSError, ValueError, TypeError, IndexError) as e:
         fault("%s: cannot read the tanks' places (%s)" % (TANK_SOURCE, e))
         return
     check_standing(features, tanks, fault)
+    check_pieces_before_tanks(pics, tanks, fault)

@@ -12,10 +12,12 @@ wall picture under the UP! sign or on the discard spot, a BUY sign over
 the machine's lowered door (the machine as the shop draws it), a machine's
 working clip that reaches past the body or ends one or two pixels inside
 its edge, a jar on the wall with no shelf under it and the shop's name
-under the upgrade shop's BUY button; so does a stroke where a panel thing's
-cell overlaps a neighbouring cell of its atlas that the panel does not cut,
-and one thing's picture painted again in another thing's cell or in a
-neighbouring cell.
+under the upgrade shop's BUY button, and two of a room's pieces that meet
+(a lamp on a plant's pillar, a poster up against the pennants) or a piece
+in front of a tank that shows behind its body; so does a stroke
+where a panel thing's cell overlaps a neighbouring cell of its atlas that
+the panel does not cut, and one thing's picture painted again in another
+thing's cell or in a neighbouring cell.
 
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
@@ -301,6 +303,29 @@ class PanelRules(unittest.TestCase):
         found = self.faults()
         self.assertEqual(len(found), 1, found)
         self.assertTrue(found[0].startswith("location 2: the pet's wish bubble lies against the HUD"), found)
+
+    def test_room_pieces_that_meet_fail(self):
+        # the city's floor lamp painted across its cell, onto the pillar
+        # plant beside it, as the two once stood; the poster below the
+        # pennants reaching up to them
+        lamp = "piece LOCATION_UPDATES_2 130-209 x 742-859 at (925, 312)"
+        pillar = "piece LOCATION_UPDATES_2 0-111 x 316-591 at (913, 270)"
+        pennants = "piece LOCATION_UPDATES_2 113-345 x 344-432 at (317, 0)"
+        poster = "piece LOCATION_UPDATES_2 111-194 x 433-583 at (270, 44)"
+        cases = [
+            ([170, 770, 204, 800], "location 3: %s comes within 3 pixels of %s" % (pillar, lamp)),
+            ([161, 473, 181, 481], "location 3: %s comes within 3 pixels of %s" % (pennants, poster)),
+            # the harbour's big bush reaching left over the tank behind it
+            ([1, 792, 30, 800], "location 1: piece LOCATION_UPDATES_2 0-130 x 592-854 at (894, 450) stands in front "
+                                "of the tank at (690, 500)"),
+        ]
+        for rect, expected in cases:
+            with self.subTest(expected):
+                self.broken("location_updates_2.png", lambda d: d.rectangle(rect, fill=INK))
+                found = self.faults()
+                self.restore("location_updates_2.png")
+                self.assertEqual(len(found), 1, found)
+                self.assertTrue(found[0].startswith(expected), found)
 
 
 if __name__ == "__main__":

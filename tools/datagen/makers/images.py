@@ -287,7 +287,7 @@ ROOM_FEATURES = {
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
         ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266)),
-        ("palm", (6, 140, 62, 264))],
+        ("palm", (8, 156, 60, 266))],
 }
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
@@ -456,21 +456,27 @@ def wall_texture(loc, ys, xs):
 def floor_texture(loc, renovated, zs, xs, plain=False):
     """Brightness of the floor: boards or tiles in perspective, each with a
     tone of its own, grout or joints, and a lit edge on the side facing the
-    light. plain gives just the grid of joints, for the comics' small rooms,
-    where the tones would not show but would swell the page's PNG."""
+    light. plain gives the same boards or tiles for the comics' small rooms,
+    with wider joints and without the grain, the lit edges and the tiles'
+    tones, which would not show there but would swell the page's PNG; the
+    boards keep a flat tone each, or they would read as tiles."""
     h, w = zs.shape
     f = floor_scale(zs)
     wx = 512 + (xs - 512) / f           # the floor's own x, in grid pixels
     gx = wx + 400
     tiles_wide = int(1824 / TILE_W) + 4
-    if plain:
-        u, v = (gx % TILE_W) * f, zs % TILE_D
-        return np.where((u < 1.6) | (v < 1.6), 0.85, 1.0)
+    # a comic panel shrinks the room to less than half: its joints are drawn
+    # wide enough to stay a line there
+    joint_w = 2.6 if plain else 1.0
     if loc == 1 and not renovated:
         plank = np.floor(gx / 32).astype(int) + 40
         shift = np.array([rng("plank shift", k).randrange(0, 160) for k in range(200)])
         run = np.floor((zs + shift[plank]) / 160).astype(int)
         tone = np.array([[rng("plank", k, j).uniform(-0.05, 0.05) for j in range(6)] for k in range(200)])
+        if plain:
+            u = (gx % 32) * f
+            joint = (u < joint_w) | ((zs + shift[plank]) % 160 < joint_w)
+            return np.where(joint, 0.84, 1 + 0.6 * tone[plank, run])
         # grain: stripes along each board, bent by a slow noise; finer noise
         # would cost more in the PNG than it shows
         phase = np.array([rng("plank grain", k).uniform(0, 6.3) for k in range(200)])
@@ -484,6 +490,9 @@ def floor_texture(loc, renovated, zs, xs, plain=False):
     col = np.floor(gx / TILE_W).astype(int) + 20
     row = np.floor(zs / TILE_D).astype(int)
     tone = np.array([[rng("tile", loc, c, r).uniform(-0.045, 0.045) for r in range(12)] for c in range(tiles_wide + 40)])
+    if plain:
+        u, v = (gx % TILE_W) * f, zs % TILE_D
+        return np.where((u < joint_w) | (v < joint_w), 0.84, 1.0)
     out = 1 + tone[col, row] + 0.018 * L.noise(w, h, 40, 24, "tiles", loc)
     if renovated and loc != 2:      # location 2 changes only its upper wall
         out = np.where((col + row) % 2, out * 0.9, out)
@@ -570,26 +579,35 @@ def room_window(img, box):
     d.line([(cx - 2, t + 6), (cx - 2, b - 7)], fill=rgba(shade(PAL["wood_dark"], 1.3)), width=1)
 
 
-# Rugs on the bare floor of locations 2 and 3 (left, top, right, bottom on
-# the screen, and the pattern): only between the places of the tanks, their
-# shadows, the pet's stand, the music stand and the discard spot, and clear
-# of the panel. They lie flat, so the heroine may walk over them.
+# Rugs and inlays on the floor of each location (left, top, right, bottom on
+# the screen, and the pattern), clear of the panel and the discard spot.
+# The small ones lie between the places of the tanks, their shadows, the
+# pet's stand and the music stand; the centre pieces (the harbour's compass,
+# the beach's mat, the city's inlay round the pet's stand) reach under the
+# tanks about the floor's middle, which the bought tanks cover in part, in
+# mid and pale tones that the tanks' shadows darken. They lie flat, so the
+# heroine may walk over them.
 FLOOR_RUGS = {
     1: [((500, 652, 684, 744), "compass"), ((22, 286, 172, 362), "braid")],
-    2: [((498, 648, 644, 728), "round"), ((850, 414, 1010, 496), "stripes")],
-    3: [((470, 600, 584, 768), "runner"), ((12, 446, 138, 510), "medallion")],
+    2: [((420, 440, 690, 606), "shells"), ((498, 648, 644, 728), "round"), ((850, 414, 1010, 496), "stripes")],
+    3: [((392, 318, 700, 612), "harlequin"), ((470, 600, 584, 768), "runner"), ((12, 446, 138, 510), "medallion")],
 }
 
 
 # Rugs set into the floor rather than lying on it: they cast no lip.
-INLAID = {"compass"}
+INLAID = {"compass", "harlequin"}
 
 
-def rug_pattern(kind, u, v):
+def rug_pattern(kind, u, v, size=(1.0, 1.0)):
     """Colour (h, w, 3) and coverage (h, w) of a rug at rug coordinates u, v
-    in 0..1 across and along it."""
+    in 0..1 across and along it; size: the rug's width and depth on the
+    floor in grid pixels, for the patterns that keep their shapes round."""
     sand, coral, sea, foam = (np.array(PAL[k], dtype=np.float64) for k in ("sand", "coral", "sea", "foam"))
     out = np.zeros(u.shape + (3,))
+    if kind == "shells":
+        return shell_mat(u * size[0], v * size[1], size)
+    if kind == "harlequin":
+        return harlequin_inlay(u * size[0], v * size[1], size)
     if kind == "round":
         r = np.hypot(u - 0.5, v - 0.5) * 2
         cover = r <= 1
@@ -676,6 +694,82 @@ def compass_rose(u, v):
     return out, r <= 1
 
 
+def scallop(x, y, r):
+    """A scallop shell of radius r with its hinge at the origin, opening
+    away from the viewer (y grows towards the viewer): its cover, the
+    shade of its ribs (0 or 1) and its rim."""
+    dy = -y + 0.3 * r
+    a = np.arctan2(x, dy)
+    d = np.hypot(x, dy)
+    edge = r * (1 - 0.05 * np.abs(np.sin(a * 11 * np.pi / 2.5)))
+    fan = (d < edge) & (np.abs(a) < 1.25) & (dy > 0)
+    ears = (np.abs(x) < 0.3 * r) & (dy > 0) & (dy < 0.3 * r - 0.5 * np.abs(x))
+    rib = (np.floor((a + 1.25) * 11 / 2.5) % 2 == 1) & (d > 0.2 * r)
+    rim = fan & (d > edge - 0.09 * r)
+    return fan | ears, rib & fan, rim
+
+
+def shell_mat(x, y, size):
+    """The beach's big sea-grass mat: a basket weave of pale rush inside a
+    border of sea glass and white with a dotted line of foam, a coral
+    scallop in the middle and a small sea-blue one in each corner of the
+    field. x, y in grid pixels on the floor."""
+    w, h = size
+    dist = np.minimum(np.minimum(x, w - x), np.minimum(y, h - y))
+    corner = np.hypot(np.maximum(18 - np.minimum(x, w - x), 0), np.maximum(18 - np.minimum(y, h - y), 0))
+    cover = (dist >= 0) & (corner <= 18)
+    rush, glass, white = np.array((226, 204, 150.0)), np.array((132, 196, 212.0)), np.array((246, 240, 226.0))
+    out = np.zeros(x.shape + (3,))
+    out[:] = rush
+    # the weave: squares of three strands, each square across its neighbours
+    cell = 16.0
+    across = (np.floor(x / cell) + np.floor(y / cell)) % 2 == 0
+    strand = np.where(across, y % (cell / 3), x % (cell / 3)) / (cell / 3)
+    out *= (1 - 0.07 * (strand < 0.25) + 0.03 * (strand > 0.6))[..., None]
+    out = np.where((dist < 26)[..., None], glass, out)
+    out = np.where(((dist > 7) & (dist < 11))[..., None], white, out)
+    # foam dots along the border's middle
+    along = np.where(np.minimum(x, w - x) < np.minimum(y, h - y), y, x)
+    dots = (np.abs(dist - 18) < 3) & (np.abs(along % 22 - 11) < 3.5)
+    out = np.where(dots[..., None], white, out)
+    out = np.where(((dist >= 26) & (dist < 29))[..., None], np.array((92, 160, 188.0)), out)
+    r = min(w, h) * 0.2
+    shells = [((w / 2, h / 2 + r * 0.25), r, np.array(PAL["coral"], dtype=np.float64), np.array((252, 176, 150.0)))]
+    for cx, cy in ((62, 62), (w - 62, 62), (62, h - 62), (w - 62, h - 62)):
+        shells.append(((cx, cy + 7), 22, np.array(PAL["sea"], dtype=np.float64), np.array((150, 206, 226.0))))
+    for (cx, cy), rr, dark, light in shells:
+        inside, rib, rim = scallop(x - cx, y - cy, rr)
+        out = np.where(inside[..., None], light, out)
+        out = np.where((rib | rim)[..., None], mix(light, dark, 0.7), out)
+    return out, cover
+
+
+def harlequin_inlay(x, y, size):
+    """The city's stone inlay round the pet's stand: a field of pale marble
+    and dove-grey lozenges with a brass stud where four meet, framed by a
+    band of slate with a brass line, like the floor's own frame. x, y in
+    grid pixels on the floor."""
+    w, h = size
+    dist = np.minimum(np.minimum(x, w - x), np.minimum(y, h - y))
+    cover = dist >= 0
+    marble, dove = np.array((230, 228, 236.0)), np.array((190, 196, 212.0))
+    slate, brass = np.array((128, 136, 158.0)), np.array((214, 186, 110.0))
+    s = 64.0
+    cx, cy = x - w / 2, y - h / 2
+    i, j = np.floor((cx + cy) / s + 0.5), np.floor((cx - cy) / s + 0.5)
+    out = np.where(((i + j) % 2 == 0)[..., None], marble, dove)
+    # the studs where four lozenges meet, and a fine joint round each
+    pu, pv = (cx + cy) / s + 0.5 - i, (cx - cy) / s + 0.5 - j
+    stud = np.hypot(np.minimum(pu, 1 - pu), np.minimum(pv, 1 - pv)) < 0.09
+    joint = np.minimum(np.minimum(pu, 1 - pu), np.minimum(pv, 1 - pv)) * s < 1.2
+    out = np.where(joint[..., None], mix(dove, slate, 0.5), out)
+    out = np.where(stud[..., None], brass, out)
+    out = np.where((dist < 30)[..., None], slate, out)
+    out = np.where(((dist > 12) & (dist < 17))[..., None], mix(slate, marble, 0.45), out)
+    out = np.where(((dist >= 30) & (dist < 35))[..., None], brass, out)
+    return out, cover
+
+
 def stand_shadow(img):
     """The soft shadow of the pet's stand on the floor of location 3, spread
     to the right, away from the light."""
@@ -705,7 +799,7 @@ def lay_rugs(img, loc, light):
         ys, xs = np.mgrid[t * ss:y1 * ss, x0 * ss:x1 * ss].astype(np.float64) / ss
         z = ys - FLOOR_TOP
         wx = 512 + (xs - 512) / floor_scale(z)
-        colour, cover = rug_pattern(kind, (wx - wx0) / (wx1 - wx0), (z - zt) / (zb - zt))
+        colour, cover = rug_pattern(kind, (wx - wx0) / (wx1 - wx0), (z - zt) / (zb - zt), (wx1 - wx0, 2 * (zb - zt)))
         h, w = y1 - t, x1 - x0
         cover = cover.astype(np.float64)
         alpha = cover.reshape(h, ss, w, ss).mean(axis=(1, 3))
@@ -746,7 +840,7 @@ def location(loc, renovated=False, comic=False):
         wider = [[(l - 10, t - 10), (r + 10, t - 10), (r + 10, b + 10), (l - 10, b + 10)] for l, t, r, b in S.wave_frames(loc)]
         plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
         factor = 1 + (factor - 1) * (1 - plain)
-    img = L.to_image(L.lit(flat_room(loc, renovated, not comic), factor))
+    img = L.to_image(L.lit(flat_room(loc, renovated), factor))
     if not comic:
         lay_rugs(img, loc, light)
         if loc == 3:

@@ -47,6 +47,19 @@ def turned(front, w, h, view):
     return darken(out, [1.0, 0.96, 0.9, 0.84, 0.8][view])
 
 
+def within(paint, box):
+    """Paints only into the part box (left, top, right, bottom; None for the
+    cell's edge) of its cell: a piece that the room shows beside another
+    keeps clear of it."""
+    def wrap(w, h, *a):
+        l, t, r, b = box
+        r, b = w if r is None else r, h if b is None else b
+        out = new(w, h)
+        out.alpha_composite(paint(r - l, b - t, *a), (l, t))
+        return out
+    return wrap
+
+
 def inset(paint, m=1):
     """Keeps a margin round a cell so that neighbouring cells never touch."""
     def wrap(w, h, *a):
@@ -902,13 +915,17 @@ def piece_regions(sheet):
     return [
         (0, 148, 0, 315, L.grounded(L.modelled(potted_plant("palm")))),                 # location 1
         (150, 318, 0, 255, L.hung(L.modelled(inset(net_hanging)))),
-        (0, 130, 592, 854, L.grounded(L.modelled(potted_plant("bush")))),
-        (213, 288, 434, 608, L.hung(L.modelled(inset(oar_buoy)))),
+        # right of the tank at (690, 500), which stands behind it
+        (0, 130, 592, 854, L.grounded(L.modelled(within(potted_plant("bush"), (44, 0, None, None))))),
+        (213, 288, 434, 608, L.hung(L.modelled(inset(within(oar_buoy, (16, 0, None, None)))))),  # clear of the crate
         (320, 486, 0, 250, L.hung(L.modelled(inset(hanging_plant)))),                   # location 2
-        (149, 344, 257, 344, L.grounded(L.modelled(inset(planter)))),
+        # the planter keeps above the tank bought at (585, 340), in front of it
+        (149, 344, 257, 344, L.grounded(L.modelled(inset(within(planter, (0, 0, None, 66)))))),
         (418, 510, 556, 701, L.grounded(L.modelled(inset(barrel_plant)))),
-        (282, 347, 655, 742, L.hung(L.modelled(inset(framed("GOLD_FISH_2"))))),
-        (348, 512, 703, 955, L.grounded(L.modelled(potted_plant("palm")))),
+        # under the window, above the bench
+        (282, 347, 655, 742, L.hung(L.modelled(inset(within(framed("GOLD_FISH_2"), (0, 32, None, 80)))))),
+        # right of the tank at (650, 510), which stands behind it
+        (348, 512, 703, 955, L.grounded(L.modelled(within(potted_plant("palm"), (40, 0, None, None))))),
         (291, 418, 556, 653, L.hung(L.modelled(inset(hanging_lamp)))),
         (291, 497, 446, 554, L.hung(L.modelled(inset(banner("Aquarium", PAL["sea"]))))),  # location 3
         (347, 508, 252, 445, L.grounded(L.modelled(potted_plant("bush")))),
@@ -916,8 +933,11 @@ def piece_regions(sheet):
         (113, 345, 344, 432, L.hung(L.modelled(inset(pennants)))),
         (111, 194, 433, 583, L.hung(L.modelled(inset(poster("JELLY_FISH_2", "Jelly!"))))),
         (210, 308, 742, 836, L.hung(L.modelled(inset(hanging_lamp)))),
-        (0, 111, 316, 591, L.grounded(L.modelled(inset(pillar_plant)))),
-        (130, 209, 742, 859, L.grounded(L.modelled(inset(floor_lamp)))),
+        # the room shows the floor lamp's cell inside the pillar plant's:
+        # the pillar stands in the right of its cell, the lamp at the left
+        # of its own, beside it
+        (0, 111, 316, 591, L.grounded(L.modelled(inset(within(pillar_plant, (50, 0, None, None)))))),
+        (130, 209, 742, 859, L.grounded(L.modelled(inset(within(floor_lamp, (0, 0, 34, None)))))),
     ]
 
 

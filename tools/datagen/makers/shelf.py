@@ -540,9 +540,16 @@ def is_clear(loc, box):
     return not any(overlap(box, k) for k in keep_out(loc))
 
 
+# Screen boxes that a room piece keeps clear of besides the HUD and the
+# panel: the pieces beside it, which the room shows at the same time. The
+# city's poster hangs below the pennants, which the HUD leaves no other room.
+PIECES_BESIDE = {("LOCATION_UPDATES_2", (111, 194, 433, 583)): [(317, 0, 368, 92)]}
+
+
 def room_pieces(image, regions):
     """Atlas regions of the room's pieces, each painted only where it keeps
-    clear of the HUD and the panel wherever the room shows it."""
+    clear of the HUD and the panel wherever the room shows it, and of the
+    pieces beside it (PIECES_BESIDE)."""
     placed = {}
     for loc, pieces in ROOM_PIECES.items():
         for img, (l, r, t, b), at in pieces:
@@ -552,7 +559,7 @@ def room_pieces(image, regions):
     for l, r, t, b, paint in regions:
         box = [0, 0, r - l, b - t]
         for loc, (x, y) in placed.get((l, r, t, b), []):
-            for k in keep_out(loc):
+            for k in keep_out(loc) + PIECES_BESIDE.get((image, (l, r, t, b)), []):
                 cut = overlap((x + box[0], y + box[1], x + box[2], y + box[3]), k)
                 if cut:
                     box = avoid(box, (cut[0] - x, cut[1] - y, cut[2] - x, cut[3] - y))
