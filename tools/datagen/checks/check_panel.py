@@ -418,7 +418,21 @@ PET_PICTURES = [((0, 130, 0, 131), (0, 0)), ((131, 261, 0, 131), (0, 0)), ((262,
 SHOP_BUTTONS = [("BUY", (535, 690, 770, 758)), ("FINISH", (780, 690, 1015, 758))]
 
 
-def check_room(pics, features, fault):
+def room_pieces(pics):
+    """{location: [(name, image, mask)]}: each of a location's room pieces
+    (ROOM_PIECES) laid on a screen mask where the room shows it, named by
+    its picture, cut and place."""
+    pieces = {}
+    for loc in (1, 2, 3):
+        pieces[loc] = []
+        for image, src, at in ROOM_PIECES[loc]:
+            m = blank()
+            stamp(m, pics, image, src, at)
+            pieces[loc].append(("piece %s %d-%d x %d-%d at (%d, %d)" % ((image,) + src + at), image, m))
+    return pieces
+
+
+def check_room(pics, features, pieces, fault):
     """The room's windows and wall paintings (`features`: location -> list of
     (name, (left, top, right, bottom)) painted into its pictures), its pieces,
     the pet's aquarium and its wish bubble keep clear of the HUD by
@@ -437,12 +451,9 @@ def check_room(pics, features, fault):
                 if name == "name board" and max(l, bl) < min(r, br) and max(t, bt) < min(b, bb):
                     fault("location %d: the shop's name at %d, %d - %d, %d lies under the shop's %s button"
                           % (loc, l, t, r, b, button))
-        for image, src, at in ROOM_PIECES[loc]:
-            m = blank()
-            stamp(m, pics, image, src, at)
+        for name, _, m in pieces[loc]:
             for what, first in against(m, hud, parts):
-                fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) lies against %s, first at (%d, %d)"
-                      % ((loc, image) + src + at + (what,) + first))
+                fault("location %d: %s lies against %s, first at (%d, %d)" % ((loc, name, what) + first))
         for k, (src, (dx, dy)) in enumerate(PET_PICTURES):
             m = blank()
             stamp(m, pics, "UPGRADES", src, (PET_AT[loc][0] + dx, PET_AT[loc][1] + dy))
@@ -490,6 +501,16 @@ def tank_places(repository=None):
     return places
 
 
+def read_tank_places(fault, repository=None):
+    """tank_places, or None once `fault` has been told that the game's
+    source cannot be read."""
+    try:
+        return tank_places(repository)
+    except (OSError, ValueError, TypeError, IndexError) as e:
+        fault("%s: cannot read the tanks' places (%s)" % (TANK_SOURCE, e))
+        return None
+
+
 def check_standing(features, tanks, fault):
     """The room's standing furniture stays at the wall's foot: its foot
     above every place where the heroine stands, its picture clear of every
@@ -517,19 +538,13 @@ def check_standing(features, tanks, fault):
 PIECES_APART = 3
 
 
-def check_pieces_apart(pics, fault):
+def check_pieces_apart(pieces, fault):
     """At the highest decoration level, where every piece of a room shows
     (ROOM_PIECES, the sea windows' frames left out: they take turns over
     their windows), no two pieces come within PIECES_APART pixels of each
     other."""
     for loc in (1, 2, 3):
-        things = []
-        for image, src, at in ROOM_PIECES[loc]:
-            if image == "SEA_WAVE_MASK":
-                continue
-            m = blank()
-            stamp(m, pics, image, src, at)
-            things.append(("piece %s %d-%d x %d-%d at (%d, %d)" % ((image,) + src + at), m))
+        things = [(name, m) for name, image, m in pieces[loc] if image != "SEA_WAVE_MASK"]
         for k, (name, m) in enumerate(things):
             near = grow(m, PIECES_APART)
             for other, o in things[k + 1:]:
@@ -544,24 +559,22 @@ def check_pieces_apart(pics, fault):
 TANK_BODY = (-6, -8, 242, 158)
 
 
-def check_pieces_before_tanks(pics, tanks, fault):
+def check_pieces_before_tanks(pieces, tanks, fault):
     """A room piece whose foot lies below a tank's (nearer the viewer) keeps
     clear of that tank's body, at every tank place of its location."""
     bl, bt, br, bb = TANK_BODY
     for loc in (1, 2, 3):
-        for image, src, at in ROOM_PIECES[loc]:
+        for name, image, m in pieces[loc]:
             if image == "SEA_WAVE_MASK":
                 continue
-            m = blank()
-            stamp(m, pics, image, src, at)
             rows = np.nonzero(m.any(axis=1))[0]
             if not len(rows):
                 continue
             for x, y in tanks.get(loc, []):
                 body = m[max(0, y + bt):y + bb, max(0, x + bl):x + br]
                 if rows[-1] > y + bb and body.any():
-                    fault("location %d: piece %s %d-%d x %d-%d at (%d, %d) stands in front of the tank at (%d, %d) "
-                          "but shows behind its body" % ((loc, image) + src + at + (x, y)))
+                    fault("location %d: %s stands in front of the tank at (%d, %d) but shows behind its body"
+                          % (loc, name, x, y))
 
 
 def check(data, features, fault):
@@ -580,12 +593,11 @@ def check(data, features, fault):
     check_shop(pics, fault)
     check_machine_clip(pics, fault)
     check_jar_shelves(pics, fault)
-    check_room(pics, features, fault)
-    check_pieces_apart(pics, fault)
-    try:
-        tanks = tank_places()
-    except (OSError, ValueError, TypeError, IndexError) as e:
-        fault("%s: cannot read the tanks' places (%s)" % (TANK_SOURCE, e))
+    pieces = room_pieces(pics)
+    check_room(pics, features, pieces, fault)
+    check_pieces_apart(pieces, fault)
+    tanks = read_tank_places(fault)
+    if tanks is None:
         return
     check_standing(features, tanks, fault)
-    check_pieces_before_tanks(pics, tanks, fault)
+    check_pieces_before_tanks(pieces, tanks, fault)
