@@ -11,7 +11,7 @@ from PIL import Image
 import footwear as fw
 import shop_tags as T
 from check_heroine import FLOORS, luminance
-from check_panel import Pictures, blank, first_pixel, read_tank_places, stamp
+from check_panel import TANK_SOURCE, Pictures, blank, first_pixel, from_game_source, stamp, tank_places
 
 # The game draws a tank's shadow (AQUARIUM_SHADOW 0-223 x 0-92) here from
 # the tank's position, under the body.
@@ -163,7 +163,7 @@ def check(data, fault):
         return  # reported as missing by the main check
     check_shadows(pics, fault)
     check_tags(pics, fault)
-    places = read_tank_places(fault)
+    places = from_game_source(fault, tank_places, TANK_SOURCE, "the tanks' places")
     if places is None:
         return
     check_shadows_show(pics, places, fault)

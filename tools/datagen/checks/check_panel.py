@@ -501,20 +501,38 @@ def tank_places(repository=None):
     return places
 
 
-def read_tank_places(fault, repository=None):
-    """tank_places, or None once `fault` has been told that the game's
-    source cannot be read."""
+def from_game_source(fault, reader, source, what):
+    """reader(), which reads `what` from the game's source file `source`; or
+    None once `fault` has been told that it cannot be read."""
     try:
-        return tank_places(repository)
+        return reader()
     except (OSError, ValueError, TypeError, IndexError) as e:
-        fault("%s: cannot read the tanks' places (%s)" % (TANK_SOURCE, e))
+        fault("%s: cannot read %s (%s)" % (source, what, e))
         return None
 
 
-def check_standing(features, tanks, fault):
+# The game's source that places the audio system's stand of each level in
+# each location.
+AUDIO_SOURCE = os.path.join("heroine", "audio_system.cpp")
+
+
+def audio_stands(repository=None):
+    """{location: [(level, (left, top, right, bottom))]} of the audio
+    system's stand pictures as the game places them, read from its source."""
+    source = gamereaders.game_source(AUDIO_SOURCE, repository)
+    sizes = [(r - l, b - t) for (l, r, t, b), _, _ in gamereaders.read_table(source, "STANDS")]
+    stands = {}
+    for loc, (_, levels) in enumerate(gamereaders.read_table(source, "LAYOUTS"), 1):
+        stands[loc] = [(level, (x, y, x + w, y + h))
+                       for level, ((_, (x, y), _), (w, h)) in enumerate(zip(levels, sizes), 1)]
+    return stands
+
+
+def check_standing(features, tanks, fault, stands=None):
     """The room's standing furniture stays at the wall's foot: its foot
     above every place where the heroine stands, its picture clear of every
-    tank's drawing and of the pet's aquarium."""
+    tank's drawing, of the pet's aquarium and of the audio system's stands
+    (`stands`, as audio_stands gives them)."""
     dl, dt, dr, db = TANK_DRAWN
     for loc in sorted(features):
         px, py = PET_AT[loc]
@@ -531,6 +549,10 @@ def check_standing(features, tanks, fault):
                 if max(l, x + dl) < min(r, x + dr) and max(t, y + dt) < min(b, y + db):
                     fault("location %d: the %s at %d, %d - %d, %d lies against the tank at (%d, %d)"
                           % (loc, kind, l, t, r, b, x, y))
+            for level, (sl, st, sr, sb) in (stands or {}).get(loc, []):
+                if max(l, sl) < min(r, sr) and max(t, st) < min(b, sb):
+                    fault("location %d: the %s at %d, %d - %d, %d lies against the audio stand of level %d at (%d, %d)"
+                          % (loc, kind, l, t, r, b, level, sl, st))
 
 
 # The room's pieces keep this many pixels apart: closer, a lamp reads as
@@ -596,8 +618,9 @@ def check(data, features, fault):
     pieces = room_pieces(pics)
     check_room(pics, features, pieces, fault)
     check_pieces_apart(pieces, fault)
-    tanks = read_tank_places(fault)
+    tanks = from_game_source(fault, tank_places, TANK_SOURCE, "the tanks' places")
     if tanks is None:
         return
-    check_standing(features, tanks, fault)
+    check_standing(features, tanks, fault,
+                   from_game_source(fault, audio_stands, AUDIO_SOURCE, "the audio stands' places"))
     check_pieces_before_tanks(pieces, tanks, fault)

@@ -267,6 +267,12 @@ class PanelRules(unittest.TestCase):
              ["location 2: the crates at 962, 230 - 1022, 292 stands on the floor where the heroine walks"]),
             (3, ("bush", (640, 200, 690, 272)),
              ["location 3: the bush at 640, 200 - 690, 272 lies against the tank at (610, 280)"]),
+            # a palm in the city's left corner, where the audio stand of
+            # every level stands in front of its pot
+            (3, ("palm", (8, 156, 60, 266)),
+             ["location 3: the palm at 8, 156 - 60, 266 lies against the audio stand of level 1 at (21, 237)",
+              "location 3: the palm at 8, 156 - 60, 266 lies against the audio stand of level 2 at (22, 246)",
+              "location 3: the palm at 8, 156 - 60, 266 lies against the audio stand of level 3 at (18, 235)"]),
             # a palm behind the beach shop's pet bowl, as it once stood
             (2, ("palm", (330, 110, 396, 268)),
              ["location 2: the palm at 330, 110 - 396, 268 lies against the pet's aquarium at (263, 89)"]),

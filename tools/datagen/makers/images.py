@@ -286,8 +286,7 @@ ROOM_FEATURES = {
     2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266)),
-        ("palm", (8, 156, 60, 266))],
+        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
 }
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
