@@ -12,7 +12,7 @@
 
 #include "engine/platform/geometry.h"
 #include "engine/platform/media_result.h"
-#include "game/save_file.h"
+#include "engine/platform/save_file.h"
 
 // The table's file in the per-user folder.
 inline constexpr const char* HIGH_SCORES_FILE = "high_scores.sav";

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/platform/html_log.h"
+#include "engine/platform/save_file.h"
 #include "game/game_session_base.h"
-#include "game/save_file.h"
 
 namespace {
 

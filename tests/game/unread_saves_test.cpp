@@ -15,11 +15,11 @@
 
 #include "engine/framework/app_test_support.h"
 #include "engine/media/resource_manager.h"
+#include "engine/platform/file_step_faults.h"
 #include "engine/platform/html_log.h"
 #include "frontend/high_scores.h"
 #include "game/config_record.h"
 #include "game/data_file_test_support.h"
-#include "game/file_step_faults.h"
 #include "game/game_session_base.h"
 #include "game/session_test_support.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/framework/app_test_support.h"
+#include "engine/platform/file_step_faults.h"
 #include "engine/platform/html_log.h"
-#include "game/data_file_test_support.h"
-#include "game/file_step_faults.h"
-#include "game/save_file.h"
+#include "engine/platform/log_lines.h"
+#include "engine/platform/save_file.h"
 
 namespace {
 
