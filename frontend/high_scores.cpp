@@ -1,6 +1,7 @@
 #include "frontend/high_scores.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/media/resource_manager.h"
 #include "engine/platform/html_log.h"
@@ -88,9 +89,10 @@ int CHighScores::Load(const std::string& path) {
     // reported, and the file is kept aside at the first save over it.
     const std::vector<std::uint8_t>& bytes = file.bytes;
     CSaveReader reader(bytes.data(), bytes.size());
-    const std::size_t whole = bytes.size() / ScoreRecord::FILE_SIZE;
-    std::vector<ScoreRecord> records(whole);
-    std::vector<unsigned> recordFaults(whole);
+    // The read stops after MAX_SHOWN_ROWS records, so they fit on the stack.
+    const std::size_t whole = std::min(bytes.size() / ScoreRecord::FILE_SIZE, MAX_SHOWN_ROWS);
+    std::array<ScoreRecord, MAX_SHOWN_ROWS> records;
+    std::array<unsigned, MAX_SHOWN_ROWS> recordFaults{};
     for (std::size_t i = 0; i < whole; ++i) {
         recordFaults[i] = DecodeRecord(reader, i * ScoreRecord::FILE_SIZE, &records[i]);
     }
@@ -100,10 +102,10 @@ int CHighScores::Load(const std::string& path) {
     const std::size_t trailing = bytes.size() - whole * ScoreRecord::FILE_SIZE;
     std::size_t inLine = whole;
     if (trailing != 0) {
-        inLine =
-            static_cast<std::size_t>(std::find_if(recordFaults.begin(), recordFaults.end(),
-                                                  [](unsigned faults) { return faults != 0; }) -
-                                     recordFaults.begin());
+        inLine = static_cast<std::size_t>(
+            std::find_if(recordFaults.begin(), recordFaults.begin() + whole,
+                         [](unsigned faults) { return faults != 0; }) -
+            recordFaults.begin());
     }
     int noEnd = 0;
     int empty = 0;

@@ -100,9 +100,14 @@ std::string KeptStagingName(const std::string& path) {
 
 // The temporary files a save of `path` makes, which a stop leaves behind.
 // Only files go: a folder in the way fails the next write, as it should.
+// Every load runs this: one name is built, and changed in place.
 void RemoveLeftovers(const std::string& path) {
-    ::unlink((path + ".tmp").c_str());
-    ::unlink(KeptStagingName(path).c_str());
+    std::string name;
+    name.reserve(path.size() + 16);
+    name.append(path).append(".tmp");
+    ::unlink(name.c_str());
+    name.replace(path.size(), std::string::npos, UNREAD_SAVE_SUFFIX).append(".tmp");
+    ::unlink(name.c_str());
 }
 
 // Files are read a block at a time, each read checked.
