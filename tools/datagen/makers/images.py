@@ -1102,7 +1102,7 @@ def map_screen():
     clear += [(min(p[0] for p in line) - 8, min(p[1] for p in line) - 8,
                max(p[0] for p in line) + 8, max(p[1] for p in line) + 8) for _, line in lines]
     clear += [box for _, *box in map_label_boxes()]
-    img = MA.paint_lands(1024, 768, centres, clear)
+    img = MA.paint_lands(1024, 768, centres, clear, lines)
     # the path, its bridges and dots lie a little above the ground: they
     # cast a soft shadow down and right, away from the light
     layer = new(1024, 768)
