@@ -44,6 +44,7 @@ import check_packing  # noqa: E402
 import check_bubble  # noqa: E402
 import check_backdrop  # noqa: E402
 import check_readable  # noqa: E402
+import check_clear  # noqa: E402
 import images  # noqa: E402
 import gamereaders  # noqa: E402
 KINDS = ["FISH_1", "FISH_2", "THORN_FISH", "CAT_FISH", "JELLY_FISH_1", "JELLY_FISH_2",
@@ -1108,6 +1109,7 @@ def main():
     check_panel.check(data, images.ROOM_FEATURES, fault)
     check_readable.check(data, texts, images.ROOM_FEATURES, fault)
     check_floor.check(data, fault)
+    check_clear.check(data, fault, source)
     check_switches.check(data, fault, source)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))
