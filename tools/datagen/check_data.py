@@ -1109,7 +1109,7 @@ def main():
     check_panel.check(data, images.ROOM_FEATURES, fault)
     check_readable.check(data, texts, images.ROOM_FEATURES, fault)
     check_floor.check(data, fault)
-    check_clear.check(data, fault, source)
+    check_clear.check(data, fault, source, images.ROOM_FEATURES)
     check_switches.check(data, fault, source)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))

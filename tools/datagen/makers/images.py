@@ -281,13 +281,16 @@ def discard_spot(d, loc):
 # windows come, and beside the paths of the popups that rise from the tanks
 # and the pet: a popup over its letters would read as one word with them.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244)),
-        ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (888, 112, 964, 272)), ("crates", (966, 206, 1022, 268))],
+    1: [("window", (312, 42, 384, 128)), ("name board", (908, 118, 1012, 168)),
+        ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
     2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+        ("name board", (526, 212, 654, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
 }
+# The shop's name board hangs where the heroine, at the places the game
+# starts her and at the machine, stands clear of it; where the wall leaves
+# no room for one line (the harbour) it reads in two.
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
 # floor at the wall's foot, above every tank and every place the heroine
@@ -859,7 +862,11 @@ def location(loc, renovated=False, comic=False):
             d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
             d.line([(l + 4, t + 2), (r - 5, t + 2)], fill=rgba(shade(PAL["wood"], 1.3)))
             d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
-            text_center(d, ((l + r) / 2, (t + b) / 2 + 1), LOCATION_NAMES[loc - 1], 14, PAL["white"], True, PAL["ink"], 2)
+            name = LOCATION_NAMES[loc - 1]
+            lines = name.split(" ", 1) if b - t >= 44 else [name]
+            for k, line in enumerate(lines):
+                y = (t + b) / 2 + 1 + (k - (len(lines) - 1) / 2) * 19
+                text_center(d, ((l + r) / 2, y), line, 14, PAL["white"], True, PAL["ink"], 2)
         else:
             # a light sea in a gilt frame: it reads as a picture on the
             # lavender wall, not as a hole in it
@@ -1507,23 +1514,37 @@ def hud_corner_frame(w, h):
     return img
 
 
-def stars(n):
-    img = new(60 * n, 60)
-    for k in range(n):
-        img.alpha_composite(P.star(56, 56), (k * 60 + 2, 2))
-    return img
-
-
-# A tank's level stars keep to the left of their cell: the game lays the cell
-# over the tank's lid from x 64 or 72, and the lamp switch sits at the lid's
-# right end (TANK_LAMP_SWITCH).
+# A tank's level mark is a small brass plaque fixed on the lid's front band,
+# one star engraved in it per level: part of the tank, not a thing to pick
+# up. It keeps to the left of its cell: the game lays the cell over the
+# tank's lid from x 64 or 72, and the lamp switch sits at the lid's right
+# end (TANK_LAMP_SWITCH). The game lays the cell of level n this many rows
+# above the lid (by look, 7 to 10 rows for levels 2 and 3, -1 to 1 for
+# level 4), so the plaque's top row in the cell keeps it on the band
+# (rows 6 to 20 of every tank body) under every look, below the band's lit
+# top row, which reads as part of the lamp switch.
 TANK_MARK_WIDTH = 114
+PLAQUE_TOP = {2: 17, 3: 17, 4: 8}
+# left of the cell's middle, well clear of the lamp switch's hit box
+PLAQUE_LEFT_SHIFT = 12
+PLAQUE_H, PLAQUE_STAR = 11, 12
+BRASS = (214, 168, 72)
 
 
 def tank_level_mark(n, w, h):
-    from common import fit
     img = new(w, h)
-    img.alpha_composite(fit(stars(n), TANK_MARK_WIDTH, h))
+    d = ImageDraw.Draw(img)
+    pw = n * PLAQUE_STAR + 10
+    l, t = (TANK_MARK_WIDTH - pw) // 2 - PLAQUE_LEFT_SHIFT, PLAQUE_TOP[n]
+    d.rounded_rectangle([l, t, l + pw - 1, t + PLAQUE_H - 1], 3, fill=rgba(BRASS), outline=INK)
+    d.line([(l + 3, t + 1), (l + pw - 4, t + 1)], fill=rgba(shade(BRASS, 1.25)))
+    for k in range(n):
+        cx, cy = l + 5 + PLAQUE_STAR * k + PLAQUE_STAR / 2, t + PLAQUE_H / 2
+        points = [(cx + (4.2 if j % 2 == 0 else 1.8) * math.sin(math.pi * j / 5),
+                   cy - (4.2 if j % 2 == 0 else 1.8) * math.cos(math.pi * j / 5)) for j in range(10)]
+        # engraved: the cut's lit lower edge, then the cut itself
+        d.polygon([(x, y + 1) for x, y in points], fill=rgba(shade(BRASS, 1.3)))
+        d.polygon(points, fill=rgba(shade(BRASS, 0.55)))
     return img
 
 
