@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
 import check_clear  # noqa: E402
-import images  # noqa: E402
+import rooms  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 
@@ -56,7 +56,7 @@ class ClearRules(unittest.TestCase):
         return found
 
     def test_shipped_data_passes(self):
-        self.assertEqual(self.faults(images.ROOM_FEATURES), [])
+        self.assertEqual(self.faults(rooms.ROOM_FEATURES), [])
 
     def test_a_name_board_behind_her_fails(self):
         # (location, the board, what she covers of it): the harbour's and the
@@ -67,7 +67,7 @@ class ClearRules(unittest.TestCase):
                  (2, (820, 200, 996, 230), [])]
         for loc, board, places in cases:
             with self.subTest(location=loc):
-                features = dict(images.ROOM_FEATURES)
+                features = dict(rooms.ROOM_FEATURES)
                 features[loc] = [f for f in features[loc] if f[0] != "name board"] + [("name board", board)]
                 found = self.faults(features)
                 self.assertEqual(len(found), len(places), found)

@@ -16,6 +16,7 @@ from PIL import Image
 
 import gamereaders
 import images
+import rooms
 from check_atlas import area
 from shop_tags import TANK_LOOKS
 
@@ -544,7 +545,7 @@ def check_standing(features, tanks, fault, stands=None):
     for loc in sorted(features):
         px, py = PET_AT[loc]
         for kind, (l, t, r, b) in features[loc]:
-            if kind not in images.STANDING:
+            if kind not in rooms.STANDING:
                 continue
             if max(l, px) < min(r, px + PET_SIZE) and max(t, py) < min(b, py + PET_SIZE):
                 fault("location %d: the %s at %d, %d - %d, %d lies against the pet's aquarium at (%d, %d)"
