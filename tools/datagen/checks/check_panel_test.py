@@ -14,7 +14,8 @@ working clip that reaches past the body or ends one or two pixels inside
 its edge, a jar on the wall with no shelf under it and the shop's name
 under the upgrade shop's BUY button, and two of a room's pieces that meet
 (a lamp on a plant's pillar, a poster up against the pennants) or a piece
-in front of a tank that shows behind its body; so does a stroke
+in front of a tank that shows behind its body, the trainings' tanks and a
+foot only just below the tank's included; so does a stroke
 where a panel thing's cell overlaps a neighbouring cell of its atlas that
 the panel does not cut, and one thing's picture painted again in another
 thing's cell or in a neighbouring cell.
@@ -332,6 +333,27 @@ class PanelRules(unittest.TestCase):
                 self.restore("location_updates_2.png")
                 self.assertEqual(len(found), 1, found)
                 self.assertTrue(found[0].startswith(expected), found)
+
+
+class PiecesBeforeTanks(unittest.TestCase):
+    """A piece standing on the beach's floor, laid over the training tank
+    there (at (420, 330) in the game's tables, its foot on row 486): its
+    foot one row below the tank's fails, even where it lies above the
+    bottom of the box every look's body fits in (row 488); its foot above
+    the tank's passes."""
+
+    def test_piece_just_in_front_of_the_training_tank(self):
+        pics = check_panel.Pictures(SHIPPED)
+        feet = check_panel.tank_feet(pics, check_panel.tank_slots())
+        self.assertIn((420, 330, 486), feet[2])
+        for foot, expected in ((487, True), (486, False), (483, False)):
+            with self.subTest(foot=foot):
+                m = check_panel.blank()
+                m[440:foot + 1, 545:575] = True
+                found = []
+                check_panel.check_pieces_before_tanks({1: [], 2: [("a piece", "X", m)], 3: []}, feet, found.append)
+                self.assertEqual(found, ["location 2: a piece stands in front of the tank at (420, 330) but shows "
+                                         "behind its body"] if expected else [])
 
 
 if __name__ == "__main__":
