@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,16 +61,23 @@ TEST(SaveRecordTest, AccessBeyondTheEndIsRefusedAndFlagged) {
     EXPECT_TRUE(far.Overflowed());
 }
 
+// Each test saves in a scratch folder of its own. The application tests'
+// private folder would move XDG_DATA_HOME from under a log that other tests
+// of this program have already started.
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = app_test::PrivateFolder() / ("save-" + std::to_string(++counter));
-        fs::create_directories(folder);
+        std::string pattern = (fs::temp_directory_path() / "corvalen-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         path = (folder / "game.sav").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        if (!folder.empty()) {
+            fs::remove_all(folder);
+        }
+    }
 
-    static inline int counter = 0;
     fs::path folder;
     std::string path;
 };
