@@ -84,7 +84,10 @@ def check_filled(data, fault):
         h, w = pixels.shape[:2]
         covered = np.zeros((h, w), dtype=bool)
         for l, r, t, b, _, _ in frames:
-            piece = pixels[max(0, t):b, max(0, l):r]
+            # the box is found within the frame's own rectangle (the part
+            # on the sheet) and laid back where that rectangle lies
+            l, t = max(0, l), max(0, t)
+            piece = pixels[t:b, l:r]
             box = shown(piece) if piece.size else None
             if box is not None:
                 covered[t + box[1]:t + box[3], l + box[0]:l + box[2]] = True
