@@ -24,7 +24,9 @@ from PIL import Image, ImageDraw  # noqa: E402
 import frame_sheet  # noqa: E402
 import check_packing  # noqa: E402
 
-F_SIZE = (46, 40)
+# Twice the first frame's hot spot plus its cell: flipped, it lies where it
+# lies unflipped.
+F_SIZE = (30, 30)
 
 
 def blob(box, colour=(200, 90, 40, 255)):
@@ -129,8 +131,16 @@ class PackedSheets(unittest.TestCase):
              "frame 2 drawn from"),
             ("another picture's pixel in a rectangle", lambda: edit_sheet(self.packed, paint_in_rectangle),
              "frame 0 drawn from"),
-            ("another frame size", lambda: edit_resources(self.packed, 'f_width="46"', 'f_width="48"'),
-             "frame size 48x40, painted 46x40"),
+            ("another frame size", lambda: edit_resources(self.packed, 'f_width="30"', 'f_width="32"'),
+             "frame size 32x30, painted 30x30"),
+            # a generator that declares the size a pixel short writes it into
+            # the painted sheet too: flipped frames land a pixel left
+            ("a frame size one pixel narrow both ways",
+             lambda: [edit_resources(d, 'f_width="30"', 'f_width="29"') for d in (self.packed, self.whole)],
+             "frame size 29x30, painted 30x30"),
+            ("a frame size one pixel short both ways",
+             lambda: [edit_resources(d, 'f_height="30"', 'f_height="29"') for d in (self.packed, self.whole)],
+             "frame 0 drawn flipped along y from"),
             ("a frame lost", lambda: edit_frame(self.packed, 3, lambda f: (0, 0, 0, 0, 0, 0)),
              "3 frames, painted 4"),
             ("no pixel kept for a crop", lambda: write(self.packed, True, (0, 0, 0, 0)),
@@ -138,6 +148,7 @@ class PackedSheets(unittest.TestCase):
         ]
         for what, plant, expected in cases:
             with self.subTest(what):
+                write(self.whole, packed=False)
                 write(self.packed, packed=True)
                 plant()
                 found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
