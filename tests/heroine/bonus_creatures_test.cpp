@@ -3,6 +3,7 @@
 // click box, their pictures from the shipped data set, and a whole bonus
 // level of levels.xml won by a scripted player.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -124,11 +125,13 @@ protected:
                 y + static_cast<float>(top), y + static_cast<float>(bottom)};
     }
 
+    // Pictures drawn on whole pixels start on the pixel that a box's edge
+    // cuts: that pixel counts as inside.
     static void ExpectInside(const Box& shown, const Box& box) {
-        EXPECT_GE(shown.left, box.left);
-        EXPECT_LE(shown.right, box.right);
-        EXPECT_GE(shown.top, box.top);
-        EXPECT_LE(shown.bottom, box.bottom);
+        EXPECT_GE(shown.left, std::floor(box.left));
+        EXPECT_LE(shown.right, std::ceil(box.right));
+        EXPECT_GE(shown.top, std::floor(box.top));
+        EXPECT_LE(shown.bottom, std::ceil(box.bottom));
     }
     Box LastDrawn() {
         const media_test::RecordedDraw& draw = device.draws.back();
@@ -338,8 +341,8 @@ TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
     std::vector<bool> seen(static_cast<std::size_t>(grabFrames + carryFrames), false);
     int hidden = 0;
     int inTheWater = 0;
-    const Box clickBox{gull.base.x, gull.base.x + 200.0f, gull.base.y, gull.base.y + 130.0f};
     for (int step = 0; step < 2000 && gull.state == GULL_CARRY; ++step) {
+        const Box clickBox{gull.base.x, gull.base.x + 200.0f, gull.base.y, gull.base.y + 130.0f};
         const int clip = gull.animation.GetCurrentClip();
         const int frame = gull.animation.GetCurrentFrame(static_cast<unsigned>(clip));
         if (gull.animation.IsPlaying(GULL_CLIP_GRAB) || gull.animation.IsPlaying(GULL_CLIP_CARRY)) {
@@ -358,9 +361,7 @@ TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
         } else if (device.draws.front().scale.y < 0.0f) {
             // Still upside down in the water where it swam, below the box.
             ++inTheWater;
-            EXPECT_GE(turtle.top, clickBox.top);
-            EXPECT_GE(turtle.left, clickBox.left);
-            EXPECT_LE(turtle.right, clickBox.right);
+            ExpectInside({turtle.left, turtle.right, turtle.top, clickBox.bottom}, clickBox);
         } else {
             ExpectInside(turtle, clickBox);
         }
