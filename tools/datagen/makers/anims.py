@@ -386,13 +386,67 @@ def _posture(pose, phase, view):
 # what it held (the first hand, on the picture's left; the game mirrors the
 # frames for the second), serving the pet and scrubbing the right one.
 WORKING_SIDE = {"work": -1, "serve": 1}
+# Feeding a tank she stands behind: the hand that brought the food holds
+# its shaker out beside her skirt, over the water, and tips it, a quarter
+# of the clip at a time: how far it leans out (degrees) and how high the
+# hand is. From the third quarter on the flakes fall.
+FEED_REACH = 32
+FEED_TILT = (25, 75, 125, 125)
+FEED_HAND_Y = (118, 114, 110, 110)
+FEED_FLAKES = ((), (), ((0, 3), (-2, 8), (1, 13), (-1, 18)),
+               ((1, 4), (-1, 10), (2, 16), (-2, 22), (0, 29), (1, 36)))
+
+
+# Where the shaker's lid begins, from the hand along the shaker.
+SHAKER_LID = 12
+
+
+def _feed_quarter(phase):
+    return int(round(phase * 4)) % 4
+
+
+def _shaker(d, k, centre, outward, tilt):
+    """A shaker of fish food held round its foot, leaning `tilt` degrees
+    out towards `outward` (-1 the picture's left): a glass showing its
+    flakes, which have slid to the lid once it leans past level, and a red
+    lid pierced with holes."""
+    t = math.radians(tilt)
+    ax, ay = outward * math.sin(t), -math.cos(t)   # from the bottom to the lid
+    bx, by = math.cos(t), outward * math.sin(t)    # across
+    cx, cy = centre
+
+    def quad(s0, s1, w):
+        return [((cx + ax * s + bx * ww) * k, (cy + ay * s + by * ww) * k)
+                for s, ww in ((s0, -w), (s0, w), (s1, w), (s1, -w))]
+    line = max(1, int(round(1.2 * k)))
+    d.polygon(quad(-4, SHAKER_LID, 5.5), fill=rgba(PAL["foam"]), outline=INK, width=line)
+    flakes = (-3, 4) if tilt < 90 else (5, SHAKER_LID - 1)
+    d.polygon(quad(flakes[0], flakes[1], 4.4), fill=rgba(PAL["orange"]))
+    d.polygon(quad(SHAKER_LID, SHAKER_LID + 3.5, 6.1), fill=rgba(PAL["red"]), outline=INK, width=line)
+    for w in (-2.8, 0, 2.8):
+        x, y = cx + ax * (SHAKER_LID + 2) + bx * w, cy + ay * (SHAKER_LID + 2) + by * w
+        d.ellipse([(x - 0.6) * k, (y - 0.6) * k, (x + 0.6) * k, (y + 0.6) * k], fill=INK)
+
+
+def _falling_flakes(img, mouth, offsets, mirror):
+    """Flakes falling from the shaker's mouth, painted on the finished cell:
+    an ink rim one pixel wide, not the figure's outline."""
+    d = ImageDraw.Draw(img)
+    for dx, dy in offsets:
+        x, y = int(round(mouth[0] + dx)), int(round(mouth[1] + dy))
+        if mirror:
+            x = HERO_W - 1 - x
+        d.rectangle([x - 1, y - 1, x + 2, y + 2], fill=INK)
+        for px, py in ((x - 1, y - 1), (x + 2, y - 1), (x - 1, y + 2), (x + 2, y + 2)):
+            img.putpixel((px, py), (0, 0, 0, 0))
+        d.rectangle([x, y, x + 1, y + 1], fill=rgba(PAL["orange"]))
 
 
 def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False, grips=None,
             look=None):
     """pose: 'stand', 'walk', 'work' (a quick reach into a tank), 'scrub' (the
     long work: the arm circling at chest height), 'serve' (bent towards the
-    pet's bowl, the serving hand low), 'cheer', 'glance', 'hold'; direction 0
+    pet, the open serving hand held out), 'cheer', 'glance', 'hold'; direction 0
     down, 1 side (facing right), 2 up, 3 down and to the right, 4 up and to
     the right.
     layer: 'all' the whole figure; 'body' without arms and rear hair; 'arms'
@@ -492,7 +546,11 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             # the far hand on the parcel's far edge, the near one under it
             return (cx + 36, 104) if side == 1 else (cx + 20, 125)
         if pose == "serve" and working:
-            return ax + 22 + 3.3 * swing, 157 + 7.9 * swing
+            # handing the pet its treat: the open hand held out at her
+            # waist, offered and drawn back a little
+            return ax + 21 + 1.0 * swing, 117 - 1.5 * swing
+        if pose == "work" and working:
+            return cx + side * FEED_REACH, FEED_HAND_Y[_feed_quarter(phase)]
         if pose == "cheer" or working:
             return ax + side * 13.2, 31.4 + 10.5 * swing
         if hands[i] and grips and i in grips:
@@ -559,7 +617,10 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             wrist = (hand[0] - fx / n * 3.5, hand[1] - fy / n * 3.5)
             _tapered(d, k, [sh, elbow, wrist], [4.2, 3.3, 2.5], skin)
             sleeve(d, k, sh, elbow, wrist)
-            _hand(d, k, wrist, elbow, bool(hands[i]) or pose == "serve" and side == WORKING_SIDE["serve"], skin)
+            feeding = pose == "work" and side == WORKING_SIDE["work"]
+            if feeding:
+                _shaker(d, k, hand, side, FEED_TILT[_feed_quarter(phase)])
+            _hand(d, k, wrist, elbow, bool(hands[i]) or feeding, skin)
 
     def sleeve(d, k, sh, elbow, wrist):
         """A shirt's sleeve over the arm: to the elbow's middle or, long, to
@@ -938,7 +999,16 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         img.alpha_composite(broad.crop(((broad.width - HERO_W) // 2, 0, (broad.width - HERO_W) // 2 + HERO_W, HERO_H)))
     if mirror:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
-    return outlined(img) if outline else img
+    if outline:
+        img = outlined(img)
+    if pose == "work" and layer in ("all", "arms"):
+        q = _feed_quarter(phase)
+        t = math.radians(FEED_TILT[q])
+        side = WORKING_SIDE["work"]
+        lid = SHAKER_LID + 5
+        mouth = (cx + side * FEED_REACH + side * math.sin(t) * lid, FEED_HAND_Y[q] - math.cos(t) * lid)
+        _falling_flakes(img, mouth, FEED_FLAKES[q], mirror)
+    return img
 
 
 # Walking runs R0-R4 face down, down-right, right, up-right, up: each has a
@@ -985,11 +1055,22 @@ GRIP_TOUCH = 2
 ARM_REACH = 52
 # How much of her fist what she carries may hide.
 FIST_HIDDEN = 0.4
+# With both hands full, how far the skin of a hand that shows must stay from
+# the other hand's picture: a hand where the two pictures meet holds
+# neither. The two pictures leave less room to show a fist: how near its
+# skin comes to what it holds, and how much of it the pictures may hide.
+APART = 3
+PAIR_TOUCH = 3
+PAIR_FIST_HIDDEN = 0.7
 _PAD = 48
 
 
 def _disc(r):
     return [(dx, dy) for dy in range(-r, r + 1) for dx in range(-r, r + 1) if dx * dx + dy * dy <= r * r]
+
+
+def _square(r):
+    return [(dx, dy) for dy in range(-r, r + 1) for dx in range(-r, r + 1)]
 
 
 def _shifted_sum(mask, offsets):
@@ -1038,8 +1119,11 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
     an arm's reach of its shoulder, the place from which the skin of her
     hand that shows touches as many of the pictures it may carry as can be,
     and of those places the one nearest `prefer` (a cell point).
-    uses: (carrying hand, direction, offset, mirrored, state, items) for
-    each clip that shows the frame; over_arms: a cell mask of what the game
+    uses: (carrying hand, direction, offset, mirrored, state, items,
+    beside) for each clip that shows the frame, beside being None or the
+    (hand, items) of the other hand, whose pictures the game draws in
+    the same clip: then each pair counts, and the skin that touches stays
+    APART from the other picture. over_arms: a cell mask of what the game
     draws over her arms (the walking body). What she carries behind her she
     holds with a hand her body hides."""
     if ATLAS_DIR is None:
@@ -1054,7 +1138,14 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
             out[_PAD:_PAD + HERO_H, _PAD:_PAD + HERO_W] = mask
         return out
     cover = padded(over_arms)
-    for carrying, d, offset, mirrored, state, items in uses:
+    near = _square(APART)
+    pair_touch = _disc(PAIR_TOUCH)
+    for carrying, d, offset, mirrored, state, items, beside in uses:
+        others = [None]
+        if beside is not None:
+            other_hand, other_items = beside
+            others = [_in_cell_mask(*_carried_alpha(o, other_hand, d), offset, mirrored)
+                      for o in other_items if not carried.behind(o, other_hand, state)] or [None]
         for item in items:
             if carried.behind(item, carrying, state):
                 continue  # held by a hand her body hides
@@ -1063,10 +1154,20 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
             # where skin that shows would touch the picture, and the hand
             # places that put skin there
             meets = (_shifted_sum(cell, touch) > 0) & ~over
-            held = (_shifted_sum(meets, skin) > 0) & (_shifted_sum(over, fist) <= FIST_HIDDEN * len(fist))
-            # the machine's tray is the largest thing she carries: its hands
-            # come first
-            missed += ~held * (3 if item == "tray" else 1)
+            hidden = _shifted_sum(over, fist)
+            for other in others if item != "tray" else [None]:
+                if other is None:
+                    held = (_shifted_sum(meets, skin) > 0) & (hidden <= FIST_HIDDEN * len(fist))
+                else:
+                    # the other picture hides the fist too; the pixels it
+                    # shares with this one count twice, which only asks
+                    # more of the fist
+                    away = (_shifted_sum(cell, pair_touch) > 0) & ~over & ~other & ~(_shifted_sum(other, near) > 0)
+                    held = (_shifted_sum(away, skin) > 0) & (
+                        hidden + _shifted_sum(other, fist) <= PAIR_FIST_HIDDEN * len(fist))
+                # the machine's tray is the largest thing she carries: its
+                # hands come first, before every pair of the others
+                missed += ~held * (3 * len(others) if item == "tray" else 1)
     ys, xs = np.mgrid[0:h, 0:w]
     ys, xs = ys - _PAD, xs - _PAD
     allowed = ((xs - shoulder[0]) ** 2 + (ys - shoulder[1]) ** 2 <= ARM_REACH ** 2) & (ys >= 50) & \
@@ -1107,25 +1208,27 @@ CARE = tuple(carried.CARE_ITEMS)
 WITH_TRAY = CARE + ("tray",)
 
 
-def _grip(uses, shoulder, over_arms=None, items=CARE):
+def _grip(uses, shoulder, over_arms=None, items=CARE, beside=False):
     """The place in the cell where one hand of a frame holds what it
     carries (items): uses are (carrying hand, direction, offset, mirrored,
-    state)."""
+    state); beside: the other hand holds any of the care items in the same
+    clips."""
     pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored, _ in uses]
     prefer = sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
-    return fit_grip([u + (items,) for u in uses], prefer, shoulder, over_arms)
+    return fit_grip([u + (items, (1 - u[0], CARE) if beside else None) for u in uses], prefer, shoulder, over_arms)
 
 
 # Hands placed by eye, (direction, hands, picture hand) -> cell point, where
 # counting the pictures a place holds picks one that hides the hand behind
-# them. With both hands full the game draws both pictures over her arms, so
-# walking right the second hand holds its picture above the top of whatever
-# the first hand carries: lower, the first hand's jar covers it (walking
-# left shows these frames mirrored, the hands swapped). Walking down, the
-# first hand holds the big jar a little higher than its fitted place, where
-# it still shows at the jar's side as her body bobs between the steps.
-PLACED_GRIPS = {(2, (True, True), 1): (88.0, 83.0), (0, (True, False), 0): (27.0, 108.0),
-                (0, (True, True), 0): (27.0, 108.0)}
+# them. Walking down, the first hand holds the big jar a little higher than
+# its fitted place, where it still shows at the jar's side as her body bobs
+# between the steps. Walking down and to the right (and, mirrored, down and
+# to the left) with both hands full, the hands were tried on a grid round
+# their fitted places against every pair the two pictures make, composed as
+# the game lays them: the first hand under the near picture's edge, the
+# second at the side of the far one.
+PLACED_GRIPS = {(0, (True, False), 0): (27.0, 108.0), (0, (True, True), 0): (27.0, 108.0),
+                (1, (True, True), 0): (89.0, 118.0), (1, (True, True), 1): (77.0, 111.0)}
 
 
 @functools.lru_cache(maxsize=None)
@@ -1150,7 +1253,8 @@ def walk_grips(d, hands):
             uses.append((1, back, mirrored_offset, True, carried.WALK_STATES[back]))
         elif hands == (True, True) and d in (1, 2, 3):
             uses.append((1 - i, back, mirrored_offset, True, carried.WALK_STATES[back]))
-        out[i] = PLACED_GRIPS.get((d, hands, i)) or _grip(uses, _hand_shoulder(i, d), hidden_by, items)
+        out[i] = PLACED_GRIPS.get((d, hands, i)) or _grip(uses, _hand_shoulder(i, d), hidden_by, items,
+                                                         beside=hands == (True, True))
     if d <= 4:
         return out
     # painted as the mirror of the matching right-hand view, hands swapped
