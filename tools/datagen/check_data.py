@@ -433,6 +433,7 @@ def check_pet_figures(root, data):
     check_heroine.check_tank_glass(root, IMAGES, fault)
     check_heroine.check_outline(root, IMAGES, fault)
     check_heroine.check_hands(root, fault)
+    check_heroine.check_reach(root, fault)
     check_heroine.check_walk(root, fault)
     for kind, (place, clips) in PET_FIGURES.items():
         for clip, (anim, first, last, dx, dy) in enumerate(clips):
