@@ -14,7 +14,7 @@ import map_screen
 import map_art as MA
 from check_map_marks import (check_map_current, check_map_edges, check_map_layout, check_map_levels,
                              check_map_marker_ground, check_map_marks, map_dots_seen, mark_centre, marker_frames)
-from check_map_routes import check_map_lands, check_map_strands
+from check_map_routes import check_map_lands, check_map_routes, check_map_strands
 
 
 # --- the map's places as the game is built with them ---------------------------
@@ -125,3 +125,4 @@ def check_map(data, fault, repository=None):
     check_map_levels(picture, small, large, frames, points, LOCATION_FIRSTS, fault)
     check_map_marker_ground(picture, frames, points, fault)
     check_map_strands(picture, dots, fault)
+    check_map_routes(picture, dots, fault)

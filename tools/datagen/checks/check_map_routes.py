@@ -1,5 +1,6 @@
 """The map's rules on its routes and lands: one strand per stretch, apart from
-the others, and each dot on its own land."""
+the others, each location's dots joined in order by its own route, and each
+dot on its own land."""
 
 import math
 
@@ -29,25 +30,47 @@ def route_pixels(picture):
     return out
 
 
+def spread(mask, todo, take):
+    """Walks the 8-connected pixels of `mask` from the (y, x) in `todo`:
+    take(y, x) marks a pixel reached and is False for one marked before."""
+    h, w = mask.shape
+    while todo:
+        y, x = todo.pop()
+        for ny in (y - 1, y, y + 1):
+            for nx in (x - 1, x, x + 1):
+                if 0 <= ny < h and 0 <= nx < w and mask[ny, nx] and take(ny, nx):
+                    todo.append((ny, nx))
+
+
 def components(mask):
     """Labels of the 8-connected parts of a mask (0 for none) and their count."""
     labels = np.zeros(mask.shape, np.int32)
-    h, w = mask.shape
     count = 0
+
+    def take(y, x):
+        if labels[y, x]:
+            return False
+        labels[y, x] = count
+        return True
     for sy, sx in zip(*np.nonzero(mask)):
-        if labels[sy, sx]:
-            continue
-        count += 1
-        labels[sy, sx] = count
-        todo = [(sy, sx)]
-        while todo:
-            y, x = todo.pop()
-            for ny in (y - 1, y, y + 1):
-                for nx in (x - 1, x, x + 1):
-                    if 0 <= ny < h and 0 <= nx < w and mask[ny, nx] and not labels[ny, nx]:
-                        labels[ny, nx] = count
-                        todo.append((ny, nx))
+        if not labels[sy, sx]:
+            count += 1
+            labels[sy, sx] = count
+            spread(mask, [(sy, sx)], take)
     return labels, count
+
+
+def reached(mask, start):
+    """The pixels of `mask` 8-connected to those of `start` (both masks)."""
+    seen = start & mask
+
+    def take(y, x):
+        if seen[y, x]:
+            return False
+        seen[y, x] = True
+        return True
+    spread(mask, list(zip(*np.nonzero(seen))), take)
+    return seen
 
 
 def grow(mask, by):
@@ -127,6 +150,37 @@ def check_map_strands(picture, dots, fault, gap=STRAND_GAP, meet=STRAND_MEET):
                 cy, cx = (int(v[0]) for v in np.nonzero(close))
                 fault("MAP: the route from level %s comes within %d px of the route from level %s at (%d, %d): "
                       "the two read as one" % ("-".join(map(str, ends_a)), gap, "-".join(map(str, ends_b)), cx, cy))
+
+
+# The colour each location draws its route in, and how far from a dot's rim
+# a route leaving it may start (the rim is drawn over it).
+LOCATION_ROUTES = {loc: MA.LAND[loc]["path"] for loc in MA.LAND}
+ROUTE_MEET = 4
+
+
+def check_map_routes(picture, dots, fault, per_location=15):
+    """Every location's route is one line through its dots in level order:
+    from the rim of each dot (x, y, radius) the route pixels of its
+    location's colour, followed without crossing any other dot, reach the
+    rim of the next level's dot of that location (within ROUTE_MEET of
+    both rims). Levels 1-15 are the harbour's, 16-30 the beach's, 31-45 the
+    city's."""
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    h, w = px.shape[:2]
+    ys, xs = np.mgrid[0:h, 0:w]
+    discs = [np.hypot(xs - x, ys - y) for x, y, _ in dots]
+    for k in range(len(dots) - 1):
+        loc = 1 + k // per_location
+        if 1 + (k + 1) // per_location != loc:
+            continue
+        route = np.abs(px - np.array(LOCATION_ROUTES[loc])).max(axis=2) <= ROUTE_TOLERANCE
+        for j, d in enumerate(discs):
+            if j not in (k, k + 1):
+                route &= d > dots[j][2] + 1
+        start = route & (discs[k] <= dots[k][2] + ROUTE_MEET)
+        goal = route & (discs[k + 1] <= dots[k + 1][2] + ROUTE_MEET)
+        if not (reached(route, start) & goal).any():
+            fault("MAP: no route joins the dots of levels %d and %d" % (k + 1, k + 2))
 
 
 LAND_NAMES = {1: "the harbour's meadow", 2: "the beach's sand", 3: "the city's stone", "sea": "the sea"}

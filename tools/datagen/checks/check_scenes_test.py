@@ -370,6 +370,46 @@ class MapStrands(unittest.TestCase):
                     self.assertTrue(any(want in f for f in found), found)
 
 
+class MapRoutes(unittest.TestCase):
+    """Two locations of three levels each (the harbour's white route, then
+    the beach's brick) on sand, dots of radius 3 with the beach's rim."""
+    SAND = (238, 214, 148)
+    HARBOUR, BEACH = map_art.LAND[1]["path"], map_art.LAND[2]["path"]
+    DOTS = [(15, 20), (80, 20), (145, 20), (15, 70), (80, 70), (145, 70)]
+
+    def picture(self, lines):
+        img = Image.new("RGB", (160, 100), self.SAND)
+        d = ImageDraw.Draw(img)
+        for colour, line in lines:
+            d.line(line, fill=colour, width=4, joint="curve")
+        for x, y in self.DOTS:
+            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=self.BEACH)
+        return img
+
+    def test_cases(self):
+        harbour, beach = (self.HARBOUR, self.DOTS[:3]), (self.BEACH, self.DOTS[3:])
+        cases = [
+            # no bridge between the locations is wanted
+            ([harbour, beach], []),
+            # the harbour's stretch from level 2 stops in open sand
+            ([(self.HARBOUR, self.DOTS[:2] + [(120, 20)]), beach], ["levels 2 and 3"]),
+            # a stretch that bows away still joins
+            ([(self.HARBOUR, [self.DOTS[0], (80, 45), self.DOTS[1], self.DOTS[2]]), beach], []),
+            # 1 and 2 joined only through the dot of 3: its own stretch is missing
+            ([(self.HARBOUR, [self.DOTS[0], (60, 45), (145, 45), self.DOTS[2], self.DOTS[1]]), beach],
+             ["levels 1 and 2"]),
+            # the beach's levels joined by a line in the harbour's colour
+            ([harbour, (self.HARBOUR, self.DOTS[3:])], ["levels 4 and 5", "levels 5 and 6"]),
+        ]
+        for lines, want in cases:
+            with self.subTest(lines=lines):
+                rule = lambda *a: check_map_routes.check_map_routes(*a, per_location=3)  # noqa: E731
+                found = faults(rule, self.picture(lines), [(x, y, 3.5) for x, y in self.DOTS])
+                self.assertEqual(len(found), len(want), found)
+                for text in want:
+                    self.assertTrue(any(text in f for f in found), found)
+
+
 class MapLands(unittest.TestCase):
     """Three lands side by side, one dot of each location on them (one
     level per location); the dots are white with an ink rim, the path

@@ -67,7 +67,7 @@ def map_screen():
     clear += [(min(p[0] for p in line) - 8, min(p[1] for p in line) - 8,
                max(p[0] for p in line) + 8, max(p[1] for p in line) + 8) for _, line in lines]
     clear += [box for _, *box in map_label_boxes()]
-    img = MA.paint_lands(1024, 768, centres, clear)
+    img = MA.paint_lands(1024, 768, centres, clear, lines)
     # the path, its bridges and dots lie a little above the ground: they
     # cast a soft shadow down and right, away from the light
     layer = new(1024, 768)
@@ -102,8 +102,9 @@ def map_mark(w, h):
 # The large mark's star (centre x, centre y and size in its 40 x 35 cell),
 # on the first level of each location and the current one, centred on the
 # dot. Its points stand up, so a notch faces the mark of beach level 27 seen
-# from city level 32 and the dot of 32 seen from 27, 13 px away.
-MAP_MARK_LARGE_STAR = (20, 18, 15)
+# from city level 32 and the dot of 32 seen from 27, 13 px away. On the
+# current level the marker's foot covers it whole.
+MAP_MARK_LARGE_STAR = (20, 18, 11)
 
 
 def map_mark_large(w, h):
@@ -113,26 +114,27 @@ def map_mark_large(w, h):
     return img
 
 
-# The heroine's marker on the map: a round badge with her face, laid on the
-# current level's large mark. The game lays the marker's cell with its
-# top-left corner 2 px left of and 103 px above the level's point, so the
+# The heroine's marker on the map: a pin with her face on its round head,
+# its point on the current level's dot. The game lays the marker's cell with
+# its top-left corner 2 px left of and 103 px above the level's point, so the
 # dot's middle lies at MARKER_DOT in the cell. Other levels' dots and marks
 # fall inside the cell at some level, near the city gate and along the
 # routes; of the room they leave, the widest lies just up and left of the
-# dot, where the badge stands as large as it fits, over the level's own land
-# (on the beach's last days the city's grey starts a few pixels beyond it).
+# dot, where the head stands as large as it fits and hops. Its foot, a disc
+# on the dot, covers the current level's large mark.
 # A hot pink fill, a white rim and an ink edge stand out from every land, the
-# sea and the marks (white dots, coral and gold stars). Twice a loop it dips
-# towards the dot and springs back, its fill flashing brighter: shrinking
-# towards the dot keeps every frame inside the largest one.
+# sea and the marks (white dots, coral and gold stars). The head hops away
+# from the dot and back MARKER_HOPS times a loop, squashed as it lands, its
+# fill flashing a little brighter at the top of each hop.
 MARKER_DOT = (17, 115)
-MARKER_HEAD = (13, 107.5, 9.75)    # centre x, centre y and radius of the badge
-MARKER_RIM = (1.1, 2.9)             # where the white rim and the fill start inside the edge
+MARKER_HEAD = (12.0, 106.5, 8.5)    # centre x, centre y and radius of the head at rest
+MARKER_HOP = (-3.0, -5.0)           # how far the head's centre rises at the top of a hop
+MARKER_FOOT = 6.2                   # the radius of the foot on the dot
+MARKER_RIM = (1.1, 2.6)             # where the white rim and the fill start inside the edge
 MARKER_FILL = (222, 30, 138)
-MARKER_GLOW = (255, 96, 190)
-MARKER_DIP = 0.14                   # how much smaller the badge is at the bottom of a dip
-MARKER_BEAT = 15                    # frames from one dip to the next
-MARKER_DIP_FRAMES = 4.5             # frames a dip lasts
+MARKER_GLOW = (255, 64, 168)
+MARKER_FRAMES = 30                  # the frames of one loop of the game's clip
+MARKER_HOPS = 3
 
 
 def marker_pin(w, h, k):
@@ -140,19 +142,36 @@ def marker_pin(w, h, k):
     s = 4
     img = new(w * s, h * s)
     d = ImageDraw.Draw(img)
-    t = k % MARKER_BEAT
-    dip = math.sin(math.pi * t / MARKER_DIP_FRAMES) ** 2 if t < MARKER_DIP_FRAMES else 0.0
-    scale = 1 - MARKER_DIP * dip
+    beat = MARKER_FRAMES / MARKER_HOPS
+    t = (k % MARKER_FRAMES) % beat / beat
+    lift = math.sin(math.pi * t)
+    squash = 1 - lift if t < 0.5 / beat or t > 1 - 0.5 / beat else 0.0
     px, py = MARKER_DOT
     hx, hy, hr = MARKER_HEAD
-    hx, hy, hr = px + (hx - px) * scale, py + (hy - py) * scale, hr * scale
+    hx, hy = hx + MARKER_HOP[0] * lift, hy + MARKER_HOP[1] * lift
+    rx, ry = hr * (1 + 0.08 * squash), hr * (1 - 0.08 * squash)
+    hy += hr - ry
     ink, white = rgba(PAL["ink"]), rgba(PAL["white"])
-    fill = tuple(round(a + (b - a) * dip) for a, b in zip(MARKER_FILL, MARKER_GLOW))
-    # the badge: an ink edge, a white rim and a pink ring round her face
-    for r, colour in ((hr, ink), (hr - MARKER_RIM[0], white), (hr - MARKER_RIM[1] * scale, rgba(fill))):
-        d.ellipse([(hx - r) * s, (hy - r) * s, (hx + r) * s, (hy + r) * s], fill=colour)
-    fr = hr * 0.4
-    d.ellipse([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr) * s], fill=rgba(PAL["hair"]))
+    fill = rgba(tuple(round(a + (b - a) * lift) for a, b in zip(MARKER_FILL, MARKER_GLOW)))
+
+    def disc(x, y, ex, ey, colour):
+        d.ellipse([(x - ex) * s, (y - ey) * s, (x + ex) * s, (y + ey) * s], fill=colour)
+
+    # the point: from the foot on the dot up to the head, edged in ink
+    dx, dy = hx - px, hy - py
+    n = math.hypot(dx, dy)
+    ux, uy = -dy / n, dx / n
+    for width, colour in ((hr * 0.62, ink), (hr * 0.62 - 1.2, white), (hr * 0.62 - 2.4, fill)):
+        d.polygon([((px + ux * 1.0) * s, (py + uy * 1.0) * s), ((hx + ux * width) * s, (hy + uy * width) * s),
+                   ((hx - ux * width) * s, (hy - uy * width) * s), ((px - ux * 1.0) * s, (py - uy * 1.0) * s)],
+                  fill=colour)
+    f = MARKER_FOOT
+    for r, colour in ((f, ink), (f - MARKER_RIM[0], white), (f - MARKER_RIM[1], fill)):
+        disc(px, py, r, r, colour)
+    for r, colour in ((0, ink), (MARKER_RIM[0], white), (MARKER_RIM[1], fill)):
+        disc(hx, hy, rx - r, ry - r, colour)
+    fr = hr * 0.45
+    disc(hx, hy, fr, fr, rgba(PAL["hair"]))
     d.ellipse([(hx - fr * 0.74) * s, (hy - fr * 0.42) * s, (hx + fr * 0.74) * s, (hy + fr * 0.96) * s], fill=rgba(PAL["skin"]))
     d.chord([(hx - fr) * s, (hy - fr) * s, (hx + fr) * s, (hy + fr * 0.4) * s], 190, 350, fill=rgba(PAL["hair"]))
     for side in (-1, 1):
