@@ -131,6 +131,21 @@ def drawn(anim, n, flip, crop=(0, 0, 0, 0), size=None):
 # cropped off every edge, as the game crops some frames against bleed at
 # scaled draws.
 WAYS = [(flip, crop) for crop in ((0, 0, 0, 0), (1, 1, 1, 1)) for flip in ("", "x", "y")]
+# Frames the game draws with a wider crop of their own: walking up and to
+# either side with the machine's set in both hands, it draws her arms a
+# second time in front of the set with 15 pixels cut off their right edge
+# (walking up-left mirrored). Animation id -> (first frame, last frame,
+# crop, flips).
+CLIP_CROPS = {"A_PELKA_PART_6": [(75, 89, (0, 0, 15, 0), ("", "x"))]}
+
+
+def ways(rid, n):
+    """The ways frame n of animation rid is compared."""
+    out = list(WAYS)
+    for first, last, crop, flips in CLIP_CROPS.get(rid, ()):
+        if first <= n <= last:
+            out += [(flip, crop) for flip in flips]
+    return out
 
 
 def painted_size(anim):
@@ -162,13 +177,14 @@ def check_drawn_alike(data, whole_data, fault):
             fault("%s: frame size %dx%d, painted %dx%d: flipped frames move"
                   % ((new.path,) + new.f_size + painted))
         for n in range(len(old.frames)):
-            for flip, crop in WAYS:
+            for flip, crop in ways(rid, n):
                 a, b = drawn(old, n, flip, crop, painted), drawn(new, n, flip, crop)
                 same = (a is None and b is None) or (
                     a is not None and b is not None and a[:2] == b[:2] and a[2].shape == b[2].shape
                     and (a[2] == b[2]).all())
                 if not same:
-                    how = (" flipped along %s" % flip if flip else "") + (" cropped" if any(crop) else "")
+                    how = (" flipped along %s" % flip if flip else "") + (
+                        " cropped by %d, %d, %d, %d" % crop if any(crop) else "")
                     fault("%s: frame %d drawn%s from the sheet differs from its painted cell: %s, painted %s"
                           % (new.path, n, how, describe(b), describe(a)))
                     break

@@ -13,6 +13,7 @@ import shutil
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -144,7 +145,7 @@ class PackedSheets(unittest.TestCase):
             ("a frame lost", lambda: edit_frame(self.packed, 3, lambda f: (0, 0, 0, 0, 0, 0)),
              "3 frames, painted 4"),
             ("no pixel kept for a crop", lambda: write(self.packed, True, (0, 0, 0, 0)),
-             "frame 0 drawn cropped from"),
+             "frame 0 drawn cropped by 1, 1, 1, 1 from"),
         ]
         for what, plant, expected in cases:
             with self.subTest(what):
@@ -153,6 +154,19 @@ class PackedSheets(unittest.TestCase):
                 plant()
                 found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
                 self.assertTrue(any(expected in f for f in found), found)
+
+    def test_a_clip_crop_of_its_own(self):
+        # the game cuts 10 pixels off the right of frames 0-1 (and of them
+        # mirrored): the cells must keep that many beside what they show
+        crops = {"A_T": [(0, 1, (0, 0, 10, 0), ("", "x"))]}
+        with mock.patch.dict(check_packing.CLIP_CROPS, crops, clear=True):
+            for margins, faults in (((1, 1, 10, 1), []), (None, ["frame 0 drawn cropped by 0, 0, 10, 0"])):
+                with self.subTest(margins=margins):
+                    write(self.packed, True, margins)
+                    found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
+                    self.assertEqual(len(found), len(faults), found)
+                    for f, expected in zip(found, faults):
+                        self.assertIn(expected, f)
 
 
 def sheet_of_boxes(folder, size, frames):
