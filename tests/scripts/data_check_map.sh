@@ -21,8 +21,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
 import folders  # noqa: F401
-import check_scenes
-check_scenes.check_map(sys.argv[2], print, sys.argv[3])
+import check_map_places
+check_map_places.check_map(sys.argv[2], print, sys.argv[3])
 PY
 }
 

@@ -171,12 +171,13 @@ def write_whole(out, data):
     resources.xml that declares them; her hands are fitted to the carried
     pictures of the data set in data."""
     import anims
+    import frame_sheet
     import generate
-    anims.Sheet.packed = False
+    frame_sheet.Sheet.packed = False
     try:
         decl = anims.build(out, data)
     finally:
-        anims.Sheet.packed = True
+        frame_sheet.Sheet.packed = True
     with open(os.path.join(out, "resources.xml"), "w") as f:
         f.write(generate.resources_xml([], decl, [], [], [], []))
 

@@ -18,7 +18,7 @@ import folders  # noqa: E402,F401
 
 from PIL import Image, ImageDraw  # noqa: E402
 
-import anims  # noqa: E402
+import frame_sheet  # noqa: E402
 import check_packing  # noqa: E402
 
 F_SIZE = (46, 40)
@@ -39,18 +39,18 @@ def blob(box, colour=(200, 90, 40, 255)):
 def write(folder, packed, margins=None):
     """The fixture's animation into folder: three cells, one touching the
     cell's left edge and one painted again under another key."""
-    sheet = anims.Sheet("t")
+    sheet = frame_sheet.Sheet("t")
     kept = {} if margins is None else {"margins": margins}
     a = sheet.cell("a", blob((8, 4, 14, 9)), **kept)
     b = sheet.cell("b", blob((0, 10, 5, 19), (60, 160, 90, 255)), **kept)
     c = sheet.cell("c", blob((8, 4, 14, 9)), **kept)
     for cell, hot in ((a, (3, 5)), (b, (3, 5)), (c, (10, -2)), (a, (0, 0))):
         sheet.frame(cell, *hot)
-    anims.Sheet.packed = packed
+    frame_sheet.Sheet.packed = packed
     try:
         W, H = sheet.write(folder, "Animations/t.png", "Animations/t.txt")
     finally:
-        anims.Sheet.packed = True
+        frame_sheet.Sheet.packed = True
     with open(os.path.join(folder, "resources.xml"), "w") as f:
         f.write('<Resources><Image id="T" path="Animations/t.png"/>'
                 '<Animation2D id="A_T" path="Animations/t.txt" image_id="T" width="%d" height="%d"'

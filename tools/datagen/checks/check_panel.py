@@ -16,6 +16,7 @@ from PIL import Image
 
 import gamereaders
 import images
+import rooms
 from check_atlas import area
 
 from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
@@ -537,7 +538,7 @@ def check_standing(features, tanks, fault, stands=None):
     for loc in sorted(features):
         px, py = PET_AT[loc]
         for kind, (l, t, r, b) in features[loc]:
-            if kind not in images.STANDING:
+            if kind not in rooms.STANDING:
                 continue
             if max(l, px) < min(r, px + PET_SIZE) and max(t, py) < min(b, py + PET_SIZE):
                 fault("location %d: the %s at %d, %d - %d, %d lies against the pet's aquarium at (%d, %d)"

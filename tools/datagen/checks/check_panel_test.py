@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
 import check_panel  # noqa: E402
-import images  # noqa: E402
+import rooms  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 INK = (22, 34, 58, 255)
@@ -91,7 +91,7 @@ class PanelRules(unittest.TestCase):
 
     def faults(self, features=None):
         found = []
-        check_panel.check(self.root, images.ROOM_FEATURES if features is None else features, found.append)
+        check_panel.check(self.root, rooms.ROOM_FEATURES if features is None else features, found.append)
         return found
 
     def test_shipped_data_passes(self):
@@ -248,7 +248,7 @@ class PanelRules(unittest.TestCase):
     def test_shop_name_on_the_doormat_lies_under_the_buy_button(self):
         # the name on a doormat at the floor's bottom edge, as it once lay:
         # the upgrade shop lays its BUY button over it
-        features = {loc: [f for f in images.ROOM_FEATURES[loc] if f[0] != "name board"] for loc in (1, 2, 3)}
+        features = {loc: [f for f in rooms.ROOM_FEATURES[loc] if f[0] != "name board"] for loc in (1, 2, 3)}
         features[2].append(("name board", (500, 734, 716, 768)))
         self.assertEqual(self.faults(features),
                          ["location 2: the shop's name at 500, 734 - 716, 768 lies under the shop's BUY button"])
@@ -279,7 +279,7 @@ class PanelRules(unittest.TestCase):
         ]
         for loc, piece, expected in cases:
             with self.subTest(piece=piece):
-                features = {k: list(v) for k, v in images.ROOM_FEATURES.items()}
+                features = {k: list(v) for k, v in rooms.ROOM_FEATURES.items()}
                 features[loc].append(piece)
                 found = [f for f in self.faults(features) if "against the panel" not in f and "HUD" not in f]
                 self.assertEqual(len(found), len(expected), found)
