@@ -1,6 +1,6 @@
 """What the comic panels show besides the rooms and the heroine: the people
 of the story, dust and cobwebs, packing boxes, the big hall's tanks, the
-party. images.comic_scene lays these over the room of its scene."""
+party. comics.comic_scene lays these over the room of its scene."""
 
 import math
 
@@ -8,7 +8,8 @@ from PIL import Image, ImageDraw
 
 import numpy as np
 
-import anims as A
+import heroine_figure
+import heroine_limbs
 import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, font, text_center
@@ -148,7 +149,7 @@ def heart(d, x, y, r):
 
 
 # The customers, drawn with the heroine's figure: other hair, clothes and
-# builds (see anims.heroine's look).
+# builds (see heroine_figure.heroine's look).
 CUSTOMERS = [dict(hair=PAL["wood_dark"], short=True, top=PAL["violet"], trousers=(70, 80, 120), build=1.15, bow=False),
              dict(hair=PAL["sun"], top=PAL["coral"], bow=False),
              dict(hair=(40, 30, 30), short=True, top=PAL["leaf"], trousers=(90, 70, 60), build=1.1, bow=False)]
@@ -157,7 +158,7 @@ CUSTOMERS = [dict(hair=PAL["wood_dark"], short=True, top=PAL["violet"], trousers
 def customer(look, height, view, shod):
     """A customer `height` pixels tall from hair to soles, seen from the
     front (view 0) or the back (view 2); shod puts shoes on the figure."""
-    figure = shod(A.heroine("stand", 0.0, view, look=look), view)
+    figure = shod(heroine_figure.heroine("stand", 0.0, view, look=look), view)
     figure = figure.crop(figure.getbbox())
     return figure.resize((max(1, round(figure.width * height / figure.height)), height), Image.LANCZOS)
 
@@ -263,7 +264,7 @@ def walking_stick(d, at, s):
     cane(d, at, s, (HELD_PAD + FW_SOLE) * s)
 
 
-# The people of each scene: their look, shoes (level of images.shoe and
+# The people of each scene: their look, shoes (level of shoe_sheets.shoe and
 # colour: slippers with a bobble, or boots), size against the scene's
 # grown-ups and what their hands hold (see person()).
 CAST = {
@@ -280,7 +281,7 @@ CAST = {
 def grip_place(look, grip):
     """Where a hand that closes at grip (in pixels of the figure's cell)
     shows on person()'s canvas, once the build has widened the figure."""
-    mid = A.HERO_W / 2
+    mid = heroine_limbs.HERO_W / 2
     return HELD_PAD + mid + (grip[0] - mid) * look.get("build", 1.0), HELD_PAD + grip[1]
 
 
@@ -289,7 +290,7 @@ def held_layers(look, shod, shoes, held):
     person()), each on a canvas of the cell's scale with HELD_PAD pixels of
     room round the cell but under it."""
     grips = {hand: grip for hand, grip, _ in held}
-    figure = A.heroine("stand", 0.0, 0, hands=(0 in grips, 1 in grips), grips=grips or None, look=look)
+    figure = heroine_figure.heroine("stand", 0.0, 0, hands=(0 in grips, 1 in grips), grips=grips or None, look=look)
     figure = shod(figure, 0, *shoes)
     s, pad = 2, HELD_PAD
     W, H = figure.width + 2 * pad, figure.height + pad
