@@ -478,7 +478,7 @@ private:
                 return;
             }
         }
-        const InputSnapshot& live = LiveInput();
+        const InputDeviceState& live = LiveInput();
         if (live.pointerKnown && live.cursorX == static_cast<float>(x) &&
             live.cursorY == static_cast<float>(y)) {
             return;

@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(window, nullptr);
         window->Show();
         Drain();
-        backend::LiveInput() = backend::InputSnapshot{};
+        backend::LiveInput() = backend::InputDeviceState{};
     }
 
     std::vector<Event> Drain() {
