@@ -1130,9 +1130,8 @@ def map_screen():
 # Scenes: "shop1" to "shop3" the shop of that location (its mat names it),
 # "grandpa" Grandpa in his dusty old shop, "dusty" its tanks under dust and
 # cobwebs, "cleaning" the tanks half cleaned, "door" the first customer at the
-# door, "open" the door with its OPEN sign, "tanks" the shop with empty
-# aquariums, "machine" the interior machine, "sea" open water with fish
-# ("care" with their homes, food and medicine), "success" the harbour shop
+# door, "open" the door with its OPEN sign, "machine" the interior machine,
+# "sea" a big tank of fish ("care" with their homes, food and medicine), "success" the harbour shop
 # full of customers, "letter" the letter about the beach shop ("letter_city"
 # the call to the city), "packing" aquariums going into boxes, "customers"
 # customers at the tanks, "hall" the city's hall of great tanks, "talk"
@@ -1203,32 +1202,43 @@ def comic_layout(page):
         hx = int(x0 + (x1 - x0) * at - hw / 2)
         hy = y1 - hh - 6
         face = (hx + hw * 0.22, hy, hx + hw * 0.82, hy + hh * 0.3)
-        pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b)) for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0)]
-        out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, size=size, lines=lines,
+        pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b))
+                  for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0, at)]
+        out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size, lines=lines,
                         caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces))
     return out
 
 
 # The location whose room each comic scene shows.
-COMIC_ROOMS = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "tanks": 1, "door": 1, "open": 1,
+COMIC_ROOMS = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "door": 1, "open": 1,
                "machine": 1, "success": 1, "packing": 1, "letter": 1, "care": 1,
                "shop2": 2, "customers": 2, "letter_city": 2, "hall": 3, "party": 3, "shop3": 3, "talk": 3, "sea": 3}
 
 
-def comic_tank_box(w, h):
+# The share of a panel's width the big tank of the panels about the fish
+# fills: the rest, on her side, is the floor she stands on beside it. Its
+# cabinet reaches down to her knees, so in front of it she would seem to
+# stand in its water.
+COMIC_TANK_SHARE = 0.66
+
+
+def comic_tank_box(w, h, at):
     """The water of the big tank in the panels about the fish (left, top,
-    right, bottom in the panel)."""
-    return int(w * 0.05), int(h * 0.25), int(w * 0.95), int(h * FLOOR_TOP / NAME_MAT[1]) + 90
+    right, bottom in the panel), on the side away from her: `at` is the
+    share of the panel's width at her middle."""
+    l = int(w * 0.04) if at >= 0.5 else int(w * (0.96 - COMIC_TANK_SHARE))
+    return l, int(h * 0.25), l + int(w * COMIC_TANK_SHARE), int(h * FLOOR_TOP / NAME_MAT[1]) + 90
 
 
-def comic_pieces(scene, w, h):
+def comic_pieces(scene, w, h, at):
     """What a panel of w x h hangs on its wall or stands against it, as
     (name, (left, top, right, bottom)) in the panel: the room's windows and
-    paintings and the big tanks with their rims."""
+    paintings and the big tanks with their rims; `at` is where she stands
+    (see COMIC_PANELS)."""
     sx, sy = w / 1024, h / NAME_MAT[1]
     out = [(kind, (l * sx, t * sy, r * sx, b * sy)) for kind, (l, t, r, b) in COMIC_ROOM_FEATURES[COMIC_ROOMS[scene]]]
     if scene in ("sea", "care"):
-        l, t, r, b = comic_tank_box(w, h)
+        l, t, r, b = comic_tank_box(w, h, at)
         out.append(("tank", (l - 6, t - 6, r + 6, b + 30)))
     if scene == "hall":
         l, t, r, b = CA.hall_tank_box(w, h, int(h * FLOOR_TOP / NAME_MAT[1]))
@@ -1236,8 +1246,22 @@ def comic_pieces(scene, w, h):
     return out
 
 
-def comic_scene(scene, w, h, seed):
-    """The picture of one comic panel, w x h, showing `scene` (see COMIC_PANELS)."""
+# The tanks along the back wall of the shop in each scene that shows them:
+# their places from the left (0 to 2) that the scene's door, letter or
+# machine leave free. The shop keeps its tanks from panel to panel; packing
+# puts them into boxes.
+COMIC_TANKS = {"grandpa": (0, 1, 2), "dusty": (0, 1, 2), "shop1": (0, 1, 2), "door": (0, 1), "cleaning": (0, 1, 2),
+               "machine": (0,), "open": (0, 1), "success": (0, 1, 2), "letter": (0,), "customers": (0, 1, 2),
+               "shop3": (0, 1, 2), "talk": (0, 1, 2)}
+# Until Mira cleans them the tanks stand under dust; once the shop is open
+# they hold fish.
+DUSTY_SCENES = ("grandpa", "dusty", "shop1", "door")
+STOCKED_SCENES = ("open", "success", "letter", "customers", "shop3", "talk")
+
+
+def comic_scene(scene, w, h, seed, at):
+    """The picture of one comic panel, w x h, showing `scene` (see
+    COMIC_PANELS), she standing at `at`."""
     loc = COMIC_ROOMS[scene]
     room = location(loc, comic=True)
     floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
@@ -1245,15 +1269,15 @@ def comic_scene(scene, w, h, seed):
     d = ImageDraw.Draw(img)
     floor = int(h * FLOOR_TOP / NAME_MAT[1])
     front = h - CA.MAT_BAND     # where people and things stand, clear of the mat
-    stocked = scene in ("shop3", "customers", "success", "talk")
-    dusty = scene in ("grandpa", "dusty")
-    if dusty:
+    stocked = scene in STOCKED_SCENES
+    dusty = scene in DUSTY_SCENES
+    if scene in ("grandpa", "dusty"):
         img.alpha_composite(new(w, h, (120, 110, 90, 90)))
     bare = img.copy()
-    if scene in ("tanks", "dusty", "grandpa", "cleaning", "packing", "shop3", "customers", "success", "talk"):
+    if scene in COMIC_TANKS or scene == "packing":
         tank = aquarium_body({"shop3": 3, "talk": 3, "customers": 2}.get(scene, 1))
         tank = tank.resize((int(tank.size[0] * 0.55), int(tank.size[1] * 0.55)))
-        for k in range(3 if scene != "packing" else 0):   # packing: every tank goes into a box
+        for k in COMIC_TANKS.get(scene, ()):
             x, y = int(w * (0.08 + 0.3 * k)), floor + 20 + 40 * (k % 2)
             if dusty or (scene == "cleaning" and k == 2):
                 CA.dust_tank(img, tank, x, y, k)
@@ -1279,7 +1303,7 @@ def comic_scene(scene, w, h, seed):
             CA.speech(d, int(w * 0.68), front - 134, "I'll take two!")
     if scene in ("sea", "care"):
         # the fish behind the glass of a big tank, she in front of it
-        l, t, r, b = comic_tank_box(w, h)
+        l, t, r, b = comic_tank_box(w, h, at)
         water = water_scene(r - l, b - t, seed, 4)
         if scene == "care":
             CA.care(water)
@@ -1297,7 +1321,7 @@ def comic_scene(scene, w, h, seed):
         d.ellipse([dx + 84, top + 110, dx + 96, top + 122], fill=rgba(PAL["sun"]), outline=INK)
         if scene == "door":
             # the customer at the glass: head and shoulders
-            person = CA.customer(CA.CUSTOMERS[0], 190, 0, shod)
+            person = CA.customer(CA.CUSTOMERS[2], 190, 0, shod)
             bust = new(82, 70)
             bust.alpha_composite(person.crop(((person.width - 82) // 2, -8, (person.width + 82) // 2, 62)))
             img.alpha_composite(bust, (dx + 14, top + 14))
@@ -1341,7 +1365,7 @@ def comic(page):
     d = ImageDraw.Draw(img)
     for i, p in enumerate(comic_layout(page)):
         x0, y0, x1, y1 = p["frame"]
-        img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i)), (x0, y0))
+        img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i), p["at"]), (x0, y0))
         hx, hy, hw, hh = p["hero"]
         hero = shod(A.heroine(p["pose"], 0.2, 1 if p["pose"] in ("work", "hold") else 0),
                     1 if p["pose"] in ("work", "hold") else 0)
@@ -1797,10 +1821,11 @@ MESSAGE_PAGE = (73, 326, 583, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
 # The heading band across the page's top, behind the first line of every
 # page (drawn from y 349 or 351 on the screen: "Pause", a briefing's day, the
-# cash earned), so that the first line reads as the page's heading. The next
-# line's cell starts at y 374 and its capitals at 379: the band ends at 373,
-# under the heading's baseline and clear above the second line's letters.
-MESSAGE_HEADING = (83, 336, 573, 366)
+# cash earned), so that the first line reads as the page's heading. Its
+# letters ink y 352 to 374, descenders included: the band ends at 378, and
+# the next line stands clear below it (a briefing's and the pause page's
+# second line is empty, the statistics' second line starts at y 383).
+MESSAGE_HEADING = (83, 336, 573, 372)
 
 
 # Waves cut into the page's lower corners, below the texts' last row and
@@ -1868,8 +1893,56 @@ def message():
     R = [(0, 662, 0, 756, body),
          (0, 267, 757, 1023, title("Complete!", PAL["sun"])),
          (270, 538, 757, 1022, title("Failed", None)),
-         (166, 474, 543, 566, lambda w, h: new(w, h, rgba(PAGE_BLUE)))]
-    return atlas(662, 1023, R)
+         (166, 474, 543, 566, lambda w, h: new(w, h, rgba(PAGE_BLUE))),
+         (662, 1162, 0, 571, bonus_title)]
+    return atlas(1162, 1023, R)
+
+
+# The end of a bonus level, won or lost, drawn at (262, 19): a heading true
+# for either end over a turtle badge, and the beach the turtles run down to
+# the sea filling the page below its lines (the thanks of a won round end at
+# y 496) and above the OK button (y 594), in the cell.
+BONUS_BEACH = (14, 484, 486, 568)
+
+
+def bonus_title(w, h):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    cx = w // 2
+    # the badge: a turtle on a round of sea, where the others have a star
+    d.ellipse([cx - 66, 74, cx + 66, 206], fill=rgba(PAL["ink"]))
+    img.alpha_composite(L.lit_box((w, h), (cx - 62, 78, cx + 62, 202), 62, PAL["sea"], top=1.25, bottom=0.85,
+                                  light=0.4, dark=0.3, edge=3))
+    img.alpha_composite(A.turtle_pic(112, 96, happy=True), (cx - 56, 92))
+    d.rounded_rectangle([cx - 150, 214, cx + 150, 264], 16, fill=rgba(PAL["ink"]))
+    img.alpha_composite(L.lit_box((w, h), (cx - 146, 218, cx + 146, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
+                                  light=0.45, dark=0.3, edge=3))
+    text_center(d, (cx, 239), "Bonus round", 34, PAL["white"], True, PAL["ink"], 3)
+    # the beach: the sea along the top, wet sand, then dry sand with the
+    # turtles' tracks; turtles on their way down
+    l, t, r, b = BONUS_BEACH
+    beach = new(w, h)
+    bd = ImageDraw.Draw(beach)
+    bd.rounded_rectangle([l, t, r, b], 14, fill=rgba(PAL["sand"]))
+    sea = new(w, h)
+    sd = ImageDraw.Draw(sea)
+    sd.rectangle([l, t, r, t + 30], fill=rgba(PAL["sea"]))
+    for x in range(l, r, 40):
+        sd.arc([x, t + 22, x + 40, t + 40], 200, 340, fill=rgba(PAL["foam"]), width=3)
+    mask = new(w, h)
+    ImageDraw.Draw(mask).rounded_rectangle([l, t, r, b], 14, fill=(255, 255, 255, 255))
+    beach.alpha_composite(Image.composite(sea, new(w, h), mask.getchannel("A")))
+    for k, (x, y) in enumerate(((80, 528), (200, 520), (330, 532), (420, 522))):
+        for step in range(3):
+            ty = y + 26 + step * 9
+            if ty < b - 6:
+                bd.line([(x + 8, ty), (x + 12, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
+                bd.line([(x + 24, ty), (x + 28, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
+        turtle = A.turtle_pic(44, 38, phase=0.25 * k, swim=True).rotate(-90, expand=True)
+        beach.alpha_composite(turtle, (x, y - 8))
+    bd.rounded_rectangle([l, t, r, b], 14, outline=rgba(PAL["ink"]), width=3)
+    img.alpha_composite(beach)
+    return img
 
 
 # The switches a tank's body picture carries (left, top, right, bottom), inside
