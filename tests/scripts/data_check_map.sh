@@ -5,8 +5,8 @@
 # copy of the shipped pictures, must be found: a marker whose head stands
 # over a dot ahead, a marker's pole through the city's first dot, a marker
 # floating over another location's land, a large mark as wide as the old
-# star, and the beach's path run on into the crowded cluster by the city
-# gate, where the map draws none.
+# star, the beach's path run straight through the crowded cluster by the city
+# gate, and a location's route broken between two of its dots.
 # The places are the game's own: a point moved in the game's table, with the
 # picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
@@ -21,8 +21,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
 import folders  # noqa: F401
-import check_scenes
-check_scenes.check_map(sys.argv[2], print, sys.argv[3])
+import check_map_places
+check_map_places.check_map(sys.argv[2], print, sys.argv[3])
 PY
 }
 
@@ -95,11 +95,19 @@ d.rectangle([182, 178, 221, 212], fill=(0, 0, 0, 0))
 d.regular_polygon((202, 196, 14), 5, fill=(248, 116, 96, 255))' \
     "at level 27 its large mark covers the dot of level 32" \
     "at level 32 its large mark covers the mark of level 27"
-# The beach's path from level 26 run on into the crowded cluster by the city
-# gate, to 27, where the map draws no path: it runs through 28 on its way.
-plant "the beach's path run on through the city gate's cluster" map.png '
-d.line([(392, 288), (283, 291)], fill=(150, 72, 48, 255), width=4)' \
-    "MAP: the route runs into the dots of levels 26, 28 together"
+# The beach's path from level 26 run straight on over 28 to 27, through the
+# crowded cluster by the city gate: it runs into three dots.
+plant "the beach's path run straight through the city gate's cluster" map.png '
+d.line([(495, 291), (283, 291)], fill=(150, 72, 48, 255), width=4)' \
+    "MAP: the route runs into the dots of levels"
+# The beach's loop round its last days cut in the open sand, as the old map
+# stopped the path short of the cluster, and the city's first stretch left
+# out, as the old map left it: their dots stand loose.
+plant "the beach's loop and the city's first stretch cut" map.png '
+d.rectangle([330, 318, 350, 344], fill=(238, 214, 148, 255))
+d.rectangle([270, 272, 282, 283], fill=(176, 174, 166, 255))' \
+    "MAP: no route joins the dots of levels 26 and 27" \
+    "MAP: no route joins the dots of levels 31 and 32"
 
 # Level 27's point moved 20 px up in the game's table: its marks land
 # where the picture draws no dot.

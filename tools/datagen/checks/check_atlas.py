@@ -12,6 +12,7 @@ import numpy as np
 from PIL import Image
 
 import images
+import atlas_layout
 import shelf
 from common import PAL
 
@@ -72,8 +73,8 @@ def ring_faults(mask, rect, painted, beside=()):
     """The pixels of a cell's ring that show and do not carry its picture on
     (never so in a cell `beside` it in a list)."""
     h, w = mask.shape
-    return [(x, y) for x, y in images.ring(rect, (w, h))
-            if mask[y, x] and (not images.continues(x, y, rect, painted)
+    return [(x, y) for x, y in atlas_layout.ring(rect, (w, h))
+            if mask[y, x] and (not atlas_layout.continues(x, y, rect, painted)
                                or any(n[0] <= x < n[1] and n[2] <= y < n[3] for n in beside))]
 
 
@@ -85,7 +86,7 @@ def home(rect, painted):
     """The painted cell whose picture a rectangle the game cuts shows: the
     cell itself, or, for a rectangle that lies in no painted cell (a cut a
     pixel off its picture), the painted cell it covers most."""
-    if rect in painted or any(images.inside(rect, c) for c in painted):
+    if rect in painted or any(atlas_layout.inside(rect, c) for c in painted):
         return rect
     best = max(painted, key=lambda c: area(rect, c), default=None)
     return best if best is not None and area(rect, best) else rect
@@ -100,7 +101,7 @@ def overlap_faults(mask, cells, painted):
     cells = sorted(cells)
     for i, a in enumerate(cells):
         for b in cells[i + 1:]:
-            box = images.shared(a, b, painted)
+            box = atlas_layout.shared(a, b, painted)
             if box is None or home(a, painted) == home(b, painted):
                 continue
             ys, xs = np.nonzero(mask[box[2]:box[3], box[0]:box[1]])

@@ -31,8 +31,9 @@ sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
 import check_atlas  # noqa: E402
-import check_data  # noqa: E402
-import images  # noqa: E402
+import check_device_cells  # noqa: E402
+import common  # noqa: E402
+import atlas_layout  # noqa: E402
 import shelf  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
@@ -126,8 +127,8 @@ class AtlasRings(ShippedCopy):
         self.assertFalse(check_atlas.touching((0, 10, 0, 5), (11, 21, 0, 5)))
 
     def test_ring_clearing_leaves_a_continuing_picture(self):
-        img = images.note_cells(images.new(12, 12, (9, 9, 9, 255)), [(0, 12, 0, 12), (3, 6, 3, 6), (8, 10, 0, 4)])
-        images.clear_rings(img)
+        img = atlas_layout.note_cells(common.new(12, 12, (9, 9, 9, 255)), [(0, 12, 0, 12), (3, 6, 3, 6), (8, 10, 0, 4)])
+        atlas_layout.clear_rings(img)
         a = np.asarray(img)[:, :, 3]
         self.assertTrue(a[2:7, 2:7].all())        # the piece inside the big cell keeps its picture round it
         self.assertEqual(int(a.sum()), 144 * 255)  # cells inside the big one: nothing cleared
@@ -159,7 +160,7 @@ class AtlasOverlaps(ShippedCopy):
 
     def test_pictures_are_painted_clear_of_overlapping_cells(self):
         def full(w, h):
-            return images.new(w, h, (9, 9, 9, 255))
+            return common.new(w, h, (9, 9, 9, 255))
 
         def whole(w, h):
             return full(w, h)
@@ -171,17 +172,17 @@ class AtlasOverlaps(ShippedCopy):
             return full(w, h)
         # two cells that share two columns: each picture keeps out of them,
         # the second one painted again, two columns narrower
-        img = images.clear_overlaps(images.atlas(20, 10, [(0, 10, 0, 10, full), (8, 20, 0, 10, sized)]))
+        img = atlas_layout.clear_overlaps(atlas_layout.atlas(20, 10, [(0, 10, 0, 10, full), (8, 20, 0, 10, sized)]))
         a = np.asarray(img)[:, :, 3]
         self.assertEqual(sizes, [(12, 10), (10, 10)])
         self.assertFalse(a[:, 8:10].any())
         self.assertTrue(a[:, :8].all() and a[:, 10:].all())
         # a picture that must fill its cell keeps its size; the shared
         # columns are cleared after painting
-        img = images.clear_overlaps(images.atlas(20, 10, [(0, 10, 0, 10, whole), (8, 20, 0, 10, whole)]))
+        img = atlas_layout.clear_overlaps(atlas_layout.atlas(20, 10, [(0, 10, 0, 10, whole), (8, 20, 0, 10, whole)]))
         self.assertEqual(int(np.asarray(img)[:, :, 3].astype(bool).sum()), 180)
         # a picture inside a bigger one, or two pieces of one, is left whole
-        img = images.clear_overlaps(images.atlas(20, 10, [(0, 20, 0, 10, full), (2, 6, 2, 6, full), (4, 9, 0, 10, full)]))
+        img = atlas_layout.clear_overlaps(atlas_layout.atlas(20, 10, [(0, 20, 0, 10, full), (2, 6, 2, 6, full), (4, 9, 0, 10, full)]))
         self.assertTrue(np.asarray(img)[:, :, 3].all())
 
 
@@ -191,7 +192,7 @@ class AnimationFrames(ShippedCopy):
         # (sheet, pixel, the frame it lies next to) for a fish, the heroine
         # and her slippers
         shutil.copytree(os.path.join(SHIPPED, "Animations"), os.path.join(self.root, "Animations"))
-        strips = check_data.animation_cells(os.path.join(SHIPPED, "..", ".."), SHIPPED)
+        strips = check_device_cells.animation_cells(os.path.join(SHIPPED, "..", ".."), SHIPPED)
         self.assertEqual(run(self.root, strips=strips), [])
         def beside_first_frame(image_id, name):
             # the pixel just right of the frame's middle row, or just left
@@ -281,7 +282,7 @@ class RoomSea(ShippedCopy):
         def sky(box):
             # a sky paling from the water's colour towards the foam's, row by row
             l, t, r, b = box
-            rows = {y: images.mix((86, 182, 226), (206, 240, 250), 0.1 + 0.3 * (y - t) / (b - t)) for y in range(t, b)}
+            rows = {y: common.mix((86, 182, 226), (206, 240, 250), 0.1 + 0.3 * (y - t) / (b - t)) for y in range(t, b)}
             return lambda px: [px.__setitem__((x, y), rows[y]) for x in range(l, r) for y in range(t, b)]
         cases = [("location_2.png", sea((34, 118, 178), (300, 90, 319, 110)), "location_2.png: the sea of a window"
                   " shows on the edge of its wave frame at 20 pixels, first at (318, 90)"),

@@ -18,7 +18,7 @@ from PIL import Image, ImageDraw  # noqa: E402
 
 import bonus_sprites as B  # noqa: E402
 import check_bonus  # noqa: E402
-import images  # noqa: E402
+import hud  # noqa: E402
 
 SOUND_TURTLE = '<Turtle type="0" path="1" speed="40" energy="4" rest="1.5" creation_time="1"/>'
 SOUND_GULL = '<Gull type="1" path="0" speed="90" attack_speed="260" energy="0" rest="0" creation_time="3"/>'
@@ -160,8 +160,15 @@ class BonusRules(unittest.TestCase):
         return found
 
     def test_a_gull_and_its_turtle_inside_the_box_pass(self):
-        # the grab's second frame hangs the turtle out of sight
-        self.assertEqual(self.gull_faults(), [])
+        cases = [
+            # the grab's second frame hangs the turtle out of sight
+            ("the turtle inside the box", {}),
+            # upside down it still lies in the water, which may be below the box
+            ("the turtle upside down in the water below the box", {"grab": "70.0f, -1000.0f, 20.0f"}),
+        ]
+        for name, places in cases:
+            with self.subTest(name):
+                self.assertEqual(self.gull_faults(**places), [])
 
     def test_what_a_gull_shows_outside_its_box(self):
         def moved(frame, hot):
@@ -213,7 +220,7 @@ class BonusRules(unittest.TestCase):
 
     def test_the_bar_keeps_clear_of_the_hud_corner(self):
         icons = Image.new("RGBA", (512, 512))
-        icons.alpha_composite(images.hud_corner_frame(130, 88), (345, 423))
+        icons.alpha_composite(hud.hud_corner_frame(130, 88), (345, 423))
         cases = [
             ("the frame from its cell's top row, as it once was", 0, 1),
             ("the shipped frame", B.BAR_FRAME_TOP, 0),

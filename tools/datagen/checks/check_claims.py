@@ -14,7 +14,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
-from check_scenes import luminance
+from scene_text import luminance
 
 SETUP_KEYS = ("location", "location_level", "food_types", "brush_types", "medic_types",
               "machine_ingridients", "base_aquariums")

@@ -29,12 +29,16 @@ import folders  # noqa: E402,F401
 import numpy as np  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402
 
-import check_data  # noqa: E402
-import anims  # noqa: E402
+import check_footwear_sheets  # noqa: E402
+import data_faults  # noqa: E402
+import heroine_figure  # noqa: E402
+import heroine_limbs  # noqa: E402
 import check_heroine  # noqa: E402
 import footwear  # noqa: E402
 import heroine_scene  # noqa: E402
-import images  # noqa: E402
+import aquariums  # noqa: E402
+import rooms  # noqa: E402
+import shoe_sheets  # noqa: E402
 
 SIZES = {1: ((364, 504), (844, 1021)), 3: ((364, 504), (848, 1023))}
 
@@ -44,21 +48,21 @@ class FootwearRule(unittest.TestCase):
         self.tmp = tempfile.TemporaryDirectory()
         self.root = self.tmp.name
         os.makedirs(os.path.join(self.root, "Images"))
-        check_data.faults.clear()
-        check_data.IMAGES.clear()
+        data_faults.faults.clear()
+        data_faults.IMAGES.clear()
         self.sheets = {}
-        for level, ids in check_data.FOOTWEAR_SHEETS.items():
+        for level, ids in check_footwear_sheets.FOOTWEAR_SHEETS.items():
             small, large = SIZES.get(level, SIZES[1])
             for second, (rid, size) in enumerate(zip(ids, (small, large))):
                 rel = "Images/%s.png" % rid.lower()
                 self.sheets[(level, second + 1)] = rel
-                check_data.IMAGES[rid] = (None, rel)
-                images.footwear(size[0], size[1], level, bool(second)).save(os.path.join(self.root, rel))
+                data_faults.IMAGES[rid] = (None, rel)
+                shoe_sheets.footwear(size[0], size[1], level, bool(second)).save(os.path.join(self.root, rel))
 
     def tearDown(self):
         self.tmp.cleanup()
-        check_data.IMAGES.clear()
-        check_data.faults.clear()
+        data_faults.IMAGES.clear()
+        data_faults.faults.clear()
 
     def edit(self, level, sheet, change):
         path = os.path.join(self.root, self.sheets[(level, sheet)])
@@ -67,16 +71,16 @@ class FootwearRule(unittest.TestCase):
         img.save(path)
 
     def test_painted_sheets_pass(self):
-        check_data.check_footwear(self.root)
-        self.assertEqual(check_data.faults, [])
+        check_footwear_sheets.check_footwear(self.root)
+        self.assertEqual(data_faults.faults, [])
 
     def test_an_empty_cut_cell_fails(self):
         clip = footwear.clips(3)[1]  # the glance of the boots, with its shifted column
         l, r, t, b = footwear.cut(clip, footwear.visited(clip)[0])
         self.edit(3, 2, lambda img: img.paste((0, 0, 0, 0), (l, t, r, b)))
-        check_data.check_footwear(self.root)
-        self.assertEqual(len(check_data.faults), 1, check_data.faults)
-        self.assertIn("transparent", check_data.faults[0])
+        check_footwear_sheets.check_footwear(self.root)
+        self.assertEqual(len(data_faults.faults), 1, data_faults.faults)
+        self.assertIn("transparent", data_faults.faults[0])
 
     def test_shoes_away_from_her_feet_fail(self):
         # The small sheet's walking-up cell painted with shoes high in the
@@ -89,11 +93,11 @@ class FootwearRule(unittest.TestCase):
             img.paste((0, 0, 0, 0), (l, t, r, b))
             img.paste((200, 100, 100, 255), (l + 20, t + 2, l + 40, t + 8))
         self.edit(1, 1, raise_shoes)
-        check_data.check_footwear(self.root)
-        self.assertEqual(len(check_data.faults), 2, check_data.faults)
-        self.assertIn("clip 14 ", check_data.faults[0])
-        self.assertIn("clip 22 ", check_data.faults[1])
-        for f in check_data.faults:
+        check_footwear_sheets.check_footwear(self.root)
+        self.assertEqual(len(data_faults.faults), 2, data_faults.faults)
+        self.assertIn("clip 14 ", data_faults.faults[0])
+        self.assertIn("clip 22 ", data_faults.faults[1])
+        for f in data_faults.faults:
             self.assertIn("not under her feet", f)
 
     def test_shoes_beside_her_feet_fail(self):
@@ -108,11 +112,11 @@ class FootwearRule(unittest.TestCase):
             img.paste((0, 0, 0, 0), (l, t, r, b))
             img.paste(shoes, (l + 10, t))
         self.edit(2, 1, slide)
-        check_data.check_footwear(self.root)
-        self.assertEqual(len(check_data.faults), 2, check_data.faults)
-        self.assertIn("clip 7 ", check_data.faults[0])
-        self.assertIn("clip 8 ", check_data.faults[1])
-        for f in check_data.faults:
+        check_footwear_sheets.check_footwear(self.root)
+        self.assertEqual(len(data_faults.faults), 2, data_faults.faults)
+        self.assertIn("clip 7 ", data_faults.faults[0])
+        self.assertIn("clip 8 ", data_faults.faults[1])
+        for f in data_faults.faults:
             self.assertIn("not under her feet at x", f)
 
     def test_a_still_painted_below_her_soles_fails(self):
@@ -121,9 +125,9 @@ class FootwearRule(unittest.TestCase):
         l, r, t, b = footwear.STILL
         for level in (1, 3):
             self.edit(level, 2, lambda img: img.paste((250, 140, 170, 200), (l + 6, t + 4, r - 6, b - 6)))
-        check_data.check_footwear(self.root)
-        self.assertEqual(len(check_data.faults), 2, check_data.faults)
-        for f in check_data.faults:
+        check_footwear_sheets.check_footwear(self.root)
+        self.assertEqual(len(data_faults.faults), 2, data_faults.faults)
+        for f in data_faults.faults:
             self.assertIn("below her soles", f)
 
 
@@ -159,7 +163,7 @@ class ClipPictures(unittest.TestCase):
 class TankGlass(unittest.TestCase):
     def faults(self, change):
         with tempfile.TemporaryDirectory() as root:
-            body = images.aquarium_body(0)
+            body = aquariums.aquarium_body(0)
             change(body)
             body.save(os.path.join(root, "aquarium_1.png"))
             found = []
@@ -188,12 +192,12 @@ class Outline(unittest.TestCase):
         cls.images = {}
         for loc in (1, 2, 3):
             rel = "location_%d.png" % loc
-            images.location(loc).save(os.path.join(cls.tmp.name, rel))
+            rooms.location(loc).save(os.path.join(cls.tmp.name, rel))
             cls.images["LOCATION_%d" % loc] = (None, rel)
         for outline in (True, False):
             sheet = Image.new("RGBA", (len(cls.POSES) * 111, 262))
             for k, (pose, phase, view) in enumerate(cls.POSES):
-                sheet.alpha_composite(anims.heroine(pose, phase, view, outline=outline), (k * 111, 0))
+                sheet.alpha_composite(heroine_figure.heroine(pose, phase, view, outline=outline), (k * 111, 0))
             rel = "figure_%s.png" % ("outlined" if outline else "plain")
             sheet.save(os.path.join(cls.tmp.name, rel))
             cls.images[rel] = (None, rel)
@@ -279,9 +283,9 @@ class FeetUnderShoes(unittest.TestCase):
         return list(zip(edges[::2], edges[1::2] - 1))
 
     def assert_feet(self, picture, feet, what):
-        mid = anims.HERO_W / 2
+        mid = heroine_limbs.HERO_W / 2
         for dx, lift in feet:
-            x, row = mid + dx, anims.SOLE_Y - lift - anims.ANKLE
+            x, row = mid + dx, heroine_limbs.SOLE_Y - lift - heroine_limbs.ANKLE
             runs = self.runs(picture, row)
             hit = [(a, b) for a, b in runs if a - 1 <= x <= b + 1]
             self.assertTrue(hit, "%s: no ankle at x %.1f, y %.1f in %s" % (what, x, row, runs))
@@ -290,13 +294,13 @@ class FeetUnderShoes(unittest.TestCase):
                     self.assertLessEqual(abs((a + b) / 2 - x), 2, "%s: an ankle at %d-%d, the shoe at %.1f"
                                          % (what, a, b, x))
             # below the ankle the leg ends: the shoe shows the foot
-            self.assertFalse([r for r in self.runs(picture, anims.SOLE_Y - lift - 2) if r[0] - 1 <= x <= r[1] + 1],
+            self.assertFalse([r for r in self.runs(picture, heroine_limbs.SOLE_Y - lift - 2) if r[0] - 1 <= x <= r[1] + 1],
                              "%s: the leg at x %.1f reaches down into the shoe" % (what, x))
 
     def test_standing_poses(self):
         for pose in ("stand", "glance", "hold", "work", "scrub", "serve"):
             with self.subTest(pose=pose):
-                self.assert_feet(anims.heroine(pose, 0.25, layer="body", outline=False),
+                self.assert_feet(heroine_figure.heroine(pose, 0.25, layer="body", outline=False),
                                  footwear.feet(0, 0), pose)
 
     def test_every_walking_view_and_frame(self):
@@ -306,7 +310,7 @@ class FeetUnderShoes(unittest.TestCase):
             for frame in range(15):
                 with self.subTest(view=view, frame=frame):
                     pose = footwear.walk_pose(frame)
-                    picture = anims.heroine("walk", pose / footwear.WALK_POSES, view, layer="body", outline=False)
+                    picture = heroine_figure.heroine("walk", pose / footwear.WALK_POSES, view, layer="body", outline=False)
                     self.assert_feet(picture, footwear.feet(clip, frame), "view %d frame %d" % (view, frame))
 
     def test_a_walk_steps(self):
@@ -405,6 +409,76 @@ class BothHandsFull(unittest.TestCase):
 
     def test_a_picture_drawn_behind_her_hides_no_hand(self):
         self.assertEqual(self.pairs(second_front=False), {})
+
+
+class HandWhereThePicturesMeet(unittest.TestCase):
+    """Both hands full: the first hand holds its small jar on the left; the
+    second hand ends at the bottom corner of its tall jar on the right, just
+    where the first hand's wide box lies under it. A hand that shows only
+    where the picture drawn over its own one meets it holds neither; a
+    picture drawn underneath its own one does not take it away."""
+
+    FIRST = {"food 1": (60, 130, 30, 36), "food 2": (176, 148, 40, 20)}
+    SECOND = (190, 100, 24, 46)
+
+    def pairs(self, second_drawn_first):
+        figure = Image.new("RGBA", heroine_scene.CANVAS)
+        d = ImageDraw.Draw(figure)
+        d.rectangle([110, 110, 180, 210], fill=DRESS)
+        d.line([(112, 112), (75, 170)], fill=SKIN, width=6)
+        d.line([(170, 112), (184, 154)], fill=SKIN, width=6)
+
+        def compose(data, level, pose, frame, items, shown=None):
+            pictures = [(0, items[0], None, 0, 0, True), (1, items[1], None, 0, 0, True)]
+            shown += pictures[::-1] if second_drawn_first else pictures
+            return figure
+
+        def placed(data, item, hand, d):
+            left, top, w, h = self.FIRST[item] if hand == 0 else self.SECOND
+            return Image.new("RGBA", (w, h), (200, 120, 40, 255)), left, top
+        with mock.patch.object(heroine_scene, "compose", compose), \
+                mock.patch.object(heroine_scene, "placed", placed):
+            return check_heroine.items_apart(None, ("walk", 2), 0, (True, True), list(self.FIRST))
+
+    def test_the_hand_under_the_other_picture_holds_neither(self):
+        # the box drawn over the tall jar: the second hand ends at the seam
+        self.assertEqual(self.pairs(second_drawn_first=True), {("food 2", "food 1"): [1], ("food 2", "food 2"): [1]})
+
+    def test_the_picture_underneath_leaves_the_hand_its_own(self):
+        self.assertEqual(self.pairs(second_drawn_first=False), {})
+
+
+class ReachIntoATank(unittest.TestCase):
+    """Her rest and the reach after a delivery, composed: a head of skin,
+    and in the reach an arm that hangs beside the skirt or one raised over
+    her head."""
+
+    def faults(self, raised):
+        def figure(arm):
+            img = Image.new("RGBA", heroine_scene.CANVAS)
+            d = ImageDraw.Draw(img)
+            d.ellipse([130, 40, 170, 80], fill=SKIN)
+            d.rectangle([120, 110, 180, 210], fill=DRESS)
+            if arm:
+                d.line(arm, fill=SKIN, width=6)
+            return img
+
+        def compose(data, level, pose, frame=0, items=(None, None), shown=None):
+            if pose == ("stand", 0):
+                return figure(None)
+            return figure([(122, 112), (100, 40 if raised and frame == 3 else 150)])
+        found = []
+        with mock.patch.object(heroine_scene, "Data"), mock.patch.object(heroine_scene, "compose", compose):
+            check_heroine.check_reach(None, found.append)
+        return found
+
+    def test_an_arm_beside_the_skirt_passes(self):
+        self.assertEqual(self.faults(raised=False), [])
+
+    def test_a_fist_raised_over_her_head_fails_in_every_clip(self):
+        found = self.faults(raised=True)
+        self.assertEqual(len(found), 4, found)
+        self.assertIn("clip 5 (the reach into a tank): a hand raised over her shoulders in frames 3", found[0])
 
 
 class WalkOnTheShippedFrames(unittest.TestCase):

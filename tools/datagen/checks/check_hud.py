@@ -18,7 +18,7 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
-import check_scenes as S
+import scene_text
 
 # text id (None: the digits of a number), top-left y, glyph scale, and the
 # rows its letters must keep to: the screen's top edge and the bottom of the
@@ -157,7 +157,7 @@ def check_readable(data, images, texts, fault):
     picture that contrast with them by 4.5:1 or more."""
     try:
         gui = Image.open(os.path.join(data, images["GUI"])).convert("RGBA")
-        font = S.Font.load_title(data)
+        font = scene_text.Font.load_title(data)
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
         rows = glyph_rows(data, next(el for el in root.iter("FontFi")))
     except (KeyError, OSError, ET.ParseError, StopIteration, TypeError, ValueError, struct.error):
@@ -166,12 +166,12 @@ def check_readable(data, images, texts, fault):
     tid, colour, x, y, size = CLOSED_SIGN
     box = ink_box(font, rows, texts.get(tid, ""), x, y, 1)
     if box:
-        S.check_text_on(gui.crop((l, t, r, b)), "GUI time frame", at, [(tid, colour, [box])], fault)
+        scene_text.check_text_on(gui.crop((l, t, r, b)), "GUI time frame", at, [(tid, colour, [box])], fault)
     for l, r, t, b in BUTTON_CELLS:
         top = (BUTTON_CELLS[0][3] - BUTTON_CELLS[0][2]) // 2 - font.height // 2
         boxes = [(tid, ink_box(font, rows, texts.get(tid, ""), (r - l) // 2, top, -1)) for tid in BUTTON_CAPTIONS]
-        S.check_text_on(gui.crop((l, t, r, b)), "GUI button %d..%d x %d..%d" % (l, r, t, b), (0, 0),
-                        [(tid, S.WHITE, [box]) for tid, box in boxes if box], fault)
+        scene_text.check_text_on(gui.crop((l, t, r, b)), "GUI button %d..%d x %d..%d" % (l, r, t, b), (0, 0),
+                        [(tid, scene_text.WHITE, [box]) for tid, box in boxes if box], fault)
 
 
 # The left panel as the game draws it in play (and in the shop), with the
@@ -261,7 +261,7 @@ def check_left(data, images, texts, fault):
     """images: Image id -> path below the data folder."""
     try:
         pictures = {rid: Image.open(os.path.join(data, images[rid])).convert("RGBA") for rid in ("ICONS", "LEFT_MENU")}
-        font = S.Font.load_title(data)
+        font = scene_text.Font.load_title(data)
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
         rows = glyph_rows(data, next(el for el in root.iter("FontFi")))
     except (KeyError, OSError, ET.ParseError, StopIteration, TypeError, ValueError, struct.error):

@@ -24,7 +24,8 @@ import folders  # noqa: E402,F401
 
 import check_hud  # noqa: E402
 import fonts  # noqa: E402
-import images  # noqa: E402
+import common  # noqa: E402
+import hud  # noqa: E402
 import painters  # noqa: E402
 from common import FONT_COND_BOLD  # noqa: E402
 
@@ -65,10 +66,10 @@ class CornerRule(unittest.TestCase):
     def faults(self, frame):
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, "Images"))
-            gui = images.new(513, 513)
-            gui.alpha_composite(images.hud_corner(107, 74), (301, 0))
+            gui = common.new(513, 513)
+            gui.alpha_composite(hud.hud_corner(107, 74), (301, 0))
             gui.save(os.path.join(root, "Images", "gui.png"))
-            icons = images.new(512, 512)
+            icons = common.new(512, 512)
             icons.alpha_composite(frame(130, 88), (345, 423))
             icons.save(os.path.join(root, "Images", "icons.png"))
             found = []
@@ -76,7 +77,7 @@ class CornerRule(unittest.TestCase):
             return found
 
     def test_painted_corner_passes(self):
-        self.assertEqual(self.faults(images.hud_corner_frame), [])
+        self.assertEqual(self.faults(hud.hud_corner_frame), [])
 
     def test_a_whole_frame_over_the_corner_fails(self):
         found = self.faults(lambda w, h: painters.panel(w, h, radius=24))
@@ -93,7 +94,7 @@ class ReadableRule(unittest.TestCase):
     def faults(self, frame, button):
         with tempfile.TemporaryDirectory() as root:
             font_data(root, fonts.Glyphs(FONT_COND_BOLD, 23, 3, False, margin=fonts.TITLE_MARGIN, narrow=0.2))
-            gui = images.new(513, 513)
+            gui = common.new(513, 513)
             gui.alpha_composite(frame(347, 38), (92, 475))
             gui.alpha_composite(button(235, 65, False), (0, 86))
             gui.alpha_composite(button(235, 68, True), (0, 226))
@@ -104,12 +105,12 @@ class ReadableRule(unittest.TestCase):
             return found
 
     def test_shipped_pictures_pass(self):
-        self.assertEqual(self.faults(images.time_frame, painters.button), [])
+        self.assertEqual(self.faults(hud.time_frame, painters.button), [])
 
     def test_a_see_through_frame_fails(self):
         def frame(w, h):
-            img = images.new(w, h)
-            img.alpha_composite(painters.bar(w, images.TIME_FRAME_ROWS, None, frame=True), (0, 0))
+            img = common.new(w, h)
+            img.alpha_composite(painters.bar(w, hud.TIME_FRAME_ROWS, None, frame=True), (0, 0))
             return img
         found = self.faults(frame, painters.button)
         self.assertEqual(len(found), 1, found)
@@ -120,16 +121,16 @@ class ReadableRule(unittest.TestCase):
             img = painters.button(w, h, hover)
             ImageDraw.Draw(img).rounded_rectangle([8, 5, w - 9, h // 2], h // 4, fill=(255, 255, 255, 40))
             return img
-        found = self.faults(images.time_frame, button)
+        found = self.faults(hud.time_frame, button)
         self.assertEqual(sorted(f.split(": ")[1].split(" ")[0] for f in found), ["BUY", "BUY", "RESUME", "RESUME"])
 
 
 def square_need_part(w, h):
     """The goal bar with its need part a block whose end is as tall as the
     bar, eight columns short of the need mark."""
-    img = images.new(w, h)
-    top, bottom = images.GOAL_FILL_ROWS
-    ImageDraw.Draw(img).rectangle([2, top, images.GOAL_NEED - 9, bottom - 1], fill=images.PAL["sun"] + (255,))
+    img = common.new(w, h)
+    top, bottom = hud.GOAL_FILL_ROWS
+    ImageDraw.Draw(img).rectangle([2, top, hud.GOAL_NEED - 9, bottom - 1], fill=common.PAL["sun"] + (255,))
     return img
 
 
@@ -145,16 +146,16 @@ class LeftPanelRule(unittest.TestCase):
     def setUpClass(cls):
         data = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
         import xml.etree.ElementTree as ET
-        cls.font = check_hud.S.Font.load_title(data)
+        cls.font = check_hud.scene_text.Font.load_title(data)
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
         cls.rows = check_hud.glyph_rows(data, next(el for el in root.iter("FontFi")))
 
     def faults(self, bar=None, **constants):
-        with mock.patch.multiple(images, HUD_LEFT_CUT=images.HUD_LEFT_CUT, **constants):
-            icons = images.new(512, 512)
-            icons.alpha_composite(images.hud_left(317, 98, (-19, -13), radius=24), (142, 325))
+        with mock.patch.multiple(hud, HUD_LEFT_CUT=hud.HUD_LEFT_CUT, **constants):
+            icons = common.new(512, 512)
+            icons.alpha_composite(hud.hud_left(317, 98, (-19, -13), radius=24), (142, 325))
             icons.alpha_composite(painters.panel(20, 78, radius=6), (142, 345))
-            left = images.left_menu()
+            left = hud.left_menu()
         if bar:
             left.paste(bar(268, 24), (8, 109))
         found = []
@@ -166,7 +167,7 @@ class LeftPanelRule(unittest.TestCase):
             ("shipped", None, {}, []),
             ("L from the left edge", None, {"HUD_LEFT_BAR": (0, -40, 298, 46), "HUD_LEFT_ARM": (0, -40, 176, 99)},
              ["HUD: the text CASH", "HUD: the window's left edge shows a rim or another picture"]),
-            ("bar across its cell", lambda w, h: painters.bar(w, h, images.PAL["sun"]), {},
+            ("bar across its cell", lambda w, h: painters.bar(w, h, common.PAL["sun"]), {},
              ["HUD: the goal bar stopped", "HUD: the text MENU_EXPERT",
               "HUD: the text MENU_NORMAL"]),
             # the need part as a plain block: it stops short of the mark,

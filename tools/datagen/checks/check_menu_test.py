@@ -16,7 +16,7 @@ import folders  # noqa: E402,F401
 
 from PIL import Image  # noqa: E402
 
-import check_data  # noqa: E402
+import data_faults  # noqa: E402
 import check_menu  # noqa: E402
 
 RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
@@ -79,9 +79,9 @@ class MenuRules(unittest.TestCase):
     def faults(self, text):
         with open(os.path.join(self.data, "menu.xml"), "w") as f:
             f.write(text)
-        check_data.faults.clear()
-        check_menu.check(self.root, self.data, TEXTS, check_data)
-        return list(check_data.faults)
+        data_faults.faults.clear()
+        check_menu.check(self.root, self.data, TEXTS, data_faults)
+        return list(data_faults.faults)
 
     def assertFault(self, text, part):
         found = self.faults(text)
@@ -91,9 +91,9 @@ class MenuRules(unittest.TestCase):
         self.assertEqual(self.faults(menu()), [])
 
     def test_a_missing_menu_fails(self):
-        check_data.faults.clear()
-        check_menu.check(self.root, self.data, TEXTS, check_data)
-        self.assertTrue(any("menu.xml is missing" in f for f in check_data.faults))
+        data_faults.faults.clear()
+        check_menu.check(self.root, self.data, TEXTS, data_faults)
+        self.assertTrue(any("menu.xml is missing" in f for f in data_faults.faults))
 
     def test_names_of_pictures_fonts_and_texts_must_exist(self):
         self.assertFault(menu(('image_id="ARROWS"', 'image_id="NOWHERE"')), "image NOWHERE")

@@ -12,9 +12,9 @@ import numpy as np
 from PIL import Image
 
 import check_hints as H
-import check_scenes as S
+import scene_text
 
-SCREEN = S.SCREEN
+SCREEN = scene_text.SCREEN
 
 # A captioned button: the larger of its normal and hover pictures, and the
 # room it keeps from any edge of the pictures under it.
@@ -205,7 +205,7 @@ def check(data, texts, fault):
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
         paths = {el.get("id"): el.get("path", "") for el in root.iter("Image")}
         pictures = {rid: Image.open(os.path.join(data, paths[rid])).convert("RGBA") for rid in ("MESSAGE", "GUI")}
-        text_font, title_font = S.Font.load(data), S.Font.load_title(data)
+        text_font, title_font = scene_text.Font.load(data), scene_text.Font.load_title(data)
     except (KeyError, OSError, ET.ParseError, StopIteration, AttributeError, IndexError, TypeError, ValueError):
         return  # the main check reports missing or unreadable files
     check_buttons(pictures, fault)

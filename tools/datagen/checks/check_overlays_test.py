@@ -23,7 +23,10 @@ import folders  # noqa: E402,F401
 
 import check_overlays as C  # noqa: E402
 import check_scenes as S  # noqa: E402
-import images  # noqa: E402
+import scene_text  # noqa: E402
+import common  # noqa: E402
+import gui_atlases  # noqa: E402
+import message_panel  # noqa: E402
 import painters as P  # noqa: E402
 
 DATA = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
@@ -46,9 +49,9 @@ class ButtonRule(unittest.TestCase):
 
     def test_buttons_across_an_edge_fail(self):
         old_page = dict(shipped(), MESSAGE=None)
-        l, _, r, _ = images.MESSAGE_PAGE
-        with mock.patch.object(images, "MESSAGE_PAGE", (l, 326, r, 586)):
-            old_page["MESSAGE"] = images.message()
+        l, _, r, _ = message_panel.MESSAGE_PAGE
+        with mock.patch.object(message_panel, "MESSAGE_PAGE", (l, 326, r, 586)):
+            old_page["MESSAGE"] = message_panel.message()
         cases = [
             ("page ending under Resume", old_page, None,
              ["bonus level's end page: the OK button", "briefing page: the OK button",
@@ -81,15 +84,15 @@ class HintAlphaRule(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.texts = S.read_texts(DATA)
-        cls.fonts = S.Font.load(DATA), S.Font.load_title(DATA)
+        cls.fonts = scene_text.Font.load(DATA), scene_text.Font.load_title(DATA)
 
     def faults(self, body_alpha, header_alpha, hole=None):
         """`hole`: a box (left, top, right, bottom) of the tiles left
         see-through."""
-        gui = images.new(513, 513)
+        gui = common.new(513, 513)
         w, h = 80, 79
         header = P.panel(w, h + 40, radius=12, alpha=header_alpha, gloss=False, open_top=True).crop((0, 0, w, h))
-        header.alpha_composite(P.panel(w, h - images.HEADER_ROOM, (40, 102, 160), radius=12, alpha=header_alpha,
+        header.alpha_composite(P.panel(w, h - gui_atlases.HEADER_ROOM, (40, 102, 160), radius=12, alpha=header_alpha,
                                        gloss=False))
         gui.alpha_composite(header, (84, 325))
         gui.alpha_composite(P.panel(82, 108, radius=12, alpha=body_alpha, gloss=False, open_top=True), (0, 325))

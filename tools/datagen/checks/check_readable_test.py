@@ -20,9 +20,9 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
-import check_data  # noqa: E402
+import check_game_tables  # noqa: E402
 import check_readable  # noqa: E402
-import images  # noqa: E402
+import rooms  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 
@@ -37,14 +37,14 @@ class ReadableRules(unittest.TestCase):
         os.makedirs(os.path.join(self.root, "Images"))
         for name in os.listdir(os.path.join(SHIPPED, "Images")):
             os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images", name)), os.path.join(self.root, "Images", name))
-        self.texts = check_data.check_texts(SHIPPED)
+        self.texts = check_game_tables.check_texts(SHIPPED)
 
     def tearDown(self):
         shutil.rmtree(self.root)
 
     def faults(self, features=None):
         found = []
-        check_readable.check(self.root, self.texts, images.ROOM_FEATURES if features is None else features, found.append)
+        check_readable.check(self.root, self.texts, rooms.ROOM_FEATURES if features is None else features, found.append)
         return found
 
     def redraw(self, name, paint):
@@ -61,7 +61,7 @@ class ReadableRules(unittest.TestCase):
     def test_a_name_board_where_a_popup_rises(self):
         # The harbour's board where it hung before: the first tank's sale
         # popup (and the training tank's) swelled over its left end.
-        features = dict(images.ROOM_FEATURES)
+        features = dict(rooms.ROOM_FEATURES)
         features[1] = [f for f in features[1] if f[0] != "name board"] + [("name board", (520, 214, 696, 244))]
         found = self.faults(features)
         self.assertEqual(len(found), 2, found)
@@ -69,7 +69,7 @@ class ReadableRules(unittest.TestCase):
         self.assertIn("rises over the shop's name board at 520, 214 - 696, 244", found[0])
         self.assertIn("the tank at (370, 300)", found[1])
         # The city's board touched the first tank's popup by a pixel.
-        features = dict(images.ROOM_FEATURES)
+        features = dict(rooms.ROOM_FEATURES)
         features[3] = [f for f in features[3] if f[0] != "name board"] + [("name board", (412, 212, 588, 242))]
         self.assertEqual([f.split(" (")[0] for f in self.faults(features)],
                          ["location 3: the sale popup of the tank at"])

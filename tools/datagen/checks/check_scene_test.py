@@ -16,7 +16,9 @@ import folders  # noqa: E402,F401
 
 from PIL import Image  # noqa: E402
 
-import check_data  # noqa: E402
+import check_menu_objects  # noqa: E402
+import check_resource_list  # noqa: E402
+import data_faults  # noqa: E402
 
 RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
 <Image id="SEA" path="sea.png" coverage="-1"/>
@@ -68,12 +70,12 @@ class SceneRules(unittest.TestCase):
         if menu is not None:
             with open(os.path.join(self.data, "menu.xml"), "w") as f:
                 f.write(menu)
-        check_data.faults.clear()
-        check_data.IMAGES.clear()
-        check_data.check_resources(self.root, self.data)
-        check_data.faults.clear()  # the fixture lacks the game's other resources
-        check_data.check_menu_scene(self.root, self.data)
-        return list(check_data.faults)
+        data_faults.faults.clear()
+        data_faults.IMAGES.clear()
+        check_resource_list.check_resources(self.root, self.data)
+        data_faults.faults.clear()  # the fixture lacks the game's other resources
+        check_menu_objects.check_menu_scene(self.root, self.data)
+        return list(data_faults.faults)
 
     def test_the_sound_scene_passes(self):
         self.assertEqual(self.faults(SOUND), [])

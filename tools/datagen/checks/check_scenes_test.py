@@ -18,7 +18,11 @@ import folders  # noqa: E402,F401
 from PIL import Image, ImageDraw  # noqa: E402
 
 import check_scenes as C  # noqa: E402
-import images  # noqa: E402
+import check_map_marks  # noqa: E402
+import check_map_routes  # noqa: E402
+import scene_text  # noqa: E402
+import map_art  # noqa: E402
+import message_panel  # noqa: E402
 from common import PAL  # noqa: E402
 
 
@@ -31,7 +35,7 @@ def faults(rule, *args):
 class TextBoxes(unittest.TestCase):
     def test_lines_are_laid_out_as_the_game_draws_them(self):
         # glyphs 10 wide, interval -1: "aa" is 18 wide, a space 0.7 of 9
-        font = C.Font({"0": 10, "1": 10, "2": 10, "a": 10}, 30, -1.0)
+        font = scene_text.Font({"0": 10, "1": 10, "2": 10, "a": 10}, 30, -1.0)
         self.assertEqual(font.boxes("aa", 100, 50, 1.0), [(100, 50, 118, 80)])
         self.assertEqual(font.boxes("aa", 100, 50, 1.0, "centre"), [(91, 50, 109, 80)])
         self.assertEqual(font.boxes("aa", 100, 50, 1.0, "right"), [(82, 50, 100, 80)])
@@ -47,20 +51,20 @@ class TextContrast(unittest.TestCase):
 
     def setUp(self):
         self.pic = Image.new("RGBA", (200, 100), (0, 0, 0, 0))
-        self.pic.paste((*images.PAGE_BLUE, 255), (0, 0, 100, 70))
+        self.pic.paste((*message_panel.PAGE_BLUE, 255), (0, 0, 100, 70))
         self.pic.paste((236, 212, 150, 255), (100, 0, 200, 70))
 
     def check(self, colour, box):
-        return faults(C.check_text_on, self.pic, "FIXTURE", (100, 100), [("TEXT", colour, [box])])
+        return faults(scene_text.check_text_on, self.pic, "FIXTURE", (100, 100), [("TEXT", colour, [box])])
 
     def test_cases(self):
         cases = [  # colour, line box, fault or None
-            (C.WHITE, (110, 110, 190, 130), None),             # white on the page blue
-            (C.BLACK, (110, 110, 190, 130), None),             # black on it too
-            (C.WHITE, (210, 110, 290, 130), "contrast"),        # white on pale sand
-            (C.WHITE, (150, 110, 250, 130), "contrast"),        # half on the sand
-            (C.BLACK, (110, 160, 190, 180), "not on an opaque part"),  # over the clear part
-            (C.WHITE, (980, 110, 1040, 130), "off the screen"),
+            (scene_text.WHITE, (110, 110, 190, 130), None),             # white on the page blue
+            (scene_text.BLACK, (110, 110, 190, 130), None),             # black on it too
+            (scene_text.WHITE, (210, 110, 290, 130), "contrast"),        # white on pale sand
+            (scene_text.WHITE, (150, 110, 250, 130), "contrast"),        # half on the sand
+            (scene_text.BLACK, (110, 160, 190, 180), "not on an opaque part"),  # over the clear part
+            (scene_text.WHITE, (980, 110, 1040, 130), "off the screen"),
         ]
         for colour, box, want in cases:
             with self.subTest(colour=colour, box=box):
@@ -78,7 +82,7 @@ class HeadingStrip(unittest.TestCase):
     def picture(self, strip=(6, 16)):
         pic = Image.new("RGBA", (40, 60), (0, 0, 0, 0))
         pic.paste((22, 34, 58, 255), (0, 0, 40, 2))
-        pic.paste((*images.PAGE_BLUE, 255), (0, 2, 40, 60))
+        pic.paste((*message_panel.PAGE_BLUE, 255), (0, 2, 40, 60))
         if strip:
             pic.paste((20, 60, 110, 255), (0, strip[0], 40, strip[1]))
         return pic
@@ -161,7 +165,7 @@ class MapLayout(unittest.TestCase):
         ]
         for dots, labels, want in cases:
             with self.subTest(labels=labels, dots=len(dots)):
-                found = faults(C.check_map_layout, dots, labels)
+                found = faults(check_map_marks.check_map_layout, dots, labels)
                 if want is None:
                     self.assertEqual(found, [])
                 else:
@@ -181,7 +185,7 @@ class MapLayout(unittest.TestCase):
             with self.subTest(box=box):
                 img = Image.new("RGB", (64, 48), sea)
                 img.paste((236, 212, 150), box)
-                found = faults(lambda p, f: C.check_map_edges(p, f, [(64, 48), (48, 36)], 6), img)
+                found = faults(lambda p, f: check_map_marks.check_map_edges(p, f, [(64, 48), (48, 36)], 6), img)
                 if want is None:
                     self.assertEqual(found, [])
                 else:
@@ -205,7 +209,7 @@ class MapLayout(unittest.TestCase):
         ]
         for points, firsts, want in cases:
             with self.subTest(points=points, firsts=firsts):
-                found = faults(C.check_map_marks, small, large, points, firsts)
+                found = faults(check_map_marks.check_map_marks, small, large, points, firsts)
                 if want is None:
                     self.assertEqual(found, [])
                 else:
@@ -231,7 +235,7 @@ class MapLayout(unittest.TestCase):
         ]
         for points, firsts, want in cases:
             with self.subTest(points=points, firsts=firsts):
-                found = faults(C.check_map_current, small, large, points, firsts)
+                found = faults(check_map_marks.check_map_current, small, large, points, firsts)
                 if want is None:
                     self.assertEqual(found, [])
                 else:
@@ -284,7 +288,7 @@ class MapLevels(unittest.TestCase):
         ]
         for points, frames, firsts, want in cases:
             with self.subTest(points=points, frames=len(frames), firsts=firsts):
-                found = faults(lambda *a: C.check_map_levels(*a, scales={}, offset=(2, 18)),
+                found = faults(lambda *a: check_map_marks.check_map_levels(*a, scales={}, offset=(2, 18)),
                                self.picture(points), self.small, self.large, frames, points, firsts)
                 if want is None:
                     self.assertEqual(found, [])
@@ -297,7 +301,7 @@ class MapLevels(unittest.TestCase):
         points = [(10, 70), (60, 70), (60, 50)]
         for scale, want in ((1.0, True), (0.5, False)):
             with self.subTest(scale=scale):
-                found = faults(lambda *a: C.check_map_levels(*a, scales={2: scale}, offset=(2, 18)),
+                found = faults(lambda *a: check_map_marks.check_map_levels(*a, scales={2: scale}, offset=(2, 18)),
                                self.picture(points), self.small, self.large, [self.upright], points, ())
                 self.assertEqual(any("at level 2 the heroine's marker covers the dot of level 3" in f for f in found),
                                  want, found)
@@ -306,7 +310,7 @@ class MapLevels(unittest.TestCase):
         img = self.picture([(40, 40)])
         d = ImageDraw.Draw(img)
         d.line([(46, 45), (100, 45)], fill=(255, 255, 255), width=4)   # a path leaving the dot
-        (x, y, r), = C.map_dots_seen(img, [(40, 40)], self.small)
+        (x, y, r), = check_map_marks.map_dots_seen(img, [(40, 40)], self.small)
         self.assertEqual((x, y), (46, 45))
         self.assertTrue(3 <= r <= 4, r)
 
@@ -323,8 +327,8 @@ class MapMarkerGround(unittest.TestCase):
         self.leaning = Image.new("RGBA", (12, 20))
         self.leaning.paste((214, 38, 140, 255), (8, 0, 12, 20))
         self.picture = Image.new("RGB", (120, 90), PAL["sea"])
-        self.picture.paste(C.MA.LAND[1]["ground"], (0, 0, 50, 70))
-        self.picture.paste(C.MA.LAND[3]["ground"], (50, 0, 120, 70))
+        self.picture.paste(map_art.LAND[1]["ground"], (0, 0, 50, 70))
+        self.picture.paste(map_art.LAND[3]["ground"], (50, 0, 120, 70))
 
     def test_cases(self):
         up, leaning = [self.upright], [self.upright, self.leaning]
@@ -346,7 +350,7 @@ class MapMarkerGround(unittest.TestCase):
         ]
         for points, frames, want in cases:
             with self.subTest(points=points, frames=len(frames)):
-                found = faults(lambda *a: C.check_map_marker_ground(*a, scales={}, offset=(2, 18), per_location=1),
+                found = faults(lambda *a: check_map_marks.check_map_marker_ground(*a, scales={}, offset=(2, 18), per_location=1),
                                self.picture, frames, points)
                 if want is None:
                     self.assertEqual(found, [])
@@ -358,7 +362,7 @@ class MapMarkerGround(unittest.TestCase):
         at (50, 76) keeps most of it off the stone."""
         for scale, want in ((1.0, True), (0.5, False)):
             with self.subTest(scale=scale):
-                found = faults(lambda *a: C.check_map_marker_ground(*a, scales={1: scale}, offset=(2, 18),
+                found = faults(lambda *a: check_map_marks.check_map_marker_ground(*a, scales={1: scale}, offset=(2, 18),
                                                                     per_location=1),
                                self.picture, [self.upright], [(50, 76)])
                 self.assertEqual(any("at level 1 the heroine's marker stands over the city's stone" in f
@@ -369,7 +373,7 @@ class MapStrands(unittest.TestCase):
     """Routes drawn 4 px wide in the beach's colour on sand between white
     dots of radius 3 with a rim of that colour."""
     SAND = (238, 214, 148)
-    PATH = C.MA.LAND[2]["path"]
+    PATH = map_art.LAND[2]["path"]
 
     def picture(self, dots, lines):
         img = Image.new("RGB", (160, 100), self.SAND)
@@ -402,11 +406,51 @@ class MapStrands(unittest.TestCase):
         ]
         for dots, lines, want in cases:
             with self.subTest(dots=dots, lines=lines):
-                found = faults(C.check_map_strands, self.picture(dots, lines), [(x, y, 3.5) for x, y in dots])
+                found = faults(check_map_routes.check_map_strands, self.picture(dots, lines), [(x, y, 3.5) for x, y in dots])
                 if want is None:
                     self.assertEqual(found, [])
                 else:
                     self.assertTrue(any(want in f for f in found), found)
+
+
+class MapRoutes(unittest.TestCase):
+    """Two locations of three levels each (the harbour's white route, then
+    the beach's brick) on sand, dots of radius 3 with the beach's rim."""
+    SAND = (238, 214, 148)
+    HARBOUR, BEACH = map_art.LAND[1]["path"], map_art.LAND[2]["path"]
+    DOTS = [(15, 20), (80, 20), (145, 20), (15, 70), (80, 70), (145, 70)]
+
+    def picture(self, lines):
+        img = Image.new("RGB", (160, 100), self.SAND)
+        d = ImageDraw.Draw(img)
+        for colour, line in lines:
+            d.line(line, fill=colour, width=4, joint="curve")
+        for x, y in self.DOTS:
+            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=self.BEACH)
+        return img
+
+    def test_cases(self):
+        harbour, beach = (self.HARBOUR, self.DOTS[:3]), (self.BEACH, self.DOTS[3:])
+        cases = [
+            # no bridge between the locations is wanted
+            ([harbour, beach], []),
+            # the harbour's stretch from level 2 stops in open sand
+            ([(self.HARBOUR, self.DOTS[:2] + [(120, 20)]), beach], ["levels 2 and 3"]),
+            # a stretch that bows away still joins
+            ([(self.HARBOUR, [self.DOTS[0], (80, 45), self.DOTS[1], self.DOTS[2]]), beach], []),
+            # 1 and 2 joined only through the dot of 3: its own stretch is missing
+            ([(self.HARBOUR, [self.DOTS[0], (60, 45), (145, 45), self.DOTS[2], self.DOTS[1]]), beach],
+             ["levels 1 and 2"]),
+            # the beach's levels joined by a line in the harbour's colour
+            ([harbour, (self.HARBOUR, self.DOTS[3:])], ["levels 4 and 5", "levels 5 and 6"]),
+        ]
+        for lines, want in cases:
+            with self.subTest(lines=lines):
+                rule = lambda *a: check_map_routes.check_map_routes(*a, per_location=3)  # noqa: E731
+                found = faults(rule, self.picture(lines), [(x, y, 3.5) for x, y in self.DOTS])
+                self.assertEqual(len(found), len(want), found)
+                for text in want:
+                    self.assertTrue(any(text in f for f in found), found)
 
 
 class MapLands(unittest.TestCase):
@@ -438,7 +482,7 @@ class MapLands(unittest.TestCase):
         ]
         for dots, want in cases:
             with self.subTest(dots=dots):
-                found = faults(lambda *a: C.check_map_lands(*a, per_location=1), self.picture(dots), dots)
+                found = faults(lambda *a: check_map_routes.check_map_lands(*a, per_location=1), self.picture(dots), dots)
                 if want is None:
                     self.assertEqual(found, [])
                 else:
@@ -455,7 +499,7 @@ class MapLands(unittest.TestCase):
                 d = ImageDraw.Draw(img)
                 d.ellipse([21 - patch, 21 - patch, 39 + patch, 39 + patch], fill=self.MEADOW)
                 d.ellipse([21, 21, 39, 39], fill=(250, 252, 255), outline=(22, 34, 58), width=2)
-                found = faults(C.check_map_lands, img, [(30, 30, 9)])
+                found = faults(check_map_routes.check_map_lands, img, [(30, 30, 9)])
                 if want is None:
                     self.assertEqual(found, [])
                 else:

@@ -18,9 +18,10 @@ import folders  # noqa: E402,F401
 
 from PIL import Image, ImageDraw  # noqa: E402
 
-import anims  # noqa: E402
-import check_data  # noqa: E402
-import images  # noqa: E402
+import fish_sheets  # noqa: E402
+import check_figures  # noqa: E402
+import data_faults  # noqa: E402
+import wish_bubble  # noqa: E402
 
 RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
 <Image id="AQUARIUM_INTERIORS" path="interiors.png"/>
@@ -29,16 +30,16 @@ RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
 <Animation2D id="A_FISH_1" path="fish.txt" image_id="SHEET_FISH_1" width="20" height="10"/>
 </Resources>"""
 
-WISH_PLACES = [r[:4] for r in images.WISH_SINGLE_ICONS + images.WISH_INTERIOR_ICONS]
+WISH_PLACES = [r[:4] for r in wish_bubble.WISH_SINGLE_ICONS + wish_bubble.WISH_INTERIOR_ICONS]
 BUBBLE_PIECES = [(123, 175, 436, 486), (0, 116, 423, 485)]
 # A 20 x 10 fish, centred in the water for FISH_1's area and offsets.
 FISH_W, FISH_H = 20, 10
 
 
 def fish_hot(stage):
-    left, top, right, bottom = anims.FISH_AREAS["FISH_1"]
-    ox, oy = anims.FISH_STAGE_OFFSETS["FISH_1"][stage]
-    wl, wr, wt, wb = anims.WATER_BOX
+    left, top, right, bottom = fish_sheets.FISH_AREAS["FISH_1"]
+    ox, oy = fish_sheets.FISH_STAGE_OFFSETS["FISH_1"][stage]
+    wl, wr, wt, wb = fish_sheets.WATER_BOX
     fx = wl + (wr - wl - (right - left) - FISH_W) // 2
     fy = wt + (wb - wt - (bottom - top) - FISH_H) // 2
     return fx - left - ox, fy - top - oy
@@ -56,7 +57,7 @@ class ShopRules(unittest.TestCase):
         self.paint("animation.png", 256, 512, BUBBLE_PIECES)
         Image.new("RGBA", (FISH_W, FISH_H), (200, 100, 50, 255)).save(os.path.join(self.data, "fish.png"))
         self.hot = [fish_hot(0 if n >= 152 else 2) for n in range(228)]
-        check_data.faults.clear()
+        data_faults.faults.clear()
 
     def tearDown(self):
         self.tmp.cleanup()
@@ -76,22 +77,22 @@ class ShopRules(unittest.TestCase):
         records = [(el.tag, el, "Resources/Data/")
                    for el in ET.parse(os.path.join(self.data, "resources.xml")).getroot()
                    if el.tag != "SetDefaults"]
-        check_data.check_fish_in_water(self.root, records)
-        check_data.check_wish_pictures(self.root, records)
-        return list(check_data.faults)
+        check_figures.check_fish_in_water(self.root, records)
+        check_figures.check_wish_pictures(self.root, records)
+        return list(data_faults.faults)
 
     def test_sound_pictures_give_no_fault(self):
         self.assertEqual(self.faults(), [])
 
     def test_an_empty_icon_place(self):
         for place in (WISH_PLACES[0], WISH_PLACES[-1]):
-            check_data.faults.clear()
+            data_faults.faults.clear()
             self.paint("interiors.png", 512, 512, WISH_PLACES, skip=place)
             self.assertEqual(self.faults(), ["AQUARIUM_INTERIORS: the wish bubble's picture at %d..%d x %d..%d is empty" % place])
 
     def test_a_missing_bubble_piece(self):
         for piece in BUBBLE_PIECES:
-            check_data.faults.clear()
+            data_faults.faults.clear()
             self.paint("animation.png", 256, 512, BUBBLE_PIECES, skip=piece)
             self.assertEqual(self.faults(), ["AQUARIUM_ANIMATION: the wish bubble's picture at %d..%d x %d..%d is empty" % piece])
 
@@ -99,7 +100,7 @@ class ShopRules(unittest.TestCase):
         sound = list(self.hot)
         for frame, shift in ((0, (-40, 0)), (200, (40, 0)), (152, (0, 60)), (75, (0, -60))):
             with self.subTest(frame=frame):
-                check_data.faults.clear()
+                data_faults.faults.clear()
                 self.hot = list(sound)
                 hx, hy = self.hot[frame]
                 self.hot[frame] = (hx + shift[0], hy + shift[1])

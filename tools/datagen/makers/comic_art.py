@@ -1,6 +1,6 @@
 """What the comic panels show besides the rooms and the heroine: the people
 of the story, dust and cobwebs, packing boxes, the big hall's tanks, the
-party. images.comic_scene lays these over the room of its scene."""
+party. comics.comic_scene lays these over the room of its scene."""
 
 import math
 
@@ -8,7 +8,8 @@ from PIL import Image, ImageDraw
 
 import numpy as np
 
-import anims as A
+import heroine_figure
+import heroine_limbs
 import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, font, text_center
@@ -151,7 +152,7 @@ def heart(d, x, y, r):
 # look: short hair, a shirt over trousers, no ribbon, sash or lashes.
 MAN = dict(short=True, bow=False, lashes=False, belt="belt", collar="shirt", sleeve="long")
 # The customers, drawn with the heroine's figure: other hair, clothes and
-# builds (see anims.heroine's look). The first two look into the tanks, seen
+# builds (see heroine_figure.heroine's look). The first two look into the tanks, seen
 # from behind; the last is the first customer of all, whose face shows at
 # the shop's door, so it is nothing like hers: a man with dark hair, a
 # moustache and darker skin.
@@ -164,7 +165,7 @@ CUSTOMERS = [dict(hair=PAL["wood_dark"], short=True, top=PAL["violet"], trousers
 def customer(look, height, view, shod):
     """A customer `height` pixels tall from hair to soles, seen from the
     front (view 0) or the back (view 2); shod puts shoes on the figure."""
-    figure = shod(A.heroine("stand", 0.0, view, look=look), view)
+    figure = shod(heroine_figure.heroine("stand", 0.0, view, look=look), view)
     figure = figure.crop(figure.getbbox())
     return figure.resize((max(1, round(figure.width * height / figure.height)), height), Image.LANCZOS)
 
@@ -268,7 +269,7 @@ def walking_stick(d, at, s):
     cane(d, at, s, (HELD_PAD + FW_SOLE) * s)
 
 
-# The people of each scene: their look, shoes (level of images.shoe and
+# The people of each scene: their look, shoes (level of shoe_sheets.shoe and
 # colour: slippers with a bobble, or boots), size against the scene's
 # grown-ups and what their hands hold (see person()).
 CAST = {
@@ -285,7 +286,7 @@ CAST = {
 def grip_place(look, grip):
     """Where a hand that closes at grip (in pixels of the figure's cell)
     shows on person()'s canvas, once the build has widened the figure."""
-    mid = A.HERO_W / 2
+    mid = heroine_limbs.HERO_W / 2
     return HELD_PAD + mid + (grip[0] - mid) * look.get("build", 1.0), HELD_PAD + grip[1]
 
 
@@ -294,7 +295,7 @@ def held_layers(look, shod, shoes, held):
     person()), each on a canvas of the cell's scale with HELD_PAD pixels of
     room round the cell but under it."""
     grips = {hand: grip for hand, grip, _ in held}
-    figure = A.heroine("stand", 0.0, 0, hands=(0 in grips, 1 in grips), grips=grips or None, look=look)
+    figure = heroine_figure.heroine("stand", 0.0, 0, hands=(0 in grips, 1 in grips), grips=grips or None, look=look)
     figure = shod(figure, 0, *shoes)
     s, pad = 2, HELD_PAD
     W, H = figure.width + 2 * pad, figure.height + pad

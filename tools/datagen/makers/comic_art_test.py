@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
 import comic_art as CA  # noqa: E402
-import images  # noqa: E402
+import shoe_sheets  # noqa: E402
 from common import PAL  # noqa: E402
 
 # How far from the grip the hand covers the thing, and how far the thing
@@ -53,10 +53,10 @@ def held_faults(person, held=None):
     instead of the entry's own (where the hands still close at the entry's
     grips)."""
     look = person["look"]
-    body, _ = CA.held_layers(look, images.shod, person["shoes"], person["held"])
+    body, _ = CA.held_layers(look, shoe_sheets.shod, person["shoes"], person["held"])
     out = []
     for k, (hand, grip, paint) in enumerate(person["held"]):
-        _, things = CA.held_layers(look, images.shod, person["shoes"], [(held or person["held"])[k]])
+        _, things = CA.held_layers(look, shoe_sheets.shod, person["shoes"], [(held or person["held"])[k]])
         out += ["%s: %s" % (paint.__name__, f) for f in grip_faults(body, things, CA.grip_place(look, grip),
                                                                  look.get("skin", PAL["skin"]))]
     return out
@@ -83,8 +83,8 @@ class HandsOnWhatTheyHold(unittest.TestCase):
     def test_an_open_hand_off_the_grip_fails(self):
         # the figure drawn with loose arms: no hand where the thing is held
         person = CA.CAST["party"][0]
-        body, _ = CA.held_layers(person["look"], images.shod, person["shoes"], [])
-        _, things = CA.held_layers(person["look"], images.shod, person["shoes"], person["held"])
+        body, _ = CA.held_layers(person["look"], shoe_sheets.shod, person["shoes"], [])
+        _, things = CA.held_layers(person["look"], shoe_sheets.shod, person["shoes"], person["held"])
         hand, grip, _ = person["held"][0]
         faults = grip_faults(body, things, CA.grip_place(person["look"], grip), PAL["skin"])
         self.assertTrue(any(f.startswith("no hand") for f in faults), faults)

@@ -25,7 +25,7 @@ def clip(sheet, offset, mirrored, cell, origin, start, end, grid, shift=0):
 
 # Her figure's middle lies this far right of the x offset of the figure
 # layer a clip plays with (the frames' hot spot plus half the cell: see
-# anims.HERO_HOT and HERO_W), mirrored or not.
+# heroine_limbs.HERO_HOT and HERO_W), mirrored or not.
 FIGURE_MIDDLE = 95 + 110 // 2
 # The x offset of the figure layer that plays with each footwear clip, in the
 # order of clips(): the standing clips (rest, glance, holding, holding
@@ -48,7 +48,7 @@ FIGURE_TOP = 22
 FEET_SLACK = 6
 
 
-# Her view in each walking direction 0-7 (see anims.RUN_VIEW: 0 front, 1
+# Her view in each walking direction 0-7 (see heroine_grips.RUN_VIEW: 0 front, 1
 # side, 2 back, 3 and 4 three-quarter), and how far each foot stands from her
 # middle: the legs part and close from the front and the back, and stride
 # forward and back in the other views.

@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
-import anims  # noqa: E402
+import creature_sheets  # noqa: E402
 import painters as P  # noqa: E402
 
 # Figures painted the ways that turn them: mirrored, squashed, tilted. (A
@@ -31,8 +31,8 @@ FIGURES = [
     ("octopus", lambda: P.octopus(80, 84, 0.5)),
     ("food tin", lambda: P.food(3, 74, 64)),
     ("brush tilted", lambda: P.brush(2, 75, 62, 45)),
-    ("turtle facing left", lambda: anims.turtle_pic(84, 60, 0.25)),
-    ("turtle facing right", lambda: anims.turtle_pic(84, 60, 0.25, facing=1)),
+    ("turtle facing left", lambda: creature_sheets.turtle_pic(84, 60, 0.25)),
+    ("turtle facing right", lambda: creature_sheets.turtle_pic(84, 60, 0.25, facing=1)),
 ]
 
 

@@ -41,6 +41,9 @@ SEA_STEPS = 32
 # dots of one location.
 DOT_REACH = 30
 PATH_REACH = 24
+# A pixel this much nearer to a location's path than to another location's
+# dots is the path's location's.
+PATH_OWN = 6
 # The half width of the strait between two locations.
 STRAIT = 3.0
 STRAIT_CLEAR = 22
@@ -84,9 +87,11 @@ def _wobble(xs, ys, seed):
     return out
 
 
-def land_map(dots, w, h):
+def land_map(dots, w, h, lines=None):
     """The location (1-3) of every pixel's land, 0 for water: an h x w array.
-    dots: the (x, y) of the level dots in level order."""
+    dots: the (x, y) of the level dots in level order; lines: the path as
+    `path_lines` draws it (default: straight from dot to dot), whose land is
+    its location's."""
     ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
     # which location is nearest: by level dots and filling points
     near = {}
@@ -107,10 +112,17 @@ def land_map(dots, w, h):
                 d = np.hypot(xs - x, ys - y)
                 near[loc] = np.minimum(near[loc], d - r * 0.5)
                 reach[loc] = np.minimum(reach[loc], d - r)
-    for k in range(len(dots) - 1):
-        if location_of(k) == location_of(k + 1):
-            d = _segment_distance(xs, ys, dots[k], dots[k + 1]) - PATH_REACH
-            reach[location_of(k)] = np.minimum(reach[location_of(k)], d)
+    if lines is None:
+        lines = [(location_of(k), [dots[k], dots[k + 1]]) for k in range(len(dots) - 1)
+                 if location_of(k) == location_of(k + 1)]
+    for loc, line in lines:
+        if not loc:
+            continue
+        for a, b in zip(line, line[1:]):
+            d = _segment_distance(xs, ys, a, b)
+            # a path winding among another location's dots keeps its own ground
+            near[loc] = np.minimum(near[loc], d + PATH_OWN)
+            reach[loc] = np.minimum(reach[loc], d - PATH_REACH)
     locs = sorted(near)
     stack = np.stack([near[loc] for loc in locs])
     order = np.argsort(stack, axis=0)
@@ -138,19 +150,22 @@ def _point_distance(p, line):
                                       / float((bx - ax) ** 2 + (by - ay) ** 2 or 1)))])
 
 
-# Near the city gate the beach's last days (27-30) and the city's first
-# (31, 32) lie in one crowded cluster, 13 px apart at the closest: any path
-# between them hooks back, crosses another or runs by a dot of the other
-# location. There the dots stand alone, with no path between any two of
-# them (`CLUSTER`: the 0-based numbers of the stretches left out), and the
-# beach's long stretch from level 26 runs west towards the cluster and stops
-# short of it (`STOPS`: where a stretch ends instead of at its next dot), so
-# it reads as the way into the cluster, not as a line to any one dot.
-CLUSTER = {26, 27, 28, 29, 30}
-STOPS = {25: (392, 288)}
+# Near the city gate the beach's last days (26-30) zig-zag among the city's
+# first (31, 32), 13 px apart at the closest. The beach's long stretch from
+# level 26 winds round them: south of 28, 29 and 30, up past the west of 30
+# and into 27 from below, so that 27-28, 28-29 and 29-30 follow it inside the
+# loop and no stretch crosses another. The loop leaves no way from 30 to 31
+# that crosses none: that bridge is not drawn (`NO_BRIDGE`, 0-based numbers
+# of the stretches' first levels).
+NO_BRIDGE = {29}
 # Bends (points the path passes through) of the stretches that cannot run
 # straight, by the 0-based number of the stretch's first level.
-BENDS = {}
+# 27-28 and the city's 31-32 bow away from the other's dot between them;
+# 27-28 and 28-29 meet at 28 from two sides.
+BENDS = {25: [(455, 304), (405, 318), (350, 330), (300, 334), (266, 322), (262, 304)],
+         26: [(302, 296), (330, 286)],
+         27: [(352, 305)],
+         30: [(276, 278)]}
 
 
 def smooth(points, n=8):
@@ -173,16 +188,16 @@ def path_clearance(dot):
 
 def path_lines(dots):
     """The path between the level dots (x, y, radius) as (location, points)
-    polylines, one per stretch between two dots drawn (none inside the
-    `CLUSTER`, a stretch of `STOPS` ending where it says); a stretch from
-    one location's island to the next (a bridge) has location 0. A stretch
+    polylines, one per stretch between two dots drawn (every one but the
+    bridges of `NO_BRIDGE`); a stretch from one location's island to the
+    next (a bridge) has location 0. A stretch
     with bends (`BENDS`) runs through them; any other that would pass by a
     dot of another location bows away from it."""
     out = []
     for k in range(len(dots) - 1):
-        if k in CLUSTER:
+        if k in NO_BRIDGE:
             continue
-        a, b = dots[k][:2], STOPS.get(k, dots[k + 1][:2])
+        a, b = dots[k][:2], dots[k + 1][:2]
         loc = location_of(k) if location_of(k) == location_of(k + 1) else 0
         others = [d for j, d in enumerate(dots) if loc and location_of(j) != loc]
         if k in BENDS:
@@ -217,12 +232,13 @@ def _grow(mask, width):
     return np.array(img.filter(ImageFilter.MaxFilter(2 * width + 1))) > 0
 
 
-def paint_lands(w, h, dots, keep_clear):
+def paint_lands(w, h, dots, keep_clear, lines=None):
     """The sea and its islands, w x h (RGBA). keep_clear: boxes (l, t, r,
-    b) where no decoration goes (dots, path, names). The light falls from
+    b) where no decoration goes (dots, path, names); lines: the path (see
+    `land_map`). The light falls from
     the upper left: the islands rise from their coasts in soft relief and
     cast a shadow on the water, which deepens downwards and away from them."""
-    owner = land_map(dots, w, h)
+    owner = land_map(dots, w, h, lines)
     any_land = owner > 0
     near = np.clip(np.maximum(L.blurred(any_land, 36) * 1.6, L.blurred(any_land, 12)), 0, 1)
     shadow = L.blurred(np.pad(any_land, ((SEA_SHADOW[1], 0), (SEA_SHADOW[0], 0)))[:h, :w], 6)

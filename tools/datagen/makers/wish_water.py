@@ -4,7 +4,7 @@ strip riding on it stand and how far they are cropped for each share of the
 waiting time used up. The game crops both from their top and moves them up
 as the water rises, so every row of them passes down the body.
 
-The generator trims the water pictures with it (images.py) and the data
+The generator trims the water pictures with it (wish_bubble.py) and the data
 check draws them with it (check_bubble.py). Positions are relative to the
 bubble's anchor point; source rectangles are (left, right, top, bottom)."""
 

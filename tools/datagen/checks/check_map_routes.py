@@ -1,0 +1,230 @@
+"""The map's rules on its routes and lands: one strand per stretch, apart from
+the others, each location's dots joined in order by its own route, and each
+dot on its own land."""
+
+import math
+
+import numpy as np
+from PIL import Image, ImageFilter
+
+import map_art as MA
+
+
+# --- the routes as the map picture draws them ---------------------------------
+
+# Two stretches of route keep this many pixels of ground between them, so
+# that every strand reads as its own; near a dot, where the stretches that end
+# at it draw together, within `STRAND_MEET` of its rim, they may come closer.
+STRAND_GAP = 6
+STRAND_MEET = 8
+# The colours a route is drawn in, and how near a pixel's colour must be.
+ROUTE_COLOURS = [(255, 255, 255)] + [MA.LAND[loc]["path"] for loc in MA.LAND]
+ROUTE_TOLERANCE = 40
+
+
+def route_pixels(picture):
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    out = np.zeros(px.shape[:2], bool)
+    for c in ROUTE_COLOURS:
+        out |= np.abs(px - np.array(c)).max(axis=2) <= ROUTE_TOLERANCE
+    return out
+
+
+def spread(mask, todo, take):
+    """Walks the 8-connected pixels of `mask` from the (y, x) in `todo`:
+    take(y, x) marks a pixel reached and is False for one marked before."""
+    h, w = mask.shape
+    while todo:
+        y, x = todo.pop()
+        for ny in (y - 1, y, y + 1):
+            for nx in (x - 1, x, x + 1):
+                if 0 <= ny < h and 0 <= nx < w and mask[ny, nx] and take(ny, nx):
+                    todo.append((ny, nx))
+
+
+def components(mask):
+    """Labels of the 8-connected parts of a mask (0 for none) and their count."""
+    labels = np.zeros(mask.shape, np.int32)
+    count = 0
+
+    def take(y, x):
+        if labels[y, x]:
+            return False
+        labels[y, x] = count
+        return True
+    for sy, sx in zip(*np.nonzero(mask)):
+        if not labels[sy, sx]:
+            count += 1
+            labels[sy, sx] = count
+            spread(mask, [(sy, sx)], take)
+    return labels, count
+
+
+def reached(mask, start):
+    """The pixels of `mask` 8-connected to those of `start` (both masks)."""
+    seen = start & mask
+
+    def take(y, x):
+        if seen[y, x]:
+            return False
+        seen[y, x] = True
+        return True
+    spread(mask, list(zip(*np.nonzero(seen))), take)
+    return seen
+
+
+def grow(mask, by):
+    img = Image.fromarray(mask.astype(np.uint8) * 255)
+    return np.asarray(img.filter(ImageFilter.MaxFilter(2 * by + 1))) > 0
+
+
+def dot_stars(route, dots, meet):
+    """For each dot (x, y, radius): the dot and the route pixels joined to it
+    within `meet` of its rim (a mask), and the disc of that reach."""
+    h, w = route.shape
+    out = []
+    for x, y, r in dots:
+        n = int(math.ceil(r + meet)) + 1
+        x0, y0 = max(0, int(x) - n), max(0, int(y) - n)
+        x1, y1 = min(w, int(x) + n + 1), min(h, int(y) + n + 1)
+        ys, xs = np.mgrid[y0:y1, x0:x1]
+        d = np.hypot(xs - x, ys - y)
+        labels, _ = components((route[y0:y1, x0:x1] | (d <= r + 1)) & (d <= r + meet))
+        star, disc = np.zeros((h, w), bool), np.zeros((h, w), bool)
+        star[y0:y1, x0:x1] = labels == labels[int(round(y)) - y0, int(round(x)) - x0]
+        disc[y0:y1, x0:x1] = d <= r + meet
+        out.append((star, disc))
+    return out
+
+
+def check_map_strands(picture, dots, fault, gap=STRAND_GAP, meet=STRAND_MEET):
+    """The routes read as one line from dot to dot. The map picture's route
+    pixels, cut out `meet` past each dot's rim, make strands; a strand joins
+    the dots (x, y, radius) it runs into inside those circles, and joins no
+    more than two, one level after the other. Two strands keep `gap` pixels
+    of ground apart; two that end at one dot, from twice `meet` past its
+    rim on."""
+    route = route_pixels(picture)
+    stars = dot_stars(route, dots, meet)
+    cut = route.copy()
+    for _, disc in stars:
+        cut &= ~disc
+    labels, count = components(cut)
+    strands = []
+    for c in range(1, count + 1):
+        part = labels == c
+        near = grow(part, 1)
+        ends = [k for k, (star, _) in enumerate(stars, 1) if (near & star).any()]
+        if not ends:
+            continue   # a name's letters, or a stretch's middle cut by a dot it passes
+        if len(ends) > 2 or (len(ends) == 2 and ends[1] != ends[0] + 1):
+            fault("MAP: the route runs into the dots of levels %s together" % ", ".join(map(str, ends)))
+            continue
+        strands.append((c, ends))
+    boxes = {c: (ys.min() - gap, xs.min() - gap, ys.max() + gap + 1, xs.max() + gap + 1)
+             for c, _ in strands for ys, xs in [np.nonzero(labels == c)]}
+    for i, (a, ends_a) in enumerate(strands):
+        reach = None
+        for b, ends_b in strands[i + 1:]:
+            both = ends_a + ends_b
+            shared = set(ends_a) & set(ends_b)
+            # the two halves of a stretch cut where it passes a dot
+            if not shared and max(both) - min(both) <= 1:
+                continue
+            ta, la, ba, ra = boxes[a]
+            tb, lb, bb, rb = boxes[b]
+            if ba <= tb or bb <= ta or ra <= lb or rb <= la:
+                continue
+            reach = grow(labels == a, gap) if reach is None else reach
+            close = reach & (labels == b)
+            # two strands that end at one dot draw together towards it
+            for k in shared:
+                x, y, r = dots[k - 1]
+                n = int(r + 2 * meet) + 1
+                ys, xs = np.mgrid[-n:n + 1, -n:n + 1]
+                y0, x0 = int(round(y)) - n, int(round(x)) - n
+                window = close[max(0, y0):y0 + 2 * n + 1, max(0, x0):x0 + 2 * n + 1]
+                inner = (np.hypot(xs, ys) <= r + 2 * meet)[max(0, -y0):, max(0, -x0):][:window.shape[0], :window.shape[1]]
+                window &= ~inner
+            if close.any():
+                cy, cx = (int(v[0]) for v in np.nonzero(close))
+                fault("MAP: the route from level %s comes within %d px of the route from level %s at (%d, %d): "
+                      "the two read as one" % ("-".join(map(str, ends_a)), gap, "-".join(map(str, ends_b)), cx, cy))
+
+
+# The colour each location draws its route in, and how far from a dot's rim
+# a route leaving it may start (the rim is drawn over it).
+LOCATION_ROUTES = {loc: MA.LAND[loc]["path"] for loc in MA.LAND}
+ROUTE_MEET = 4
+
+
+def check_map_routes(picture, dots, fault, per_location=15):
+    """Every location's route is one line through its dots in level order:
+    from the rim of each dot (x, y, radius) the route pixels of its
+    location's colour, followed without crossing any other dot, reach the
+    rim of the next level's dot of that location (within ROUTE_MEET of
+    both rims). Levels 1-15 are the harbour's, 16-30 the beach's, 31-45 the
+    city's."""
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    h, w = px.shape[:2]
+    ys, xs = np.mgrid[0:h, 0:w]
+    discs = [np.hypot(xs - x, ys - y) for x, y, _ in dots]
+    for k in range(len(dots) - 1):
+        loc = 1 + k // per_location
+        if 1 + (k + 1) // per_location != loc:
+            continue
+        route = np.abs(px - np.array(LOCATION_ROUTES[loc])).max(axis=2) <= ROUTE_TOLERANCE
+        for j, d in enumerate(discs):
+            if j not in (k, k + 1):
+                route &= d > dots[j][2] + 1
+        start = route & (discs[k] <= dots[k][2] + ROUTE_MEET)
+        goal = route & (discs[k + 1] <= dots[k + 1][2] + ROUTE_MEET)
+        if not (reached(route, start) & goal).any():
+            fault("MAP: no route joins the dots of levels %d and %d" % (k + 1, k + 2))
+
+
+LAND_NAMES = {1: "the harbour's meadow", 2: "the beach's sand", 3: "the city's stone", "sea": "the sea"}
+
+
+def land_of(rgb):
+    """What a map pixel shows: "sea" (blue), 1 the harbour's green meadow,
+    2 the beach's yellow sand, 3 the city's grey stone; None for what lies
+    over the ground (the path's white, the outlines' ink, the first days'
+    coral dots, the bridges' dark wood)."""
+    r, g, b = rgb[:3]
+    if max(r, g, b) < 70 or min(r, g, b) > 235:
+        return None
+    if b > r + 20 and b >= g:
+        return "sea"
+    if g > r + 40 and g > b + 30:
+        return 1
+    if r >= g and r > b + 50 and g > b + 30:
+        return 2
+    if max(r, g, b) - min(r, g, b) <= 24 and 90 <= (r + g + b) / 3 <= 215:
+        return 3
+    return None
+
+
+def check_map_lands(picture, dots, fault, per_location=15):
+    """Every level dot lies on its own location's land: of the ground seen
+    on the rings around the dot, from just outside its rim to as far as a
+    map mark reaches, more than half is that land. Levels 1-15 are the
+    harbour's, 16-30 the beach's, 31-45 the city's."""
+    img = picture.convert("RGB")
+    w, h = img.size
+    px = img.load()
+    for k, (x, y, r) in enumerate(dots):
+        loc = 1 + k // per_location
+        seen = {}
+        for ring in range(int(round(r)) + 3, int(round(r)) + 9):
+            for step in range(48):
+                a = step * math.pi / 24
+                sx, sy = int(round(x + ring * math.cos(a))), int(round(y + ring * math.sin(a)))
+                if 0 <= sx < w and 0 <= sy < h:
+                    land = land_of(px[sx, sy])
+                    if land is not None:
+                        seen[land] = seen.get(land, 0) + 1
+        own = seen.get(loc, 0)
+        if own * 2 <= sum(seen.values()):
+            most = max(seen, key=seen.get) if seen else None
+            fault("MAP: the dot of level %d lies on %s, not on %s" % (k + 1, LAND_NAMES.get(most, "nothing"), LAND_NAMES[loc]))

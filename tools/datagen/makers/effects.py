@@ -1,0 +1,88 @@
+"""Animated atlases: the machine's work cloud, caustics, volume light and the
+sea waves."""
+
+import math
+
+from PIL import Image, ImageDraw, ImageFilter
+
+from common import PAL, rgba, mix, new, vgradient, rng
+from atlas_layout import INK, grid_anim, note_cells
+
+
+def work_cloud():
+    def cloud(w, h, k):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        r = rng("cloud", k)
+        for _ in range(6):
+            x, y, rr = r.uniform(20, w - 20), r.uniform(20, h - 20), r.uniform(10, 22)
+            d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=(255, 255, 255, 170))
+        return img.filter(ImageFilter.GaussianBlur(2))
+
+    def comp(w, h, k):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle([4, 30, w - 4, h - 4], 6, fill=rgba(PAL["stone"]), outline=INK, width=2)
+        for j in range(3):
+            y = 28 - ((k * 5 + j * 9) % 28)
+            d.ellipse([10 + j * 3, y, 16 + j * 3, y + 6], outline=(255, 255, 255, 220))
+        return img
+    img = grid_anim(416, 992, (0, 0), (100, 80), 3, 12, cloud)
+    for sheet in (grid_anim(416, 992, (304, 0), (28, 62), 2, 16, comp),
+                  grid_anim(416, 992, (360, 0), (28, 62), 1, 10, comp),
+                  grid_anim(416, 992, (388, 0), (28, 62), 1, 10, comp)):
+        img.alpha_composite(sheet)
+        note_cells(img, sheet.cells)
+    return img
+
+
+def caustic():
+    def paint(w, h, k):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        for j in range(8):
+            x = (j * 27 + k * 5) % w
+            d.arc([x - 20, 5, x + 20, h - 5], 200, 340, fill=(120, 160, 170, 80), width=3)
+        return img
+    return grid_anim(380, 972, (0, 0), (190, 54), 2, 18, paint)
+
+
+def volume_light():
+    def paint(w, h, k):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        for j in range(4):
+            x = 20 + j * 50 + 10 * math.sin(k / 5.0 + j)
+            d.polygon([(x, 0), (x + 14, 0), (x + 30, h), (x + 10, h)], fill=(255, 255, 255, 40))
+        return img.filter(ImageFilter.GaussianBlur(3))
+    return grid_anim(400, 1024, (0, 0), (200, 64), 2, 16, paint)
+
+
+# Columns of every wave frame left clear: the porthole's crop runs two columns
+# past its frame, and a wave column on the frame's last one would spread past
+# it when the room is scaled, so the wave ends a column inside; the harbour's
+# windows show the clear columns behind their glazing bars.
+SEA_WAVE_CLEAR = (65, 68)
+
+
+def sea_wave():
+    def paint(w, h, k):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        # the surface lies low enough for every window's crop (top 4, 38 and 45) to show it
+        pts = [(x, 58 + 6 * math.sin(x / 12.0 + k * 0.63)) for x in range(0, w + 4, 4)]
+        body = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(body).polygon(pts + [(w, h), (0, h)], fill=255)
+        # the sea darkens with depth below its surface, and the light
+        # plays on it in streaks that drift with the waves
+        deep = vgradient(w, h, rgba(mix(PAL["sea"], PAL["water"], 0.3)), rgba(mix(PAL["sea"], PAL["deep"], 0.55)))
+        img.paste(deep, (0, 0), body)
+        for row, y in enumerate(range(70, h, 7)):
+            x = (17 * row + 9 * k) % 50 - 10
+            while x < w:
+                d.line([(x, y), (x + 10 + 4 * (row % 2), y)], fill=rgba(mix(PAL["sea"], PAL["foam"], 0.35)))
+                x += 50
+        d.line(pts, fill=rgba(PAL["foam"]), width=4)
+        d.rectangle([SEA_WAVE_CLEAR[0], 0, SEA_WAVE_CLEAR[1] - 1, h], fill=(0, 0, 0, 0))
+        return img
+    return grid_anim(200, 450, (0, 0), (100, 90), 2, 5, paint)

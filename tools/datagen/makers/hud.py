@@ -1,0 +1,230 @@
+"""The play HUD: the corner and pause button, the time frame and time bar,
+the left panel with its goal bar, the tank marks, clocks and order cards."""
+
+import math
+
+from PIL import Image, ImageDraw
+
+import painters as P
+import props as PR
+import shelf as S
+from common import PAL, rgba, shade, new
+import lighting as L
+from atlas_layout import INK, atlas, atlas_onto, grid_anim, note_cells
+
+
+def pause_icon(w, h, hover):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.ellipse([8, 4, w - 8, h - 4], fill=rgba(PAL["sun"] if hover else PAL["orange"]), outline=INK, width=3)
+    img = P.ball_light(img)
+    d = ImageDraw.Draw(img)
+    cx, cy = w / 2, h / 2
+    d.rectangle([cx - 12, cy - 14, cx - 4, cy + 14], fill=rgba(PAL["white"]))
+    d.rectangle([cx + 4, cy - 14, cx + 12, cy + 14], fill=rgba(PAL["white"]))
+    return img
+
+
+# The top-right corner of the play HUD. The corner picture is drawn at
+# (917, 0), its frame at (913, -15) over it and the pause button's hover
+# picture (89 x 70) at (938, 0), so the pause sign is painted on the corner
+# where the hover picture lies, and the frame leaves a hole over it; neither
+# paints past the screen's right edge (x 1024).
+HUD_CORNER_AT = (917, 0)
+HUD_FRAME_AT = (913, -15)
+PAUSE_AT, PAUSE_SIZE = (938, 0), (89, 70)
+
+
+# The time frame hangs from the top edge at (394, 0) over the machine; it is
+# kept to the rows the time bar (y 3 to 18) and the closed sign need, so the
+# machine below shows. The closed sign (pale yellow) stands on it once the
+# bar has run empty: the frame is opaque, its track dark and its rim the
+# left panel's bronze, so the sign reads whatever lies behind.
+TIME_FRAME_ROWS = 26
+TIME_TRACK = PAL["deep"]
+
+
+def time_frame(w, h):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    r = TIME_FRAME_ROWS // 2
+    d.rounded_rectangle([0, 0, w - 1, TIME_FRAME_ROWS - 1], r, fill=rgba(shade(HUD_LEFT_RIM, 0.7)))
+    # the rim only darkens away from the light: the closed sign stands on it
+    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, TIME_FRAME_ROWS - 2), r - 1, HUD_LEFT_RIM, top=1.0,
+                                  bottom=0.8, light=0, dark=0.3))
+    img.alpha_composite(L.lit_box((w, h), (3, 3, w - 4, TIME_FRAME_ROWS - 4), r - 3, TIME_TRACK, top=0.9,
+                                  bottom=1.05, light=-0.35, dark=-0.15))
+    return img
+
+
+def hud_corner(w, h):
+    img = new(w, h)
+    img.alpha_composite(pause_icon(*PAUSE_SIZE, False), (PAUSE_AT[0] - HUD_CORNER_AT[0], PAUSE_AT[1] - HUD_CORNER_AT[1]))
+    return img
+
+
+def hud_corner_frame(w, h):
+    img = new(w, h)
+    visible = P.panel(1024 - HUD_FRAME_AT[0], h, radius=24)
+    img.alpha_composite(visible, (0, 0))
+    # the hole over the pause sign, a little larger than the sign
+    x, y = PAUSE_AT[0] - HUD_FRAME_AT[0], PAUSE_AT[1] - HUD_FRAME_AT[1]
+    hole = Image.new("L", (w, h), 255)
+    ImageDraw.Draw(hole).ellipse([x + 5, y + 1, x + PAUSE_SIZE[0] - 5, y + PAUSE_SIZE[1] - 1], fill=0)
+    alpha = img.getchannel("A")
+    img.putalpha(Image.composite(alpha, hole, hole))
+    return img
+
+
+# A tank's level mark is a small brass plaque fixed on the lid's front band,
+# one star engraved in it per level: part of the tank, not a thing to pick
+# up. It keeps to the left of its cell: the game lays the cell over the
+# tank's lid from x 64 or 72, and the lamp switch sits at the lid's right
+# end (TANK_LAMP_SWITCH). The game lays the cell of level n this many rows
+# above the lid (by look, 7 to 10 rows for levels 2 and 3, -1 to 1 for
+# level 4), so the plaque's top row in the cell keeps it on the band
+# (rows 6 to 20 of every tank body) under every look, below the band's lit
+# top row, which reads as part of the lamp switch.
+TANK_MARK_WIDTH = 114
+PLAQUE_TOP = {2: 17, 3: 17, 4: 8}
+# left of the cell's middle, well clear of the lamp switch's hit box
+PLAQUE_LEFT_SHIFT = 12
+PLAQUE_H, PLAQUE_STAR = 11, 12
+BRASS = (214, 168, 72)
+
+
+def tank_level_mark(n, w, h):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    pw = n * PLAQUE_STAR + 10
+    l, t = (TANK_MARK_WIDTH - pw) // 2 - PLAQUE_LEFT_SHIFT, PLAQUE_TOP[n]
+    d.rounded_rectangle([l, t, l + pw - 1, t + PLAQUE_H - 1], 3, fill=rgba(BRASS), outline=INK)
+    d.line([(l + 3, t + 1), (l + pw - 4, t + 1)], fill=rgba(shade(BRASS, 1.25)))
+    for k in range(n):
+        cx, cy = l + 5 + PLAQUE_STAR * k + PLAQUE_STAR / 2, t + PLAQUE_H / 2
+        points = [(cx + (4.2 if j % 2 == 0 else 1.8) * math.sin(math.pi * j / 5),
+                   cy - (4.2 if j % 2 == 0 else 1.8) * math.cos(math.pi * j / 5)) for j in range(10)]
+        # engraved: the cut's lit lower edge, then the cut itself
+        d.polygon([(x, y + 1) for x, y in points], fill=rgba(shade(BRASS, 1.3)))
+        d.polygon(points, fill=rgba(shade(BRASS, 0.55)))
+    return img
+
+
+def clock(w, h, frac):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.ellipse([1, 2, w - 2, h - 2], fill=(255, 255, 255, 200), outline=INK)
+    d.pieslice([1, 2, w - 2, h - 2], -90, -90 + 360 * frac, fill=rgba(PAL["green"]))
+    return img
+
+
+def ability(w, h, kind, hover):
+    img = P.panel(w, h, fill=PAL["panel_light"] if hover else PAL["panel"], radius=16)
+    from common import fit
+    pic = P.fish("GOLD_FISH_1", 90, 64, -1, 0.2) if kind == "fish" else __import__("anims").turtle_pic(90, 64)
+    img.alpha_composite(fit(pic, w - 16, h - 16), (8, 8))
+    return img
+
+
+def order_card(w, h, computer, hover):
+    img = P.panel(w, h, fill=(255, 250, 235) if not computer else (225, 240, 255),
+                  border=PAL["coral"] if not computer else PAL["blue"], radius=10, alpha=255)
+    if hover:
+        ImageDraw.Draw(img).rounded_rectangle([2, 2, w - 3, h - 3], 10, outline=rgba(PAL["sun"]), width=4)
+    return img
+
+
+# The left HUD panel is an L drawn from the top-left corner: full width
+# along the goal bar and its labels, narrow below it where the cash and the
+# level number sit, so that the room's objects at its right (the porthole
+# of location 2, jars) stay in view. Screen rectangles, right and bottom
+# excluded.
+# The arms reach past the window's top and left edges, and the narrow arm
+# past the picture's bottom: the "Cash" label reaches down to the picture's
+# last row, so no rim runs under it, and none stands at the window's edges.
+# The rim is a dark bronze that white letters read on.
+HUD_LEFT_BAR = (-40, -40, 298, 46)
+HUD_LEFT_ARM = (-40, -40, 176, 140)
+HUD_LEFT_RIM = (130, 95, 20)
+# The bar's lower right corner is cut off along x + y = HUD_LEFT_CUT, so that
+# the pet's wish bubble in the beach shop, which opens right under it, keeps
+# 8 pixels away; the goal bar and the labels stay left of the cut.
+HUD_LEFT_CUT = 305
+# The goal bar (drawn at (8, 9), its right edge moving with the cash) runs in
+# a track of the panel, below the "Goal" and "Expert" labels that stand over
+# it. Its first GOAL_NEED columns stand for the need goal: that part is a
+# piece of its own with a rounded end, so a bar stopped at the need mark
+# ends round, and the expert part follows after a gap.
+GOAL_BAR_AT = (8, 9)
+GOAL_TRACK = (8, 23, 276, 34)          # screen rectangle, in the panel
+GOAL_FILL_ROWS = (16, 24)              # rows of the bar's cell that show
+GOAL_NEED = 129
+
+
+def hud_left(w, h, at, radius=22, track=False):
+    """The L of the left HUD panel for a picture drawn at `at`: the panel's
+    three layers (rim, border, fill) each laid over both arms, so no border
+    runs across the inside; with `track`, the goal bar's empty track."""
+    img = new(w, h)
+    fill, border = PAL["panel"], HUD_LEFT_RIM
+    for inset, colour, r in ((0, rgba(shade(border, 0.7)), radius), (2, rgba(border), radius),
+                             (5, rgba(fill), radius - 3)):
+        layer = new(w, h)
+        d = ImageDraw.Draw(layer)
+        for l, t, rr, b in (HUD_LEFT_BAR, HUD_LEFT_ARM):
+            d.rounded_rectangle([l - at[0] + inset, t - at[1] + inset, rr - at[0] - 1 - inset, b - at[1] - 1 - inset],
+                                r, fill=colour)
+        cut = HUD_LEFT_CUT - at[0] - at[1] - int(inset * 1.5)
+        d.polygon([(cut, 0), (w, 0), (w, h), (cut - h, h)], fill=(0, 0, 0, 0))
+        if inset == 2:     # the border: raised, its upper-left rim catching the light
+            layer = L.shaded(layer, 1.1, 0.85, light=0.5, dark=0.3)
+        elif inset == 5:   # the body: sunk a little into the border
+            layer = L.shaded(layer, 1.0, 1.0, light=-0.25, dark=-0.12)
+        img.alpha_composite(layer)
+    if track:
+        # the narrow arm runs on past the picture: its last rows darken a
+        # little, an edge that is no rim
+        px = img.load()
+        for y, k in ((h - 2, 0.85), (h - 1, 0.7)):
+            for x in range(w):
+                if px[x, y] == rgba(fill):
+                    px[x, y] = rgba(shade(fill, k))
+        d = ImageDraw.Draw(img)
+        l, t, r, b = GOAL_TRACK
+        box = (l - at[0], t - at[1], r - at[0] - 1, b - at[1] - 1)
+        img.alpha_composite(L.lit_box((w, h), box, (b - t) // 2, PAL["deep"], top=0.85, bottom=1.1,
+                                      light=-0.3, dark=-0.2))
+        d.rounded_rectangle(box, (b - t) // 2, outline=rgba(PAL["ink"]), width=1)
+        # the need mark: a light tick where the need part of the bar ends
+        x = GOAL_BAR_AT[0] + GOAL_NEED - at[0] + 1
+        d.line([(x, t - at[1] + 2), (x, b - at[1] - 3)], fill=rgba(PAL["panel_light"]), width=2)
+    return img
+
+
+def goal_bar(w, h):
+    """The goal bar's two pieces: the need part, ending round before the need
+    mark, and the expert part after it."""
+    img = new(w, h)
+    t, b = GOAL_FILL_ROWS
+    for l, r, colour in ((2, GOAL_NEED - 2, PAL["sun"]), (GOAL_NEED + 3, w - 2, PAL["orange"])):
+        piece = P.bar(r - l, b - t, colour)
+        img.alpha_composite(piece, (l, t))
+    return img
+
+
+def left_menu():
+    R = [(0, 298, 0, 99, lambda w, h: hud_left(w, h, (0, 0), track=True)),
+         (8, 276, 109, 133, goal_bar)]
+    return atlas(298, 133, R)
+
+
+def time_bar():
+    img = new(187, 240)
+    clocks = grid_anim(187, 240, (0, 0), (24, 24), 5, 10,
+                       S.filled(lambda w, h, k: clock(w, h, k / 49.0), S.VITAMIN_CLOCK_BOX))
+    note_cells(img, clocks.cells).alpha_composite(clocks)
+    # carried vitamins, eight directions each: cost 119-153 (its first column
+    # is shared with the clock), growth 153-187
+    atlas_onto(img, PR.column(120, 153, 0, 224, 8, PR.inset(PR.vitamin_piece("cost"))) +
+               PR.column(153, 187, 0, 224, 8, PR.inset(PR.vitamin_piece("growth"))))
+    return img

@@ -1,0 +1,152 @@
+"""The overlay panel: the page under the pause, briefing and result texts
+and its buttons."""
+
+import math
+
+from PIL import Image, ImageDraw
+
+import painters as P
+from common import PAL, rgba, shade, new, text_center
+import creature_sheets
+import lighting as L
+from atlas_layout import atlas
+
+
+# The overlay panel is drawn at (182, 7) of the screen; its texts run from
+# y 349 to about 575 in white (titles, statistics) and in black (goals, the
+# bonus help), partly on the same rows, so the page behind them has the one
+# blue that keeps both readable (a contrast of 4.5:1 and more with each).
+# The page also holds the overlays' buttons whole (x 382 to 617; Resume from
+# y 524, "Save & exit" down to 666 with its hover picture), with room to
+# spare before its border, and the panel's rim runs below the page.
+# The page is as wide as the widest text it ever holds (about 470 of the
+# screen, centred on x 510: the briefings break their lines to fit) with a
+# margin of 20, so that a page is filled by its texts, not half empty.
+MESSAGE_AT = (182, 7)
+MESSAGE_BODY = (59, 290, 597, 702)     # the visible panel, in the cell
+MESSAGE_PAGE = (73, 326, 583, 674)     # the page under the texts and buttons
+PAGE_BLUE = (70, 122, 170)
+# The heading band across the page's top, behind the first line of every
+# page (drawn from y 349 or 351 on the screen: "Pause", a briefing's day, the
+# cash earned), so that the first line reads as the page's heading. Its
+# letters ink y 352 to 374, descenders included: the band ends at 378, and
+# the next line stands clear below it (a briefing's and the pause page's
+# second line is empty, the statistics' second line starts at y 383).
+MESSAGE_HEADING = (83, 336, 573, 372)
+
+
+# Waves cut into the page's lower corners, below the texts' last row and
+# beside the buttons (with their room), in the cell.
+MESSAGE_WAVES = [(87, 590, 180, 664), (458, 590, 569, 664)]
+
+
+def page_waves(d, box, phase):
+    """Three waves cut into the page, each a dark line with a light one under
+    it, fading towards their ends and upwards."""
+    l, t, r, b = box
+    for k, y in enumerate(range(b - 8, t + 4, -22)):
+        pts = [(x, y + 4 * math.sin((x - l) / 11.0 + phase + k)) for x in range(l, r + 1, 3)]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            strength = (1 - 0.3 * k) * math.sin(math.pi * ((x0 + x1) / 2 - l) / (r - l)) ** 0.5
+            d.line([(x0 + 1, y0 + 1), (x1 + 1, y1 + 1)], fill=rgba(shade(PAGE_BLUE, 1 + 0.12 * strength)), width=2)
+            d.line([(x0, y0), (x1, y1)], fill=rgba(shade(PAGE_BLUE, 1 - 0.14 * strength)), width=2)
+
+
+def message():
+    def title(text, color):
+        """A ribbon with the word; color: the star of the badge above it,
+        None for none (a failed level earns no star)."""
+        def paint(w, h):
+            # the badge sits right above the panel's top edge
+            img = new(w, h)
+            d = ImageDraw.Draw(img)
+            if color is not None:
+                img.alpha_composite(P.star(120, 120, color), ((w - 120) // 2, 80))
+            # a ribbon under the word: it stands over the shop, not over the panel
+            d.rounded_rectangle([14, 214, w - 15, 264], 16, fill=rgba(PAL["ink"]))
+            img.alpha_composite(L.lit_box((w, h), (18, 218, w - 19, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
+                                          light=0.45, dark=0.3, edge=3))
+            text_center(d, (w / 2, 239), text, 34, PAL["white"], True, PAL["ink"], 3)
+            return img
+        return paint
+
+    def body(w, h):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        l, t, r, b = MESSAGE_BODY
+        d.rounded_rectangle([l, t, r - 1, b - 1], 36, fill=rgba(PAL["ink"]))
+        # the frame: a raised rim, then a band that pales towards the top,
+        # held by a rivet in each upper corner
+        img.alpha_composite(L.lit_box((w, h), (l + 3, t + 3, r - 4, b - 4), 33, PAL["deep"], top=1.15,
+                                      bottom=0.85, light=0.6, dark=0.35))
+        img.alpha_composite(L.lit_box((w, h), (l + 8, t + 8, r - 9, b - 9), 28, PAL["panel"], top=1.25,
+                                      bottom=0.8, light=0.35, dark=0.3))
+        for x in (l + 34, r - 35):
+            P.rivet(img, x, t + 21)
+        # the page, sunk into the frame: flat where the texts and buttons stand
+        l, t, r, b = MESSAGE_PAGE
+        d.rounded_rectangle([l - 3, t - 3, r + 2, b + 2], 20, fill=rgba(PAL["ink"]))
+        img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 18, PAGE_BLUE, top=1, bottom=1,
+                                      light=-0.3, dark=-0.2, edge=3))
+        for box, phase in zip(MESSAGE_WAVES, (0.0, 1.7)):
+            page_waves(d, box, phase)
+        l, t, r, b = MESSAGE_HEADING
+        img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 12, PAL["deep"], top=1.15, bottom=0.9,
+                                      light=0.45, dark=0.35))
+        return img
+
+    # The line lies inside the panel's cell, on the page: it has the page's
+    # colour, so that the texts over it stay readable.
+    R = [(0, 662, 0, 756, body),
+         (0, 267, 757, 1023, title("Complete!", PAL["sun"])),
+         (270, 538, 757, 1022, title("Failed", None)),
+         (166, 474, 543, 566, lambda w, h: new(w, h, rgba(PAGE_BLUE))),
+         (662, 1162, 0, 571, bonus_title)]
+    return atlas(1162, 1023, R)
+
+
+# The end of a bonus level, won or lost, drawn at (262, 19): a heading true
+# for either end over a turtle badge, and the beach the turtles run down to
+# the sea filling the page below its lines (the thanks of a won round end at
+# y 496) and above the OK button (y 594), in the cell.
+BONUS_BEACH = (14, 484, 486, 568)
+
+
+def bonus_title(w, h):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    cx = w // 2
+    # the badge: a turtle on a round of sea, where the others have a star
+    d.ellipse([cx - 66, 74, cx + 66, 206], fill=rgba(PAL["ink"]))
+    img.alpha_composite(L.lit_box((w, h), (cx - 62, 78, cx + 62, 202), 62, PAL["sea"], top=1.25, bottom=0.85,
+                                  light=0.4, dark=0.3, edge=3))
+    img.alpha_composite(creature_sheets.turtle_pic(112, 96, happy=True), (cx - 56, 92))
+    d.rounded_rectangle([cx - 150, 214, cx + 150, 264], 16, fill=rgba(PAL["ink"]))
+    img.alpha_composite(L.lit_box((w, h), (cx - 146, 218, cx + 146, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
+                                  light=0.45, dark=0.3, edge=3))
+    text_center(d, (cx, 239), "Bonus round", 34, PAL["white"], True, PAL["ink"], 3)
+    # the beach: the sea along the top, wet sand, then dry sand with the
+    # turtles' tracks; turtles on their way down
+    l, t, r, b = BONUS_BEACH
+    beach = new(w, h)
+    bd = ImageDraw.Draw(beach)
+    bd.rounded_rectangle([l, t, r, b], 14, fill=rgba(PAL["sand"]))
+    sea = new(w, h)
+    sd = ImageDraw.Draw(sea)
+    sd.rectangle([l, t, r, t + 30], fill=rgba(PAL["sea"]))
+    for x in range(l, r, 40):
+        sd.arc([x, t + 22, x + 40, t + 40], 200, 340, fill=rgba(PAL["foam"]), width=3)
+    mask = new(w, h)
+    ImageDraw.Draw(mask).rounded_rectangle([l, t, r, b], 14, fill=(255, 255, 255, 255))
+    beach.alpha_composite(Image.composite(sea, new(w, h), mask.getchannel("A")))
+    for k, (x, y) in enumerate(((80, 528), (200, 520), (330, 532), (420, 522))):
+        for step in range(3):
+            ty = y + 26 + step * 9
+            if ty < b - 6:
+                bd.line([(x + 8, ty), (x + 12, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
+                bd.line([(x + 24, ty), (x + 28, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
+        turtle = creature_sheets.turtle_pic(44, 38, phase=0.25 * k, swim=True).rotate(-90, expand=True)
+        beach.alpha_composite(turtle, (x, y - 8))
+    bd.rounded_rectangle([l, t, r, b], 14, outline=rgba(PAL["ink"]), width=3)
+    img.alpha_composite(beach)
+    return img

@@ -1,0 +1,339 @@
+"""The shop's rooms: walls, windows, light, features and standing furniture,
+the whole room picture and its renovated updates."""
+
+import numpy as np
+from PIL import Image, ImageChops, ImageDraw
+
+import painters as P
+import props as PR
+import shelf as S
+from common import PAL, rgba, mix, shade, new, vgradient, rng, text_center
+import lighting as L
+import atlas_layout
+from atlas_layout import INK, atlas, atlas_onto, note_cells
+from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inlay, floor_texture, lay_rugs,
+                        stand_shadow, wall_texture)
+
+
+# Sea windows of the rooms: (left, top, right, bottom, horizon y), right and
+# bottom exclusive. The waves are drawn over them and the window masks over
+# the waves, so each keeps inside every mask laid over it: the low window of
+# location 1 inside its narrower, flower-box frame (12-100).
+SEA_WINDOWS = {1: [(12, 178, 100, 234, 193), (776, 12, 896, 100, 68)], 2: [(251, 62, 319, 116, 82)]}
+
+
+def wall_colour(loc, y):
+    wall = ROOM_WALLS[loc - 1]
+    return mix(shade(wall, 1.15), shade(wall, 0.9), y / 767.0)
+
+
+# The discard spot under the discard glow of each location (left, top, right,
+# bottom on the screen).
+DISCARD_SPOTS = {1: (15, 670, 115, 770), 2: (0, 673, 100, 768), 3: (2, 581, 122, 771)}
+
+
+def discard_spot(d, loc):
+    """A floor hatch with a grate, where the heroine empties her hands."""
+    l, t, r, b = DISCARD_SPOTS[loc]
+    l, t, r, b = l + 14, t + 20, r - 14, min(b, 768) - 14
+    d.rounded_rectangle([l, t, r, b], 10, fill=rgba(PAL["stone_dark"]), outline=INK, width=3)
+    for x in range(l + 10, r - 4, 12):
+        d.line([(x, t + 8), (x, b - 8)], fill=rgba(PAL["stone"]), width=4)
+
+
+# Windows, wall paintings (a painting names the fish it shows) and the
+# board with the shop's name painted into each room (left, top, right,
+# bottom): on the bare wall between the shelf, the machine, the jars and the
+# HUD, which they keep clear of. The name hangs low on the back wall, where
+# neither the upgrade shop's buttons along the bottom edge nor its tip
+# windows come, and beside the paths of the popups that rise from the tanks
+# and the pet: a popup over its letters would read as one word with them.
+ROOM_FEATURES = {
+    1: [("window", (312, 42, 384, 128)), ("name board", (908, 118, 1012, 168)),
+        ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
+    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
+        ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
+    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
+        ("name board", (526, 212, 654, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+}
+# The shop's name board hangs where the heroine, at the places the game
+# starts her and at the machine, stands clear of it; where the wall leaves
+# no room for one line (the harbour) it reads in two.
+# The room's standing furniture among the features: each kind's picture,
+# drawn with the outline and light of the room's pieces and standing on the
+# floor at the wall's foot, above every tank and every place the heroine
+# stands, and clear of the pet's aquarium.
+STANDING = {
+    "palm": lambda: PR.potted_plant("palm"),
+    "bush": lambda: PR.potted_plant("bush"),
+    "crates": lambda: PR.inset(PR.crate),
+    "barrel": lambda: PR.inset(PR.barrel_plant),
+}
+
+
+# The comics show a room shrunk into a panel whose caption hides the wall's
+# top: their windows and paintings hang on the wall between the caption and
+# the floor, wholly inside the panel, and left of the letters held up in
+# locations 1 and 2.
+COMIC_ROOM_FEATURES = {
+    1: [("window", (80, 170, 220, 246)), ("window", (280, 170, 400, 246))],
+    2: [("window", (100, 170, 240, 246)), ("window", (290, 170, 410, 246))],
+    3: [("THORN_FISH", (330, 170, 414, 246)), ("JELLY_FISH_1", (760, 170, 844, 246))],
+}
+
+
+def flat_room(loc, renovated, inlay=True):
+    """The room in flat colours: wall, floor, the renovated wainscot or sea
+    border and the skirting board, and with inlay the floor's laid pattern;
+    light and texture come on top."""
+    wall, floor = ROOM_WALLS[loc - 1], ROOM_FLOORS[loc - 1]
+    img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
+    d = ImageDraw.Draw(img)
+    top = FLOOR_TOP
+    d.rectangle([0, top, 1024, 768], fill=rgba(floor))
+    if renovated and loc != 2:      # location 2 changes only its upper wall
+        d.rectangle([0, top - 48, 1024, top - 12], fill=rgba(shade(wall, 0.95)))
+        for x in range(0, 1024, 32):
+            d.line([(x, top - 48), (x, top - 12)], fill=rgba(shade(wall, 0.85)), width=2)
+            d.line([(x + 2, top - 46), (x + 2, top - 13)], fill=rgba(shade(wall, 1.08)), width=1)
+        d.rectangle([0, top - 54, 1024, top - 46], fill=rgba(PAL["wood"]))
+        d.line([(0, top - 54), (1024, top - 54)], fill=rgba(shade(PAL["wood"], 1.25)), width=2)
+    if renovated and loc == 2:
+        d.rectangle([0, 20, 1024, 30], fill=rgba(PAL["sea"]))
+        for x in range(0, 1024, 40):
+            d.polygon([(x, 30), (x + 20, 30), (x + 10, 42)], fill=rgba(PAL["sea"]))
+    d.rectangle([0, top - SKIRTING, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
+    rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
+    return floor_inlay(loc, renovated, rgb) if inlay else rgb
+
+
+def room_light(loc, ys, xs):
+    """The light of the room, from the windows at the upper left: brightest
+    there, dimmer to the right, darker into both corners, along the ceiling,
+    at the wall's foot and on the floor beside it."""
+    top = FLOOR_TOP
+    z = ys - top
+    side = -0.07 * np.exp(-xs / 90.0) - 0.08 * np.exp(-(1023 - xs) / 130.0)
+    wall = 1.07 - 0.10 * xs / 1024 - 0.05 * ys / top - 0.07 * np.exp(-ys / 24.0) \
+        - 0.16 * np.exp(-np.maximum(top - SKIRTING - ys, 0) / 26.0)
+    floor = 1.06 - 0.08 * xs / 1024 - 0.16 * np.exp(-np.maximum(z - 6, 0) / 12.0) \
+        - 0.04 * ((xs - 512) / 512.0) ** 2 * z / (768 - top)
+    skirting = 1.05 - 0.12 * np.clip((ys - (top - SKIRTING)) / (SKIRTING + 6.0), 0, 1) - 0.08 * xs / 1024
+    skirting = np.where(ys == top - SKIRTING, 1.25, skirting)
+    return np.where(ys < top - SKIRTING, wall, np.where(ys < top + 7, skirting, floor)) + side
+
+
+def daylight(loc):
+    """Where the windows' daylight falls on the floor, 0..1: a patch per
+    pane, cast down and to the right and widening towards the viewer."""
+    panes = []
+    windows = [box for kind, box in ROOM_FEATURES[loc] if kind == "window"]
+    windows += [(l, t, r, b) for l, t, r, b, _ in SEA_WINDOWS.get(loc, [])]
+    for l, t, r, b in windows:
+        mid = (l + r) / 2
+        for pl, pr in ((l + 6, mid - 3), (mid + 3, r - 6)):
+            z0 = 10 + (FLOOR_TOP - b) * 0.35
+            z1 = z0 + (b - t) * 1.4
+            s0, s1 = 0.55 * z0 + 20, 0.75 * z1 + 30
+            panes.append([(pl + s0, FLOOR_TOP + z0), (pr + s0, FLOOR_TOP + z0),
+                          (pr + s1 + (pr - pl) * 0.5, FLOOR_TOP + z1), (pl + s1, FLOOR_TOP + z1)])
+    if not windows:
+        # the panes of a high window off the picture's left edge, fainter
+        for k in range(2):
+            panes.append([(0, FLOOR_TOP + 40 + 70 * k), (40, FLOOR_TOP + 40 + 70 * k),
+                          (150, FLOOR_TOP + 95 + 70 * k), (0, FLOOR_TOP + 95 + 70 * k)])
+        return 0.7 * L.soft_mask(1024, 768, panes, 9)
+    return L.soft_mask(1024, 768, panes, 9)
+
+
+def room_window(img, box):
+    """A window onto the sea: a wooden frame lit from the upper left, a sky
+    that pales to the horizon, a sea that darkens with depth and catches the
+    light in streaks, and a gleam across the glass."""
+    l, t, r, b = box
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([l, t, r - 1, b - 1], 10, fill=rgba(PAL["wood_dark"]))
+    il, it, ir, ib = l + 8, t + 8, r - 8, b - 8
+    horizon = (it + 2 * ib) // 3
+    img.alpha_composite(vgradient(ir - il, horizon - it, rgba(mix(PAL["water"], PAL["sea"], 0.25)),
+                                  rgba(mix(PAL["water"], PAL["foam"], 0.55))), (il, it))
+    img.alpha_composite(vgradient(ir - il, ib - horizon, rgba(PAL["sea"]), rgba(mix(PAL["sea"], PAL["deep"], 0.6))),
+                        (il, horizon))
+    r_ = rng("window", l, t)
+    for k in range(4):
+        y = horizon + 3 + k * (ib - horizon) // 4
+        x = il + r_.randrange(0, max(1, (ir - il) // 2))
+        d.line([(x, y), (min(ir - 2, x + r_.randrange(6, 16)), y)], fill=rgba(mix(PAL["sea"], PAL["foam"], 0.45)))
+    d.line([(il, horizon), (ir - 1, horizon)], fill=rgba(PAL["foam"]))
+    glass = new(r - l, b - t)
+    gd = ImageDraw.Draw(glass)
+    for off, wdt in ((0.15, 6), (0.42, 3)):
+        x = (r - l) * off
+        gd.line([(x + 14, 8), (x - 6, b - t - 8)], fill=(255, 255, 255, 70), width=wdt)
+    mask = Image.new("L", (r - l, b - t), 0)
+    ImageDraw.Draw(mask).rectangle([8, 8, r - l - 9, b - t - 9], fill=255)
+    glass.putalpha(ImageChops.multiply(glass.getchannel("A"), mask))
+    img.alpha_composite(glass, (l, t))
+    d.rounded_rectangle([l, t, r - 1, b - 1], 10, outline=rgba(PAL["wood_dark"]), width=8)
+    d.rounded_rectangle([l + 1, t + 1, r - 2, b - 2], 9, outline=rgba(shade(PAL["wood_dark"], 1.3)), width=2)
+    d.line([(il, ib), (ir - 1, ib)], fill=rgba(shade(PAL["wood_dark"], 0.7)), width=2)
+    d.line([(ir, it), (ir, ib)], fill=rgba(shade(PAL["wood_dark"], 0.7)), width=2)
+    d.line([(il - 1, it - 1), (ir, it - 1)], fill=rgba(shade(PAL["wood_dark"], 0.6)), width=1)
+    cx = (l + r) // 2
+    d.line([(cx, t + 4), (cx, b - 5)], fill=rgba(PAL["wood_dark"]), width=5)
+    d.line([(cx - 2, t + 6), (cx - 2, b - 7)], fill=rgba(shade(PAL["wood_dark"], 1.3)), width=1)
+
+
+def location(loc, renovated=False, comic=False):
+    """The shop room: back wall, windows (the sea windows of locations 1 and 2
+    lie under the wave masks), floor with its discard spot, lit from the
+    windows at the upper left. renovated gives the better floor and wall of
+    the higher decoration levels. comic gives the room of the comic panels:
+    without the discard spot, the sea windows and the name board, which lie
+    at the screen's edges or blur at a panel's size, and with windows where
+    a panel shows them whole."""
+    top = FLOOR_TOP
+    ys, xs = np.mgrid[0:768, 0:1024].astype(np.float64)
+    floor_rows = ys >= top + 7
+    zs = np.maximum(ys - top, 0)
+    if comic:
+        # a comic panel shows the room small: its light and grain would not
+        # read there
+        factor = np.where(floor_rows, floor_texture(loc, renovated, zs, xs, plain=True), 1.0)
+    else:
+        texture = np.where(ys < top - SKIRTING, wall_texture(loc, ys, xs), 1.0)
+        texture = np.where(floor_rows, floor_texture(loc, renovated, zs, xs), texture)
+        light = room_light(loc, ys, xs) + 0.2 * daylight(loc) * floor_rows
+        factor = texture * light
+    if loc == 2 and not comic:
+        # the porthole's mask paints the plain wall round its ring: the wall
+        # under it stays plain too, and the light fades in around it
+        boxes = [[(l, t), (r, t), (r, b), (l, b)] for l, t, r, b in S.wave_frames(loc)]
+        wider = [[(l - 10, t - 10), (r + 10, t - 10), (r + 10, b + 10), (l - 10, b + 10)] for l, t, r, b in S.wave_frames(loc)]
+        plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
+        factor = 1 + (factor - 1) * (1 - plain)
+    img = L.to_image(L.lit(flat_room(loc, renovated), factor))
+    if not comic:
+        lay_rugs(img, loc, light)
+        if loc == 3:
+            stand_shadow(img)
+    features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
+    shelves = [] if comic else [box for _, box in S.jar_shelves(loc)]
+    L.drop_shadows(img, [box for kind, box in features if kind not in STANDING] + shelves)
+    d = ImageDraw.Draw(img)
+    if not comic:
+        discard_spot(d, loc)
+    for kind, (l, t, r, b) in features:
+        if kind in STANDING:
+            img.alpha_composite(L.grounded(L.modelled(STANDING[kind]()))(r - l, b - t), (l, t))
+        elif kind == "window":
+            room_window(img, (l, t, r, b))
+        elif kind == "name board":
+            d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
+            d.line([(l + 4, t + 2), (r - 5, t + 2)], fill=rgba(shade(PAL["wood"], 1.3)))
+            d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
+            name = LOCATION_NAMES[loc - 1]
+            lines = name.split(" ", 1) if b - t >= 44 else [name]
+            for k, line in enumerate(lines):
+                y = (t + b) / 2 + 1 + (k - (len(lines) - 1) / 2) * 19
+                text_center(d, ((l + r) / 2, y), line, 14, PAL["white"], True, PAL["ink"], 2)
+        else:
+            # a light sea in a gilt frame: it reads as a picture on the
+            # lavender wall, not as a hole in it
+            d.rounded_rectangle([l, t, r - 1, b - 1], 8, fill=rgba(PAL["sun"]), outline=INK, width=2)
+            d.rounded_rectangle([l + 2, t + 2, r - 3, b - 3], 6, outline=rgba(shade(PAL["sun"], 0.8)), width=2)
+            d.line([(l + 4, t + 3), (r - 6, t + 3)], fill=rgba(shade(PAL["sun"], 1.4)), width=1)
+            sea = vgradient(r - l - 12, b - t - 12, rgba(PAL["foam"]), rgba(PAL["water"]))
+            img.alpha_composite(sea, (l + 6, t + 6))
+            d.rectangle([l + 6, b - 6 - (b - t) // 6, r - 7, b - 7], fill=rgba(PAL["sand"]))
+            d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
+            fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
+            img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
+    for l, t, r, b in shelves:
+        # a board on two brackets under each jar on the wall
+        for x in (l + 6, r - 7):
+            d.polygon([(x - 2, b), (x + 2, b), (x + 2, b + 5), (x, b + 7)], fill=rgba(PAL["wood_dark"]), outline=INK)
+        d.rectangle([l, t, r - 1, b - 1], fill=S.SHELF_WOOD + (255,), outline=INK)
+        d.line([(l + 1, t + 1), (r - 2, t + 1)], fill=rgba(shade(S.SHELF_WOOD, 1.2)))
+    if comic:
+        return img
+    if loc in (1, 2):
+        for l, t, r, b, horizon in SEA_WINDOWS[loc]:
+            if loc == 1:    # the porthole of location 2 has its ring in the mask
+                d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
+            l, t, r, b = inside_frames((l, t, r, b), S.wave_frames(loc))
+            # the sky pales towards the horizon along the line of colours
+            # from the water's to the foam's, which the data check knows
+            for y in range(t, horizon + 1):
+                d.line([(l, y), (r - 1, y)], fill=rgba(mix(PAL["water"], PAL["foam"], 0.5 * (y - t) / max(1, horizon - t))))
+            d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
+    return img
+
+
+def inside_frames(window, frames):
+    """A sea window (left, top, right, bottom) whose sides that end on or just
+    inside the edge of a frame laid over it (frames: left, top, right,
+    bottom) are moved two pixels inside that edge, under the frame's wood:
+    scaled, a sea pixel on the frame's edge spreads past it as a line."""
+    l, t, r, b = window
+    for fl, ft, fr, fb in frames:
+        if not (fl < r and l < fr and ft < b and t < fb):
+            continue
+        l = fl + 2 if fl <= l < fl + 2 else l
+        t = ft + 2 if ft <= t < ft + 2 else t
+        r = fr - 2 if fr - 2 < r <= fr else r
+        b = fb - 2 if fb - 2 < b <= fb else b
+    return l, t, r, b
+
+
+LOCATION_NAMES = ["Harbour Fish Shop", "Beach Fish Shop", "City Aquarium"]
+# The top of the comics' doormat band: a comic panel shows its room down to
+# this row and lays the shop's name on a mat of its own below.
+NAME_MAT = (500, 734, 716, 768)
+
+
+def pet_stand(w, h):
+    """The wooden stand under the pet's bowl in location 3: a top board, a
+    panelled front and a plinth; its contact shadow is painted on the floor
+    of the room (see PET_STAND_AT)."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    wood = PAL["wood"]
+    d.rounded_rectangle([14, 26, w - 15, 144], 6, fill=rgba(wood), outline=INK, width=3)
+    d.rounded_rectangle([28, 42, w - 29, 128], 4, fill=rgba(shade(wood, 0.86)), outline=rgba(shade(wood, 0.6)), width=2)
+    d.line([(31, 45), (w - 32, 45)], fill=rgba(shade(wood, 0.7)), width=2)
+    d.rounded_rectangle([10, 138, w - 11, 150], 4, fill=rgba(PAL["wood_dark"]), outline=INK, width=2)
+    d.rounded_rectangle([8, 18, w - 9, 32], 5, fill=rgba(shade(wood, 1.12)), outline=INK, width=3)
+    return img
+
+
+def location_updates_1():
+    """Renovated lower room of location 1 (400-960), renovated upper wall of
+    location 2 (101-358) and the smaller pieces in the top rows."""
+    img = new(1024, 960)
+    if not atlas_layout.CELLS_ONLY:
+        img.alpha_composite(location(1, True).crop((0, 208, 1024, 768)), (0, 400))
+        img.alpha_composite(location(2, True).crop((0, 0, 1024, 257)), (0, 101))
+    note_cells(img, [(0, 1024, 400, 960), (0, 1024, 101, 358)])
+    return atlas_onto(img, S.room_pieces("LOCATION_UPDATES_1", PR.piece_regions(1)))
+
+
+def location_updates_2():
+    img = new(512, 955)
+    atlas_onto(img, S.room_pieces("LOCATION_UPDATES_2", PR.piece_regions(2)))
+    # brushes standing in each room: location 1, 2 and 3
+    brushes = [(l, r, t, b, lambda w, h, n=n: P.brush(n, w, h))
+               for (l, r, t, b), n in (((0, 49, 855, 920), 1), ((51, 101, 857, 914), 2), ((101, 156, 859, 922), 1),
+                                       ((158, 209, 860, 918), 2), ((211, 249, 836, 892), 1), ((249, 302, 836, 891), 2))]
+    return atlas_onto(img, S.confine("LOCATION_UPDATES_2", brushes))
+
+
+def sea_wave_mask():
+    """Window frames laid over the waves: 31-34 location 1 (plain, then with
+    flower box or curtain), 35 the porthole of location 2."""
+    frame = L.modelled(PR.window_mask, outline=70)
+    return atlas(429, 89, [(0, 90, 0, 89, lambda w, h: frame(w, h, "left", False)),
+                           (91, 179, 0, 89, lambda w, h: frame(w, h, "left", True)),
+                           (181, 269, 0, 89, lambda w, h: frame(w, h, "right", False)),
+                           (271, 359, 0, 89, lambda w, h: frame(w, h, "right", True)),
+                           (361, 429, 0, 84, lambda w, h: PR.porthole_mask(w, h, lambda y: wall_colour(2, 62 + y)))])

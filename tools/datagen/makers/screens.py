@@ -1,0 +1,122 @@
+"""Whole screens: the intro, the splash screens, the water scenes behind the
+titles, the pet choice and the cursor."""
+
+from PIL import ImageDraw
+
+import painters as P
+from common import PAL, rgba, new, vgradient, rng, text_center
+from gamedata import KINDS
+import creature_sheets
+from atlas_layout import INK
+
+
+# --- screens ---------------------------------------------------------------
+
+# Where a scene's title and the subtitle under it stand, as fractions of the
+# picture: x from, x to; y from, y to. No bubble is drawn there.
+TITLE_SPAN = (0.15, 0.85)
+TITLE_BAND = (0.15, 0.47)
+
+
+def in_title_box(x, y, rr, w, h):
+    """Whether a bubble of radius rr at (x, y) touches the title's box."""
+    return (TITLE_SPAN[0] * w - rr < x < TITLE_SPAN[1] * w + rr
+            and TITLE_BAND[0] * h - rr < y < TITLE_BAND[1] * h + rr)
+
+
+def water_scene(w, h, seed, fish_count=8, title=None):
+    img = vgradient(w, h, PAL["water"] + (255,), PAL["deep"] + (255,))
+    d = ImageDraw.Draw(img)
+    r = rng("scene", seed)
+    for k in range(7):   # light rays
+        x = r.uniform(0, w)
+        ray = new(w, h)
+        ImageDraw.Draw(ray).polygon([(x, 0), (x + 60, 0), (x + 200, h), (x + 80, h)], fill=(255, 255, 255, 22))
+        img.alpha_composite(ray)
+    d.chord([-200, h * 0.82, w + 200, h * 1.4], 180, 360, fill=rgba(PAL["sand"]))
+    for k in range(10):
+        kind = r.choice(["GREEN_GRASS", "BLUE_GRASS", "RED_GRASS"])
+        gx = int(r.uniform(0, w - 60))
+        img.alpha_composite(P.grass(kind, 60, 110, k), (gx, int(h * 0.84) - 100))
+    for k in range(5):
+        kind = r.choice(["RED_CORAL", "BLUE_CORAL", "YELLOW_CORAL"])
+        img.alpha_composite(P.coral(kind, 90, 90, k), (int(r.uniform(0, w - 90)), int(h * 0.86) - 80))
+    for k in range(fish_count):
+        kind = r.choice(KINDS[:13])
+        s = r.uniform(0.8, 1.6)
+        f = P.fish(kind, int(90 * s), int(60 * s), r.choice([-1, 1]), r.random())
+        x, y = r.uniform(0, w - 150), r.uniform(h * 0.1, h * 0.7)
+        if title and y < TITLE_BAND[1] * h and y + 60 * s > TITLE_BAND[0] * h:
+            y = TITLE_BAND[1] * h + (y - h * 0.1) * 0.3   # keep the title and subtitle readable
+        img.alpha_composite(f, (int(x), int(y)))
+    for k in range(40):
+        x, y, rr = r.uniform(0, w), r.uniform(0, h * 0.8), r.uniform(3, 10)
+        if title and in_title_box(x, y, rr, w, h):
+            y = TITLE_BAND[1] * h + rr + (y - TITLE_BAND[0] * h) * 0.5   # below the subtitle
+        d.ellipse([x - rr, y - rr, x + rr, y + rr], outline=(255, 255, 255, 160), width=2)
+    if title:
+        text_center(d, (w / 2, h * 0.3), title, 110, PAL["sun"], True, PAL["ink"], 6)
+    return img
+
+
+def intro_screen():
+    img = water_scene(1024, 768, "intro", 9, "Corvalen")
+    d = ImageDraw.Draw(img)
+    text_center(d, (512, 330), "An aquarium shop by the sea", 34, PAL["white"], True, PAL["ink"], 3)
+    d.rounded_rectangle([258, 682, 786, 762], 20, fill=rgba(PAL["deep"], 210), outline=rgba(PAL["sun"]), width=4)
+    text_center(d, (512, 672), "Loading...", 26, PAL["white"], True, PAL["ink"], 2)
+    return img
+
+
+def progress_bar():
+    img = new(512, 64)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([2, 12, 509, 52], 18, fill=rgba(PAL["green"]), outline=INK, width=2)
+    d.rounded_rectangle([10, 16, 501, 30], 8, fill=(255, 255, 255, 90))
+    for x in range(30, 500, 44):
+        d.ellipse([x - 5, 35, x + 5, 45], fill=(255, 255, 255, 120))
+    return img
+
+
+def splash_team():
+    img = vgradient(1024, 768, (250, 246, 230, 255), (240, 226, 190, 255))
+    d = ImageDraw.Draw(img)
+    img.alpha_composite(P.fish("GOLD_FISH_1", 220, 150, -1, 0.2), (402, 200))
+    text_center(d, (512, 430), "The Corvalen team", 56, PAL["deep"], True)
+    text_center(d, (512, 500), "presents", 32, PAL["sea"], True)
+    return img
+
+
+def splash_title():
+    img = water_scene(1024, 768, "splash", 12, "Corvalen")
+    text_center(ImageDraw.Draw(img), (512, 340), "Raise them, care for them, sell them!", 32, PAL["white"], True, PAL["ink"], 3)
+    return img
+
+
+# The pet-choice explanation (white, centred on x 530 from y 640) stands on
+# this dark box.
+PETS_NOTE_BOX = (230, 626, 830, 724)
+
+
+def pets_screen():
+    img = water_scene(1024, 768, "pets", 2)
+    d = ImageDraw.Draw(img)
+    for cx, pic in ((210, P.fish("GOLD_FISH_1", 240, 170, 1, 0.2)), (820, creature_sheets.turtle_pic(240, 170))):
+        d.ellipse([cx - 160, 140, cx + 160, 400], fill=(230, 248, 255, 150), outline=rgba(PAL["white"]), width=6)
+        img.alpha_composite(pic, (cx - 120, 180))
+    text_center(d, (512, 80), "Choose your pet", 54, PAL["sun"], True, PAL["ink"], 4)
+    l, t, r, b = PETS_NOTE_BOX
+    d.rounded_rectangle([l, t, r, b], 18, fill=rgba(PAL["ink"]), outline=rgba(PAL["white"]), width=3)
+    return img
+
+
+def cursor():
+    img = new(55, 118)
+    for top, press in ((0, True), (59, False)):
+        def paint(d, W, H, s):
+            tip = (11 * s, 11 * s)
+            pts = [tip, (tip[0], tip[1] + 36 * s), (tip[0] + 10 * s, tip[1] + 27 * s), (tip[0] + 18 * s, tip[1] + 42 * s),
+                   (tip[0] + 25 * s, tip[1] + 38 * s), (tip[0] + 17 * s, tip[1] + 24 * s), (tip[0] + 29 * s, tip[1] + 23 * s)]
+            d.polygon(pts, fill=rgba(PAL["sun"] if press else PAL["white"]), outline=INK, width=3 * s)
+        img.alpha_composite(P._scaled(55, 59, paint), (0, top))
+    return img
