@@ -49,6 +49,7 @@ enum SessionImage : std::size_t {
     IMG_MESSAGE_LINE,
     IMG_MAP_MARK,
     IMG_MAP_MARK_LARGE,
+    IMG_BONUS_TITLE,
     SESSION_IMAGE_COUNT
 };
 

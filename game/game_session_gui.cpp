@@ -44,6 +44,9 @@ constexpr ImageEntry IMAGES[] = {
     {IMG_MESSAGE_LINE, "MESSAGE", 166, 474, 543, 566, 0, 0},
     {IMG_MAP_MARK, "ITEMS", 225, 256, 178, 201, 0, 0},
     {IMG_MAP_MARK_LARGE, "ITEMS", 182, 222, 178, 213, 0, 0},
+    // The end of a bonus level, won or lost: its heading above the panel and
+    // a picture of the beach on the page, below the lines and over the button.
+    {IMG_BONUS_TITLE, "MESSAGE", 662, 1162, 0, 571, 262, 19},
 };
 static_assert(std::size(IMAGES) == SESSION_IMAGE_COUNT);
 

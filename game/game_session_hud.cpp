@@ -222,7 +222,9 @@ void CGameSession::RenderOverlay(backend::IRenderDevice* device, Vec2 screenScal
     }
     DrawImage(IMG_MESSAGE_PANEL, screenScale);
     if (HasModeBits(MODE_LEVEL_COMPLETE)) {
-        DrawImage(IMG_COMPLETE_TITLE, screenScale);
+        // A bonus level always ends here, however many turtles were lost:
+        // its own heading says nothing of a win.
+        DrawImage(m_level.bonus ? IMG_BONUS_TITLE : IMG_COMPLETE_TITLE, screenScale);
         m_buttons[BTN_OK].Draw(screenScale, WHITE);
         m_statistics.Render(device, screenScale, m_level.bonus);
     } else if (HasModeBits(MODE_LEVEL_FAILED)) {

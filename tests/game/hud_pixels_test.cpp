@@ -403,6 +403,34 @@ TEST_F(HudPixelTest, PauseOverlayIsAtFullBrightnessUnlessTheGameIsBeingLeft) {
     EXPECT_EQ(ResourceManager::Instance().GetColourMask(), 0xFF7F7F7Fu) << "the fade's again";
 }
 
+TEST_F(HudPixelTest, TheEndOfALevelShowsTheHeadingOfHowItEndedAndABonusLevelItsOwn) {
+    const Layer panel{"MESSAGE", 0, 662, 0, 756, 182, 7};
+    const Layer button = CaptionedButton(382, 594);
+    const std::vector<Layer> hud = PlayHudLayers(108, 233, FULL);
+    constexpr std::uint32_t END = MODE_GAME | MODE_PAUSED;
+    const std::vector<PixelCase> cases = {
+        {"story level complete",
+         {.mode = END | MODE_LEVEL_COMPLETE},
+         Join(hud, {panel, {"MESSAGE", 0, 267, 757, 1023, 356, 19}, button}),
+         {CASH_TEXT, LEVEL_TEXT},
+         {}},
+        {"story level failed",
+         {.mode = END | MODE_LEVEL_FAILED},
+         Join(hud, {panel, {"MESSAGE", 270, 538, 757, 1022, 356, 18}, button}),
+         {CASH_TEXT, LEVEL_TEXT},
+         {}},
+        // won or lost alike: the bonus game ends every bonus level this way
+        {"bonus level's end",
+         {.mode = END | MODE_LEVEL_COMPLETE, .bonus = true},
+         Join(CornerLayers(FULL), {panel, {"MESSAGE", 662, 1162, 0, 571, 262, 19}, button}),
+         {BONUS_GOAL_TEXT},
+         {}},
+    };
+    for (const PixelCase& c : cases) {
+        Check(c);
+    }
+}
+
 TEST_F(HudPixelTest, MapMarksThePassedLevelsAndTheMarkerShrinksAtTheLastLevel) {
     const Vec2 last = g_gameSession.GetMapPoints().back();
     // The marker at 0.6 of its size: 23.4 x 72.6 pixels from (447.8, -2.6),

@@ -26,6 +26,7 @@ BUTTON_ROOM = 4
 PANEL = ("MESSAGE", (0, 662, 0, 756), (182, 7))
 COMPLETE_TITLE = ("MESSAGE", (0, 267, 757, 1023), (356, 19))
 FAILED_TITLE = ("MESSAGE", (270, 538, 757, 1022), (356, 18))
+BONUS_TITLE = ("MESSAGE", (662, 1162, 0, 571), (262, 19))
 LINE_CELL = (166, 474, 543, 566)
 PAUSE_LINES = [("MESSAGE", LINE_CELL, (346, 540)), ("MESSAGE", LINE_CELL, (346, 560))]
 
@@ -37,6 +38,7 @@ PAGES = [
     ("briefing", [PANEL], [("OK", (382, 594))]),
     ("level complete", [PANEL, COMPLETE_TITLE], [("OK", (382, 594))]),
     ("level failed", [PANEL, FAILED_TITLE], [("TRY_AGAIN", (382, 594))]),
+    ("bonus level's end", [PANEL, BONUS_TITLE], [("OK", (382, 594))]),
 ]
 SHOP_BUTTONS = [("BUY", (535, 690)), ("FINISH", (780, 690))]
 

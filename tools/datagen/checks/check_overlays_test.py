@@ -54,7 +54,8 @@ class ButtonRule(unittest.TestCase):
             old_page["MESSAGE"] = message_panel.message()
         cases = [
             ("page ending under Resume", old_page, None,
-             ["briefing page: the OK button", "level complete page: the OK button",
+             ["bonus level's end page: the OK button", "briefing page: the OK button",
+              "level complete page: the OK button",
               "level failed page: the TRY_AGAIN button", "pause page: the RESUME button",
               "pause page: the SAVE_AND_EXIT button"]),
             ("hint window over BUY", shipped(), 300,

@@ -1,8 +1,8 @@
 """The data check's rules for things a player must read over a busy picture:
 the floating popups rise where no shop name is painted on the wall, the
-gulls of the bonus level fly over a backdrop without white in it, and the
-overlay page's heading band holds the page's first line and ends above the
-second. check_data.py runs them; check_readable_test.py plants each fault
+gulls of the bonus level fly over a backdrop without white in it (the
+overlay page's heading strip is check_scenes.check_heading_strip's, which
+reads every page's lines). check_data.py runs them; check_readable_test.py plants each fault
 back into a copy of the shipped data.
 
 What they know of the game: where the popups start, how they swell and
@@ -17,7 +17,7 @@ import numpy as np
 from PIL import Image
 
 import shop_tags as T
-from check_words import title_glyphs, font_text
+from check_words import title_glyphs
 
 # A popup is drawn with font 1, its top at its y, centred on its x. It swells
 # from its scale to POPUP_MAX times it, shrinks to POPUP_MIN times it and
@@ -112,64 +112,6 @@ def check_gull_sky(data, fault):
               % (len(xs), xs[0], ys[0]))
 
 
-# The overlay page: the panel picture's cell is drawn at MESSAGE_AT; its
-# first line (the heading) is drawn with font 0 at TEXT_SIZE from y
-# FIRST_LINE, the next at LINE_STEP below it, centred near PAGE_X. Lower
-# down, at PAGE_ROW, the page shows its plain colour.
-MESSAGE_AT = (182, 7)
-TEXT_SIZE, FIRST_LINE, LINE_STEP = 0.7, 351, 23
-PAGE_X, PAGE_ROW = 505, 430
-# The band keeps this far above the second line's capitals, so that they
-# read as the page's body, not as part of the heading.
-BAND_GAP = 4
-
-
-def glyph_rows(data):
-    """The rows of font 0's cell where capitals start and where the letters
-    stand on their baseline (the last row most glyphs reach)."""
-    found = font_text(data)
-    if not found:
-        return None
-    root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-    el = next(el for el in root.iter("Font"))
-    alpha = np.asarray(Image.open(os.path.join(data, el.get("path"))).convert("RGBA"))[..., 3]
-    height = int(el.get("height"))
-    counts = sum((alpha[k:k + height] > 64).sum(axis=1) for k in range(0, alpha.shape[0] - height + 1, height))
-    rows = np.nonzero(counts > counts.max() * 0.3)[0]
-    return int(rows.min()), int(rows.max())
-
-
-def check_heading_band(data, fault):
-    try:
-        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-        path = next(el.get("path") for el in root.iter("Image") if el.get("id") == "MESSAGE")
-        page = np.asarray(Image.open(os.path.join(data, path)).convert("RGB")).astype(int)
-        rows = glyph_rows(data)
-    except (OSError, StopIteration, ET.ParseError):
-        return  # the main check reports a missing picture
-    if rows is None:
-        return
-    cap, base = rows
-    x = PAGE_X - MESSAGE_AT[0]
-    plain = page[PAGE_ROW - MESSAGE_AT[1], x]
-    differs = np.abs(page[:, x] - plain).sum(axis=-1) > 12
-    y = FIRST_LINE - MESSAGE_AT[1]
-    if not differs[y:y + 4].all():
-        fault("MESSAGE: no heading band behind the page's first line at y %d" % FIRST_LINE)
-        return
-    while y < len(differs) and differs[y]:
-        y += 1
-    bottom = y + MESSAGE_AT[1]
-    heading_base = FIRST_LINE + TEXT_SIZE * base
-    second_cap = FIRST_LINE + LINE_STEP + TEXT_SIZE * cap
-    if bottom < heading_base:
-        fault("MESSAGE: the heading band ends at y %d, above the heading's baseline at %.0f" % (bottom, heading_base))
-    if bottom > second_cap - BAND_GAP:
-        fault("MESSAGE: the heading band runs down to y %d, onto the second line's letters from %.0f"
-              % (bottom, second_cap))
-
-
 def check(data, texts, features, fault):
     check_name_boards(data, texts, features, fault)
     check_gull_sky(data, fault)
-    check_heading_band(data, fault)

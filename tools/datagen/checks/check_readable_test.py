@@ -3,9 +3,7 @@
 of the shipped data: it passes as shipped; the harbour's name board back
 where the first tank's sale popup swelled over it, white anywhere the
 gulls fly (a cloud high up or on the horizon, foam on the sea, a shell on
-the sand), and an overlay heading band that runs down onto the second line
-or into the gap above it, ends above the heading's baseline or is gone each
-give their fault.
+the sand) each give their fault.
 
     /usr/bin/python3 tools/datagen/checks/check_readable_test.py"""
 
@@ -90,33 +88,6 @@ class ReadableRules(unittest.TestCase):
                 self.assertEqual(len(found), 1, found)
                 self.assertRegex(found[0], r"BONUS_GAME_LOCATION: \d+ white pixels where the gulls fly, first at " + first)
 
-    def test_a_heading_band_that_ends_anywhere_but_below_the_heading(self):
-        # The heading stands on its baseline at 370 and the second line's
-        # capitals start at 379: the band ends between them, 4 px clear of
-        # the capitals.
-        x = check_readable.PAGE_X - check_readable.MESSAGE_AT[0]
-        top = check_readable.FIRST_LINE - check_readable.MESSAGE_AT[1]
-
-        def band_to(end):
-            """The band repainted down to screen row `end` (not included)."""
-            def paint(img):
-                band = img.getpixel((x, top + 4))
-                page = img.getpixel((x, check_readable.PAGE_ROW - check_readable.MESSAGE_AT[1]))
-                d = ImageDraw.Draw(img)
-                d.rectangle([40, top, 620, top + 40], fill=page)
-                if end is not None:
-                    d.rectangle([40, top, 620, end - check_readable.MESSAGE_AT[1] - 1], fill=band)
-            return paint
-        cases = [(372, None),
-                 (366, "MESSAGE: the heading band ends at y 366, above the heading's baseline at 370"),
-                 (369, "MESSAGE: the heading band ends at y 369, above the heading's baseline at 370"),
-                 (376, "MESSAGE: the heading band runs down to y 376, onto the second line's letters from 379"),
-                 (381, "MESSAGE: the heading band runs down to y 381, onto the second line's letters from 379"),
-                 (None, "MESSAGE: no heading band behind the page's first line at y 351")]
-        for end, fault in cases:
-            with self.subTest(end=end):
-                self.redraw("message.png", band_to(end))
-                self.assertEqual(self.faults(), [fault] if fault else [])
 
 if __name__ == "__main__":
     unittest.main()

@@ -27,40 +27,99 @@ def read_texts(data):
     return {el.get("id"): el.get("data", "") for el in ET.fromstring(text).iter("text")}
 
 
-def overlay_texts(texts, font):
+def overlay_texts(texts, font, ink=False):
     """Every text the pause, briefing and statistics overlays draw: (name,
-    colour, line boxes). Font 0 at 0.7 throughout."""
+    colour, line boxes). Font 0 at 0.7 throughout. ink: the boxes of the
+    letters' ink (see Font.boxes)."""
     s = 0.7
     out = []
+
+    def boxes(*args, **kwargs):
+        return font.boxes(*args, ink=ink, **kwargs)
+
     for tid in sorted(t for t in texts if re.fullmatch(r"(BRIEFING_\d+|MINIGAME_BRIEFING_\d+|TRAINING_[12])", t)):
-        out.append((tid, WHITE, font.boxes(texts[tid], 510, 351, s, "centre", -2)))
-    out.append(("MINIGAME_TUTORIAL", BLACK, font.boxes(texts.get("MINIGAME_TUTORIAL", ""), 510, 483, s, "centre", -2)))
+        out.append((tid, WHITE, boxes(texts[tid], 510, 351, s, "centre", -2)))
+    out.append(("MINIGAME_TUTORIAL", BLACK, boxes(texts.get("MINIGAME_TUTORIAL", ""), 510, 483, s, "centre", -2)))
     for name, y in (("GOAL", 516), ("EXPERT", 549), ("GOAL", 450), ("EXPERT", 483)):
-        out.append((name, BLACK, font.boxes(texts.get(name, "") + " 88888", 506, y, s, "centre")))
-    out.append(("PAUSE", WHITE, font.boxes(texts.get("PAUSE", ""), 505, 349, s, "centre")))
+        out.append((name, BLACK, boxes(texts.get(name, "") + " 88888", 506, y, s, "centre")))
+    out.append(("PAUSE", WHITE, boxes(texts.get("PAUSE", ""), 505, 349, s, "centre")))
     story = [CASH, TIME, COUNT, COUNT, COUNT, COUNT, COUNT]
     for k, value in enumerate(story, 1):
         y = 349 + (k - 1) * 33 + (1 if k <= 2 else -1 if k >= 6 else 0)
-        out.append(("STATISTICS_%d" % k, WHITE, font.boxes(texts.get("STATISTICS_%d" % k, ""), 350, y, s)))
-        out.append(("STATISTICS_%d value" % k, WHITE, font.boxes(value, 658, y, s, "right")))
-    out.append(("EXPERT_MODE", WHITE, font.boxes(texts.get("EXPERT_MODE", ""), 658 - 144, 350, s, spacing=-1)))
+        out.append(("STATISTICS_%d" % k, WHITE, boxes(texts.get("STATISTICS_%d" % k, ""), 350, y, s)))
+        out.append(("STATISTICS_%d value" % k, WHITE, boxes(value, 658, y, s, "right")))
+    out.append(("EXPERT_MODE", WHITE, boxes(texts.get("EXPERT_MODE", ""), 658 - 144, 350, s, spacing=-1)))
     for k, value in enumerate((COUNT, COUNT, CASH), 1):
         y = 349 + (k - 1) * 33 + (1 if k == 1 else 0)
-        out.append(("BONUS_STATISTICS_%d" % k, WHITE, font.boxes(texts.get("BONUS_STATISTICS_%d" % k, ""), 350, y, s)))
-        out.append(("BONUS_STATISTICS_%d value" % k, WHITE, font.boxes(value, 658, y, s, "right")))
-    out.append(("MINIGAME_BONUS", BLACK, font.boxes(texts.get("MINIGAME_BONUS", ""), 506, 351 + 99, s, "centre", -3)))
+        out.append(("BONUS_STATISTICS_%d" % k, WHITE, boxes(texts.get("BONUS_STATISTICS_%d" % k, ""), 350, y, s)))
+        out.append(("BONUS_STATISTICS_%d value" % k, WHITE, boxes(value, 658, y, s, "right")))
+    out.append(("MINIGAME_BONUS", BLACK, boxes(texts.get("MINIGAME_BONUS", ""), 506, 351 + 99, s, "centre", -3)))
     return out
+
+
+# The texts of a bonus level's end, drawn over its own picture too.
+BONUS_PAGE_TEXTS = {"BONUS_STATISTICS_%d%s" % (k, v) for k in (1, 2, 3) for v in ("", " value")} | {"MINIGAME_BONUS"}
+# The rows a line's letters keep from an edge of the panel's heading strip.
+STRIP_ROOM = 2
+
+
+def heading_strip(panel, origin, x=510):
+    """The first and last screen row of the heading strip across the top of
+    the overlay panel drawn at `origin`: the first run of rows in column x
+    that differ from the page's own colour (the most common opaque one
+    there), below the page's first row. None when the page has no strip."""
+    column = np.asarray(panel.convert("RGBA"))[:, x - origin[0]]
+    colours, counts = np.unique(column[column[:, 3] == 255], axis=0, return_counts=True)
+    if not len(colours):
+        return None
+    page = (column == colours[counts.argmax()]).all(axis=1)
+    rows = np.nonzero(page)[0]
+    if not len(rows):
+        return None
+    below = np.nonzero(~page[rows[0]:])[0]
+    if not len(below):
+        return None
+    top = rows[0] + below[0]
+    end = np.nonzero(page[top:])[0]
+    bottom = top + (end[0] if len(end) else len(page) - top) - 1
+    return top + origin[1], bottom + origin[1]
+
+
+def check_heading_strip(strip, texts, fault, room=STRIP_ROOM):
+    """texts: (name, colour, ink boxes of its lines) as overlay_texts gives
+    them. Every line stands wholly inside the panel's heading strip or wholly
+    clear of it, `room` rows from its edges: a line across an edge reads as
+    cut in two, and a line just under the strip as part of the heading."""
+    if strip is None:
+        fault("MESSAGE: the overlay panel has no heading strip across its page")
+        return
+    top, bottom = strip
+    for name, _, boxes in texts:
+        for k, (_, t, _, b) in enumerate(boxes, 1):
+            if (top + room <= t and b <= bottom + 1 - room) or b <= top - room or t >= bottom + 1 + room:
+                continue
+            fault("MESSAGE: line %d of %s (rows %d-%d) crosses the edge of the heading strip (rows %d-%d)"
+                  % (k, name, t, b, top, bottom))
+            break
 
 
 def check_overlays(data, fault):
     try:
         font = Font.load(data)
         texts = read_texts(data)
-        panel = Image.open(os.path.join(data, "Images", "message.png")).convert("RGBA").crop((0, 0, 662, 756))
+        message = Image.open(os.path.join(data, "Images", "message.png")).convert("RGBA")
+        panel = message.crop((0, 0, 662, 756))
         pets = Image.open(os.path.join(data, "Images", "menu_pets.png"))
     except (OSError, ET.ParseError, StopIteration, AttributeError, IndexError):
         return  # the main check reports missing or unreadable files
-    check_text_on(panel, "MESSAGE", (182, 7), overlay_texts(texts, font), fault)
+    lines = overlay_texts(texts, font)
+    check_text_on(panel, "MESSAGE", (182, 7), [t for t in lines if t[0] not in BONUS_PAGE_TEXTS], fault)
+    # a bonus level's end lays its heading and beach over the panel
+    bonus = panel.copy()
+    bonus.alpha_composite(message.crop((662, 0, 1162, 571)), (262 - 182, 19 - 7))
+    check_text_on(bonus, "MESSAGE (bonus level's end)", (182, 7), [t for t in lines if t[0] in BONUS_PAGE_TEXTS],
+                  fault)
+    check_heading_strip(heading_strip(panel, (182, 7)), overlay_texts(texts, font, ink=True), fault)
     note = font.boxes(texts.get("CHANGE_PET", ""), 530, 640, 0.7, "centre", -5)
     check_text_on(pets, "MENU_PETS", (0, 0), [("CHANGE_PET", WHITE, note)], fault)
     try:
@@ -84,7 +143,9 @@ def check_comic_layout(page, panels, fault):
     """panels: comic_layout() of a page: each caption box inside its frame,
     each caption line inside its box, and no face under a caption; each
     window, painting and big tank of the room whole: inside the frame's ink
-    line and clear of the caption; her feet on the floor, not in a tank."""
+    line and clear of the caption; her feet on the floor, not in a tank, and
+    a tank she stands before ending above her waist: lower down, its sides
+    frame her legs and she seems to stand in its water."""
     for k, p in enumerate(panels, 1):
         where = "COMICS_%d panel %d" % (page, k)
         if not inside(p["caption"], p["frame"]):
@@ -105,6 +166,9 @@ def check_comic_layout(page, panels, fault):
             hx, hy, hw, hh = p["hero"]
             if "tank" in name and box[0] < hx + hw / 2 < box[2] and box[1] < hy + hh < box[3]:
                 fault("%s: the heroine stands in the %s's water, not on the floor before it" % (where, name))
+            elif "tank" in name and overlaps(box, (hx, hy, hx + hw, hy + hh)) and box[3] > hy + hh / 2:
+                fault("%s: the %s at %s reaches below the heroine's waist behind her, as if she stood in it; "
+                      "she stands beside it" % (where, name, tuple(round(v) for v in box)))
 
 
 def check_comics(fault):

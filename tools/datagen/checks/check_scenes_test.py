@@ -75,6 +75,45 @@ class TextContrast(unittest.TestCase):
                     self.assertTrue(any(want in f for f in found), found)
 
 
+class HeadingStrip(unittest.TestCase):
+    """A page 40 wide drawn at (100, 10): its rim, then page blue with a
+    dark strip in rows 6 to 15 (screen rows 16 to 25)."""
+
+    def picture(self, strip=(6, 16)):
+        pic = Image.new("RGBA", (40, 60), (0, 0, 0, 0))
+        pic.paste((22, 34, 58, 255), (0, 0, 40, 2))
+        pic.paste((*message_panel.PAGE_BLUE, 255), (0, 2, 40, 60))
+        if strip:
+            pic.paste((20, 60, 110, 255), (0, strip[0], 40, strip[1]))
+        return pic
+
+    def test_the_strip_is_found_in_the_picture(self):
+        self.assertEqual(C.heading_strip(self.picture(), (100, 10), 120), (16, 25))
+        self.assertIsNone(C.heading_strip(self.picture(None), (100, 10), 120))
+
+    def test_cases(self):
+        cases = [  # line boxes (ink rows) of one text, fault or None
+            ([(0, 18, 50, 23), (0, 28, 50, 33)], None),          # inside, then clear below
+            ([(0, 18, 50, 27), (0, 40, 50, 45)], "line 1 of T"),  # its descenders below the strip
+            ([(0, 18, 50, 23), (0, 26, 50, 31)], "line 2 of T"),  # the next line hard under it
+            ([(0, 15, 50, 23)], "line 1 of T"),                   # from above its top edge
+        ]
+        for boxes, want in cases:
+            with self.subTest(boxes=boxes):
+                found = faults(C.check_heading_strip, (16, 25), [("T", C.WHITE, boxes)])
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+        self.assertTrue(faults(C.check_heading_strip, None, []))
+
+    def test_ink_boxes_follow_the_letters(self):
+        font = C.Font({"0": 10, "a": 10, "p": 10}, 30, 0.0, ink={"a": (10, 20), "p": (10, 27)})
+        self.assertEqual(font.boxes("a\nap", 0, 100, 1.0, ink=True), [(0, 110, 10, 121), (0, 140, 20, 158)])
+        # an empty line draws nothing
+        self.assertEqual(len(font.boxes("a\n\na", 0, 100, 1.0, ink=True)), 2)
+
+
 class ComicLayout(unittest.TestCase):
     def panel(self, **change):
         p = dict(frame=(30, 30, 500, 370), caption=(42, 42, 488, 92), texts=[(80, 55, 450, 80)],
@@ -96,6 +135,10 @@ class ComicLayout(unittest.TestCase):
             ({"pieces": [("tank", (36, 88, 494, 250))]}, "tank at (36, 88, 494, 250) is cut by the caption"),
             # the water filling the panel down to the sand under her feet
             ({"pieces": [("tank", (36, 100, 494, 365))]}, "stands in the tank's water"),
+            # a tank on a cabinet down to her knees behind her, and the same
+            # tank beside her
+            ({"pieces": [("tank", (36, 120, 494, 300))]}, "reaches below the heroine's waist"),
+            ({"pieces": [("tank", (180, 120, 494, 300))]}, None),
         ]
         for change, want in cases:
             with self.subTest(change=change):

@@ -7,6 +7,7 @@ import re
 import xml.etree.ElementTree as ET
 
 import numpy as np
+from PIL import Image
 
 import fonts
 
@@ -29,10 +30,12 @@ class Font:
 
     SPACE_SHARE = 0.7
 
-    def __init__(self, widths, height, interval, margin=0):
+    def __init__(self, widths, height, interval, margin=0, ink=None):
         self.widths, self.height, self.interval = widths, height, interval
         # empty rows above and below the letters of every cell
         self.margin = margin
+        # per glyph, the first and last row of its cell that its letter inks
+        self.ink = ink or {}
 
     @classmethod
     def load(cls, data):
@@ -42,8 +45,15 @@ class Font:
             text = f.read()
         chars = re.findall(r"^'(.)',?$", text.split("Define WidthList")[0], re.M)
         widths = [int(v) for v in re.findall(r"-?\d+", text.split("Define WidthList")[1].split("Define")[0])]
-        rect = re.search(r"Define RectList\s*\((\d+), (\d+), (\d+), (\d+)\)", text)
-        return cls(dict(zip(chars, widths)), int(rect.group(4)), float(el.get("interval", "0")))
+        rects = [tuple(int(v) for v in r) for r in
+                 re.findall(r"\((\d+), (\d+), (\d+), (\d+)\)", text.split("Define RectList")[1].split("Define")[0])]
+        alpha = np.asarray(Image.open(os.path.join(data, el.get("path"))).convert("RGBA"))[..., 3]
+        ink = {}
+        for c, (x, y, w, h) in zip(chars, rects):
+            rows = np.nonzero((alpha[y:y + h, x:x + w] >= 128).any(axis=1))[0]
+            if len(rows):
+                ink[c] = (int(rows[0]), int(rows[-1]))
+        return cls(dict(zip(chars, widths)), rects[0][3], float(el.get("interval", "0")), ink=ink)
 
     @classmethod
     def load_title(cls, data):
@@ -63,15 +73,21 @@ class Font:
         space = (list(self.widths.values())[2] + extra) * self.SPACE_SHARE
         return size * sum(space if c == " " else self.widths.get(c, 0) + extra for c in line)
 
-    def boxes(self, text, x, y, size, align="left", line_spacing=0.0, spacing=0.0):
+    def boxes(self, text, x, y, size, align="left", line_spacing=0.0, spacing=0.0, ink=False):
         """(left, top, right, bottom) of every line of `text` drawn at (x, y);
-        align "left", "centre" (each line's middle on x) or "right" (ends on x)."""
+        align "left", "centre" (each line's middle on x) or "right" (ends on
+        x). ink: each box from the first to the last row its letters ink,
+        not its whole cell."""
         out = []
         for k, line in enumerate(text.split("\n")):
             w = self.width(line, size, spacing)
             left = {"left": x, "centre": x - w / 2, "right": x - w}[align]
             top = y + k * int((self.height + line_spacing) * size)
-            if line.strip():
+            rows = [self.ink[c] for c in line if c in self.ink]
+            if ink and rows:
+                out.append((left, top + min(t for t, _ in rows) * size, left + w,
+                            top + (max(b for _, b in rows) + 1) * size))
+            elif line.strip() and not ink:
                 out.append((left, top + self.margin * size, left + w,
                             top + (self.height - self.margin) * size))
         return out

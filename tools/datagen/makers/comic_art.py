@@ -148,11 +148,18 @@ def heart(d, x, y, r):
     d.line([(x - r, y - r / 2), (x, y + r), (x + r, y - r / 2)], fill=INK)
 
 
+# The other people of the story, drawn with the heroine's figure too. A man's
+# look: short hair, a shirt over trousers, no ribbon, sash or lashes.
+MAN = dict(short=True, bow=False, lashes=False, belt="belt", collar="shirt", sleeve="long")
 # The customers, drawn with the heroine's figure: other hair, clothes and
-# builds (see heroine_figure.heroine's look).
+# builds (see heroine_figure.heroine's look). The first two look into the tanks, seen
+# from behind; the last is the first customer of all, whose face shows at
+# the shop's door, so it is nothing like hers: a man with dark hair, a
+# moustache and darker skin.
 CUSTOMERS = [dict(hair=PAL["wood_dark"], short=True, top=PAL["violet"], trousers=(70, 80, 120), build=1.15, bow=False),
              dict(hair=PAL["sun"], top=PAL["coral"], bow=False),
-             dict(hair=(40, 30, 30), short=True, top=PAL["leaf"], trousers=(90, 70, 60), build=1.1, bow=False)]
+             dict(MAN, hair=(40, 30, 30), moustache=(40, 30, 30), skin=(196, 140, 104), top=PAL["leaf"],
+                  shirt=(240, 240, 230), trousers=(70, 80, 120), build=1.12)]
 
 
 def customer(look, height, view, shod):
@@ -163,9 +170,7 @@ def customer(look, height, view, shod):
     return figure.resize((max(1, round(figure.width * height / figure.height)), height), Image.LANCZOS)
 
 
-# The other people of the story, drawn with the heroine's figure too. A man's
-# look: short hair, a shirt over trousers, no ribbon, sash or lashes.
-MAN = dict(short=True, bow=False, lashes=False, belt="belt", collar="shirt", sleeve="long")
+# Grandpa: bald with grey tufts, glasses and a moustache, a cardigan.
 GRANDPA = dict(MAN, hair=(208, 208, 204), bald=True, glasses=True, moustache=(226, 226, 222), collar="cardigan",
                top=(150, 104, 72), shirt=(214, 230, 240), trousers=(104, 104, 118), belt=None, hem=140.0, stoop=7.0,
                build=1.08)

@@ -24,9 +24,8 @@ from shoe_sheets import shod
 # Scenes: "shop1" to "shop3" the shop of that location (its mat names it),
 # "grandpa" Grandpa in his dusty old shop, "dusty" its tanks under dust and
 # cobwebs, "cleaning" the tanks half cleaned, "door" the first customer at the
-# door, "open" the door with its OPEN sign, "tanks" the shop with empty
-# aquariums, "machine" the interior machine, "sea" open water with fish
-# ("care" with their homes, food and medicine), "success" the harbour shop
+# door, "open" the door with its OPEN sign, "machine" the interior machine,
+# "sea" a big tank of fish ("care" with their homes, food and medicine), "success" the harbour shop
 # full of customers, "letter" the letter about the beach shop ("letter_city"
 # the call to the city), "packing" aquariums going into boxes, "customers"
 # customers at the tanks, "hall" the city's hall of great tanks, "talk"
@@ -97,32 +96,43 @@ def comic_layout(page):
         hx = int(x0 + (x1 - x0) * at - hw / 2)
         hy = y1 - hh - 6
         face = (hx + hw * 0.22, hy, hx + hw * 0.82, hy + hh * 0.3)
-        pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b)) for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0)]
-        out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, size=size, lines=lines,
+        pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b))
+                  for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0, at)]
+        out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size, lines=lines,
                         caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces))
     return out
 
 
 # The location whose room each comic scene shows.
-COMIC_ROOMS = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "tanks": 1, "door": 1, "open": 1,
+COMIC_ROOMS = {"shop1": 1, "grandpa": 1, "dusty": 1, "cleaning": 1, "door": 1, "open": 1,
                "machine": 1, "success": 1, "packing": 1, "letter": 1, "care": 1,
                "shop2": 2, "customers": 2, "letter_city": 2, "hall": 3, "party": 3, "shop3": 3, "talk": 3, "sea": 3}
 
 
-def comic_tank_box(w, h):
+# The share of a panel's width the big tank of the panels about the fish
+# fills: the rest, on her side, is the floor she stands on beside it. Its
+# cabinet reaches down to her knees, so in front of it she would seem to
+# stand in its water.
+COMIC_TANK_SHARE = 0.66
+
+
+def comic_tank_box(w, h, at):
     """The water of the big tank in the panels about the fish (left, top,
-    right, bottom in the panel)."""
-    return int(w * 0.05), int(h * 0.25), int(w * 0.95), int(h * FLOOR_TOP / NAME_MAT[1]) + 90
+    right, bottom in the panel), on the side away from her: `at` is the
+    share of the panel's width at her middle."""
+    l = int(w * 0.04) if at >= 0.5 else int(w * (0.96 - COMIC_TANK_SHARE))
+    return l, int(h * 0.25), l + int(w * COMIC_TANK_SHARE), int(h * FLOOR_TOP / NAME_MAT[1]) + 90
 
 
-def comic_pieces(scene, w, h):
+def comic_pieces(scene, w, h, at):
     """What a panel of w x h hangs on its wall or stands against it, as
     (name, (left, top, right, bottom)) in the panel: the room's windows and
-    paintings and the big tanks with their rims."""
+    paintings and the big tanks with their rims; `at` is where she stands
+    (see COMIC_PANELS)."""
     sx, sy = w / 1024, h / NAME_MAT[1]
     out = [(kind, (l * sx, t * sy, r * sx, b * sy)) for kind, (l, t, r, b) in COMIC_ROOM_FEATURES[COMIC_ROOMS[scene]]]
     if scene in ("sea", "care"):
-        l, t, r, b = comic_tank_box(w, h)
+        l, t, r, b = comic_tank_box(w, h, at)
         out.append(("tank", (l - 6, t - 6, r + 6, b + 30)))
     if scene == "hall":
         l, t, r, b = CA.hall_tank_box(w, h, int(h * FLOOR_TOP / NAME_MAT[1]))
@@ -130,8 +140,22 @@ def comic_pieces(scene, w, h):
     return out
 
 
-def comic_scene(scene, w, h, seed):
-    """The picture of one comic panel, w x h, showing `scene` (see COMIC_PANELS)."""
+# The tanks along the back wall of the shop in each scene that shows them:
+# their places from the left (0 to 2) that the scene's door, letter or
+# machine leave free. The shop keeps its tanks from panel to panel; packing
+# puts them into boxes.
+COMIC_TANKS = {"grandpa": (0, 1, 2), "dusty": (0, 1, 2), "shop1": (0, 1, 2), "door": (0, 1), "cleaning": (0, 1, 2),
+               "machine": (0,), "open": (0, 1), "success": (0, 1, 2), "letter": (0,), "customers": (0, 1, 2),
+               "shop3": (0, 1, 2), "talk": (0, 1, 2)}
+# Until Mira cleans them the tanks stand under dust; once the shop is open
+# they hold fish.
+DUSTY_SCENES = ("grandpa", "dusty", "shop1", "door")
+STOCKED_SCENES = ("open", "success", "letter", "customers", "shop3", "talk")
+
+
+def comic_scene(scene, w, h, seed, at):
+    """The picture of one comic panel, w x h, showing `scene` (see
+    COMIC_PANELS), she standing at `at`."""
     loc = COMIC_ROOMS[scene]
     room = location(loc, comic=True)
     floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
@@ -139,15 +163,15 @@ def comic_scene(scene, w, h, seed):
     d = ImageDraw.Draw(img)
     floor = int(h * FLOOR_TOP / NAME_MAT[1])
     front = h - CA.MAT_BAND     # where people and things stand, clear of the mat
-    stocked = scene in ("shop3", "customers", "success", "talk")
-    dusty = scene in ("grandpa", "dusty")
-    if dusty:
+    stocked = scene in STOCKED_SCENES
+    dusty = scene in DUSTY_SCENES
+    if scene in ("grandpa", "dusty"):
         img.alpha_composite(new(w, h, (120, 110, 90, 90)))
     bare = img.copy()
-    if scene in ("tanks", "dusty", "grandpa", "cleaning", "packing", "shop3", "customers", "success", "talk"):
+    if scene in COMIC_TANKS or scene == "packing":
         tank = aquarium_body({"shop3": 3, "talk": 3, "customers": 2}.get(scene, 1))
         tank = tank.resize((int(tank.size[0] * 0.55), int(tank.size[1] * 0.55)))
-        for k in range(3 if scene != "packing" else 0):   # packing: every tank goes into a box
+        for k in COMIC_TANKS.get(scene, ()):
             x, y = int(w * (0.08 + 0.3 * k)), floor + 20 + 40 * (k % 2)
             if dusty or (scene == "cleaning" and k == 2):
                 CA.dust_tank(img, tank, x, y, k)
@@ -173,7 +197,7 @@ def comic_scene(scene, w, h, seed):
             CA.speech(d, int(w * 0.68), front - 134, "I'll take two!")
     if scene in ("sea", "care"):
         # the fish behind the glass of a big tank, she in front of it
-        l, t, r, b = comic_tank_box(w, h)
+        l, t, r, b = comic_tank_box(w, h, at)
         water = water_scene(r - l, b - t, seed, 4)
         if scene == "care":
             CA.care(water)
@@ -191,7 +215,7 @@ def comic_scene(scene, w, h, seed):
         d.ellipse([dx + 84, top + 110, dx + 96, top + 122], fill=rgba(PAL["sun"]), outline=INK)
         if scene == "door":
             # the customer at the glass: head and shoulders
-            person = CA.customer(CA.CUSTOMERS[0], 190, 0, shod)
+            person = CA.customer(CA.CUSTOMERS[2], 190, 0, shod)
             bust = new(82, 70)
             bust.alpha_composite(person.crop(((person.width - 82) // 2, -8, (person.width + 82) // 2, 62)))
             img.alpha_composite(bust, (dx + 14, top + 14))
@@ -235,7 +259,7 @@ def comic(page):
     d = ImageDraw.Draw(img)
     for i, p in enumerate(comic_layout(page)):
         x0, y0, x1, y1 = p["frame"]
-        img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i)), (x0, y0))
+        img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i), p["at"]), (x0, y0))
         hx, hy, hw, hh = p["hero"]
         hero = shod(heroine_figure.heroine(p["pose"], 0.2, 1 if p["pose"] in ("work", "hold") else 0),
                     1 if p["pose"] in ("work", "hold") else 0)

@@ -183,8 +183,41 @@ def name_field():
     return img
 
 
-def panel(size=PANEL_SIZE):
-    """Opaque: the fish pass behind it, not through the texts on it."""
+# The trophy engraved into the high-score panel under its twelfth row (the
+# table's rows end at y 600 unless a long file was read), in the panel: in
+# dull gold, so that the white rows of a long file stay readable over it.
+TROPHY = (156, 432, 296, 552)
+TROPHY_GOLD, TROPHY_LIGHT, TROPHY_INK = (96, 80, 40), (128, 106, 52), (30, 28, 24)
+
+
+def trophy(img, box=TROPHY):
+    """A cup on its foot between two stars, drawn into img within box."""
+    l, t, r, b = box
+    s = 2
+    w, h = (r - l) * s, (b - t) * s
+    cup = new(w, h)
+    d = ImageDraw.Draw(cup)
+    gold, light, ink = rgba(TROPHY_GOLD), rgba(TROPHY_LIGHT), rgba(TROPHY_INK)
+    cx = w / 2
+    # the handles, then the bowl over them, the stem and the foot
+    for side in (-1, 1):
+        for colour, width in ((ink, 8), (gold, 4)):
+            d.arc([cx + side * 40 * s - 20 * s, 12 * s, cx + side * 40 * s + 20 * s, 52 * s],
+                  270 if side > 0 else 90, 90 if side > 0 else 270, fill=colour, width=width * s)
+    d.chord([cx - 44 * s, -40 * s, cx + 44 * s, 76 * s], 0, 180, fill=gold, outline=ink, width=2 * s)
+    d.rectangle([cx - 44 * s, 2 * s, cx + 44 * s, 16 * s], fill=gold, outline=ink, width=2 * s)
+    d.polygon([(cx - 22 * s, 8 * s), (cx - 12 * s, 8 * s), (cx - 20 * s, 58 * s), (cx - 28 * s, 50 * s)], fill=light)
+    d.rectangle([cx - 8 * s, 74 * s, cx + 8 * s, 94 * s], fill=gold, outline=ink, width=2 * s)
+    d.rounded_rectangle([cx - 36 * s, 92 * s, cx + 36 * s, 112 * s], 4 * s, fill=gold, outline=ink, width=2 * s)
+    for x in (cx - 62 * s, cx + 62 * s):
+        star = P.star(24 * s, 24 * s, TROPHY_GOLD)
+        cup.alpha_composite(star, (int(x - 12 * s), 84 * s))
+    img.alpha_composite(cup.resize((r - l, b - t)), (l, t))
+
+
+def panel(size=PANEL_SIZE, engraved=False):
+    """Opaque: the fish pass behind it, not through the texts on it.
+    engraved: with the trophy under the high-score table."""
     w, h = size
     img = L.lit_box((w, h), (1, 1, w - 2, h - 2), 22, PAL["panel_light"], top=1.2, bottom=0.75, light=0.6,
                     dark=0.3)
@@ -194,6 +227,8 @@ def panel(size=PANEL_SIZE):
     line = new(w, h)
     ImageDraw.Draw(line).rounded_rectangle([9, 9, w - 10, h - 10], 15, outline=rgba(PAL["panel_light"], 70))
     img.alpha_composite(line)
+    if engraved:
+        trophy(img)
     return img
 
 
@@ -274,7 +309,7 @@ def build(out_dir):
     for img_id, img, opaque in [("BACKDROP_SEA", sea(), True), ("BACKDROP_LIGHT", light(), False),
                                 ("BACKDROP_PLANTS", plants(), False), ("BACKDROP_FISH", fishes(), False),
                                 ("BACKDROP_CLAM", clam(), False), ("BACKDROP_CHEST", chest(), False),
-                                ("BACKDROP_PANEL", panel(), False),
+                                ("BACKDROP_PANEL", panel(engraved=True), False),
                                 ("BACKDROP_CREDITS_PANEL", panel(CREDITS_PANEL[2:]), False),
                                 ("BACKDROP_NAME_FIELD", name_field(), False)]:
         rel = "Images/%s.png" % img_id.lower()

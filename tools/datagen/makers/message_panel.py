@@ -3,10 +3,11 @@ and its buttons."""
 
 import math
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import painters as P
 from common import PAL, rgba, shade, new, text_center
+import creature_sheets
 import lighting as L
 from atlas_layout import atlas
 
@@ -27,10 +28,11 @@ MESSAGE_PAGE = (73, 326, 583, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
 # The heading band across the page's top, behind the first line of every
 # page (drawn from y 349 or 351 on the screen: "Pause", a briefing's day, the
-# cash earned), so that the first line reads as the page's heading. The next
-# line's cell starts at y 374 and its capitals at 379: the band ends at 373,
-# under the heading's baseline and clear above the second line's letters.
-MESSAGE_HEADING = (83, 336, 573, 366)
+# cash earned), so that the first line reads as the page's heading. Its
+# letters ink y 352 to 374, descenders included: the band ends at 378, and
+# the next line stands clear below it (a briefing's and the pause page's
+# second line is empty, the statistics' second line starts at y 383).
+MESSAGE_HEADING = (83, 336, 573, 372)
 
 
 # Waves cut into the page's lower corners, below the texts' last row and
@@ -98,5 +100,53 @@ def message():
     R = [(0, 662, 0, 756, body),
          (0, 267, 757, 1023, title("Complete!", PAL["sun"])),
          (270, 538, 757, 1022, title("Failed", None)),
-         (166, 474, 543, 566, lambda w, h: new(w, h, rgba(PAGE_BLUE)))]
-    return atlas(662, 1023, R)
+         (166, 474, 543, 566, lambda w, h: new(w, h, rgba(PAGE_BLUE))),
+         (662, 1162, 0, 571, bonus_title)]
+    return atlas(1162, 1023, R)
+
+
+# The end of a bonus level, won or lost, drawn at (262, 19): a heading true
+# for either end over a turtle badge, and the beach the turtles run down to
+# the sea filling the page below its lines (the thanks of a won round end at
+# y 496) and above the OK button (y 594), in the cell.
+BONUS_BEACH = (14, 484, 486, 568)
+
+
+def bonus_title(w, h):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    cx = w // 2
+    # the badge: a turtle on a round of sea, where the others have a star
+    d.ellipse([cx - 66, 74, cx + 66, 206], fill=rgba(PAL["ink"]))
+    img.alpha_composite(L.lit_box((w, h), (cx - 62, 78, cx + 62, 202), 62, PAL["sea"], top=1.25, bottom=0.85,
+                                  light=0.4, dark=0.3, edge=3))
+    img.alpha_composite(creature_sheets.turtle_pic(112, 96, happy=True), (cx - 56, 92))
+    d.rounded_rectangle([cx - 150, 214, cx + 150, 264], 16, fill=rgba(PAL["ink"]))
+    img.alpha_composite(L.lit_box((w, h), (cx - 146, 218, cx + 146, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
+                                  light=0.45, dark=0.3, edge=3))
+    text_center(d, (cx, 239), "Bonus round", 34, PAL["white"], True, PAL["ink"], 3)
+    # the beach: the sea along the top, wet sand, then dry sand with the
+    # turtles' tracks; turtles on their way down
+    l, t, r, b = BONUS_BEACH
+    beach = new(w, h)
+    bd = ImageDraw.Draw(beach)
+    bd.rounded_rectangle([l, t, r, b], 14, fill=rgba(PAL["sand"]))
+    sea = new(w, h)
+    sd = ImageDraw.Draw(sea)
+    sd.rectangle([l, t, r, t + 30], fill=rgba(PAL["sea"]))
+    for x in range(l, r, 40):
+        sd.arc([x, t + 22, x + 40, t + 40], 200, 340, fill=rgba(PAL["foam"]), width=3)
+    mask = new(w, h)
+    ImageDraw.Draw(mask).rounded_rectangle([l, t, r, b], 14, fill=(255, 255, 255, 255))
+    beach.alpha_composite(Image.composite(sea, new(w, h), mask.getchannel("A")))
+    for k, (x, y) in enumerate(((80, 528), (200, 520), (330, 532), (420, 522))):
+        for step in range(3):
+            ty = y + 26 + step * 9
+            if ty < b - 6:
+                bd.line([(x + 8, ty), (x + 12, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
+                bd.line([(x + 24, ty), (x + 28, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
+        turtle = creature_sheets.turtle_pic(44, 38, phase=0.25 * k, swim=True).rotate(-90, expand=True)
+        beach.alpha_composite(turtle, (x, y - 8))
+    bd.rounded_rectangle([l, t, r, b], 14, outline=rgba(PAL["ink"]), width=3)
+    img.alpha_composite(beach)
+    return img

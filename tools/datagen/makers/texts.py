@@ -31,8 +31,10 @@ FIXED = {
     "MENU_NORMAL": "Goal",
     "MENU_EXPERT": "Expert",
     "CHANGE_PET": "Choose your pet!\nThe fish helps your fish grow,\nthe turtle gives you extra time.",
-    "TRAINING_1": "Welcome to your own aquarium shop!\nCustomers order fish: raise them\nand sell them when they are grown.\nEach fish shows what it wishes for:\nkeep it happy while it grows.\nThe tips will show you how.",
-    "TRAINING_2": "Four days by the sea, and now\nsomething new: the vitamins!\nGiven with food, they make\nyour fish grow faster.",
+    # A briefing's first line is the page's heading, in the panel's strip;
+    # an empty line keeps the rest clear below it.
+    "TRAINING_1": "Welcome to your own aquarium shop!\n\nCustomers order fish: raise them\nand sell them when they are grown.\nEach fish shows what it wishes for:\nkeep it happy while it grows.\nThe tips will show you how.",
+    "TRAINING_2": "Four days by the sea!\n\nSomething new: the vitamins.\nGiven with food, they make\nyour fish grow faster.",
     # Drawn in black under the white briefing, like a story level's goal
     # lines: the goal alone, the help stays with the white text.
     "MINIGAME_TUTORIAL": "Goal: save all the turtles you can!",
@@ -301,7 +303,8 @@ def briefing(n):
     tasks, computer = story_tasks(n)
     loc = 1 + (n - 1) // 15
     k = (n - 1) % 15 + 1
-    lines = ["Day %d in %s." % (k, LOCATION_NAMES[loc])]
+    # the heading, then an empty line under the panel's heading strip
+    lines = ["Day %d in %s." % (k, LOCATION_NAMES[loc]), ""]
     # Name exactly the kinds that are new today; story_tasks orders each of them.
     fresh = [FISH_NAMES[kind].lower() for kind in new_kinds(n)]
     if fresh:
@@ -338,7 +341,7 @@ def minigame_briefing(b):
              "Turtles at the city harbour.",
              "The gulls are faster than ever.",
              "The last and biggest turtle run!"]
-    return names[b - 1] + "\nHelp the turtles reach the sea:\nclick the gulls to chase them away\nand a turtle to make it hurry."
+    return names[b - 1] + "\n\nHelp the turtles reach the sea:\nclick the gulls to chase them away\nand a turtle to make it hurry."
 
 
 FISH_NAMES = {
