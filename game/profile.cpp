@@ -70,10 +70,16 @@ void ClampStoredWords(int record, CProfile& profile) {
     ClampWord(record, "savings", profile.savings, 0, INT32_MAX);
 }
 
-// A name typed in the game never holds half a surrogate pair: one read from a
-// damaged file would reach the screen and the high scores as a unit that
-// stands for no character, so it is replaced, and the repair logged.
+// A name typed in the game is never empty and never holds half a surrogate
+// pair: one read from a damaged file would reach the screen and the high
+// scores as a row no player made, or as a unit that stands for no character,
+// so it is replaced, and the repair logged.
 bool MendStoredName(int record, CProfile& profile) {
+    if (profile.name[0] == u'\0') {
+        profile.name[0] = u'\xFFFD';
+        HtmlLog().Write("Red", "Profile %i: no name, shown as U+FFFD", record);
+        return true;
+    }
     char16_t* end = std::find(profile.name, profile.name + CProfile::NAME_UNITS, u'\0');
     if (!ReplaceLoneSurrogates(profile.name, end)) {
         return false;
