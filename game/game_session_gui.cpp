@@ -44,6 +44,8 @@ constexpr ImageEntry IMAGES[] = {
     {IMG_MESSAGE_LINE, "MESSAGE", 166, 474, 543, 566, 0, 0},
     {IMG_MAP_MARK, "ITEMS", 225, 256, 178, 201, 0, 0},
     {IMG_MAP_MARK_LARGE, "ITEMS", 182, 222, 178, 213, 0, 0},
+    // The last cell of the marker's sheet, which its clip does not play.
+    {IMG_MAP_RING, "PELKA_MAP", 273, 312, 363, 484, 0, 0},
 };
 static_assert(std::size(IMAGES) == SESSION_IMAGE_COUNT);
 
@@ -195,6 +197,7 @@ void CGameSession::BuildGui() {
     m_mapMarker.ClearClips();
     m_mapMarker.AddClip(MapMarkerClip());
     m_mapMarker.Play(0, true, false, -1.0f);
+    m_mapRingTime = 0.0f;
 
     m_mapPoints.assign(std::begin(MAP_POINTS), std::end(MAP_POINTS));
 }
