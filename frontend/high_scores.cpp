@@ -1,6 +1,7 @@
 #include "frontend/high_scores.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/media/resource_manager.h"
 #include "engine/platform/html_log.h"
@@ -12,54 +13,40 @@ namespace {
 constexpr std::uint32_t ROW_COLOUR = 0xFFFFFFFF;
 constexpr std::uint32_t HIGHLIGHT_COLOUR = 0xFFFFFF00;
 
-constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
+// What a record holds that no record of the game holds, one bit each.
+constexpr unsigned NO_END = 1;      // a name with no end: the row is left out
+constexpr unsigned EMPTY_NAME = 2;  // a score without a name: the row is left out
+constexpr unsigned AFTER_END = 4;   // units after the name's end: cleared
+constexpr unsigned PADDING = 8;     // padding that is not zero: written back as zero
+constexpr unsigned SURROGATE = 16;  // half a surrogate pair: shown as U+FFFD
+constexpr unsigned LEFT_OUT = NO_END | EMPTY_NAME;
 
-// What a load found wrong with the records of a file, each kind counted for
-// its line in the log.
-struct RecordFaults {
-    int noEnd = 0;       // a name with no end: the row is left out
-    int afterEnd = 0;    // units after the name's end: cleared
-    int padding = 0;     // padding that is not zero: written back as zero
-    int surrogates = 0;  // half a surrogate pair: shown as U+FFFD
-    int outOfOrder = 0;  // a score above the row before it: kept where it stands
-
-    bool Any() const { return noEnd + afterEnd + padding + surrogates + outOfOrder > 0; }
-};
-
-// False for a record whose name has no end: every record the game writes
-// ends its name with a zero unit, and one without would run into the padding
-// and the score when shown. Anything else that no record of the game holds is
-// mended and counted.
-bool DecodeRecord(CSaveReader& reader, std::size_t at, ScoreRecord* record, RecordFaults* faults) {
+// One record as read, mended where it can be, with what was wrong with it.
+// Every record the game writes ends its name with a zero unit, and one
+// without would run into the padding and the score when shown. No player has
+// an empty name: only a placeholder row written where the language had no
+// text for it holds one, with a score of 0.
+unsigned DecodeRecord(CSaveReader& reader, std::size_t at, ScoreRecord* record) {
     for (std::size_t i = 0; i < ScoreRecord::NAME_UNITS; ++i) {
         record->name[i] = reader.U16(at + ScoreRecord::NAME_OFFSET + 2 * i);
     }
     record->score = reader.U32(at + ScoreRecord::SCORE_OFFSET);
     const auto end = std::find(record->name.begin(), record->name.end(), u'\0');
     if (end == record->name.end()) {
-        ++faults->noEnd;
-        return false;
+        return NO_END;
     }
+    unsigned faults = end == record->name.begin() && record->score != 0 ? EMPTY_NAME : 0;
     if (std::any_of(end, record->name.end(), [](char16_t unit) { return unit != 0; })) {
         std::fill(end, record->name.end(), u'\0');
-        ++faults->afterEnd;
+        faults |= AFTER_END;
     }
     if (reader.U16(at + ScoreRecord::PADDING_OFFSET) != 0) {
-        ++faults->padding;
+        faults |= PADDING;
     }
-    bool lone = false;
-    for (auto unit = record->name.begin(); unit != end; ++unit) {
-        const bool high = *unit >= 0xD800 && *unit <= 0xDBFF;
-        const bool low = *unit >= 0xDC00 && *unit <= 0xDFFF;
-        if (high && unit + 1 != end && unit[1] >= 0xDC00 && unit[1] <= 0xDFFF) {
-            ++unit;  // a whole pair
-        } else if (high || low) {
-            *unit = REPLACEMENT_CHARACTER;
-            lone = true;
-        }
+    if (ReplaceLoneSurrogates(record->name.data(), &*end)) {
+        faults |= SURROGATE;
     }
-    faults->surrogates += lone ? 1 : 0;
-    return true;
+    return faults;
 }
 
 // The padding bytes are left at 0.
@@ -102,38 +89,73 @@ int CHighScores::Load(const std::string& path) {
     // reported, and the file is kept aside at the first save over it.
     const std::vector<std::uint8_t>& bytes = file.bytes;
     CSaveReader reader(bytes.data(), bytes.size());
-    RecordFaults faults;
-    std::size_t at = 0;
-    for (; at + ScoreRecord::FILE_SIZE <= bytes.size(); at += ScoreRecord::FILE_SIZE) {
-        ScoreRecord record;
-        if (!DecodeRecord(reader, at, &record, &faults)) {
+    // The read stops after MAX_SHOWN_ROWS records, so they fit on the stack.
+    const std::size_t whole = std::min(bytes.size() / ScoreRecord::FILE_SIZE, MAX_SHOWN_ROWS);
+    std::array<ScoreRecord, MAX_SHOWN_ROWS> records;
+    std::array<unsigned, MAX_SHOWN_ROWS> recordFaults{};
+    for (std::size_t i = 0; i < whole; ++i) {
+        recordFaults[i] = DecodeRecord(reader, i * ScoreRecord::FILE_SIZE, &records[i]);
+    }
+    // Bytes missing from a row, or added, move every later row out of line
+    // with the records: from the first row that no record of the game could
+    // be, the rows are left out whole, not mended into rows nobody played.
+    const std::size_t trailing = bytes.size() - whole * ScoreRecord::FILE_SIZE;
+    std::size_t inLine = whole;
+    if (trailing != 0) {
+        inLine = static_cast<std::size_t>(
+            std::find_if(recordFaults.begin(), recordFaults.begin() + whole,
+                         [](unsigned faults) { return faults != 0; }) -
+            recordFaults.begin());
+    }
+    int noEnd = 0;
+    int empty = 0;
+    int afterEnd = 0;
+    int padding = 0;
+    int surrogates = 0;
+    int outOfOrder = 0;
+    const ScoreRecord placeholder = Placeholder();
+    for (std::size_t i = 0; i < inLine; ++i) {
+        const unsigned faults = recordFaults[i];
+        noEnd += (faults & NO_END) != 0 ? 1 : 0;
+        empty += (faults & EMPTY_NAME) != 0 ? 1 : 0;
+        if ((faults & LEFT_OUT) != 0) {
             continue;
         }
-        if (!m_rows.empty() && m_rows.back().score < record.score) {
-            ++faults.outOfOrder;
+        afterEnd += (faults & AFTER_END) != 0 ? 1 : 0;
+        padding += (faults & PADDING) != 0 ? 1 : 0;
+        surrogates += (faults & SURROGATE) != 0 ? 1 : 0;
+        if (!m_rows.empty() && m_rows.back().score < records[i].score) {
+            ++outOfOrder;
         }
-        m_rows.push_back(record);
+        m_rows.push_back(records[i].name[0] == u'\0' ? placeholder : records[i]);
     }
     const int count = static_cast<int>(m_rows.size());
     const char* name = path.c_str();
     const std::pair<int, const char*> lines[] = {
-        {faults.noEnd, "left out, their names have no end"},
-        {faults.afterEnd, "with units after their name's end, cleared"},
-        {faults.padding, "with padding that is not zero, saved with zero"},
-        {faults.surrogates, "with half a surrogate pair in the name, shown as U+FFFD"},
-        {faults.outOfOrder, "above a lower score, kept in file order"},
+        {noEnd, "left out, their names have no end"},
+        {empty, "left out, their names are empty"},
+        {afterEnd, "with units after their name's end, cleared"},
+        {padding, "with padding that is not zero, saved with zero"},
+        {surrogates, "with half a surrogate pair in the name, shown as U+FFFD"},
+        {outOfOrder, "above a lower score, kept in file order"},
     };
     for (const auto& [found, text] : lines) {
         if (found > 0) {
             HtmlLog().Write("Red", "Damaged records in %s: %i %s", name, found, text);
         }
     }
-    const bool cutShort = at < bytes.size();
-    if (cutShort) {
+    const bool cutShort = trailing != 0;
+    if (cutShort && inLine < whole) {
         HtmlLog().Write("Red",
-                        "Damaged records in %s: %ju bytes are no whole number of records, a row "
-                        "is cut short; the last %zu bytes are left out",
-                        name, file.size, bytes.size() - at);
+                        "Damaged records in %s: %ju bytes are no whole number of records; bytes "
+                        "are missing or added at or before row %zu, so the %zu rows from there on "
+                        "do not line up and are left out, with the last %zu bytes",
+                        name, file.size, inLine + 1, whole - inLine, trailing);
+    } else if (cutShort) {
+        HtmlLog().Write("Red",
+                        "Damaged records in %s: %ju bytes are no whole number of records; the "
+                        "last %zu bytes make no whole row and are left out",
+                        name, file.size, trailing);
     }
     const bool pastShown = file.size > bytes.size();
     if (pastShown) {
@@ -142,12 +164,11 @@ int CHighScores::Load(const std::string& path) {
     }
     // Rows left out leave the table as full as a first start's, so that a
     // finished game's score still finds rows below it.
-    if (faults.noEnd > 0 || cutShort || pastShown) {
-        while (m_rows.size() < MAX_ROWS) {
-            m_rows.push_back(Placeholder());
-        }
+    if (noEnd + empty > 0 || cutShort || pastShown) {
+        m_rows.resize(std::max(m_rows.size(), MAX_ROWS), placeholder);
     }
-    m_fileGuard.Found(path, !faults.Any() && !cutShort && !pastShown);
+    const bool damaged = noEnd + empty + afterEnd + padding + surrogates + outOfOrder > 0;
+    m_fileGuard.Found(path, !damaged && !cutShort && !pastShown);
     HtmlLog().Write("Green", "Complete");
     return count;
 }

@@ -12,7 +12,7 @@
 
 #include "engine/platform/geometry.h"
 #include "engine/platform/media_result.h"
-#include "game/save_file.h"
+#include "engine/platform/save_file.h"
 
 // The table's file in the per-user folder.
 inline constexpr const char* HIGH_SCORES_FILE = "high_scores.sav";
@@ -54,8 +54,10 @@ public:
     // and returns how many rows it took. Without a file, or with one that
     // cannot be read or is no file (reported in "Red"), the table gets its
     // placeholder rows and nothing is written. Records whose name has no end
-    // are damaged: they are left out, as are the bytes of a row cut short,
-    // and placeholder rows fill the table up to MAX_ROWS again. Units after
+    // or is empty are damaged: they are left out, as are the bytes of a row
+    // cut short and, in a file that is no whole number of records, every row
+    // from the first damaged one on, since those no longer line up with the
+    // records; placeholder rows fill the table up to MAX_ROWS again. Units after
     // a name's end, padding that is not zero and half surrogate pairs are
     // mended, and rows out of order stay as they are; each kind is reported
     // in "Red". The highlight is cleared either way. A file not read whole,

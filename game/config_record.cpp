@@ -4,8 +4,8 @@
 
 #include "engine/media/resource_manager.h"
 #include "engine/platform/html_log.h"
+#include "engine/platform/save_file.h"
 #include "game/game_session_base.h"
-#include "game/save_file.h"
 
 namespace {
 

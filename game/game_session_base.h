@@ -12,9 +12,9 @@
 #include "engine/platform/blinker.h"
 #include "engine/platform/geometry.h"
 #include "engine/platform/media_result.h"
+#include "engine/platform/save_file.h"
 #include "game/game_mode.h"
 #include "game/profile.h"
-#include "game/save_file.h"
 
 class CAppFramework;
 struct InputState;

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine/platform/html_log.h"
+#include "engine/platform/save_file.h"
+#include "engine/platform/text_storage.h"
 #include "game/game_session_base.h"
-#include "game/save_file.h"
 
 namespace {
 
@@ -67,6 +68,19 @@ void ClampStoredWords(int record, CProfile& profile) {
     ClampWord(record, "cost vitamin level", profile.costVitaminLevel, 0, INT32_MAX);
     ClampWord(record, "total score", profile.totalScore, 0, INT32_MAX);
     ClampWord(record, "savings", profile.savings, 0, INT32_MAX);
+}
+
+// A name typed in the game never holds half a surrogate pair: one read from a
+// damaged file would reach the screen and the high scores as a unit that
+// stands for no character, so it is replaced, and the repair logged.
+bool MendStoredName(int record, CProfile& profile) {
+    char16_t* end = std::find(profile.name, profile.name + CProfile::NAME_UNITS, u'\0');
+    if (!ReplaceLoneSurrogates(profile.name, end)) {
+        return false;
+    }
+    HtmlLog().Write("Red", "Profile %i: half a surrogate pair in the name, shown as U+FFFD",
+                    record);
+    return true;
 }
 
 }  // namespace
@@ -230,7 +244,8 @@ int CGameSessionBase::LoadProfiles(const std::string& fileName) {
     }
     const bool incorrect =
         file.result == SaveFileRead::TooLarge || file.size % CProfile::RECORD_SIZE != 0;
-    m_profilesGuard.Found(path, !incorrect);
+    // A mended name is kept in its old bytes beside the next save.
+    bool mended = false;
     if (incorrect) {
         HtmlLog().Write("Green", "Incorrect profiles data");
     } else {
@@ -238,9 +253,11 @@ int CGameSessionBase::LoadProfiles(const std::string& fileName) {
         for (std::size_t base = 0; base < file.bytes.size(); base += CProfile::RECORD_SIZE) {
             CProfile& profile = m_profiles.emplace_back();
             profile.Read(reader, base);
+            mended = MendStoredName(GetProfileCount(), profile) || mended;
             ClampStoredWords(GetProfileCount(), profile);
         }
     }
+    m_profilesGuard.Found(path, !incorrect && !mended);
     HtmlLog().Write("Green", "Complete");
     return GetProfileCount();
 }

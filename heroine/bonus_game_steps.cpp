@@ -41,17 +41,17 @@ constexpr float TURTLE_BOX_LEFT = -10.0f;
 constexpr float TURTLE_BOX_RIGHT = 70.0f;
 constexpr float TURTLE_BOX_TOP = -10.0f;
 constexpr float TURTLE_BOX_BOTTOM = 50.0f;
-// The carried turtle hangs this far right of and below the gull's position:
-// in the lower half of the gull's click box, so that the gull holding it is
-// drawn in the box's upper half and a click on either of them lands in it.
+// The carried turtle hangs this far right of the gull's position, its top
+// edge at CARRY_Y; the turtle's picture keeps its paint low enough in its
+// cell that all of it shows inside the gull's click box.
 constexpr float CARRY_X = 85.0f;
-constexpr float CARRY_Y = 70.0f;
-// The carried turtle's height during the grab, frame by frame: upside down
-// (the height is then its lower edge) and pressed into the water at first;
-// frame 4 is the moment it is lifted out of the water, out of sight; then
-// it rises to CARRY_Y. Every height keeps it inside the click box.
-constexpr float GRAB_HEIGHTS[] = {124.0f, 127.0f, 129.0f, 130.0f, -1000.0f, 98.0f, 97.0f,
-                                  95.0f,  92.0f,  88.0f,  83.0f,  78.0f,    74.0f, 71.0f};
+constexpr float CARRY_Y = -8.0f;
+// The carried turtle's height during the grab, frame by frame: upside down in
+// the water at first (the height is then its lower edge); frame 4 is the
+// moment it is lifted out of the water, out of sight; then it rises to
+// CARRY_Y.
+constexpr float GRAB_HEIGHTS[] = {150.0f, 160.0f, 170.0f, 176.0f, -1000.0f, 95.0f, 85.0f,
+                                  65.0f,  41.0f,  26.0f,  15.0f,  6.0f,     -2.0f, -8.0f};
 constexpr int GRAB_UPSIDE_DOWN_FRAMES = 4;
 // Its swing with the wing beat while carried.
 constexpr float CARRY_SWING[] = {0.0f,  1.0f,  2.0f,  3.0f, 4.0f, 5.0f, 3.0f, 1.0f, -1.0f, -3.0f,

@@ -31,9 +31,9 @@ struct InputChange {
     float y = 0.0f;
 };
 
+// What one poll of the mouse shows.
 struct InputSnapshot {
-    // Bit 7 while held, as it stands now; a snapshot's bytes are 0x80 or 0.
-    std::array<std::uint8_t, KEY_COUNT> keys{};
+    // 0x80 while held, else 0.
     std::array<std::uint8_t, BUTTON_COUNT> buttons{};
     // Where the pointer is, in window (back-buffer) pixels, once an event has
     // told; until then `pointerKnown` is false. A snapshot that shows a
@@ -43,14 +43,28 @@ struct InputSnapshot {
     float cursorY = 0.0f;
     bool pointerKnown = false;
     bool atButtonChange = false;
-    // The pointer's motion since the previous TakeInputSnapshot, whether a
-    // mouse moved it or something (a tablet, a remote desktop) placed it.
+    // The pointer's motion since the previous take, whether a mouse moved it
+    // or something (a tablet, a remote desktop) placed it.
     int relativeX = 0;
     int relativeY = 0;
-    int wheel = 0;  // notches since the previous TakeInputSnapshot, positive away from the user
-    // Live state only: the presses and releases of keys and buttons that no
-    // take has shown yet, oldest first, room for as many as may wait; and
-    // whether the TakeKeys since the last TakeInputSnapshot showed one.
+    int wheel = 0;  // notches since the previous take, positive away from the user
+};
+
+// The keyboard and mouse as they stand, with what no take has shown yet.
+struct InputDeviceState {
+    // Bit 7 while held, as it stands now.
+    std::array<std::uint8_t, KEY_COUNT> keys{};
+    std::array<std::uint8_t, BUTTON_COUNT> buttons{};
+    float cursorX = 0.0f;
+    float cursorY = 0.0f;
+    bool pointerKnown = false;
+    // The motion and the wheel's notches since the previous take.
+    int relativeX = 0;
+    int relativeY = 0;
+    int wheel = 0;
+    // The presses and releases of keys and buttons that no take has shown
+    // yet, oldest first, room for as many as may wait; and whether the
+    // TakeKeys since the last TakeInputSnapshot showed one.
     std::array<InputChange, MAX_WAITING_CHANGES*(KEY_COUNT + BUTTON_COUNT)> changes{};
     std::size_t changeCount = 0;
     bool keyChangeTaken = false;
@@ -59,7 +73,7 @@ struct InputSnapshot {
 // The live state, updated by the window's event pump. Tests write into it
 // directly to inject input: a byte of 0x80 or 0 is a key or button held or
 // not, with nothing left to show.
-InputSnapshot& LiveInput();
+InputDeviceState& LiveInput();
 
 // A press or release of key `scanCode` (or of mouse button `button`, 0 to 7,
 // where the pointer is now) from the event stream; a repeat of the state

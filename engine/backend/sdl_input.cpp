@@ -14,7 +14,7 @@ namespace backend {
 
 namespace {
 
-InputSnapshot g_live;
+InputDeviceState g_live;
 
 constexpr std::uint8_t HELD = 0x80;
 
@@ -226,7 +226,7 @@ constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> SCAN_CODE_TABLE = BuildTab
 
 }  // namespace
 
-InputSnapshot& LiveInput() {
+InputDeviceState& LiveInput() {
     return g_live;
 }
 
@@ -267,12 +267,14 @@ bool OldestButtonChange(ButtonChange& change) {
 }
 
 InputSnapshot TakeInputSnapshot(ButtonChangeTake take) {
-    InputSnapshot snapshot = g_live;
-    for (std::uint8_t& key : snapshot.keys) {
-        key &= HELD;
-    }
-    snapshot.changeCount = 0;
-    snapshot.keyChangeTaken = false;
+    InputSnapshot snapshot;
+    snapshot.buttons = g_live.buttons;
+    snapshot.cursorX = g_live.cursorX;
+    snapshot.cursorY = g_live.cursorY;
+    snapshot.pointerKnown = g_live.pointerKnown;
+    snapshot.relativeX = std::exchange(g_live.relativeX, 0);
+    snapshot.relativeY = std::exchange(g_live.relativeY, 0);
+    snapshot.wheel = std::exchange(g_live.wheel, 0);
     // A key's change shown by this poll's TakeKeys is all the poll shows.
     const bool turnTaken = std::exchange(g_live.keyChangeTaken, false);
     ButtonChange oldest;
@@ -287,9 +289,6 @@ InputSnapshot TakeInputSnapshot(ButtonChangeTake take) {
         }
         ShowStatesBeforeChanges(snapshot.buttons, true);
     }
-    g_live.relativeX = 0;
-    g_live.relativeY = 0;
-    g_live.wheel = 0;
     return snapshot;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Glue shared by the SDL implementation files of the backend. Nothing outside
 // engine/backend includes this header.
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <memory>
 
 #include "engine/backend/video.h"
-
-struct SDL_Window;
 
 namespace backend::sdl {
 
@@ -22,6 +22,44 @@ void NotePointerPlace(int x, int y);
 // Where the pointer stands in `window`, in its client pixels (outside the
 // window when the pointer is); false when the pointer is on another screen.
 bool QueryPointerInWindow(SDL_Window* window, int& x, int& y);
+
+// SDL puts the pointer back at its old place in the window after each change
+// of fullscreen, and the window has moved by then: the pointer would jump.
+// How it is held still instead:
+enum class PointerHold {
+    Barrier,   // SDL moves no pointer while a confining rectangle stands (X
+               // servers with pointer barriers, XFIXES 5 or later)
+    PutBack,   // its place on the screen is noted before and put back after
+               // (X servers without them)
+    NotMoved,  // elsewhere SDL cannot move the pointer, or it moves the
+               // only thing on the screen
+};
+PointerHold PointerHoldFor(bool onX11, bool serverHasBarriers);
+// The hold for `window`, asked of its window system.
+PointerHold PointerHoldOf(SDL_Window* window);
+
+// The pointer's place on the screen `window` is on; not known when the
+// window system does not say.
+struct ScreenPlace {
+    bool known = false;
+    int x = 0;
+    int y = 0;
+};
+ScreenPlace PointerOnScreen(SDL_Window* window);
+// Moves the pointer to `place` unless it stands there; false when it is not
+// there afterwards.
+bool PutPointerBack(SDL_Window* window, const ScreenPlace& place);
+
+// The questions a change of display mode asks about the displays. Tests put
+// in their own to stand for a desktop of several displays.
+struct DisplayQueries {
+    int (*windowDisplay)(SDL_Window* window) = SDL_GetWindowDisplayIndex;
+    int (*desktopMode)(int display, SDL_DisplayMode* mode) = SDL_GetDesktopDisplayMode;
+    SDL_DisplayMode* (*closestMode)(int display, const SDL_DisplayMode* wanted,
+                                    SDL_DisplayMode* closest) = SDL_GetClosestDisplayMode;
+    int (*bounds)(int display, SDL_Rect* rect) = SDL_GetDisplayBounds;
+};
+DisplayQueries& Displays();
 
 // The render device of a window (sdl_render_device.cpp).
 std::unique_ptr<IRenderDevice> CreateRenderDevice(SDL_Window* window);

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/backend/input.h"
 #include "engine/backend/sdl_internal.h"
@@ -93,15 +96,21 @@ SDL_Rect WholeWindow(SDL_Window* window) {
     return whole;
 }
 
-// Whether `mode` is the one display 0 shows on the desktop.
-bool IsDesktopMode(const SDL_DisplayMode& mode) {
+// Whether `mode` is the one `display` shows on the desktop.
+bool IsDesktopMode(int display, const SDL_DisplayMode& mode) {
     SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    if (sdl::Displays().desktopMode(display, &desktop) != 0) {
         return false;
     }
     return mode.w == desktop.w && mode.h == desktop.h &&
            (mode.refresh_rate == 0 || desktop.refresh_rate == 0 ||
             mode.refresh_rate == desktop.refresh_rate);
+}
+
+// The display the window stands on, where its fullscreen goes.
+int DisplayOf(SDL_Window* window) {
+    const int display = sdl::Displays().windowDisplay(window);
+    return display >= 0 ? display : 0;
 }
 
 // Holds the pointer still on the screen while the window changes its mode.
@@ -112,11 +121,16 @@ bool IsDesktopMode(const SDL_DisplayMode& mode) {
 // so one covers the window for as long as this lives, and the window's own
 // rectangle (or none) is put back after. It needs the input focus; without
 // it SDL confines nothing, and the pointer is not over the window anyway
-// when another has the focus.
+// when another has the focus. An X server without pointer barriers lets SDL
+// move the pointer all the same: there its place on the screen is noted
+// first and put back after.
 class PointerHeldStill {
 public:
-    explicit PointerHeldStill(SDL_Window* window)
+    PointerHeldStill(SDL_Window* window, sdl::PointerHold hold)
         : m_window(window), m_confined(SDL_GetWindowMouseRect(window) != nullptr) {
+        if (hold == sdl::PointerHold::PutBack) {
+            m_before = sdl::PointerOnScreen(window);
+        }
         const SDL_Rect whole = WholeWindow(window);
         SDL_SetWindowMouseRect(window, &whole);
     }
@@ -128,9 +142,14 @@ public:
     PointerHeldStill(const PointerHeldStill&) = delete;
     PointerHeldStill& operator=(const PointerHeldStill&) = delete;
 
+    // Puts the pointer back where it stood before the change; false when it
+    // had a place and could not be put back there.
+    bool PutBack() const { return !m_before.known || sdl::PutPointerBack(m_window, m_before); }
+
 private:
     SDL_Window* m_window;
     bool m_confined;
+    sdl::ScreenPlace m_before;
 };
 
 class CSdlWindow : public IWindow {
@@ -165,7 +184,8 @@ public:
         // pulls the pointer in with it as it shrinks: freed first.
         ConfineCursor(false);
         {
-            const PointerHeldStill still(m_window);
+            const int display = DisplayOf(m_window);
+            const PointerHeldStill still(m_window, Hold());
             if (SDL_SetWindowFullscreen(m_window, 0) != 0) {
                 return false;
             }
@@ -173,7 +193,9 @@ public:
             // Without a window manager the window keeps the fullscreen size:
             // always set it.
             SDL_SetWindowSize(m_window, clientWidth, clientHeight);
-            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+            NotePutBack(still.PutBack());
         }
         ReadPointerPlace();
         return true;
@@ -184,8 +206,10 @@ public:
         wanted.w = mode.width;
         wanted.h = mode.height;
         wanted.refresh_rate = mode.refreshRate;
+        const sdl::DisplayQueries& displays = sdl::Displays();
+        const int display = DisplayOf(m_window);
         SDL_DisplayMode closest{};
-        if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr) {
+        if (displays.closestMode(display, &wanted, &closest) == nullptr) {
             return false;
         }
         if (SDL_SetWindowDisplayMode(m_window, &closest) != 0) {
@@ -197,21 +221,27 @@ public:
         // back when restored. Where the mode is the desktop's there is
         // nothing to give back, and the window stays as it is, behind the
         // one that took the focus.
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, IsDesktopMode(closest) ? "0" : "1");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS,
+                    IsDesktopMode(display, closest) ? "0" : "1");
+        SDL_Rect screen{};
+        if (displays.bounds(display, &screen) != 0) {
+            screen = SDL_Rect{};
+        }
         {
-            const PointerHeldStill still(m_window);
+            const PointerHeldStill still(m_window, Hold());
             SDL_SetWindowSize(m_window, closest.w, closest.h);
             // Without a window manager nobody moves the window to the
             // screen's corner, and part of the screen would stay uncovered.
             // The move is asked for on both sides of the switch: before it
             // for a window that keeps its X window, after it for one SDL has
             // made again for GL.
-            SDL_SetWindowPosition(m_window, 0, 0);
+            SDL_SetWindowPosition(m_window, screen.x, screen.y);
             if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) != 0) {
                 return false;
             }
-            SDL_SetWindowPosition(m_window, 0, 0);
+            SDL_SetWindowPosition(m_window, screen.x, screen.y);
             m_fullscreen = true;
+            NotePutBack(still.PutBack());
         }
         ReadPointerPlace();
         return true;
@@ -274,7 +304,28 @@ public:
         return sdl::CreateRenderDevice(m_window);
     }
 
+    std::string TakeNotice() override { return std::exchange(m_notice, std::string()); }
+
 private:
+    // How the pointer is held still across a change of mode, asked once.
+    sdl::PointerHold Hold() {
+        if (!m_hold) {
+            m_hold = sdl::PointerHoldOf(m_window);
+        }
+        return *m_hold;
+    }
+
+    // Said once: the pointer keeps its place only where it can be put back.
+    void NotePutBack(bool putBack) {
+        if (putBack || m_putBackFailed) {
+            return;
+        }
+        m_putBackFailed = true;
+        m_notice =
+            "The X server has no pointer barriers (XFIXES 5), and the pointer could not be put "
+            "back where it stood after the display mode changed: it may jump at a switch";
+    }
+
     bool TakeQueued(Event& event) {
         if (m_queue.empty()) {
             return false;
@@ -427,7 +478,7 @@ private:
                 return;
             }
         }
-        const InputSnapshot& live = LiveInput();
+        const InputDeviceState& live = LiveInput();
         if (live.pointerKnown && live.cursorX == static_cast<float>(x) &&
             live.cursorY == static_cast<float>(y)) {
             return;
@@ -437,6 +488,9 @@ private:
     }
 
     SDL_Window* m_window;
+    std::optional<sdl::PointerHold> m_hold;
+    bool m_putBackFailed = false;
+    std::string m_notice;
     bool m_fullscreen = false;
     bool m_minimised = false;
     bool m_focusGainedWhileMinimised = false;
@@ -568,6 +622,15 @@ std::vector<DisplayMode> OfferedDisplayModes(const std::vector<DisplayMode>& lis
     }
     return modes;
 }
+
+namespace sdl {
+
+DisplayQueries& Displays() {
+    static DisplayQueries queries;
+    return queries;
+}
+
+}  // namespace sdl
 
 IVideo& Video() {
     // Never destroyed, so that owners torn down at exit may still reach it.

@@ -192,6 +192,9 @@ public:
     virtual bool WaitEvent(Event& event, int timeoutMs) = 0;
     // Creates the render device for this window; vsync where offered.
     virtual std::unique_ptr<IRenderDevice> CreateDevice() = 0;
+    // What the window could not do as asked and the log should say, once;
+    // empty when there is nothing new.
+    virtual std::string TakeNotice() { return {}; }
 };
 
 class IVideo {

@@ -134,6 +134,10 @@ HResult CAppFramework::AdjustWindowForMode() {
         m_window->SetFullscreen(m_settings.fullscreenHalf.displayMode);
         m_window->ClientSize(m_clientRectWidth, m_clientRectHeight);
     }
+    const std::string notice = m_window->TakeNotice();
+    if (!notice.empty()) {
+        HtmlLog().Write("Red", "%s", notice.c_str());
+    }
     return RESULT_OK;
 }
 

@@ -104,6 +104,9 @@ HResult CInputDevices::PollMouse(bool windowed, float elapsed, float scaleX, flo
     InputState& state = m_state;
     state.previousMouse = state.currentMouse;
     if (!m_mouseCreated) {
+        // Nobody reads the buttons, but their presses and releases still
+        // take their turns, so that the keys' that came after them are shown.
+        backend::TakeInputSnapshot();
         return RESULT_FAIL;
     }
     // A press or release made away from the cursor the last frame showed

@@ -62,7 +62,9 @@ public:
     // releases of keys and buttons that came in since are shown one a frame,
     // in the order they were made: a press and its release that both came
     // before one poll show as a press at that poll and a release at the next,
-    // and a key pressed after a click is shown after it.
+    // and a key pressed after a click is shown after it. Without its device a
+    // poll fails and shows nothing, but that device's presses and releases
+    // still take their turns, so that the other's behind them are shown.
     HResult PollKeyboard(float elapsed);
     // scaleX and scaleY: back-buffer pixels per design unit. A press or
     // release of a button is shown with the cursor where it was made. One

@@ -89,6 +89,21 @@ std::u16string Utf8ToUtf16(const std::string& utf8, std::size_t maxUnits, bool* 
     return out;
 }
 
+bool ReplaceLoneSurrogates(char16_t* begin, char16_t* end) {
+    const auto high = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto low = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    bool replaced = false;
+    for (char16_t* unit = begin; unit != end; ++unit) {
+        if (high(*unit) && unit + 1 != end && low(unit[1])) {
+            ++unit;  // a whole pair
+        } else if (high(*unit) || low(*unit)) {
+            *unit = static_cast<char16_t>(REPLACEMENT);
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
 bool CTextStorage::Initialize() {
     CHtmlLog& log = HtmlLog();
     log.Write("Blue", "Initializing language");

@@ -63,3 +63,9 @@ inline CTextStorage& TextStorage() {
 // the first zero unit. Sets `cut` when the text had to be shortened to
 // `maxUnits`, which never splits a surrogate pair.
 std::u16string Utf8ToUtf16(const std::string& utf8, std::size_t maxUnits, bool* cut);
+
+// Half a surrogate pair in the UTF-16 text [begin, end) becomes U+FFFD; whole
+// pairs stay. A name read from a damaged save could hold one, and no font or
+// comparison can take a unit that stands for no character. True when any unit
+// was replaced.
+bool ReplaceLoneSurrogates(char16_t* begin, char16_t* end);

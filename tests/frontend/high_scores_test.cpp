@@ -182,6 +182,8 @@ TEST_F(HighScoresTest, LoadTable) {
     const std::string oneAndOne = one + "x";
     const std::string unterminated = Record(seventeen, 9);
     const std::string padded = Record(u"PAD", 9, 'p');
+    // Saved where the language had no text for the placeholder rows.
+    const std::string nameless = Record(u"ANN", 90) + Record(u"", 0) + Record(u"", 0);
     const Case cases[] = {
         {"no file: twelve placeholders", nullptr, 0, 0,
          std::vector<std::u16string>(12, u"Nobody yet"), std::vector<std::uint32_t>(12, 0)},
@@ -195,6 +197,12 @@ TEST_F(HighScoresTest, LoadTable) {
         {"a name without a terminator is damaged: the row is left out", unterminated.data(),
          unterminated.size(), 0, WithPlaceholders({}), std::vector<std::uint32_t>(12, 0)},
         {"the padding is not read", padded.data(), padded.size(), 1, {u"PAD"}, {9}},
+        {"placeholder rows without a name stand as placeholders",
+         nameless.data(),
+         nameless.size(),
+         3,
+         {u"ANN", u"Nobody yet", u"Nobody yet"},
+         {90, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,13 +353,28 @@ TEST_F(HighScoresTest, WhatALoadLeavesOutOrMendsIsReportedAndTheOldBytesKept) {
          {prefix + "12 left out, their names have no end"},
          WithPlaceholders({}),
          std::vector<std::uint32_t>(12, 0)},
+        // No row nobody could have played: the rows out of line give way to
+        // placeholders.
         {"a row cut short in the middle",
          cut,
-         {prefix + "6 with units after their name's end, cleared",
-          prefix + "457 bytes are no whole number of records, a row is cut short; the last 17 "
-                   "bytes are left out"},
-         {u"R0", u"R1", u"R2", u"R3", u"R4", u"R5", u"", u"", u"", u"", u"", u"Nobody yet"},
+         {prefix + "457 bytes are no whole number of records; bytes are missing or added at or "
+                   "before row 6, so the 6 rows from there on do not line up and are left out, "
+                   "with the last 17 bytes"},
+         WithPlaceholders({u"R0", u"R1", u"R2", u"R3", u"R4"}),
          {900, 800, 700, 600, 500, 0, 0, 0, 0, 0, 0, 0}},
+        {"the last row cut short",
+         whole.substr(0, 11 * 40 + 3),
+         {prefix + "443 bytes are no whole number of records; the last 3 bytes make no whole row "
+                   "and are left out"},
+         WithPlaceholders(
+             {u"R0", u"R1", u"R2", u"R3", u"R4", u"R5", u"R6", u"R7", u"R8", u"R9", u"R0"}),
+         {900, 800, 700, 600, 500, 400, 300, 200, 100, 90, 80, 0}},
+        {"a score without a name",
+         Record(u"ANN", 90) + Record(u"", 80) + Record(u"BO", 70),
+         {prefix + "1 left out, their names are empty"},
+         WithPlaceholders({u"ANN", u"BO"}),
+         {90, 70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+
         {"rows out of order",
          Table({100, 300, 200, 250}),
          {prefix + "2 above a lower score, kept in file order"},

@@ -34,7 +34,7 @@ class GameAppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         app_test::PrivateFolder();
-        backend::LiveInput() = backend::InputSnapshot{};
+        backend::LiveInput() = backend::InputDeviceState{};
         // A close says what a first close says, whatever closed before it.
         backend::ForgetShellNotices();
         // The globals keep their state from one application to the next.

@@ -241,6 +241,34 @@ TEST_F(ProfilesTest, AnUnterminatedNameEndsAtSixteenUnits) {
     EXPECT_EQ(session.GetProfiles()[0].GetName(), std::u16string(16, u'Z'));
 }
 
+// Only a damaged file holds half a surrogate pair in a name: it is replaced
+// as the profile is read, before it reaches the screen or the high scores, and
+// the file's own bytes are kept beside the next save.
+TEST_F(ProfilesTest, HalfASurrogatePairInANameIsReplacedAndTheFileKept) {
+    const std::string bytes =
+        session_test::ProfileFile({CProfile(u"A\xD800"
+                                            u"B"),
+                                   CProfile(u"\xD83D\xDC1F"), CProfile(u"\xDC1F")});
+    app_test::WriteFile(path, bytes);
+    ASSERT_EQ(session.LoadProfiles("profiles.sav"), 3);
+    std::vector<std::u16string> names;
+    for (const CProfile& profile : session.GetProfiles()) {
+        names.push_back(profile.GetName());
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"A\xFFFD"
+                                                  u"B",
+                                                  u"\xD83D\xDC1F", u"\xFFFD"}));
+    const std::string line = ": half a surrogate pair in the name, shown as U+FFFD";
+    EXPECT_EQ(data_test::LogTextsIn("Red"),
+              (std::vector<std::string>{"Profile 1" + line, "Profile 3" + line}));
+
+    ASSERT_TRUE(session.AddProfile(u"New"));
+    EXPECT_EQ(app_test::ReadFile(path + ".bad"), bytes);
+    CGameSessionBase again;
+    ASSERT_EQ(again.LoadProfiles("profiles.sav"), 4);
+    EXPECT_EQ(again.GetProfiles()[0].GetName(), names[0]);
+}
+
 TEST_F(ProfilesTest, WordsUsedAsIndexesAndMoneyAreClampedWithOneRedLineEach) {
     struct Case {
         const char* field;

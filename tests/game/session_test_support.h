@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/platform/html_log.h"
+#include "engine/platform/save_file.h"
 #include "frontend/high_scores.h"
 #include "game/config_record.h"
 #include "game/game_session.h"
 #include "game/hint_manager.h"
 #include "game/profile.h"
-#include "game/save_file.h"
 #include "heroine/audio_system.h"
 #include "heroine/bonus_game.h"
 #include "heroine/heroine.h"

@@ -3,12 +3,14 @@
 // click box, their pictures from the shipped data set, and a whole bonus
 // level of levels.xml won by a scripted player.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bonus_world.h"
+#include "engine/backend/image.h"
 #include "engine/platform/xml_reader.h"
 #include "game/data_file_test_support.h"
 
@@ -71,6 +73,66 @@ protected:
         float top;
         float bottom;
     };
+
+    // A shipped picture of resources.xml, decoded.
+    using Picture = backend::DecodedImage;
+    static Picture ShippedPicture(const std::string& id) {
+        const std::filesystem::path data = data_test::ShippedDataFolder();
+        CXmlReader reader;
+        EXPECT_TRUE(reader.Open((data / "resources.xml").string()));
+        XmlNode node;
+        Picture picture;
+        while (reader.Read(node)) {
+            if (node.type == XML_START_ELEMENT && node.name == "Image" &&
+                node.attributes["id"] == id) {
+                EXPECT_EQ(backend::DecodeImageFile((data / node.attributes["path"]).string(),
+                                                   picture),
+                          backend::DecodeResult::Ok)
+                    << id;
+                return picture;
+            }
+        }
+        ADD_FAILURE() << "no picture " << id;
+        return picture;
+    }
+
+    // Where a draw of `picture` puts its visible pixels, in design pixels:
+    // the painted rows and columns of its source rectangle, placed as the
+    // draw places them (a negative vertical scale turns it upside down
+    // above its point).
+    static Box Painted(const media_test::RecordedDraw& draw, const Picture& picture) {
+        const backend::Rect source =
+            draw.source.value_or(backend::Rect{0, 0, picture.width, picture.height});
+        int left = source.right, right = source.left, top = source.bottom, bottom = source.top;
+        for (int y = source.top; y < source.bottom && y < picture.height; ++y) {
+            for (int x = source.left; x < source.right && x < picture.width; ++x) {
+                if ((picture.pixels[static_cast<std::size_t>(y * picture.width + x)] >> 24) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+            }
+        }
+        const float x = draw.translation.x - static_cast<float>(source.left);
+        if (draw.scale.y < 0.0f) {
+            const float y = draw.translation.y + static_cast<float>(source.top);
+            return {x + static_cast<float>(left), x + static_cast<float>(right),
+                    y - static_cast<float>(bottom), y - static_cast<float>(top)};
+        }
+        const float y = draw.translation.y - static_cast<float>(source.top);
+        return {x + static_cast<float>(left), x + static_cast<float>(right),
+                y + static_cast<float>(top), y + static_cast<float>(bottom)};
+    }
+
+    // Pictures drawn on whole pixels start on the pixel that a box's edge
+    // cuts: that pixel counts as inside.
+    static void ExpectInside(const Box& shown, const Box& box) {
+        EXPECT_GE(shown.left, std::floor(box.left));
+        EXPECT_LE(shown.right, std::ceil(box.right));
+        EXPECT_GE(shown.top, std::floor(box.top));
+        EXPECT_LE(shown.bottom, std::ceil(box.bottom));
+    }
     Box LastDrawn() {
         const media_test::RecordedDraw& draw = device.draws.back();
         return {draw.translation.x,
@@ -265,6 +327,9 @@ TEST_F(BonusCreaturesTest, ADroppedTurtleBouncesOnceAndRests) {
 }
 
 TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
+    UseShippedAnimations();
+    const Picture turtlePicture = ShippedPicture("_TURTLE_BODY");
+    const Picture gullPictures[] = {ShippedPicture("GULL_PART_1"), ShippedPicture("GULL_PART_2")};
     CBonusGull& gull = DiveOntoATurtle();
     ASSERT_EQ(gull.state, GULL_CARRY);
 
@@ -275,7 +340,9 @@ TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
         static_cast<int>(gull.animation.GetClip(GULL_CLIP_CARRY)->frames.size());
     std::vector<bool> seen(static_cast<std::size_t>(grabFrames + carryFrames), false);
     int hidden = 0;
+    int inTheWater = 0;
     for (int step = 0; step < 2000 && gull.state == GULL_CARRY; ++step) {
+        const Box clickBox{gull.base.x, gull.base.x + 200.0f, gull.base.y, gull.base.y + 130.0f};
         const int clip = gull.animation.GetCurrentClip();
         const int frame = gull.animation.GetCurrentFrame(static_cast<unsigned>(clip));
         if (gull.animation.IsPlaying(GULL_CLIP_GRAB) || gull.animation.IsPlaying(GULL_CLIP_CARRY)) {
@@ -285,23 +352,21 @@ TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
         device.draws.clear();
         gull.Render(scale);
         ASSERT_EQ(device.draws.size(), 2u);
+        SCOPED_TRACE(testing::Message() << "clip " << clip << " frame " << frame);
         // The turtle first, under the gull; upside down it lies above the
         // point it is drawn at.
-        const media_test::RecordedDraw& draw = device.draws.front();
-        ASSERT_TRUE(draw.source.has_value());
-        const float width = static_cast<float>(draw.source->right - draw.source->left);
-        const float height = static_cast<float>(draw.source->bottom - draw.source->top);
-        ASSERT_EQ(width, 54.0f);
-        const float top = draw.scale.y < 0.0f ? draw.translation.y - height : draw.translation.y;
-        if (top + height <= 0.0f) {
+        const Box turtle = Painted(device.draws.front(), turtlePicture);
+        if (turtle.bottom <= 0.0f) {
             ++hidden;  // lifted out of the water, above the screen
+        } else if (device.draws.front().scale.y < 0.0f) {
+            // Still upside down in the water where it swam, below the box.
+            ++inTheWater;
+            ExpectInside({turtle.left, turtle.right, turtle.top, clickBox.bottom}, clickBox);
         } else {
-            SCOPED_TRACE(testing::Message() << "clip " << clip << " frame " << frame);
-            EXPECT_GE(draw.translation.x, gull.base.x);
-            EXPECT_LE(draw.translation.x + width, gull.base.x + 200.0f);
-            EXPECT_GE(top, gull.base.y);
-            EXPECT_LE(top + height, gull.base.y + 130.0f);
+            ExpectInside(turtle, clickBox);
         }
+        ExpectInside(Painted(device.draws.back(), gullPictures[clip == GULL_CLIP_GRAB ? 1 : 0]),
+                     clickBox);
         if (HasFailure()) {
             break;  // the first frame outside tells enough
         }
@@ -309,6 +374,7 @@ TEST_F(BonusCreaturesTest, ACarriedTurtleHangsInsideItsGullsClickBox) {
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
     EXPECT_GT(hidden, 0);
+    EXPECT_GT(inTheWater, 0);
 }
 
 TEST_F(BonusCreaturesTest, ShippedPicturesCoverTheirClickBoxes) {

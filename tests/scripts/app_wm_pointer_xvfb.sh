@@ -8,11 +8,14 @@
 # 2. Another window opens and takes the focus, Alt+Tab brings the game back,
 #    Alt+Tab goes away to the other window and back again: the pointer stays
 #    where it was placed each time, and back in the game the cursor is
-#    drawn at it.
+#    drawn at it. The pointer moves while the game is away, and back in the
+#    game the cursor is drawn at its new place.
 # 3. The options page's Apply, placed on and clicked, takes the game to an
 #    800 x 600 window and, clicked again there, back to fullscreen: after
 #    each switch the pointer is where the click left it and the cursor is
-#    drawn at it before the pointer moves again.
+#    drawn at it before the pointer moves again. In the window, the window
+#    moves under the pointer standing still, and the cursor stays drawn at
+#    the pointer.
 # Waits on the X server (a window taking the focus, the game's window taking
 # its size) are bounded polls; waits on the game follow its own progress.
 # Screenshots are kept in <build>/app-screenshots/wm-pointer-*.png.
@@ -171,10 +174,14 @@ xdotool key alt+Tab
 wait_x "Alt+Tab did not go to the other window" active_is xmessage
 wait_game_idle
 expect_pointer 700 300 "after Alt+Tab away from the game"
+# The pointer moves while the game is away, and the game comes back under
+# it: the cursor is drawn at its new place.
+xdotool mousemove 150 650
 xdotool key alt+Tab
 wait_x "Alt+Tab did not bring the game back" active_is Corvalen
 wait_frames 2
-expect_pointer 700 300 "after the second Alt+Tab back to the game"
+expect_pointer 150 650 "after the second Alt+Tab back to the game"
+expect_cursor_at_pointer moved-away "back in the game after the pointer moved meanwhile"
 kill "$other_pid"
 wait "$other_pid" 2>/dev/null || true
 
@@ -191,6 +198,15 @@ expect_geometry "after Apply"
 wait_frames 2
 expect_pointer "$x" "$y" "fullscreen -> windowed"
 expect_cursor_at_pointer windowed "right after the switch to a window"
+
+# The window moves under a pointer that stands still: the cursor stays drawn
+# at the pointer, now at another place in the window.
+read -r left top <<<"$(window_corner)"
+xdotool windowmove "$window" $((left + 60)) $((top + 40))
+wait_x "the window did not move" eval '[ "$(window_corner)" != "$left $top" ]'
+wait_frames 2
+expect_pointer "$x" "$y" "after the window moved"
+expect_cursor_at_pointer window-moved "after the window moved under the pointer"
 
 shoot_until windowed-root "the root page does not show in the window" has_yellow
 switch_by_options windowed-

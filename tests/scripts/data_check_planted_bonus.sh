@@ -4,7 +4,8 @@
 # fixtures: the carrying gull's frames moved 90 pixels up, so that the gull
 # flies above its box while the turtle still hangs inside it, and one
 # frame of a missed dive moved 40 pixels down, below the box, whose
-# frame rectangle still overlaps it.
+# frame rectangle still overlaps it; and the carried turtle's paint moved 8
+# rows up its picture, so that the wing beat swings it above the box.
 # Called as: bash data_check_planted_bonus.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -26,8 +27,11 @@ PY
 }
 move_hot "$data/Animations/a_gull_layer_1.txt" 1 20 0 -90
 move_hot "$data/Animations/a_gull_layer_2.txt" 21 21 0 40
-expect_faults "a carrying gull above its box and a missed dive below it" \
+edit_picture "$data/Images/turtle_body.png" \
+    'img = Image.new("RGBA", img.size); img.paste(Image.open(path).convert("RGBA"), (0, -8))'
+expect_faults "a carrying gull above its box, a missed dive below it and the turtle it carries above it" \
     "A_GULL_PART_1 frame 0 (carrying): the gull paints x [0-9]*\.\.[0-9]*, y -" \
     "A_GULL_PART_1 frame 19 (carrying): the gull paints" \
-    "A_GULL_PART_2 frame 20 (missing): the gull paints"
-echo "the data check finds a carrying gull drawn above its click box and a missed dive drawn below it"
+    "A_GULL_PART_2 frame 20 (missing): the gull paints" \
+    "A_GULL_PART_1 frame 10 (carrying): the turtle it carries paints x [0-9]*\.\.[0-9]*, y -"
+echo "the data check finds a carrying gull drawn above its click box, a missed dive drawn below it and a carried turtle above it"

@@ -2,9 +2,11 @@
 # The data check composes the heroine from the shipped frames, shoe cells
 # and carried pictures as the game lays them: a jar held by a hand painted
 # over, a brush turned away from her hand, the big jar moved over the hand
-# that holds it, the second brush laid over the other hand with both hands
-# full, a walking run frozen on its first frame, a leg left down while its
-# shoe lifts, and both shoes lifted in one frame are each reported.
+# that holds it, a walking run frozen on its first frame, a leg left down
+# while its shoe lifts, and both shoes lifted in one frame are each
+# reported. The hands are tried in every frame of the walk and in every
+# footwear: the last frame of a stride showing the wrong arms is reported
+# too.
 # Called as: bash data_check_planted_heroine.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -92,34 +94,21 @@ for l, t, r, b, dx in (box[:4] + (4,), box[4:] + (6,)):
     jar = img.crop((l + 1, t + 1, r - 1 - dx, b - 1))
     img.paste((0, 0, 0, 0), (l, t, r, b))
     img.paste(jar, (l + 1 + dx, t + 1))" $jars
-# The second brush's view walking down-right (and, mirrored, in the second
-# hand walking down-left) turned across her body to the diagonal, its handle
-# over the place where the other hand holds what it carries: only some of
-# the pairs of items hide that hand.
-read -r left top right bottom <<<"$(/usr/bin/python3 - "$source_dir" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1] + "/tools/datagen")
-import folders  # noqa: F401
-import carried
-print(*carried.view("brush 2", 0, 1)[1])
-PY
-)"
-edit_picture "$data/Images/brush.png" "
-sys.path.insert(0, '$source_dir/tools/datagen')
-import folders
-import painters, props
-l, t, r, b = box
-img.paste((0, 0, 0, 0), box)
-img.alpha_composite(props.inset(lambda w, h, k: painters.brush(2, w, h, -45))(r - l, b - t, 1), (l, t))" \
-    "$left" "$top" "$right" "$bottom"
-expect_faults "a hidden hand, a frozen walk, a leg left down under a lifted shoe, both shoes lifted, a brush turned from her hand, two jars moved off it and a brush over the other hand" \
+# Walking right with both hands full, the last frame of the stride (74)
+# shows the arms of the walk up (90), the hands behind her: the frames after
+# the eighth repeat the stride's poses, and the rule reads what each of them
+# shows, in every footwear.
+arms="$data/Animations/a_pelka_layer_6.txt"
+up="$(sed -n 91p "$arms")"
+sed -i "75s/.*/$up/" "$arms"
+expect_faults "a hidden hand, the wrong arms in a stride's last frame, a frozen walk, a leg left down under a lifted shoe, both shoes lifted, a brush turned from her hand and two jars moved off it" \
     "standing clip 3: what the first hand carries (.*food 1" \
-    "walking in direction 6 with both hands full: what the first hand carries floats apart from her hands (.*food 4 beside" \
+    "walking in direction 6 with footwear 3 with both hands full: what the first hand carries floats apart from her hands (.*food 4 beside" \
     "standing clip 2 with both hands full: what the second hand carries floats apart from her hands (.*food 3 beside" \
-    "walking in direction 1 with both hands full: what the second hand carries floats apart from her hands (.*food 2 beside brush 2" \
-    "walking in direction 7 with both hands full: what the first hand carries floats apart from her hands (.*cost vitamin beside brush 2" \
-    "walking in direction 3: what the first hand carries (.*brush 1" \
-    "walking in direction 5: what the second hand carries (.*brush 1" \
+    "walking in direction 3 with footwear 1: what the first hand carries (.*brush 1" \
+    "walking in direction 5 with footwear 3: what the second hand carries (.*brush 1" \
+    "walking in direction 2 with footwear 3: what the first hand carries (tray) floats apart" \
+    "walking in direction 2 with footwear 3 with both hands full: what the first hand carries floats apart from her hands (brush 1 beside" \
     "walking in direction 2 with footwear 1: her body shows one picture in all 15 frames" \
     "walking in direction 0 with footwear 1: a leg ends away from its shoe in frames 0\b" \
     "walking in direction 0 with footwear 1: both shoes leave the floor in frames 2\b"

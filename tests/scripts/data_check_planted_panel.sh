@@ -2,7 +2,7 @@
 # The data check's rules for the shop's pictures bite on the shipped data,
 # not only on their fixtures: one panel thing's picture painted in another's
 # cell, as a copy and as a repaint (moved a pixel, its colours a shade
-# lighter), a stroke where two cut cells of one atlas overlap, a see-through
+# lighter), strokes where two cut cells of one atlas overlap, a see-through
 # score bar (the gulls fly behind it), a tank's lamp switch painted over, a
 # pump switch the game's own tables move to where the tank's picture has
 # none, and a pump wish that shows another device than the tanks carry.
@@ -22,8 +22,10 @@ piece = img.crop((392, 141, 511, 263))
 piece = Image.merge("RGBA", [b.point(lambda v: min(255, v + 8)) for b in piece.split()[:3]] + [piece.getchannel("A")])
 img.alpha_composite(piece.crop((0, 0, 127, 120)), (386, 264))'
 # a stroke across the rows the blue coral's cell (94-144 x 148-195) shares
-# with the red coral's (102-157 x 193-242)
-edit_picture "$data/Images/items.png" 'img.paste((22, 34, 58, 255), (112, 193, 132, 195))'
+# with the red coral's (102-157 x 193-242), and one across the rows it shares
+# with the yellow coral's (57-114 x 104-150), the cell before it in the list
+edit_picture "$data/Images/items.png" 'img.paste((22, 34, 58, 255), (112, 193, 132, 195))
+img.paste((22, 34, 58, 255), (98, 148, 110, 150))'
 # the score bar's frame, left of its column, four fifths opaque
 edit_picture "$data/Images/minigame_bar.png" \
     'img.putdata([(r, g, b, 200 if a == 255 and 10 <= i % img.width < 50 and 100 <= i // img.width < 300 else a)
@@ -41,7 +43,8 @@ sed 's/{12, 4, {401, 451, 0, 50}}/{112, 4, {401, 451, 0, 50}}/' \
 expect_faults "a picture painted twice and repainted, a shared stroke, a see-through bar and misplaced switches" \
     "items.png: the cells of FOOD_. (.*) and FOOD_. (.*) hold the same picture" \
     "upgrades.png: the cells of MACHINE_1 (.*) and MACHINE_2 (.*) hold the same picture" \
-    "items.png: the cells of [A-Z]*_CORAL (.*) and [A-Z]*_CORAL (.*) share [0-9]* visible pixels" \
+    "items.png: the cells of RED_CORAL (.*) and BLUE_CORAL (.*) share [0-9]* visible pixels" \
+    "items.png: the cells of YELLOW_CORAL (.*) and BLUE_CORAL (.*) share [0-9]* visible pixels" \
     "MINIGAME_BAR: the score bar's frame is see-through" \
     "AQUARIUM_1 (pump build 0): where a click works the lamp" \
     "AQUARIUM_ADD (pump build 0): where a click works the pump" \

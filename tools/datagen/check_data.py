@@ -40,6 +40,7 @@ import check_packing  # noqa: E402
 import check_bubble  # noqa: E402
 import check_backdrop  # noqa: E402
 import check_readable  # noqa: E402
+import check_clear  # noqa: E402
 import comics  # noqa: E402
 import rooms  # noqa: E402
 from check_resource_list import check_resources  # noqa: E402
@@ -106,6 +107,7 @@ def main():
     check_panel.check(data, rooms.ROOM_FEATURES, fault)
     check_readable.check(data, texts, rooms.ROOM_FEATURES, fault)
     check_floor.check(data, fault)
+    check_clear.check(data, fault, source, rooms.ROOM_FEATURES)
     check_switches.check(data, fault, source)
     check_atlas.check(data, fault, [DEVICE_RECTS, {rid: [src for src, _ in rects] for rid, rects in check_panel.cut_rects().items()}],
                       animation_cells(root, data))

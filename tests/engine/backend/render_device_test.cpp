@@ -1,7 +1,9 @@
 // The render device on the software renderer: sprite geometry, colour and
 // blending read back from the back buffer, refused source rectangles and the
 // lost-device states.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -840,6 +843,34 @@ TEST(VideoTest, AFallbackToADriverThatShowsNothingIsRefusedUnlessAskedFor) {
     }
 }
 
+// The paths of the shared objects loaded into the process.
+std::set<std::string> LoadedModules() {
+    std::set<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name != nullptr && *info->dlpi_name != '\0') {
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            }
+            return 0;
+        },
+        &paths);
+    return paths;
+}
+
+// Keeps every module loaded since `before` in the process until it ends. A GL
+// renderer loads Mesa's driver and unloads it when it goes; the blocks the
+// driver holds to the end would then belong to no module, and the leak check
+// at exit would take them for the program's own. Kept, the driver still
+// holds them, and a leak of the program's own is still told.
+void KeepModulesLoadedSince(const std::set<std::string>& before) {
+    for (const std::string& path : LoadedModules()) {
+        if (before.count(path) == 0) {
+            // Already loaded: this only takes a reference that is never given back.
+            dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
+}
+
 // What each renderer draws with, as the log tells it: the software renderer
 // with no GL; a GL one with the interface its context came from, which is
 // EGL on SDL's offscreen driver. (Under an X server it is GLX: the
@@ -862,11 +893,13 @@ TEST(VideoTest, EachRendererSaysWhatItDrawsWith) {
         SCOPED_TRACE(std::string(c.renderer) + " on " + c.driver);
         backend_test::CSavedEnvironment::Set("SDL_VIDEODRIVER", c.driver);
         backend_test::CSavedEnvironment::Set("SDL_RENDER_DRIVER", c.renderer);
+        const std::set<std::string> modulesBefore = LoadedModules();
         ASSERT_TRUE(backend::Video().Init());
         std::unique_ptr<backend::IWindow> window = backend::Video().CreateWindow({"path", 64, 64});
         ASSERT_NE(window, nullptr);
         std::unique_ptr<backend::IRenderDevice> device = window->CreateDevice();
         ASSERT_NE(device, nullptr);
+        KeepModulesLoadedSince(modulesBefore);
         if (device->RendererName() == c.renderer) {
             const backend::GraphicsPath graphics = device->Graphics();
             EXPECT_TRUE(graphics.known);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/input.h"
+#include "engine/backend/sdl_internal.h"
 #include "engine/backend/system.h"
 #include "engine/backend/video.h"
 
@@ -28,7 +29,7 @@ protected:
         ASSERT_NE(window, nullptr);
         window->Show();
         Drain();
-        backend::LiveInput() = backend::InputSnapshot{};
+        backend::LiveInput() = backend::InputDeviceState{};
     }
 
     std::vector<Event> Drain() {
@@ -316,6 +317,113 @@ TEST_F(WindowEventsTest, ConfinementEndsWithFullscreenAndTheDesktopsModeStaysOnF
     // Back to fullscreen, unconfined until asked again.
     ASSERT_TRUE(window->SetFullscreen({1024, 768, 0, backend::FORMAT_X8R8G8B8}));
     EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
+    SDL_ResetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+}
+
+TEST_F(WindowEventsTest, WhereNoWindowSystemIsAskedThePointersPlaceIsTheWindowsOwn) {
+    // The dummy driver answers as Wayland does: SDL knows the pointer only
+    // in the window's pixels, and the window's place on the screen is no
+    // part of it.
+    SDL_Window* sdlWindow = SdlWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_SetWindowPosition(sdlWindow, 300, 200);
+    SDL_WarpMouseInWindow(sdlWindow, 10, 20);
+    Drain();
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(backend::sdl::QueryPointerInWindow(sdlWindow, x, y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+}
+
+TEST_F(WindowEventsTest, ThePointerIsHeldStillByBarriersOrPutBackWhereThereAreNone) {
+    using backend::sdl::PointerHold;
+    struct HoldCase {
+        bool onX11;
+        bool barriers;
+        PointerHold hold;
+    };
+    for (const HoldCase c :
+         {HoldCase{true, true, PointerHold::Barrier}, HoldCase{true, false, PointerHold::PutBack},
+          HoldCase{false, false, PointerHold::NotMoved},
+          HoldCase{false, true, PointerHold::NotMoved}}) {
+        SCOPED_TRACE(testing::Message() << "X11 " << c.onX11 << ", barriers " << c.barriers);
+        EXPECT_EQ(backend::sdl::PointerHoldFor(c.onX11, c.barriers), c.hold);
+    }
+    SDL_Window* sdlWindow = SdlWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    EXPECT_EQ(backend::sdl::PointerHoldOf(sdlWindow), PointerHold::NotMoved);
+    // Nothing to put back where the window system tells no place.
+    EXPECT_FALSE(backend::sdl::PointerOnScreen(sdlWindow).known);
+    ASSERT_TRUE(window->SetFullscreen({1024, 768, 0, backend::FORMAT_X8R8G8B8}));
+    ASSERT_TRUE(window->SetWindowed(64, 64));
+    EXPECT_EQ(window->TakeNotice(), "");
+    SDL_ResetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+}
+
+// Two displays side by side: display 0 (the dummy driver's own, 1024 x 768)
+// and display 1 right of it, whose desktop is 800 x 600 and which also
+// offers 1024 x 768. The window stands on display 1. Every display a query
+// names is kept.
+std::vector<int> g_displaysAsked;
+
+int WindowOnSecondDisplay(SDL_Window*) {
+    return 1;
+}
+
+int TwoDisplaysDesktop(int display, SDL_DisplayMode* mode) {
+    g_displaysAsked.push_back(display);
+    *mode = SDL_DisplayMode{};
+    mode->w = display == 1 ? 800 : 1024;
+    mode->h = display == 1 ? 600 : 768;
+    return 0;
+}
+
+SDL_DisplayMode* TwoDisplaysClosest(int display, const SDL_DisplayMode* wanted,
+                                    SDL_DisplayMode* closest) {
+    g_displaysAsked.push_back(display);
+    *closest = SDL_DisplayMode{};
+    const bool small = display == 1 && wanted->w <= 800;
+    closest->w = small ? 800 : 1024;
+    closest->h = small ? 600 : 768;
+    return closest;
+}
+
+int TwoDisplaysBounds(int display, SDL_Rect* rect) {
+    g_displaysAsked.push_back(display);
+    *rect = display == 1 ? SDL_Rect{1024, 0, 800, 600} : SDL_Rect{0, 0, 1024, 768};
+    return 0;
+}
+
+TEST_F(WindowEventsTest, FullscreenTakesTheModeOfTheWindowsOwnDisplay) {
+    // SDL's own queries come back however the test ends.
+    struct Restored {
+        backend::sdl::DisplayQueries saved = backend::sdl::Displays();
+        ~Restored() { backend::sdl::Displays() = saved; }
+    } const restored;
+    backend::sdl::DisplayQueries& displays = backend::sdl::Displays();
+    displays.windowDisplay = WindowOnSecondDisplay;
+    displays.desktopMode = TwoDisplaysDesktop;
+    displays.closestMode = TwoDisplaysClosest;
+    displays.bounds = TwoDisplaysBounds;
+
+    // Display 1's desktop mode gives nothing back on a focus loss; another
+    // mode there does, though it is display 0's desktop mode.
+    struct ModeCase {
+        int width;
+        int height;
+        const char* minimise;
+    };
+    for (const ModeCase c : {ModeCase{800, 600, "0"}, ModeCase{1024, 768, "1"}}) {
+        SCOPED_TRACE(c.width);
+        g_displaysAsked.clear();
+        ASSERT_TRUE(window->SetFullscreen({c.width, c.height, 0, backend::FORMAT_X8R8G8B8}));
+        const char* minimise = SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+        ASSERT_NE(minimise, nullptr);
+        EXPECT_STREQ(minimise, c.minimise);
+        EXPECT_EQ(g_displaysAsked, (std::vector<int>{1, 1, 1}));
+    }
+    ASSERT_TRUE(window->SetWindowed(64, 64));
     SDL_ResetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
 }
 

@@ -15,11 +15,11 @@ namespace {
 class InputDevicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend::LiveInput() = backend::InputSnapshot{};
+        backend::LiveInput() = backend::InputDeviceState{};
         ASSERT_EQ(input.CreateMouse(1024, 768), RESULT_OK);
         ASSERT_EQ(input.CreateKeyboard(), RESULT_OK);
     }
-    void TearDown() override { backend::LiveInput() = backend::InputSnapshot{}; }
+    void TearDown() override { backend::LiveInput() = backend::InputDeviceState{}; }
 
     void Poll(bool windowed = false, float scale = 1.0f) {
         input.PollKeyboard(0.02f);
@@ -91,7 +91,7 @@ TEST_F(InputDevicesTest, PressesAndReleasesBetweenPollsAreEachSeenOnce) {
         SCOPED_TRACE(c.name);
         for (const bool keys : {false, true}) {
             SCOPED_TRACE(keys ? "key" : "button");
-            backend::LiveInput() = backend::InputSnapshot{};
+            backend::LiveInput() = backend::InputDeviceState{};
             input.GetState() = InputState{};
             Poll();  // the cursor shown where the clicks come
             std::vector<int> downAt;
@@ -150,8 +150,8 @@ TEST_F(InputDevicesTest, ClicksBetweenPollsAreShownWhereTheyWereMade) {
     };
     for (const bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "windowed" : "fullscreen");
-        backend::InputSnapshot& live = backend::LiveInput();
-        live = backend::InputSnapshot{};
+        backend::InputDeviceState& live = backend::LiveInput();
+        live = backend::InputDeviceState{};
         live.pointerKnown = true;
         for (const auto& [x, y] : {std::pair{10.0f, 20.0f}, std::pair{300.0f, 200.0f}}) {
             live.cursorX = x;
@@ -243,8 +243,8 @@ TEST_F(InputDevicesTest, AClickAwayFromTheCursorIsShownAFrameAfterTheMoveToIt) {
                 continue;
             }
             SCOPED_TRACE(c.name);
-            backend::InputSnapshot& live = backend::LiveInput();
-            live = backend::InputSnapshot{};
+            backend::InputDeviceState& live = backend::LiveInput();
+            live = backend::InputDeviceState{};
             InputState& state = input.GetState();
             state = InputState{};
             // The window's mouse-move message puts the cursor in a window.
@@ -321,8 +321,8 @@ TEST_F(InputDevicesTest, KeysAndClicksAreShownInTheOrderTheyWereMade) {
         SCOPED_TRACE(windowed ? "windowed" : "fullscreen");
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            backend::InputSnapshot& live = backend::LiveInput();
-            live = backend::InputSnapshot{};
+            backend::InputDeviceState& live = backend::LiveInput();
+            live = backend::InputDeviceState{};
             InputState& state = input.GetState();
             state = InputState{};
             live.pointerKnown = true;
@@ -380,25 +380,55 @@ TEST_F(InputDevicesTest, KeysAndClicksAreShownInTheOrderTheyWereMade) {
     }
 }
 
-TEST_F(InputDevicesTest, KeysTakeTheirTurnsWithoutAKeyboard) {
-    // A key stroke and then a click: with no keyboard to show the key, the
-    // click is still shown, after the key's turns, and not held back for good.
-    input.ReleaseKeyboard();
-    backend::LiveInput().pointerKnown = true;
-    backend::LiveInput().cursorX = 512.0f;
-    backend::LiveInput().cursorY = 384.0f;
-    Poll();
-    backend::NoteKey(backend::SCAN_ESCAPE, true);
-    backend::NoteKey(backend::SCAN_ESCAPE, false);
-    backend::NoteButton(0, true);
-    backend::NoteButton(0, false);
-    std::string buttons;
-    for (int poll = 0; poll < 5; ++poll) {
+TEST_F(InputDevicesTest, ADeviceMissingLetsTheOthersChangesBehindItsOwnBeShown) {
+    // With one device gone, its presses and releases still take their turns,
+    // and what the other device made after them is shown after those turns,
+    // not held back for good.
+    struct Case {
+        const char* name;
+        bool keyboard;
+        bool mouse;
+        const char* events;  // 'E' and 'e' Esc pressed and let go, 'D' and 'U' the left button
+        const char* shown;   // per poll: 'E' Esc's press, 'D' the button's, '-' neither
+    };
+    const Case cases[] = {
+        {"no keyboard: a key stroke, then a click", false, true, "EeDU", "--D--"},
+        {"no mouse: a click, then a key stroke", true, false, "DUEe", "--E--"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend::InputDeviceState& live = backend::LiveInput();
+        live = backend::InputDeviceState{};
+        input.GetState() = InputState{};
+        ASSERT_EQ(input.CreateMouse(1024, 768), RESULT_OK);
+        ASSERT_EQ(input.CreateKeyboard(), RESULT_OK);
+        live.pointerKnown = true;
+        live.cursorX = 512.0f;
+        live.cursorY = 384.0f;
         Poll();
-        buttons += input.GetState().IsButtonDown(0) ? 'd' : '-';
-        EXPECT_FALSE(input.GetState().KeyWentDown(backend::SCAN_ESCAPE));
+        if (!c.keyboard) {
+            input.ReleaseKeyboard();
+        }
+        if (!c.mouse) {
+            input.ReleaseMouse();
+        }
+        for (const char* event = c.events; *event != '\0'; ++event) {
+            if (*event == 'E' || *event == 'e') {
+                backend::NoteKey(backend::SCAN_ESCAPE, *event == 'E');
+            } else {
+                backend::NoteButton(0, *event == 'D');
+            }
+        }
+        std::string shown;
+        for (int poll = 0; poll < 5; ++poll) {
+            Poll();
+            const InputState& state = input.GetState();
+            shown += state.KeyWentDown(backend::SCAN_ESCAPE) ? 'E'
+                     : state.ButtonWentDown(0)               ? 'D'
+                                                             : '-';
+        }
+        EXPECT_EQ(shown, c.shown);
     }
-    EXPECT_EQ(buttons, "--d--");
 }
 
 TEST_F(InputDevicesTest, AFloodOfKeysBeforeOnePollIsShownWholeAndInOrder) {
@@ -435,7 +465,7 @@ TEST_F(InputDevicesTest, WindowedCursorGoesBackToThePointerAfterAClick) {
     // message has put the cursor at the new place, the click is shown where
     // it was made, and after it the cursor stands where the pointer is, with
     // no further message to put it there.
-    backend::InputSnapshot& live = backend::LiveInput();
+    backend::InputDeviceState& live = backend::LiveInput();
     InputState& state = input.GetState();
     live.pointerKnown = true;
     live.cursorX = state.cursorX = 100.0f;
@@ -475,8 +505,8 @@ TEST_F(InputDevicesTest, AButtonWithChangesWaitingKeepsItsStateWhileAnotherIsSho
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        backend::InputSnapshot& live = backend::LiveInput();
-        live = backend::InputSnapshot{};
+        backend::InputDeviceState& live = backend::LiveInput();
+        live = backend::InputDeviceState{};
         live.pointerKnown = true;
         live.cursorX = 512.0f;
         live.cursorY = 384.0f;

@@ -186,7 +186,9 @@ def painted(img):
 def check_gull_paint(places, animations, carried, fault):
     """Everything a gull shows, in every frame of every clip, and the turtle
     it carries, lies inside the box where a click on the gull acts: a click
-    on any of it reaches the gull. animations: {id: (frames as read_frames
+    on any of it reaches the gull. The one exception: in the grab's first
+    frames the game draws the turtle upside down in the water, below the
+    box, so there only its top and sides are held to it. animations: {id: (frames as read_frames
     gives them, sheet picture)}; carried: the part of the carried turtle's
     picture the game draws, or None."""
     width, height = places.box
@@ -221,7 +223,10 @@ def check_gull_paint(places, animations, carried, fault):
             else:
                 rows = (top + body[1], top + body[3])
             drawn = (places.carry_x + body[0], rows[0], places.carry_x + body[2], rows[1])
-            if outside(*drawn):
+            # Upside down it still lies in the water where it swam, which the
+            # game's grab heights put below the box: there only its top and
+            # sides must stay inside.
+            if outside(*drawn[:3], min(drawn[3], height) if flipped else drawn[3]):
                 fault("%s frame %d (%s): the turtle it carries paints %s from the gull's position, outside"
                       " the gull's click box 0..%g x 0..%g" % ((rid, f, name, where(drawn)) + places.box))
 

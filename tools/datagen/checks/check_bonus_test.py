@@ -160,8 +160,15 @@ class BonusRules(unittest.TestCase):
         return found
 
     def test_a_gull_and_its_turtle_inside_the_box_pass(self):
-        # the grab's second frame hangs the turtle out of sight
-        self.assertEqual(self.gull_faults(), [])
+        cases = [
+            # the grab's second frame hangs the turtle out of sight
+            ("the turtle inside the box", {}),
+            # upside down it still lies in the water, which may be below the box
+            ("the turtle upside down in the water below the box", {"grab": "70.0f, -1000.0f, 20.0f"}),
+        ]
+        for name, places in cases:
+            with self.subTest(name):
+                self.assertEqual(self.gull_faults(**places), [])
 
     def test_what_a_gull_shows_outside_its_box(self):
         def moved(frame, hot):

@@ -169,37 +169,48 @@ def check_outline(root, images, fault):
 # What her hands carry, composed over her as the game lays it: every
 # carried picture drawn in front of her touches one of her hands: the end of
 # an arm, away from her shoulders; an arm that only passes a picture does
-# not hold it.
-SHOULDER_Y = 80     # her box's rows from here down hold her arms, not her face
+# not hold it. With both hands full, a hand that shows only where the
+# picture drawn over its own one meets it holds neither: the picture
+# underneath needs a hand of its own on it away from the one on top.
+SHOULDER_Y = 80     # her shoulders' row in her box: her arms reach out from it
+HEAD_Y = 40         # skin in her box's rows above this is her face, and so is all skin joined to it
 TOUCH = 5           # her skin lies this far within her hand's ink line
 HAND_SIZE = 10      # how far a hand reaches back from the end of her arm
+BESIDE = 3          # skin this near the other hand's picture lies where the two meet
 BOX_MIDDLE = 41     # her shoulders' middle across her box
 
 
-# The walk's frames 0-7 show every pose of a stride; the frames after them
-# show the same poses again.
-WALK_FRAMES = range(8)
+# Every frame of a walking run, as the game plays them: the shipped frame
+# lists, not the stride they were painted from, say what each one shows.
+WALK_FRAMES = range(15)
+# Her footwear levels: the shoes change what shows of her legs.
+LEVELS = (1, 2, 3)
 
 
 def carrying_poses():
-    """(what, pose, frame, hands) of every way she shows what she carries,
-    hands being (first full, second full): the standing clips that hold,
-    reach into a tank or serve the pet with a hand full, and every frame of
-    the walk in each direction with one hand full, the other, and both."""
-    out = [("standing clip %d" % clip, ("stand", clip), 0, hands)
+    """(what, pose, frame, hands, level) of every way she shows what she
+    carries, hands being (first full, second full): the standing clips that
+    hold, reach into a tank or serve the pet with a hand full, and every
+    frame of the walk in each direction with one hand full, the other, and
+    both, in each footwear."""
+    out = [("standing clip %d" % clip, ("stand", clip), 0, hands, 1)
            for clip, hands in ((2, (True, True)), (3, (True, False)), (4, (False, True)), (6, (False, True)),
                                (8, (True, False)), (10, (False, True)), (12, (True, False)))]
-    for d in range(8):
-        for frame in WALK_FRAMES:
-            for hands in ((True, False), (False, True), (True, True)):
-                out.append(("walking in direction %d" % d, ("walk", d), frame, hands))
+    for level in LEVELS:
+        for d in range(8):
+            for frame in WALK_FRAMES:
+                for hands in ((True, False), (False, True), (True, True)):
+                    out.append(("walking in direction %d with footwear %d" % (d, level), ("walk", d), frame,
+                                hands, level))
     return out
 
 
 def tray_poses():
-    """(what, pose, frame) of every way she shows the machine's tray."""
-    return [("standing clip 2", ("stand", 2), 0)] + [
-        ("walking in direction %d" % d, ("walk", d), frame) for d in range(8) for frame in WALK_FRAMES]
+    """(what, pose, frame, level) of every way she shows the machine's
+    tray."""
+    return [("standing clip 2", ("stand", 2), 0, 1)] + [
+        ("walking in direction %d with footwear %d" % (d, level), ("walk", d), frame, level)
+        for level in LEVELS for d in range(8) for frame in WALK_FRAMES]
 
 
 def skin(rgb):
@@ -240,14 +251,17 @@ def patches(mask):
 
 
 def hands_of(figure):
-    """Her hands in a composed figure: in every patch of skin below her
-    shoulders, the end farthest from them."""
-    skin_below = (figure[..., 3] >= EDGE_ALPHA) & skin(figure)
+    """Her hands in a composed figure: in every patch of skin but her face
+    and neck, the end farthest from her shoulders. A hand raised to hold a
+    jar at her chest counts."""
+    skin_of = (figure[..., 3] >= EDGE_ALPHA) & skin(figure)
     top = heroine_scene.ORIGIN[1] + SHOULDER_Y
-    skin_below[:top] = False
+    head = heroine_scene.ORIGIN[1] + HEAD_Y
     middle = heroine_scene.ORIGIN[0] + BOX_MIDDLE
-    hands = np.zeros(skin_below.shape, bool)
-    for rows, cols in patches(skin_below):
+    hands = np.zeros(skin_of.shape, bool)
+    for rows, cols in patches(skin_of):
+        if rows.min() < head:
+            continue  # her face, and the neck below it
         reach = np.hypot(rows - top, cols - middle)
         end = reach >= reach.max() - HAND_SIZE
         hands[rows[end], cols[end]] = True
@@ -279,33 +293,42 @@ def items_apart(data, pose, frame, hands, care, pictures=None, level=1):
     """With hands (first full, second full) in pose, each hand that is full
     holding any of the `care` items: {(first item, second item), None for an
     empty hand: the hands (0, 1) whose item, drawn in front of her, touches
-    none of her hands where they show}. Her figure is the same whatever the
-    hands hold, so it is composed once, each hand's picture once (kept in
-    `pictures` across calls), and the items and pairs only try masks."""
+    none of her hands where they show, nor, where the other hand's picture
+    is drawn over it, away from that picture}. Her figure is the same
+    whatever the hands hold, so it is composed once, each hand's picture
+    once (kept in `pictures` across calls), and the items and pairs only
+    try masks."""
     shown = []
     held = tuple(care[0] if full else None for full in hands)
     figure = np.asarray(heroine_scene.compose(data, level, pose, frame, held, shown))
     front = {hand: is_front for hand, _, _, _, _, is_front in shown}
+    # the hand whose picture the other one is drawn over: the later one in
+    # front of her covers the earlier
+    order = [hand for hand, _, _, _, _, is_front in shown if is_front]
+    under = order[0] if len(order) == 2 else None
     _, d = heroine_scene.pose_state(pose)
     pictures = {} if pictures is None else pictures
     mine = hands_of(figure)
-    covers, reaches = ({}, {}), ({}, {})
+    covers, nears, besides, reaches = ({}, {}), ({}, {}), ({}, {}), ({}, {})
     for hand in (0, 1):
         if not hands[hand] or not front.get(hand):
             continue  # an empty hand, or one her body hides
         for item in care:
             if (item, hand, d) not in pictures:
                 mask = _cover(figure.shape[:2], *heroine_scene.placed(data, item, hand, d))
-                pictures[item, hand, d] = (mask, _grow(mask, TOUCH))
-            covers[hand][item], grown = pictures[item, hand, d]
-            reaches[hand][item] = grown & mine & ~covers[hand][item]
+                pictures[item, hand, d] = (mask, _grow(mask, TOUCH), _grow(mask, BESIDE))
+            covers[hand][item], nears[hand][item], besides[hand][item] = pictures[item, hand, d]
+            reaches[hand][item] = nears[hand][item] & mine & ~covers[hand][item]
     none = np.zeros(figure.shape[:2], bool)
     out = {}
     for a in care if hands[0] else [None]:
         for b in care if hands[1] else [None]:
             items = (a, b)
+            # a hand only where the picture drawn over its own one meets it
+            # holds neither
             apart = [hand for hand in (0, 1) if items[hand] in reaches[hand] and not np.any(
-                reaches[hand][items[hand]] & ~covers[1 - hand].get(items[1 - hand], none))]
+                reaches[hand][items[hand]] & ~(besides if hand == under else covers)[1 - hand].get(
+                    items[1 - hand], none))]
             if apart:
                 out[items] = apart
     return out
@@ -320,15 +343,15 @@ def check_hands(root, fault):
     pictures = {}
     single, both = {}, {}
     try:
-        for what, pose, frame, hands in carrying_poses():
-            for items, apart in items_apart(data, pose, frame, hands, care, pictures).items():
+        for what, pose, frame, hands, level in carrying_poses():
+            for items, apart in items_apart(data, pose, frame, hands, care, pictures, level).items():
                 for hand in apart:
                     if all(hands):
                         both.setdefault((what, hand), {}).setdefault(items[hand], set()).add(items[1 - hand])
                     else:
                         single.setdefault((what, hand), set()).add(items[hand])
-        for what, pose, frame in tray_poses():
-            if held_apart(data, pose, frame, ("tray", None)):
+        for what, pose, frame, level in tray_poses():
+            if held_apart(data, pose, frame, ("tray", None), level):
                 single.setdefault((what, 0), set()).add("tray")
     except (KeyError, OSError):
         return  # a missing resource is reported with the resources
@@ -399,3 +422,32 @@ def check_walk(root, fault):
                 for text in faults:
                     fault("the heroine walking in direction %d%s with footwear %d: %s"
                           % (d, " (the second hand full)" if second_only else "", level, text))
+
+
+# The quick reach after a delivery tips what she brought over the tank she
+# stands behind: her hands stay below her shoulders, where a fist raised
+# over her head reads as a wave. Measured against her rest: the skin that
+# shows above her shoulders (her face, her neck) may not grow by more than
+# a few pixels.
+REACH_CLIPS = (5, 6, 7, 8)
+RAISED_SKIN = 20
+
+
+def skin_above_shoulders(figure):
+    top = heroine_scene.ORIGIN[1] + SHOULDER_Y
+    return int(np.count_nonzero(((figure[..., 3] >= EDGE_ALPHA) & skin(figure))[:top]))
+
+
+def check_reach(root, fault):
+    data = heroine_scene.Data(root)
+    try:
+        rest = skin_above_shoulders(np.asarray(heroine_scene.compose(data, 1, ("stand", 0))))
+        for clip in REACH_CLIPS:
+            _, first, last, _, _ = heroine_scene.STANDING[clip]
+            raised = [frame for frame in range(last - first + 1) if skin_above_shoulders(
+                np.asarray(heroine_scene.compose(data, 1, ("stand", clip), frame))) > rest + RAISED_SKIN]
+            if raised:
+                fault("the heroine's standing clip %d (the reach into a tank): a hand raised over her shoulders "
+                      "in frames %s" % (clip, ", ".join(map(str, raised))))
+    except (KeyError, OSError, IndexError):
+        return  # a missing resource is reported with the resources

@@ -411,6 +411,76 @@ class BothHandsFull(unittest.TestCase):
         self.assertEqual(self.pairs(second_front=False), {})
 
 
+class HandWhereThePicturesMeet(unittest.TestCase):
+    """Both hands full: the first hand holds its small jar on the left; the
+    second hand ends at the bottom corner of its tall jar on the right, just
+    where the first hand's wide box lies under it. A hand that shows only
+    where the picture drawn over its own one meets it holds neither; a
+    picture drawn underneath its own one does not take it away."""
+
+    FIRST = {"food 1": (60, 130, 30, 36), "food 2": (176, 148, 40, 20)}
+    SECOND = (190, 100, 24, 46)
+
+    def pairs(self, second_drawn_first):
+        figure = Image.new("RGBA", heroine_scene.CANVAS)
+        d = ImageDraw.Draw(figure)
+        d.rectangle([110, 110, 180, 210], fill=DRESS)
+        d.line([(112, 112), (75, 170)], fill=SKIN, width=6)
+        d.line([(170, 112), (184, 154)], fill=SKIN, width=6)
+
+        def compose(data, level, pose, frame, items, shown=None):
+            pictures = [(0, items[0], None, 0, 0, True), (1, items[1], None, 0, 0, True)]
+            shown += pictures[::-1] if second_drawn_first else pictures
+            return figure
+
+        def placed(data, item, hand, d):
+            left, top, w, h = self.FIRST[item] if hand == 0 else self.SECOND
+            return Image.new("RGBA", (w, h), (200, 120, 40, 255)), left, top
+        with mock.patch.object(heroine_scene, "compose", compose), \
+                mock.patch.object(heroine_scene, "placed", placed):
+            return check_heroine.items_apart(None, ("walk", 2), 0, (True, True), list(self.FIRST))
+
+    def test_the_hand_under_the_other_picture_holds_neither(self):
+        # the box drawn over the tall jar: the second hand ends at the seam
+        self.assertEqual(self.pairs(second_drawn_first=True), {("food 2", "food 1"): [1], ("food 2", "food 2"): [1]})
+
+    def test_the_picture_underneath_leaves_the_hand_its_own(self):
+        self.assertEqual(self.pairs(second_drawn_first=False), {})
+
+
+class ReachIntoATank(unittest.TestCase):
+    """Her rest and the reach after a delivery, composed: a head of skin,
+    and in the reach an arm that hangs beside the skirt or one raised over
+    her head."""
+
+    def faults(self, raised):
+        def figure(arm):
+            img = Image.new("RGBA", heroine_scene.CANVAS)
+            d = ImageDraw.Draw(img)
+            d.ellipse([130, 40, 170, 80], fill=SKIN)
+            d.rectangle([120, 110, 180, 210], fill=DRESS)
+            if arm:
+                d.line(arm, fill=SKIN, width=6)
+            return img
+
+        def compose(data, level, pose, frame=0, items=(None, None), shown=None):
+            if pose == ("stand", 0):
+                return figure(None)
+            return figure([(122, 112), (100, 40 if raised and frame == 3 else 150)])
+        found = []
+        with mock.patch.object(heroine_scene, "Data"), mock.patch.object(heroine_scene, "compose", compose):
+            check_heroine.check_reach(None, found.append)
+        return found
+
+    def test_an_arm_beside_the_skirt_passes(self):
+        self.assertEqual(self.faults(raised=False), [])
+
+    def test_a_fist_raised_over_her_head_fails_in_every_clip(self):
+        found = self.faults(raised=True)
+        self.assertEqual(len(found), 4, found)
+        self.assertIn("clip 5 (the reach into a tank): a hand raised over her shoulders in frames 3", found[0])
+
+
 class WalkOnTheShippedFrames(unittest.TestCase):
     """A walk of 15 frames: two shoes and two legs that end 10 pixels above
     their soles; the shoe on the right lifts in the frames of `lifts`."""

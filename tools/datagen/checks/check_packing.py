@@ -84,7 +84,10 @@ def check_filled(data, fault):
         h, w = pixels.shape[:2]
         covered = np.zeros((h, w), dtype=bool)
         for l, r, t, b, _, _ in frames:
-            piece = pixels[max(0, t):b, max(0, l):r]
+            # the box is found within the frame's own rectangle (the part
+            # on the sheet) and laid back where that rectangle lies
+            l, t = max(0, l), max(0, t)
+            piece = pixels[t:b, l:r]
             box = shown(piece) if piece.size else None
             if box is not None:
                 covered[t + box[1]:t + box[3], l + box[0]:l + box[2]] = True
@@ -94,13 +97,15 @@ def check_filled(data, fault):
                   "to what they show and pack them" % (path, w, h, 100 * share))
 
 
-def drawn(anim, n, flip, crop=(0, 0, 0, 0)):
+def drawn(anim, n, flip, crop=(0, 0, 0, 0), size=None):
     """Frame n drawn as the game draws it, flip being "", "x" or "y" (a
     negative scale along that axis) and crop the pixels its clip cuts off
     the rectangle's left, top, right and bottom: (left, top, pixels) of what
     shows, from the point the animation is placed at; None when nothing
-    shows."""
+    shows. A flipped frame is drawn about size (the animation's frame size
+    unless given)."""
     l, r, t, b, hx, hy = anim.frames[n]
+    f_size = anim.f_size if size is None else size
     cl, ct, cr, cb = crop
     h, w = anim.pixels.shape[:2]
     # the part of the cropped rectangle that lies on the sheet
@@ -110,10 +115,10 @@ def drawn(anim, n, flip, crop=(0, 0, 0, 0)):
     x, y = hx + cl, hy + ct
     if flip == "x":
         piece = piece[:, ::-1]
-        x = anim.f_size[0] - hx + cl - piece.shape[1]
+        x = f_size[0] - hx + cl - piece.shape[1]
     elif flip == "y":
         piece = piece[::-1]
-        y = anim.f_size[1] - hy + ct - piece.shape[0]
+        y = f_size[1] - hy + ct - piece.shape[0]
     box = shown(piece) if piece.size else None
     if box is None:
         return None
@@ -126,11 +131,38 @@ def drawn(anim, n, flip, crop=(0, 0, 0, 0)):
 # cropped off every edge, as the game crops some frames against bleed at
 # scaled draws.
 WAYS = [(flip, crop) for crop in ((0, 0, 0, 0), (1, 1, 1, 1)) for flip in ("", "x", "y")]
+# Frames the game draws with a wider crop of their own: walking up and to
+# either side with the machine's set in both hands, it draws her arms a
+# second time in front of the set with 15 pixels cut off their right edge
+# (walking up-left mirrored). Animation id -> (first frame, last frame,
+# crop, flips).
+CLIP_CROPS = {"A_PELKA_PART_6": [(75, 89, (0, 0, 15, 0), ("", "x"))]}
+
+
+def ways(rid, n):
+    """The ways frame n of animation rid is compared."""
+    out = list(WAYS)
+    for first, last, crop, flips in CLIP_CROPS.get(rid, ()):
+        if first <= n <= last:
+            out += [(flip, crop) for flip in flips]
+    return out
+
+
+def painted_size(anim):
+    """The frame size that the game flips an animation's frames about so
+    that its first frame, drawn flipped, lies where it lies unflipped: twice
+    the hot spot plus the cell, along each axis. Read from the cell as
+    painted, not from the size the generator declares, so that a size the
+    generator gets wrong is found in the data it writes."""
+    l, r, t, b, hx, hy = anim.frames[0]
+    return 2 * hx + r - l, 2 * hy + b - t
 
 
 def check_drawn_alike(data, whole_data, fault):
     """data: the shipped folder; whole_data: the same animations written
-    with their cells whole. Frames are compared by number."""
+    with their cells whole. Frames are compared by number; the painted
+    frames are flipped about their painted_size, the shipped ones about the
+    frame size the game reads."""
     shipped, whole = animations(data), animations(whole_data)
     for rid in sorted(whole):
         old = whole[rid]
@@ -140,17 +172,19 @@ def check_drawn_alike(data, whole_data, fault):
         if len(new.frames) != len(old.frames):
             fault("%s: %d frames, painted %d" % (new.path, len(new.frames), len(old.frames)))
             continue
-        if new.f_size != old.f_size:
+        painted = painted_size(old) if old.frames else old.f_size
+        if new.f_size != painted:
             fault("%s: frame size %dx%d, painted %dx%d: flipped frames move"
-                  % ((new.path,) + new.f_size + old.f_size))
+                  % ((new.path,) + new.f_size + painted))
         for n in range(len(old.frames)):
-            for flip, crop in WAYS:
-                a, b = drawn(old, n, flip, crop), drawn(new, n, flip, crop)
+            for flip, crop in ways(rid, n):
+                a, b = drawn(old, n, flip, crop, painted), drawn(new, n, flip, crop)
                 same = (a is None and b is None) or (
                     a is not None and b is not None and a[:2] == b[:2] and a[2].shape == b[2].shape
                     and (a[2] == b[2]).all())
                 if not same:
-                    how = (" flipped along %s" % flip if flip else "") + (" cropped" if any(crop) else "")
+                    how = (" flipped along %s" % flip if flip else "") + (
+                        " cropped by %d, %d, %d, %d" % crop if any(crop) else "")
                     fault("%s: frame %d drawn%s from the sheet differs from its painted cell: %s, painted %s"
                           % (new.path, n, how, describe(b), describe(a)))
                     break

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """The rules for packed animation sheets, on a small animation the generator
 writes both ways (whole cells and packed): the packed one must pass, and
-each fault planted in it must be found.
+each fault planted in it must be found. On sheets of boxes of its own, a
+sheet 49 % in the boxes of what its frames show fails and one 51 % in them
+passes, the boxes counted within frames that lie off the sheet's corner and
+show nothing in their first rows and columns.
 
     /usr/bin/python3 tools/datagen/checks/check_packing_test.py"""
 
@@ -10,6 +13,7 @@ import shutil
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -21,7 +25,9 @@ from PIL import Image, ImageDraw  # noqa: E402
 import frame_sheet  # noqa: E402
 import check_packing  # noqa: E402
 
-F_SIZE = (46, 40)
+# Twice the first frame's hot spot plus its cell: flipped, it lies where it
+# lies unflipped.
+F_SIZE = (30, 30)
 
 
 def blob(box, colour=(200, 90, 40, 255)):
@@ -126,19 +132,90 @@ class PackedSheets(unittest.TestCase):
              "frame 2 drawn from"),
             ("another picture's pixel in a rectangle", lambda: edit_sheet(self.packed, paint_in_rectangle),
              "frame 0 drawn from"),
-            ("another frame size", lambda: edit_resources(self.packed, 'f_width="46"', 'f_width="48"'),
-             "frame size 48x40, painted 46x40"),
+            ("another frame size", lambda: edit_resources(self.packed, 'f_width="30"', 'f_width="32"'),
+             "frame size 32x30, painted 30x30"),
+            # a generator that declares the size a pixel short writes it into
+            # the painted sheet too: flipped frames land a pixel left
+            ("a frame size one pixel narrow both ways",
+             lambda: [edit_resources(d, 'f_width="30"', 'f_width="29"') for d in (self.packed, self.whole)],
+             "frame size 29x30, painted 30x30"),
+            ("a frame size one pixel short both ways",
+             lambda: [edit_resources(d, 'f_height="30"', 'f_height="29"') for d in (self.packed, self.whole)],
+             "frame 0 drawn flipped along y from"),
             ("a frame lost", lambda: edit_frame(self.packed, 3, lambda f: (0, 0, 0, 0, 0, 0)),
              "3 frames, painted 4"),
             ("no pixel kept for a crop", lambda: write(self.packed, True, (0, 0, 0, 0)),
-             "frame 0 drawn cropped from"),
+             "frame 0 drawn cropped by 1, 1, 1, 1 from"),
         ]
         for what, plant, expected in cases:
             with self.subTest(what):
+                write(self.whole, packed=False)
                 write(self.packed, packed=True)
                 plant()
                 found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
                 self.assertTrue(any(expected in f for f in found), found)
+
+    def test_a_clip_crop_of_its_own(self):
+        # the game cuts 10 pixels off the right of frames 0-1 (and of them
+        # mirrored): the cells must keep that many beside what they show
+        crops = {"A_T": [(0, 1, (0, 0, 10, 0), ("", "x"))]}
+        with mock.patch.dict(check_packing.CLIP_CROPS, crops, clear=True):
+            for margins, faults in (((1, 1, 10, 1), []), (None, ["frame 0 drawn cropped by 0, 0, 10, 0"])):
+                with self.subTest(margins=margins):
+                    write(self.packed, True, margins)
+                    found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
+                    self.assertEqual(len(found), len(faults), found)
+                    for f, expected in zip(found, faults):
+                        self.assertIn(expected, f)
+
+
+def sheet_of_boxes(folder, size, frames):
+    """A sheet of size (width, height) of its own, with one animation whose
+    frames are the rectangles of `frames`: ((left, right, top, bottom), the
+    box (left, right, top, bottom) painted opaque, in sheet pixels)."""
+    img = Image.new("RGBA", size)
+    d = ImageDraw.Draw(img)
+    lines = []
+    for (l, r, t, b), (bl, br, bt, bb) in frames:
+        d.rectangle((bl, bt, br - 1, bb - 1), fill=(200, 90, 40, 255))
+        lines.append('"0;0;%.6f;%.6f;%.6f;%.6f;0;0"' % (l / size[0], r / size[0], t / size[1], b / size[1]))
+    os.makedirs(os.path.join(folder, "Animations"), exist_ok=True)
+    img.save(os.path.join(folder, "Animations", "t.png"))
+    with open(os.path.join(folder, "Animations", "t.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    with open(os.path.join(folder, "resources.xml"), "w") as f:
+        f.write('<Resources><Image id="T" path="Animations/t.png"/>'
+                '<Animation2D id="A_T" path="Animations/t.txt" image_id="T" width="%d" height="%d"'
+                ' f_width="%d" f_height="%d"/></Resources>\n' % (size + size))
+
+
+class FilledSheets(unittest.TestCase):
+    """The share of a sheet in the boxes of what its frames show, counted
+    within each frame's own rectangle, against half."""
+
+    def test_share_against_half(self):
+        cases = [
+            # (what, sheet size, frames, a fault expected)
+            ("three full frames side by side, off the sheet's corner but the first", (30, 10),
+             [((0, 10, 0, 10), (0, 10, 0, 10)), ((10, 20, 0, 10), (10, 20, 0, 10)),
+              ((20, 30, 0, 10), (20, 30, 0, 10))], False),
+            ("49 % in a box well inside its frame", (100, 10), [((20, 100, 0, 10), (40, 89, 0, 10))], True),
+            ("51 % in a box well inside its frame", (100, 10), [((20, 100, 0, 10), (40, 91, 0, 10))], False),
+            ("49 % in boxes of two frames lower down", (10, 100),
+             [((0, 10, 30, 60), (0, 10, 35, 60)), ((0, 10, 60, 100), (0, 10, 66, 90))], True),
+        ]
+        for what, size, frames, fails in cases:
+            with self.subTest(what):
+                folder = tempfile.mkdtemp()
+                try:
+                    sheet_of_boxes(folder, size, frames)
+                    found = []
+                    check_packing.check_filled(folder, found.append)
+                finally:
+                    shutil.rmtree(folder)
+                self.assertEqual(len(found), 1 if fails else 0, found)
+                if fails:
+                    self.assertIn("only 49 % of it in the boxes", found[0])
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ import gamereaders
 import images
 import rooms
 from check_atlas import area
+from shop_tags import TANK_LOOKS
 
 from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
                    DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
@@ -486,6 +487,12 @@ FEET_TOP = 276
 def tank_places(repository=None):
     """{location: [(x, y)]} of every tank the game can set up, read from its
     source."""
+    return {loc: [(x, y) for _, x, y in slots] for loc, slots in tank_slots(repository).items()}
+
+
+def tank_slots(repository=None):
+    """{location: [(look, x, y)]} of every tank the game can set up, the
+    trainings' included, read from its source."""
     source = gamereaders.game_source(TANK_SOURCE, repository)
 
     def unwrap(table):
@@ -495,7 +502,7 @@ def tank_places(repository=None):
         return table
 
     def slots(table):
-        return [(slot[3], slot[4]) for slot in unwrap(table)]
+        return [(slot[0], slot[3], slot[4]) for slot in unwrap(table)]
     places = {loc: slots(layout) for loc, layout in enumerate(unwrap(gamereaders.read_table(source, "LAYOUTS")), 1)}
     for loc in (1, 2):
         places[loc] += slots(gamereaders.read_table(source, "TRAINING_LOCATION_%d" % loc))
@@ -582,9 +589,24 @@ def check_pieces_apart(pieces, fault):
 TANK_BODY = (-6, -8, 242, 158)
 
 
-def check_pieces_before_tanks(pieces, tanks, fault):
-    """A room piece whose foot lies below a tank's (nearer the viewer) keeps
-    clear of that tank's body, at every tank place of its location."""
+def tank_feet(pics, slots):
+    """{location: [(x, y, foot)]}: each tank place of `slots` (as tank_slots
+    gives them) with the screen row of its look's foot, the lowest row its
+    body picture shows."""
+    feet = {}
+    for loc, places in slots.items():
+        feet[loc] = []
+        for look, x, y in places:
+            (body, (l, r, t, b)), _, _ = TANK_LOOKS[look]
+            rows = np.nonzero(pics.shows(body)[t:b, l:r].any(axis=1))[0]
+            feet[loc].append((x, y, y + (int(rows[-1]) if len(rows) else b - t)))
+    return feet
+
+
+def check_pieces_before_tanks(pieces, feet, fault):
+    """A room piece whose foot lies below a tank's foot (nearer the viewer)
+    keeps clear of that tank's body, at every tank place of its location
+    (`feet`, as tank_feet gives them)."""
     bl, bt, br, bb = TANK_BODY
     for loc in (1, 2, 3):
         for name, image, m in pieces[loc]:
@@ -593,9 +615,9 @@ def check_pieces_before_tanks(pieces, tanks, fault):
             rows = np.nonzero(m.any(axis=1))[0]
             if not len(rows):
                 continue
-            for x, y in tanks.get(loc, []):
+            for x, y, foot in feet.get(loc, []):
                 body = m[max(0, y + bt):y + bb, max(0, x + bl):x + br]
-                if rows[-1] > y + bb and body.any():
+                if rows[-1] > foot and body.any():
                     fault("location %d: %s stands in front of the tank at (%d, %d) but shows behind its body"
                           % (loc, name, x, y))
 
@@ -619,9 +641,10 @@ def check(data, features, fault):
     pieces = room_pieces(pics)
     check_room(pics, features, pieces, fault)
     check_pieces_apart(pieces, fault)
-    tanks = from_game_source(fault, tank_places, TANK_SOURCE, "the tanks' places")
-    if tanks is None:
+    slots = from_game_source(fault, tank_slots, TANK_SOURCE, "the tanks' places")
+    if slots is None:
         return
+    tanks = {loc: [(x, y) for _, x, y in places] for loc, places in slots.items()}
     check_standing(features, tanks, fault,
                    from_game_source(fault, audio_stands, AUDIO_SOURCE, "the audio stands' places"))
-    check_pieces_before_tanks(pieces, tanks, fault)
+    check_pieces_before_tanks(pieces, tank_feet(pics, slots), fault)

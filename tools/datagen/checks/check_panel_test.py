@@ -14,10 +14,13 @@ working clip that reaches past the body or ends one or two pixels inside
 its edge, a jar on the wall with no shelf under it and the shop's name
 under the upgrade shop's BUY button, and two of a room's pieces that meet
 (a lamp on a plant's pillar, a poster up against the pennants) or a piece
-in front of a tank that shows behind its body; so does a stroke
+in front of a tank that shows behind its body, the trainings' tanks and a
+foot only just below the tank's included; so does a stroke
 where a panel thing's cell overlaps a neighbouring cell of its atlas that
 the panel does not cut, and one thing's picture painted again in another
-thing's cell or in a neighbouring cell.
+thing's cell or in a neighbouring cell. On a small atlas of its own, every
+two rectangles of different things that share a visible pixel are
+reported, wherever they stand in the list.
 
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
@@ -28,6 +31,7 @@ import tempfile
 import unittest
 from unittest import mock
 
+import numpy as np
 from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -332,6 +336,71 @@ class PanelRules(unittest.TestCase):
                 self.restore("location_updates_2.png")
                 self.assertEqual(len(found), 1, found)
                 self.assertTrue(found[0].startswith(expected), found)
+
+
+class PiecesBeforeTanks(unittest.TestCase):
+    """A piece standing on the beach's floor, laid over the training tank
+    there (at (420, 330) in the game's tables, its foot on row 486): its
+    foot one row below the tank's fails, even where it lies above the
+    bottom of the box every look's body fits in (row 488); its foot above
+    the tank's passes."""
+
+    def test_piece_just_in_front_of_the_training_tank(self):
+        pics = check_panel.Pictures(SHIPPED)
+        feet = check_panel.tank_feet(pics, check_panel.tank_slots())
+        self.assertIn((420, 330, 486), feet[2])
+        for foot, expected in ((487, True), (486, False), (483, False)):
+            with self.subTest(foot=foot):
+                m = check_panel.blank()
+                m[440:foot + 1, 545:575] = True
+                found = []
+                check_panel.check_pieces_before_tanks({1: [], 2: [("a piece", "X", m)], 3: []}, feet, found.append)
+                self.assertEqual(found, ["location 2: a piece stands in front of the tank at (420, 330) but shows "
+                                         "behind its body"] if expected else [])
+
+
+class CutCells(unittest.TestCase):
+    """check_cells on a 12 x 6 atlas of its own: every two rectangles of
+    different things are compared, next to each other in the list or not."""
+
+    class Atlas:
+        paths = {"ATLAS": "atlas.png"}
+
+        def __init__(self, pixel):
+            self.mask = np.zeros((6, 12), dtype=bool)
+            self.mask[pixel[1], pixel[0]] = True
+
+        def shows(self, image):
+            return self.mask
+
+    def faults(self, rects, pixel):
+        found = []
+        with mock.patch.object(check_panel, "cut_rects", lambda: {"ATLAS": rects}):
+            check_panel.check_cells(self.Atlas(pixel), found.append, painted={})
+        return found
+
+    def test_every_pair_of_things_is_compared(self):
+        a, b, c = ((0, 5, 0, 6), "A"), ((4, 9, 0, 6), "B"), ((8, 12, 0, 6), "C")
+        cases = [
+            # (rectangles, the visible pixel, the pair reported or None)
+            ([a, b], (4, 3), ("A (0-5", "B (4-9")),
+            ([b, c], (8, 0), ("B (4-9", "C (8-12")),
+            ([a, b, c], (8, 5), ("B (4-9", "C (8-12")),
+            ([a, c, b], (4, 2), ("A (0-5", "B (4-9")),
+            ([a, b], (2, 3), None),                     # in A's cell only
+            ([a, ((5, 9, 0, 6), "B")], (4, 3), None),   # cells that touch share no pixel
+            ([a, ((4, 9, 0, 6), "A")], (4, 3), None),   # two rectangles of one thing
+        ]
+        for rects, pixel, pair in cases:
+            with self.subTest(rects=rects, pixel=pixel):
+                found = self.faults(rects, pixel)
+                if pair is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertIn("the cells of %s" % pair[0], found[0])
+                    self.assertIn("and %s" % pair[1], found[0])
+                    self.assertIn("share 1 visible pixels", found[0])
 
 
 if __name__ == "__main__":

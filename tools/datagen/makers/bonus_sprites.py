@@ -5,7 +5,9 @@ picture lands on its creature's click box; a gull shows everything, the
 turtle it carries too, inside its box. check_bonus.py checks the result,
 the gull's against the game's own sources."""
 
-from PIL import ImageDraw
+import functools
+
+from PIL import Image, ImageDraw
 
 from common import PAL, rgba
 
@@ -19,21 +21,25 @@ GULL_BOX = (0, 200, 0, 130)
 
 TURTLE_SIZE = (60, 44)
 GULL_SIZE = (100, 70)
-# The carried turtle hangs at the gull's x + 85 (54 x 32 pixels). During the
-# grab its top edge is at these heights below the gull, frame by frame; in
-# the first GRAB_UPSIDE_DOWN frames it lies upside down in the water and the
-# height is its lower edge; frame 4 lifts it out of sight (the gull's place
-# there is our own, between its neighbours'). While carried it hangs at
-# CARRY_Y plus the wing-beat swing. All of it lies in the lower half of the
-# gull's click box, the gull above it in the upper half.
+# The game's places of the carried turtle (54 x 32 pixels from its top left
+# corner) from the gull's position: x + 85; during the grab its top edge at
+# GRAB_HEIGHTS, frame by frame, except the first GRAB_UPSIDE_DOWN frames,
+# where it lies upside down in the water and the height is its lower edge;
+# frame 4 lifts it out of sight. While carried it hangs at CARRY_Y plus the
+# wing-beat swing, at the top of the gull's click box.
 CARRY_X = 85
 CARRIED_SIZE = (54, 32)
-GRAB_HEIGHTS = [124, 127, 129, 130, 106, 98, 97, 95, 92, 88, 83, 78, 74, 71]
+GRAB_HEIGHTS = [150, 160, 170, 176, -1000, 95, 85, 65, 41, 26, 15, 6, -2, -8]
 GRAB_UPSIDE_DOWN = 4
-CARRY_Y = 70
+CARRY_Y = -8
 CARRY_SWING = [0, 1, 2, 3, 4, 5, 3, 1, -1, -3, -5, -4, -2, 1, 4, 5, 3, 1, -1, -1]
-# The gull's claws reach this far into the turtle's shell.
-GRIP = 16
+# So the carried turtle's paint starts this many rows into its picture: at
+# the swing's highest it then starts on the box's top edge.
+CARRIED_PAINT_TOP = -CARRY_Y - min(CARRY_SWING)
+# Carrying, the gull's body lies this far below the turtle's middle: the
+# turtle rides on its back, the gull drawn over its lower edge, and even the
+# wings' upstroke stays below the box's top edge.
+GULL_BELOW = 18
 
 # The score bar: the cover (atlas 89-109 x 88-365) hides the column of the
 # frame at x 54-74 from the top; the frame itself starts at atlas x 3.
@@ -49,31 +55,73 @@ def turtle_hot(frame):
     return -clip[2], -clip[3]
 
 
+def carried_turtle(turtle_pic):
+    """The carried turtle's picture: the swimming turtle's, as large as fits
+    below CARRIED_PAINT_TOP, centred across."""
+    w, h = CARRIED_SIZE
+    room = h - CARRIED_PAINT_TOP
+    size = 1.0
+    while True:
+        pic = turtle_pic(round(w * size), round(h * size))
+        shown = pic.crop(pic.getchannel("A").getbbox())
+        if shown.size[1] <= room:
+            break
+        size -= 0.02
+    out = Image.new("RGBA", CARRIED_SIZE, (0, 0, 0, 0))
+    out.paste(shown, ((w - shown.size[0]) // 2, CARRIED_PAINT_TOP + (room - shown.size[1]) // 2))
+    return out
+
+
+def carried_middle(height, upside_down):
+    """The middle row of the carried turtle's paint drawn at `height`."""
+    painted = (CARRIED_PAINT_TOP + CARRIED_SIZE[1]) / 2
+    return height - painted if upside_down else height + painted
+
+
+def grab_middle(frame):
+    """The turtle's middle in a frame of the grab; out of sight in frame 4,
+    the gull goes halfway between its places before and after."""
+    if GRAB_HEIGHTS[frame] < -CARRIED_SIZE[1]:
+        return (grab_middle(frame - 1) + grab_middle(frame + 1)) / 2
+    return carried_middle(GRAB_HEIGHTS[frame], frame < GRAB_UPSIDE_DOWN)
+
+
 def gull_centre_left():
     """The gull's picture is centred over the carried turtle."""
     return CARRY_X + CARRIED_SIZE[0] // 2 - GULL_SIZE[0] // 2
 
 
-def gull_1_hot(frame):
+@functools.lru_cache(maxsize=None)
+def painted_rows(gull_pic, phase, dive):
+    """The first and last row + 1 of a gull picture that hold paint."""
+    _, top, _, bottom = gull_pic(*GULL_SIZE, phase, dive).getchannel("A").getbbox()
+    return top, bottom
+
+
+def gull_top(middle, rows):
+    """The top of a gull cell whose body lies GULL_BELOW under a carried
+    turtle's middle, moved as little as keeps its paint (rows) inside the
+    click box: the gull plunges over the turtle where it is low."""
+    top = middle + GULL_BELOW - GULL_SIZE[1] // 2
+    return min(max(top, GULL_BOX[2] - rows[0]), GULL_BOX[3] - rows[1])
+
+
+def gull_1_hot(frame, rows=(0, GULL_SIZE[1])):
+    """rows: the first and last row + 1 of the frame's picture that hold
+    paint (by default its whole cell)."""
     if frame <= GULL_1_CLIPS["carry"][1]:
         _, _, ox, oy = GULL_1_CLIPS["carry"]
-        feet = CARRY_Y + CARRY_SWING[frame]
-        return gull_centre_left() - ox, feet + GRIP - GULL_SIZE[1] - oy
+        middle = carried_middle(CARRY_Y + CARRY_SWING[frame], False)
+        return gull_centre_left() - ox, gull_top(middle, rows) - oy
     # gliding inside the click box
     _, _, ox, oy = GULL_1_CLIPS["glide"]
     return 50 - ox, 30 - oy
 
 
-def gull_2_hot(frame):
+def gull_2_hot(frame, rows=(0, GULL_SIZE[1])):
     _, _, ox, oy = GULL_2_CLIPS["grab"]
     if frame < len(GRAB_HEIGHTS):
-        height = GRAB_HEIGHTS[frame]
-        if frame < GRAB_UPSIDE_DOWN:
-            # plunged onto the overturned turtle, down to its lower edge
-            bottom = height
-        else:
-            bottom = height + GRIP
-        return gull_centre_left() - ox, bottom - GULL_SIZE[1] - oy
+        return gull_centre_left() - ox, gull_top(grab_middle(frame), rows) - oy
     if frame < GULL_2_CLIPS["fly"][0]:
         # splashing after a missed dive, at the water
         return gull_centre_left() - ox, 60 - oy
@@ -96,16 +144,15 @@ def turtle_sheet(sheet_class, turtle_pic):
 def gull_sheets(sheet_class, gull_pic):
     one = sheet_class("g1")
     for f in range(GULL_1_CLIPS["glide"][1] + 1):
-        carry = f <= GULL_1_CLIPS["carry"][1]
         ph = f % 6
-        cell = one.cell(("g", ph, carry), lambda ph=ph, carry=carry: gull_pic(*GULL_SIZE, ph / 6.0, False, carry))
-        one.frame(cell, *gull_1_hot(f))
+        cell = one.cell(("g", ph), lambda ph=ph: gull_pic(*GULL_SIZE, ph / 6.0))
+        one.frame(cell, *gull_1_hot(f, painted_rows(gull_pic, ph / 6.0, False)))
     two = sheet_class("g2")
     for f in range(GULL_2_CLIPS["fly"][1] + 1):
         dive = f < GULL_2_CLIPS["fly"][0]
         ph = f % 6
         cell = two.cell(("g", ph, dive), lambda ph=ph, dive=dive: gull_pic(*GULL_SIZE, ph / 6.0, dive))
-        two.frame(cell, *gull_2_hot(f))
+        two.frame(cell, *gull_2_hot(f, painted_rows(gull_pic, ph / 6.0, dive)))
     return one, two
 
 

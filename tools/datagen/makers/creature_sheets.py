@@ -4,7 +4,6 @@ import math
 
 from PIL import Image
 
-import bonus_sprites
 import painters as P
 from common import PAL, rgba
 from frame_sheet import INK, Sheet
@@ -39,22 +38,12 @@ def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False, facing=-1):
     return P.shaded(P.highlight(img, [w * 0.3, h * 0.3, w * 0.42, h * 0.38]))
 
 
-def gull_pic(w, h, phase, dive=False, carry=False):
-    """carry: with its legs hanging down to the shell of the turtle it
-    carries, whose top the game hangs GRIP pixels above the cell's bottom."""
+def gull_pic(w, h, phase, dive=False):
     def paint(d, W, H, s):
         cx, cy = W * 0.5, H * 0.5
         flap = math.sin(phase * 2 * math.pi)
         wy = cy - H * 0.35 * flap
         white, grey = rgba((250, 250, 250)), rgba((170, 180, 195))
-        if carry:
-            # behind the body; the claws end a few pixels into the shell
-            claws = H - H * (bonus_sprites.GRIP - 9) / h
-            for side in (-1, 1):
-                top, foot = (cx + side * W * 0.06, cy + H * 0.08), (cx + side * W * 0.08, claws)
-                d.line([top, foot], fill=INK, width=s * 4)
-                d.line([top, foot], fill=rgba(PAL["sun"]), width=s * 2)
-                d.line([(foot[0] - W * 0.03, claws), (foot[0] + W * 0.03, claws)], fill=INK, width=s * 3)
         for side in (-1, 1):
             d.polygon([(cx, cy), (cx + side * W * 0.25, wy), (cx + side * W * 0.48, wy + H * 0.1), (cx + side * W * 0.1, cy + H * 0.08)],
                       fill=grey, outline=INK, width=s * 2)

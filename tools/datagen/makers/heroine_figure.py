@@ -11,11 +11,67 @@ from heroine_limbs import (ANKLE, HERO_H, HERO_W, SOLE_Y, WORKING_SIDE, _elbow, 
                            outlined)
 
 
+# Feeding a tank she stands behind: the hand that brought the food holds
+# its shaker out beside her skirt, over the water, and tips it, a quarter
+# of the clip at a time: how far it leans out (degrees) and how high the
+# hand is. From the third quarter on the flakes fall.
+FEED_REACH = 32
+FEED_TILT = (25, 75, 125, 125)
+FEED_HAND_Y = (118, 114, 110, 110)
+FEED_FLAKES = ((), (), ((0, 3), (-2, 8), (1, 13), (-1, 18)),
+               ((1, 4), (-1, 10), (2, 16), (-2, 22), (0, 29), (1, 36)))
+
+
+# Where the shaker's lid begins, from the hand along the shaker.
+SHAKER_LID = 12
+
+
+def _feed_quarter(phase):
+    return int(round(phase * 4)) % 4
+
+
+def _shaker(d, k, centre, outward, tilt):
+    """A shaker of fish food held round its foot, leaning `tilt` degrees
+    out towards `outward` (-1 the picture's left): a glass showing its
+    flakes, which have slid to the lid once it leans past level, and a red
+    lid pierced with holes."""
+    t = math.radians(tilt)
+    ax, ay = outward * math.sin(t), -math.cos(t)   # from the bottom to the lid
+    bx, by = math.cos(t), outward * math.sin(t)    # across
+    cx, cy = centre
+
+    def quad(s0, s1, w):
+        return [((cx + ax * s + bx * ww) * k, (cy + ay * s + by * ww) * k)
+                for s, ww in ((s0, -w), (s0, w), (s1, w), (s1, -w))]
+    line = max(1, int(round(1.2 * k)))
+    d.polygon(quad(-4, SHAKER_LID, 5.5), fill=rgba(PAL["foam"]), outline=INK, width=line)
+    flakes = (-3, 4) if tilt < 90 else (5, SHAKER_LID - 1)
+    d.polygon(quad(flakes[0], flakes[1], 4.4), fill=rgba(PAL["orange"]))
+    d.polygon(quad(SHAKER_LID, SHAKER_LID + 3.5, 6.1), fill=rgba(PAL["red"]), outline=INK, width=line)
+    for w in (-2.8, 0, 2.8):
+        x, y = cx + ax * (SHAKER_LID + 2) + bx * w, cy + ay * (SHAKER_LID + 2) + by * w
+        d.ellipse([(x - 0.6) * k, (y - 0.6) * k, (x + 0.6) * k, (y + 0.6) * k], fill=INK)
+
+
+def _falling_flakes(img, mouth, offsets, mirror):
+    """Flakes falling from the shaker's mouth, painted on the finished cell:
+    an ink rim one pixel wide, not the figure's outline."""
+    d = ImageDraw.Draw(img)
+    for dx, dy in offsets:
+        x, y = int(round(mouth[0] + dx)), int(round(mouth[1] + dy))
+        if mirror:
+            x = HERO_W - 1 - x
+        d.rectangle([x - 1, y - 1, x + 2, y + 2], fill=INK)
+        for px, py in ((x - 1, y - 1), (x + 2, y - 1), (x - 1, y + 2), (x + 2, y + 2)):
+            img.putpixel((px, py), (0, 0, 0, 0))
+        d.rectangle([x, y, x + 1, y + 1], fill=rgba(PAL["orange"]))
+
+
 def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outline=True, mirror=False, grips=None,
             look=None):
     """pose: 'stand', 'walk', 'work' (a quick reach into a tank), 'scrub' (the
     long work: the arm circling at chest height), 'serve' (bent towards the
-    pet's bowl, the serving hand low), 'cheer', 'glance', 'hold'; direction 0
+    pet, the open serving hand held out), 'cheer', 'glance', 'hold'; direction 0
     down, 1 side (facing right), 2 up, 3 down and to the right, 4 up and to
     the right.
     layer: 'all' the whole figure; 'body' without arms and rear hair; 'arms'
@@ -115,7 +171,11 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             # the far hand on the parcel's far edge, the near one under it
             return (cx + 36, 104) if side == 1 else (cx + 20, 125)
         if pose == "serve" and working:
-            return ax + 22 + 3.3 * swing, 157 + 7.9 * swing
+            # handing the pet its treat: the open hand held out at her
+            # waist, offered and drawn back a little
+            return ax + 21 + 1.0 * swing, 117 - 1.5 * swing
+        if pose == "work" and working:
+            return cx + side * FEED_REACH, FEED_HAND_Y[_feed_quarter(phase)]
         if pose == "cheer" or working:
             return ax + side * 13.2, 31.4 + 10.5 * swing
         if hands[i] and grips and i in grips:
@@ -182,7 +242,10 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
             wrist = (hand[0] - fx / n * 3.5, hand[1] - fy / n * 3.5)
             _tapered(d, k, [sh, elbow, wrist], [4.2, 3.3, 2.5], skin)
             sleeve(d, k, sh, elbow, wrist)
-            _hand(d, k, wrist, elbow, bool(hands[i]) or pose == "serve" and side == WORKING_SIDE["serve"], skin)
+            feeding = pose == "work" and side == WORKING_SIDE["work"]
+            if feeding:
+                _shaker(d, k, hand, side, FEED_TILT[_feed_quarter(phase)])
+            _hand(d, k, wrist, elbow, bool(hands[i]) or feeding, skin)
 
     def sleeve(d, k, sh, elbow, wrist):
         """A shirt's sleeve over the arm: to the elbow's middle or, long, to
@@ -561,7 +624,16 @@ def heroine(pose, phase=0.0, direction=0, hold=0, layer="all", hands=None, outli
         img.alpha_composite(broad.crop(((broad.width - HERO_W) // 2, 0, (broad.width - HERO_W) // 2 + HERO_W, HERO_H)))
     if mirror:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
-    return outlined(img) if outline else img
+    if outline:
+        img = outlined(img)
+    if pose == "work" and layer in ("all", "arms"):
+        q = _feed_quarter(phase)
+        t = math.radians(FEED_TILT[q])
+        side = WORKING_SIDE["work"]
+        lid = SHAKER_LID + 5
+        mouth = (cx + side * FEED_REACH + side * math.sin(t) * lid, FEED_HAND_Y[q] - math.cos(t) * lid)
+        _falling_flakes(img, mouth, FEED_FLAKES[q], mirror)
+    return img
 
 
 # Walking runs R0-R4 face down, down-right, right, up-right, up: each has a

@@ -54,11 +54,22 @@ GRIP_TOUCH = 2
 ARM_REACH = 52
 # How much of her fist what she carries may hide.
 FIST_HIDDEN = 0.4
+# With both hands full, how far the skin of a hand that shows must stay from
+# the other hand's picture: a hand where the two pictures meet holds
+# neither. The two pictures leave less room to show a fist: how near its
+# skin comes to what it holds, and how much of it the pictures may hide.
+APART = 3
+PAIR_TOUCH = 3
+PAIR_FIST_HIDDEN = 0.7
 _PAD = 48
 
 
 def _disc(r):
     return [(dx, dy) for dy in range(-r, r + 1) for dx in range(-r, r + 1) if dx * dx + dy * dy <= r * r]
+
+
+def _square(r):
+    return [(dx, dy) for dy in range(-r, r + 1) for dx in range(-r, r + 1)]
 
 
 def _shifted_sum(mask, offsets):
@@ -107,8 +118,11 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
     an arm's reach of its shoulder, the place from which the skin of her
     hand that shows touches as many of the pictures it may carry as can be,
     and of those places the one nearest `prefer` (a cell point).
-    uses: (carrying hand, direction, offset, mirrored, state, items) for
-    each clip that shows the frame; over_arms: a cell mask of what the game
+    uses: (carrying hand, direction, offset, mirrored, state, items,
+    beside) for each clip that shows the frame, beside being None or the
+    (hand, items) of the other hand, whose pictures the game draws in
+    the same clip: then each pair counts, and the skin that touches stays
+    APART from the other picture. over_arms: a cell mask of what the game
     draws over her arms (the walking body). What she carries behind her she
     holds with a hand her body hides."""
     if ATLAS_DIR is None:
@@ -123,7 +137,14 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
             out[_PAD:_PAD + HERO_H, _PAD:_PAD + HERO_W] = mask
         return out
     cover = padded(over_arms)
-    for carrying, d, offset, mirrored, state, items in uses:
+    near = _square(APART)
+    pair_touch = _disc(PAIR_TOUCH)
+    for carrying, d, offset, mirrored, state, items, beside in uses:
+        others = [None]
+        if beside is not None:
+            other_hand, other_items = beside
+            others = [_in_cell_mask(*_carried_alpha(o, other_hand, d), offset, mirrored)
+                      for o in other_items if not carried.behind(o, other_hand, state)] or [None]
         for item in items:
             if carried.behind(item, carrying, state):
                 continue  # held by a hand her body hides
@@ -132,10 +153,20 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
             # where skin that shows would touch the picture, and the hand
             # places that put skin there
             meets = (_shifted_sum(cell, touch) > 0) & ~over
-            held = (_shifted_sum(meets, skin) > 0) & (_shifted_sum(over, fist) <= FIST_HIDDEN * len(fist))
-            # the machine's tray is the largest thing she carries: its hands
-            # come first
-            missed += ~held * (3 if item == "tray" else 1)
+            hidden = _shifted_sum(over, fist)
+            for other in others if item != "tray" else [None]:
+                if other is None:
+                    held = (_shifted_sum(meets, skin) > 0) & (hidden <= FIST_HIDDEN * len(fist))
+                else:
+                    # the other picture hides the fist too; the pixels it
+                    # shares with this one count twice, which only asks
+                    # more of the fist
+                    away = (_shifted_sum(cell, pair_touch) > 0) & ~over & ~other & ~(_shifted_sum(other, near) > 0)
+                    held = (_shifted_sum(away, skin) > 0) & (
+                        hidden + _shifted_sum(other, fist) <= PAIR_FIST_HIDDEN * len(fist))
+                # the machine's tray is the largest thing she carries: its
+                # hands come first, before every pair of the others
+                missed += ~held * (3 * len(others) if item == "tray" else 1)
     ys, xs = np.mgrid[0:h, 0:w]
     ys, xs = ys - _PAD, xs - _PAD
     allowed = ((xs - shoulder[0]) ** 2 + (ys - shoulder[1]) ** 2 <= ARM_REACH ** 2) & (ys >= 50) & \
@@ -169,25 +200,27 @@ CARE = tuple(carried.CARE_ITEMS)
 WITH_TRAY = CARE + ("tray",)
 
 
-def _grip(uses, shoulder, over_arms=None, items=CARE):
+def _grip(uses, shoulder, over_arms=None, items=CARE, beside=False):
     """The place in the cell where one hand of a frame holds what it
     carries (items): uses are (carrying hand, direction, offset, mirrored,
-    state)."""
+    state); beside: the other hand holds any of the care items in the same
+    clips."""
     pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored, _ in uses]
     prefer = sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
-    return fit_grip([u + (items,) for u in uses], prefer, shoulder, over_arms)
+    return fit_grip([u + (items, (1 - u[0], CARE) if beside else None) for u in uses], prefer, shoulder, over_arms)
 
 
 # Hands placed by eye, (direction, hands, picture hand) -> cell point, where
 # counting the pictures a place holds picks one that hides the hand behind
-# them. With both hands full the game draws both pictures over her arms, so
-# walking right the second hand holds its picture above the top of whatever
-# the first hand carries: lower, the first hand's jar covers it (walking
-# left shows these frames mirrored, the hands swapped). Walking down, the
-# first hand holds the big jar a little higher than its fitted place, where
-# it still shows at the jar's side as her body bobs between the steps.
-PLACED_GRIPS = {(2, (True, True), 1): (88.0, 83.0), (0, (True, False), 0): (27.0, 108.0),
-                (0, (True, True), 0): (27.0, 108.0)}
+# them. Walking down, the first hand holds the big jar a little higher than
+# its fitted place, where it still shows at the jar's side as her body bobs
+# between the steps. Walking down and to the right (and, mirrored, down and
+# to the left) with both hands full, the hands were tried on a grid round
+# their fitted places against every pair the two pictures make, composed as
+# the game lays them: the first hand under the near picture's edge, the
+# second at the side of the far one.
+PLACED_GRIPS = {(0, (True, False), 0): (27.0, 108.0), (0, (True, True), 0): (27.0, 108.0),
+                (1, (True, True), 0): (89.0, 118.0), (1, (True, True), 1): (77.0, 111.0)}
 
 
 @functools.lru_cache(maxsize=None)
@@ -212,7 +245,8 @@ def walk_grips(d, hands):
             uses.append((1, back, mirrored_offset, True, carried.WALK_STATES[back]))
         elif hands == (True, True) and d in (1, 2, 3):
             uses.append((1 - i, back, mirrored_offset, True, carried.WALK_STATES[back]))
-        out[i] = PLACED_GRIPS.get((d, hands, i)) or _grip(uses, _hand_shoulder(i, d), hidden_by, items)
+        out[i] = PLACED_GRIPS.get((d, hands, i)) or _grip(uses, _hand_shoulder(i, d), hidden_by, items,
+                                                         beside=hands == (True, True))
     if d <= 4:
         return out
     # painted as the mirror of the matching right-hand view, hands swapped

@@ -1,6 +1,8 @@
 """The play HUD: the corner and pause button, the time frame and time bar,
 the left panel with its goal bar, the tank marks, clocks and order cards."""
 
+import math
+
 from PIL import Image, ImageDraw
 
 import painters as P
@@ -74,23 +76,37 @@ def hud_corner_frame(w, h):
     return img
 
 
-def stars(n):
-    img = new(60 * n, 60)
-    for k in range(n):
-        img.alpha_composite(P.star(56, 56), (k * 60 + 2, 2))
-    return img
-
-
-# A tank's level stars keep to the left of their cell: the game lays the cell
-# over the tank's lid from x 64 or 72, and the lamp switch sits at the lid's
-# right end (TANK_LAMP_SWITCH).
+# A tank's level mark is a small brass plaque fixed on the lid's front band,
+# one star engraved in it per level: part of the tank, not a thing to pick
+# up. It keeps to the left of its cell: the game lays the cell over the
+# tank's lid from x 64 or 72, and the lamp switch sits at the lid's right
+# end (TANK_LAMP_SWITCH). The game lays the cell of level n this many rows
+# above the lid (by look, 7 to 10 rows for levels 2 and 3, -1 to 1 for
+# level 4), so the plaque's top row in the cell keeps it on the band
+# (rows 6 to 20 of every tank body) under every look, below the band's lit
+# top row, which reads as part of the lamp switch.
 TANK_MARK_WIDTH = 114
+PLAQUE_TOP = {2: 17, 3: 17, 4: 8}
+# left of the cell's middle, well clear of the lamp switch's hit box
+PLAQUE_LEFT_SHIFT = 12
+PLAQUE_H, PLAQUE_STAR = 11, 12
+BRASS = (214, 168, 72)
 
 
 def tank_level_mark(n, w, h):
-    from common import fit
     img = new(w, h)
-    img.alpha_composite(fit(stars(n), TANK_MARK_WIDTH, h))
+    d = ImageDraw.Draw(img)
+    pw = n * PLAQUE_STAR + 10
+    l, t = (TANK_MARK_WIDTH - pw) // 2 - PLAQUE_LEFT_SHIFT, PLAQUE_TOP[n]
+    d.rounded_rectangle([l, t, l + pw - 1, t + PLAQUE_H - 1], 3, fill=rgba(BRASS), outline=INK)
+    d.line([(l + 3, t + 1), (l + pw - 4, t + 1)], fill=rgba(shade(BRASS, 1.25)))
+    for k in range(n):
+        cx, cy = l + 5 + PLAQUE_STAR * k + PLAQUE_STAR / 2, t + PLAQUE_H / 2
+        points = [(cx + (4.2 if j % 2 == 0 else 1.8) * math.sin(math.pi * j / 5),
+                   cy - (4.2 if j % 2 == 0 else 1.8) * math.cos(math.pi * j / 5)) for j in range(10)]
+        # engraved: the cut's lit lower edge, then the cut itself
+        d.polygon([(x, y + 1) for x, y in points], fill=rgba(shade(BRASS, 1.3)))
+        d.polygon(points, fill=rgba(shade(BRASS, 0.55)))
     return img
 
 

@@ -94,7 +94,7 @@ def build(out_dir):
     __import__("bonus_sprites").paint_bar_fill(md)
     B.paint_bar_labels(mbar, creature_sheets.turtle_pic)
     put("MINIGAME_BAR", mbar, "4")
-    put("_TURTLE_BODY", creature_sheets.turtle_pic(*B.CARRIED_SIZE), "4", rel="Images/turtle_body.png")
+    put("_TURTLE_BODY", B.carried_turtle(creature_sheets.turtle_pic), "4", rel="Images/turtle_body.png")
     return decl
 
 

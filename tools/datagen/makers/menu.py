@@ -28,6 +28,10 @@ BUTTON = (240, 61)        # rows normal, hover, disabled
 SMALL = (48, 48)          # - and + buttons
 CHECK = (40, 40)
 SLOT = (360, 36)
+# The players' board: its top, and its size round the thirteen rows (from
+# y 122, 38 apart) with a margin of 8 above and below, 20 at the sides.
+LIST_TOP = 114
+LIST = (SLOT[0] + 40, 38 * (PROFILE_SLOTS - 1) + SLOT[1] + 16)
 ARROW = (48, 48)          # display-mode chooser: previous, next
 BANNER = (420, 70)
 TITLE = (560, 130)
@@ -167,6 +171,12 @@ def slider():
     return img
 
 
+def list_board():
+    """The board under the players' rows: opaque, like the banner."""
+    w, h = LIST
+    return P.panel(w, h, radius=20, alpha=255)
+
+
 def banner():
     """Opaque, like the buttons: the backdrop's fish pass behind it, not
     through its caption."""
@@ -202,6 +212,7 @@ def build(out_dir):
     put("MENU_SMALL_BUTTONS", small_buttons())
     put("MENU_CHECK", rows(*CHECK, check_row))
     put("MENU_SLOT", rows(*SLOT, slot_row))
+    put("MENU_LIST", list_board())
     put("MENU_ARROWS", arrows())
     put("MENU_SLIDER", slider())
     write_text(out_dir + "/menu.xml", menu_xml())
@@ -291,6 +302,10 @@ def options_page(p):
 
 def players_page(p):
     p.item(header("PLAYERS_HEADER", "MENU_PLAYERS", 40))
+    # one opaque board under the rows, drawn first: the backdrop's fish pass
+    # behind the whole list, its empty rows and the gaps between rows too
+    p.item([("id", "PLAYERS_LIST"), ("type", "_HEADER"), ("image_id", "MENU_LIST"), ("x", 512),
+            ("y", LIST_TOP)] + still(LIST))
     for n in range(PROFILE_SLOTS):
         p.item([("id", "PLAYER_%d" % (n + 1)), ("type", "_PROFILE"), ("image_id", "MENU_SLOT"),
                 ("font_id", NAME_FONT), ("group_id", PROFILE_GROUP), ("x", 512), ("y", 122 + 38 * n)]

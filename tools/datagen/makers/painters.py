@@ -4,7 +4,7 @@ picture of the asked size; callers place it in atlases or frame sheets."""
 import math
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import lighting as L
 from common import PAL, rgba, mix, shade, new, font, rng
@@ -292,15 +292,20 @@ def ground(kind, w, h, seed):
             x = r.uniform(cw, w - cw)
             y = r.uniform(h * 0.45, h - cw * 0.5)
             pile.append(([x - cw, y - cw * 0.6, x + cw, y + cw * 0.6], shade(base, r.uniform(0.8, 1.2))))
-        # one outline round the whole pile: every stone's ink first, then
-        # the stones over it, told apart by their shades alone
-        for box, _ in pile:
-            d.ellipse(box, fill=INK)
+        # the pile lies inside the mound's one outline, cut to it: no ink
+        # crosses it, each stone stands out by its shade, the shadow it
+        # casts on what lies under it and its lit crown
+        stones = new(w, h)
+        ds = ImageDraw.Draw(stones)
         for (x0, y0, x1, y1), c in pile:
-            d.ellipse([x0 + 2, y0 + 2, x1 - 2, y1 - 2], fill=rgba(c))
-            # each stone's lit crown
+            ds.ellipse([x0 + 1, y0 + 3, x1 + 1, y1 + 1], fill=rgba(shade(base, 0.7)))
+            ds.ellipse([x0, y0, x1, y1 - 1], fill=rgba(c))
             cw, ch = (x1 - x0) / 2, (y1 - y0) / 2
-            d.ellipse([x0 + cw * 0.35, y0 + ch * 0.3, x0 + cw * 1.2, y0 + ch * 0.95], fill=rgba(shade(c, 1.12)))
+            ds.ellipse([x0 + cw * 0.35, y0 + ch * 0.3, x0 + cw * 1.2, y0 + ch * 0.95], fill=rgba(shade(c, 1.12)))
+        inside = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(inside).chord([-w * 0.05 + 2, h * 0.25 + 2, w * 1.05 - 2, h * 1.7 - 2], 180, 360, fill=255)
+        stones.putalpha(ImageChops.multiply(stones.getchannel("A"), inside))
+        img.alpha_composite(stones)
     return shaded(img)
 
 

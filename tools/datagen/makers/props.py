@@ -509,9 +509,19 @@ def progress_fill(level):
     return lambda w, h: P.bar(w, h, [PAL["green"], PAL["yellow"], PAL["orange"]][level - 1])
 
 
+# The level meter stands at these columns of each level's stand cell (the
+# game places it from the stand's corner): the stand is drawn left of it,
+# METER_GAP columns clear, so the meter never hides a dial or knob.
+METER_LEFT = [80, 82, 94]
+METER_GAP = 3
+
+
 def music_stand(level):
-    """Level 1 a radio on a stool, level 2 a record player, level 3 a jukebox."""
-    def paint(w, h):
+    """Level 1 a radio on a stool, level 2 a record player, level 3 a jukebox,
+    each in the part of its cell left of the level meter."""
+    def paint(cell_w, h):
+        # inset() hands the cell one column short on the left
+        w = min(cell_w, METER_LEFT[level - 1] - METER_GAP - 1)
         def draw(d, W, H, s):
             if level == 1:
                 d.rectangle([W * 0.2, H * 0.55, W * 0.26, H * 0.98], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
@@ -551,8 +561,11 @@ def music_stand(level):
                 # the glass dome's gleam
                 d.arc([W * 0.2, H * 0.11, W * 0.8, H * 0.56], 200, 250, fill=(255, 255, 255, 190), width=4 * s)
         img = L.relit(P._scaled(w, h, draw), 1.14, 0.74, 0.45)
-        img.alpha_composite(L.gleam(w, h, [GLEAMS[level - 1]], blur=1.5))
-        return img
+        pts, alpha = GLEAMS[level - 1]
+        img.alpha_composite(L.gleam(w, h, [([(x * w / cell_w, y) for x, y in pts], alpha)], blur=1.5))
+        out = new(cell_w, h)
+        out.alpha_composite(img)
+        return out
     return inset(L.grounded(paint, 90))
 
 

@@ -49,13 +49,16 @@ def discard_spot(d, loc):
 # windows come, and beside the paths of the popups that rise from the tanks
 # and the pet: a popup over its letters would read as one word with them.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 384, 128)), ("name board", (588, 214, 754, 244)),
-        ("GOLD_FISH_1", (196, 62, 262, 126)), ("palm", (888, 112, 964, 272)), ("crates", (966, 206, 1022, 268))],
+    1: [("window", (312, 42, 384, 128)), ("name board", (908, 118, 1012, 168)),
+        ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
     2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (420, 212, 596, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+        ("name board", (526, 212, 654, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
 }
+# The shop's name board hangs where the heroine, at the places the game
+# starts her and at the machine, stands clear of it; where the wall leaves
+# no room for one line (the harbour) it reads in two.
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
 # floor at the wall's foot, above every tank and every place the heroine
@@ -229,7 +232,11 @@ def location(loc, renovated=False, comic=False):
             d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
             d.line([(l + 4, t + 2), (r - 5, t + 2)], fill=rgba(shade(PAL["wood"], 1.3)))
             d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
-            text_center(d, ((l + r) / 2, (t + b) / 2 + 1), LOCATION_NAMES[loc - 1], 14, PAL["white"], True, PAL["ink"], 2)
+            name = LOCATION_NAMES[loc - 1]
+            lines = name.split(" ", 1) if b - t >= 44 else [name]
+            for k, line in enumerate(lines):
+                y = (t + b) / 2 + 1 + (k - (len(lines) - 1) / 2) * 19
+                text_center(d, ((l + r) / 2, y), line, 14, PAL["white"], True, PAL["ink"], 2)
         else:
             # a light sea in a gilt frame: it reads as a picture on the
             # lavender wall, not as a hole in it

@@ -1,4 +1,4 @@
-#include "game/file_step_faults.h"
+#include "engine/platform/file_step_faults.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -91,12 +91,12 @@ std::string DescribeNonFile(const std::string& path);
 // the temporary file renamed over the old one; the folder is synced after the
 // rename, so that a power cut leaves either the old file or the whole new one.
 // On a failure before the rename the temporary file is removed, the old file is
-// left as it was and the result is false. Once renamed, the new file is the
-// save and the result is true: a failed sync of the folder after the rename
-// only puts a line in "Red" into the log, since a caller told "not saved"
-// would go on as if the old file were still there. The temporary files that a
-// stopped earlier save of the file left ("<path>.tmp", and "<path>.bad.tmp"
-// and the like of the kept files) are removed first. Where the name held no
+// left as it was, the result is false and the log says in "Red" why, naming
+// what stands in the way (a folder under "<path>.tmp" or under the name). Once renamed, the new
+// file is the save and the result is true: a failed sync of the folder after the rename only puts a
+// line in "Red" into the log, since a caller told "not saved" would go on as if the old file were
+// still there. The temporary files that a stopped earlier save of the file left ("<path>.tmp", and
+// "<path>.bad.tmp" and the like of the kept files) are removed first. Where the name held no
 // regular file (a link, a pipe, a device), the log says what the save took
 // the place of. A folder the player may not write in is said once on stderr,
 // since the log beside the saves cannot say it.
@@ -107,6 +107,9 @@ inline constexpr const char* UNREAD_SAVE_SUFFIX = ".bad";
 // How many unreadable versions of one save file are kept beside it at most:
 // "<path>.bad", "<path>.bad2" and "<path>.bad3".
 inline constexpr int KEPT_UNREAD_SAVES = 3;
+// Folders under those names pass the files on to the names after them, as far
+// as "<path>.bad9".
+inline constexpr int UNREAD_SAVE_NAMES = 9;
 
 // Remembers a save file that its loader found but could not take whole (a
 // wrong size, more than the loader reads, damaged records, or no permission to
@@ -123,15 +126,15 @@ inline constexpr int KEPT_UNREAD_SAVES = 3;
 // the two renames leaves it under the kept name alone, and no save under its
 // own.
 //
-// Names taken by folders cannot take a file. A kept name that holds neither a
-// file nor a folder (a pipe, a link, a device) holds nothing of the player's
-// and is taken like a free one. When folders leave no name to keep the file
-// under (all of them are folders, or the only other one holds the first file
-// kept), the save still goes ahead without a copy, and the log says why: a
-// save refused until the player clears the folder away would lose every later
-// save instead. Should the old file be moved aside and the new one then fail
-// to take its place, the old one goes back; where even that fails, the log
-// says where it is.
+// Names taken by folders cannot take a file: the next name takes the place of
+// each. A kept name that holds neither a file nor a folder (a pipe, a link, a
+// device) holds nothing of the player's and is taken like a free one. When
+// folders leave no name to keep the file under (every name up to
+// UNREAD_SAVE_NAMES is a folder, or the only other one holds the first file
+// kept), the file stays as it is and nothing is saved over it, and the log
+// says why; the next save tries again. Should the old file be moved aside and
+// the new one then fail to take its place, the old one goes back; where even
+// that fails, the log says where it is.
 class CSaveFileGuard {
 public:
     // What a load of `path` found: false when there is nothing to read (no
@@ -143,8 +146,8 @@ public:
     void Found(const std::string& path, bool readWhole);
     // WriteSaveFile; before the first write over the remembered file, that file
     // is kept beside it once the new bytes are on the disk, and where it went
-    // (or why it could not be kept) is logged in "Red". When keeping it failed
-    // on the disk, nothing is written and the result is false.
+    // (or why it could not be kept) is logged in "Red". When it cannot be
+    // kept, nothing is written and the result is false.
     bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 private:

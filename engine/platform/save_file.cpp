@@ -1,4 +1,4 @@
-#include "game/save_file.h"
+#include "engine/platform/save_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,13 +92,22 @@ std::string UnreadSaveName(const std::string& path, int index) {
     return index == 0 ? name : name + std::to_string(index + 1);
 }
 
+// Where a file being kept gets its second name before it is renamed to the
+// kept name, whichever that is.
+std::string KeptStagingName(const std::string& path) {
+    return UnreadSaveName(path, 0) + ".tmp";
+}
+
 // The temporary files a save of `path` makes, which a stop leaves behind.
 // Only files go: a folder in the way fails the next write, as it should.
+// Every load runs this: one name is built, and changed in place.
 void RemoveLeftovers(const std::string& path) {
-    ::unlink((path + ".tmp").c_str());
-    for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
-        ::unlink((UnreadSaveName(path, index) + ".tmp").c_str());
-    }
+    std::string name;
+    name.reserve(path.size() + 16);
+    name.append(path).append(".tmp");
+    ::unlink(name.c_str());
+    name.replace(path.size(), std::string::npos, UNREAD_SAVE_SUFFIX).append(".tmp");
+    ::unlink(name.c_str());
 }
 
 // Files are read a block at a time, each read checked.
@@ -205,29 +214,59 @@ void NoteUnwritableFolder(const std::string& path, int error) {
     }
 }
 
+// Why a new file could not be written: the errno of the step that failed,
+// and whether the file could be made at all.
+struct WriteFailure {
+    int error = 0;
+    bool made = false;
+};
+
 // Writes the bytes to a new file and syncs them to the disk, every step
 // checked; a file that was made but not wholly written is removed.
-bool WriteSynced(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+WriteFailure WriteSynced(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0) {
-        NoteUnwritableFolder(path, errno);
-        return false;
+        const int error = errno;
+        NoteUnwritableFolder(path, error);
+        return {error, false};
     }
-    bool written = true;
-    for (std::size_t done = 0; written && done < bytes.size();) {
+    int error = 0;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t step = ::write(descriptor, bytes.data() + done, bytes.size() - done);
         if (step < 0 && errno == EINTR) {
             continue;
         }
-        written = step > 0;
-        done += written ? static_cast<std::size_t>(step) : 0;
+        // A write that takes nothing would take nothing for ever.
+        error = step > 0 ? 0 : step < 0 ? errno : EIO;
+        done += error == 0 ? static_cast<std::size_t>(step) : 0;
     }
-    written = written && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (!written) {
+    if (error == 0 && ::fsync(descriptor) != 0) {
+        error = errno;
+    }
+    if (::close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
         ::unlink(path.c_str());
     }
-    return written;
+    return {error, true};
+}
+
+// Says in "Red" why the save of `path` did not take place before its new
+// bytes could be renamed over it, naming whatever stands in the way.
+void ReportUnwritten(const std::string& path, const std::string& temporary,
+                     const WriteFailure& failure) {
+    const std::string inTheWay = failure.made ? "" : DescribeNonFile(temporary);
+    if (!inTheWay.empty()) {
+        HtmlLog().Write("Red", "Couldn't save %s: %s stands in the way of its temporary file %s",
+                        path.c_str(), inTheWay.c_str(), temporary.c_str());
+    } else if (!failure.made) {
+        HtmlLog().Write("Red", "Couldn't save %s: its temporary file %s cannot be made: %s",
+                        path.c_str(), temporary.c_str(), std::strerror(failure.error));
+    } else {
+        HtmlLog().Write("Red", "Couldn't save %s: writing its temporary file %s failed: %s",
+                        path.c_str(), temporary.c_str(), std::strerror(failure.error));
+    }
 }
 
 // Whether two files hold the same bytes.
@@ -266,19 +305,24 @@ struct KeptName {
 // that the first and the newest stay. A file kept already (the same file
 // under a second name, left by a save that stopped after keeping it, or the
 // same bytes spoiled once more) is not kept twice. Folders under the names are
-// passed over, since no file can be renamed onto them.
+// passed over, since no file can be renamed onto them: the names after them
+// take their place, up to UNREAD_SAVE_NAMES names.
 KeptName ChooseKeptName(const std::string& path) {
     KeptName result;
     std::string free;
     std::vector<std::string> files;
     std::vector<std::string> folders;
-    for (int index = 0; index < KEPT_UNREAD_SAVES; ++index) {
+    int names = 0;
+    for (int index = 0; index < UNREAD_SAVE_NAMES && names < KEPT_UNREAD_SAVES; ++index) {
         const std::string name = UnreadSaveName(path, index);
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
         if (std::filesystem::is_directory(status)) {
             folders.push_back(name);
-        } else if (!std::filesystem::is_regular_file(status)) {
+            continue;
+        }
+        ++names;
+        if (!std::filesystem::is_regular_file(status)) {
             if (free.empty()) {
                 free = name;
             }
@@ -313,7 +357,7 @@ KeptName ChooseKeptName(const std::string& path) {
 // system has none. 0, or the errno of the step that failed (ENOENT: the file
 // has gone).
 int KeepBeside(const std::string& path, const std::string& keepAs) {
-    const std::string staging = keepAs + ".tmp";
+    const std::string staging = KeptStagingName(path);
     ::unlink(staging.c_str());  // left by an earlier stop
     if (::link(path.c_str(), staging.c_str()) != 0) {
         if (errno == ENOENT) {
@@ -343,15 +387,16 @@ struct Replacement {
     bool stranded = false;    // ...and only there: it could not go back
     bool replaced = false;    // the new bytes are under the file's name
     std::string keptAs;       // where the old file was to be kept
-    std::string noName;       // why no name could take the old file, which is not kept
+    std::string noName;       // why no name can take the old file: nothing written
 };
 
 // With `keepOld`, the file being replaced is kept beside it (ChooseKeptName)
 // once the new bytes are on the disk, just before the rename. Where no second
 // name can be made for it, it is moved to the kept name instead, the last step
-// before the new file takes its place; should that fail, it goes back. The new
-// file under the name is the save: a failed sync of the folder after the
-// rename is logged, and the save stands.
+// before the new file takes its place; should that fail, it goes back. Where
+// no name can take it, it stays as it is and nothing is written. The new file
+// under the name is the save: a failed sync of the folder after the rename is
+// logged, and the save stands.
 Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                         bool keepOld) {
     Replacement result;
@@ -359,14 +404,21 @@ Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
     // A stop in an earlier save may have left its temporary files behind,
     // whatever this one keeps.
     RemoveLeftovers(path);
-    if (!WriteSynced(temporary, bytes)) {
+    if (const WriteFailure failure = WriteSynced(temporary, bytes); failure.error != 0) {
+        ReportUnwritten(path, temporary, failure);
         return result;
     }
     bool moved = false;
     if (keepOld) {
         const KeptName kept = ChooseKeptName(path);
+        struct stat info {};
+        // A file that has gone since it was read leaves nothing to keep.
+        if (kept.name.empty() && ::lstat(path.c_str(), &info) == 0) {
+            result.noName = kept.why;
+            ::unlink(temporary.c_str());
+            return result;
+        }
         result.keptAs = kept.name;
-        result.noName = kept.why;
         int error = kept.already || kept.name.empty() ? 0 : KeepBeside(path, kept.name);
         if (error != 0 && error != ENOENT) {
             error = std::rename(path.c_str(), kept.name.c_str()) == 0 ? 0 : errno;
@@ -377,7 +429,18 @@ Replacement ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
         result.keepFailed = error != 0 && error != ENOENT;
     }
     const std::string replacing = DescribeNonFile(path);
-    if (result.keepFailed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    int renameError = 0;
+    if (!result.keepFailed && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        renameError = errno;
+        if (!replacing.empty()) {
+            HtmlLog().Write("Red", "Couldn't save %s: %s stands in its place", path.c_str(),
+                            replacing.c_str());
+        } else {
+            HtmlLog().Write("Red", "Couldn't save %s: its temporary file cannot take its place: %s",
+                            path.c_str(), std::strerror(renameError));
+        }
+    }
+    if (result.keepFailed || renameError != 0) {
         if (moved && std::rename(result.keptAs.c_str(), path.c_str()) == 0) {
             result.kept = false;
         } else if (moved) {
@@ -464,6 +527,12 @@ bool CSaveFileGuard::Opened(const std::string& path, const SaveFileContents& fil
 bool CSaveFileGuard::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const bool keep = !m_unread.empty() && m_unread == path;
     const Replacement result = ReplaceFile(path, bytes, keep);
+    if (!result.noName.empty()) {
+        HtmlLog().Write(
+            "Red",
+            "Unreadable file %s not kept: %s; it stays as it is, and nothing is saved over it",
+            path.c_str(), result.noName.c_str());
+    }
     if (result.keepFailed) {
         HtmlLog().Write("Red", "Couldn't keep the unreadable file as %s", result.keptAs.c_str());
     }
@@ -472,10 +541,6 @@ bool CSaveFileGuard::Write(const std::string& path, const std::vector<std::uint8
                         result.keptAs.c_str());
     } else if (result.kept) {
         HtmlLog().Write("Red", "Unreadable file kept as %s", result.keptAs.c_str());
-    }
-    if (result.replaced && !result.noName.empty()) {
-        HtmlLog().Write("Red", "Unreadable file %s not kept: %s", path.c_str(),
-                        result.noName.c_str());
     }
     // Once the new file is in place, or the old one is kept anyway, there is
     // nothing left to keep.

@@ -1,10 +1,9 @@
 #pragma once
 // Fault injection for the save code's steps on the file system: while a test
-// has set the hook, every fsync, rename, link, open and read of the game test
-// program on the test's own thread asks it first (open and read only when the
-// hook asked for them too), and a call it refuses fails with the errno it
-// answers. Other threads (the sound's, the driver's) are
-// never asked.
+// has set the hook, every fsync, rename, link, open and read of a test program
+// that links this file, on the test's own thread, asks it first (open and read
+// only when the hook asked for them too), and a call it refuses fails with the
+// errno it answers. Other threads (the sound's, the driver's) are never asked.
 #include <filesystem>
 #include <functional>
 

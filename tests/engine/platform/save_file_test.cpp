@@ -5,16 +5,17 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/framework/app_test_support.h"
+#include "engine/platform/file_step_faults.h"
 #include "engine/platform/html_log.h"
-#include "game/data_file_test_support.h"
-#include "game/file_step_faults.h"
-#include "game/save_file.h"
+#include "engine/platform/log_lines.h"
+#include "engine/platform/save_file.h"
 
 namespace {
 
@@ -60,16 +61,23 @@ TEST(SaveRecordTest, AccessBeyondTheEndIsRefusedAndFlagged) {
     EXPECT_TRUE(far.Overflowed());
 }
 
+// Each test saves in a scratch folder of its own. The application tests'
+// private folder would move XDG_DATA_HOME from under a log that other tests
+// of this program have already started.
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = app_test::PrivateFolder() / ("save-" + std::to_string(++counter));
-        fs::create_directories(folder);
+        std::string pattern = (fs::temp_directory_path() / "corvalen-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         path = (folder / "game.sav").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        if (!folder.empty()) {
+            fs::remove_all(folder);
+        }
+    }
 
-    static inline int counter = 0;
     fs::path folder;
     std::string path;
 };
@@ -85,22 +93,51 @@ TEST_F(SaveFileTest, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(fs::file_size(path), 0u);
 }
 
-TEST_F(SaveFileTest, AFailedTemporaryWriteKeepsTheOldFile) {
+TEST_F(SaveFileTest, AFailedTemporaryWriteKeepsTheOldFileAndSaysWhatStandsInTheWay) {
+    HtmlLog().Start();
     app_test::WriteFile(path, "old");
     // A folder where the temporary file should go: it cannot be created.
     fs::create_directory(path + ".tmp");
     EXPECT_FALSE(WriteSaveFile(path, {'n', 'e', 'w'}));
     EXPECT_EQ(app_test::ReadFile(path), "old");
     EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+    EXPECT_EQ(data_test::LogTextsIn("Red"),
+              std::vector<std::string>{"Couldn't save " + path +
+                                       ": a folder stands in the way of its temporary file " +
+                                       path + ".tmp"});
 }
 
-TEST_F(SaveFileTest, AFailedRenameRemovesTheTemporaryFile) {
-    // A folder holding a file under the save's name: the rename fails.
-    fs::create_directories(path);
-    app_test::WriteFile(path + "/inside", "x");
-    EXPECT_FALSE(WriteSaveFile(path, {'n'}));
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_TRUE(fs::is_directory(path));
+TEST_F(SaveFileTest, AFailedRenameRemovesTheTemporaryFileAndSaysWhy) {
+    struct Case {
+        const char* name;
+        bool folder;      // a folder holding a file under the save's name
+        int renameError;  // else the rename fails with it
+        std::string red;  // after "Couldn't save <path>: "
+    };
+    const Case cases[] = {
+        {"a folder under the name", true, 0, "a folder stands in its place"},
+        {"the disk refuses", false, EIO,
+         "its temporary file cannot take its place: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HtmlLog().Start();
+        fs::remove_all(path);
+        if (c.folder) {
+            app_test::WriteFile(path + "/inside", "x");
+        } else {
+            app_test::WriteFile(path, "old");
+        }
+        {
+            const CScopedHook hook(
+                [&](const Step& step) { return step.call == Call::Rename ? c.renameError : 0; });
+            EXPECT_FALSE(WriteSaveFile(path, {'n'}));
+        }
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        EXPECT_EQ(fs::is_directory(path), c.folder);
+        EXPECT_EQ(data_test::LogTextsIn("Red"),
+                  std::vector<std::string>{"Couldn't save " + path + ": " + c.red});
+    }
 }
 
 TEST_F(SaveFileTest, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
@@ -144,7 +181,9 @@ TEST_F(SaveFileTest, AFailedFileSyncFailsTheSaveAndAFailedFolderSyncIsOnlyLogged
             EXPECT_EQ(red, std::vector<std::string>{"Saved " + path +
                                                     ", but its folder could not be synced"});
         } else {
-            EXPECT_TRUE(red.empty());
+            EXPECT_EQ(red, std::vector<std::string>{"Couldn't save " + path +
+                                                    ": writing its temporary file " + path +
+                                                    ".tmp failed: No space left on device"});
         }
     }
 }
@@ -339,43 +378,78 @@ TEST_F(SaveFileGuardTest, NothingIsKeptAfterAWholeReadOrWhenTheFileHasGone) {
 }
 
 // No file can be renamed onto a folder: folders under the kept names are
-// passed over. Where they leave no name but the one of the first kept file,
-// the save goes ahead without a copy rather than being refused for good.
+// passed over to the names after them. Where they leave no name but the one
+// of the first kept file, the file is not replaced: it stays as it is until a
+// name is free, and the save fails.
 TEST_F(SaveFileGuardTest, FoldersUnderTheKeptNamesArePassedOver) {
+    // What stands under .bad, .bad2 ... .bad9: "/" a folder, "|" a pipe, "@" a
+    // link to nothing, "" nothing, else a file with those bytes; the names
+    // not given hold nothing.
+    using Names = std::vector<std::string>;
+    const Names everyName(UNREAD_SAVE_NAMES, "/");
+    Names firstAndFolders = everyName;
+    firstAndFolders[0] = "first";
+    Names twoAndFolders = everyName;
+    twoAndFolders[0] = "first";
+    twoAndFolders[1] = "second";
+    Names twoAndNewest = twoAndFolders;
+    twoAndNewest[1] = "unread";
     struct Case {
         const char* name;
-        std::vector<std::string> before;  // .bad, .bad2, .bad3: "/" a folder, "" nothing
-        std::vector<std::string> after;   // the same once saved; "unread" the kept file
-        std::string red;                  // "%" stands for the save's path
+        Names before;
+        Names after;      // the same once saved; "unread" the kept file
+        bool saved;       // else the file stays as it was
+        std::string red;  // "%" stands for the save's path
     };
     const Case cases[] = {
-        {"a folder first", {"/", "", ""}, {"/", "unread", ""}, "Unreadable file kept as %.bad2"},
+        {"a folder first",
+         {"/", "", ""},
+         {"/", "unread", ""},
+         true,
+         "Unreadable file kept as %.bad2"},
         {"a folder between two kept files",
          {"first", "/", "third"},
-         {"first", "/", "unread"},
-         "Unreadable file kept as %.bad3"},
+         {"first", "/", "third", "unread"},
+         true,
+         "Unreadable file kept as %.bad4"},
         {"one kept file between folders",
          {"/", "first", "/"},
-         {"/", "first", "/"},
-         "Unreadable file % not kept: %.bad and %.bad3 are folders, and %.bad2 holds the first "
-         "file kept"},
+         {"/", "first", "/", "unread"},
+         true,
+         "Unreadable file kept as %.bad4"},
         {"folders only",
          {"/", "/", "/"},
-         {"/", "/", "/"},
-         "Unreadable file % not kept: %.bad, %.bad2 and %.bad3 are folders"},
+         {"/", "/", "/", "unread"},
+         true,
+         "Unreadable file kept as %.bad4"},
         // A pipe or a link to nothing holds nothing of the player's.
         {"a link to nothing before folders",
          {"@", "/", "/"},
          {"unread", "/", "/"},
+         true,
          "Unreadable file kept as %.bad"},
         {"a pipe between folders",
          {"/", "|", "/"},
          {"/", "unread", "/"},
+         true,
          "Unreadable file kept as %.bad2"},
+        {"two kept files, folders at every other name", twoAndFolders, twoAndNewest, true,
+         "Unreadable file kept as %.bad2"},
+        {"folders at every name", everyName, everyName, false,
+         "Unreadable file % not kept: %.bad, %.bad2, %.bad3, %.bad4, %.bad5, %.bad6, %.bad7, "
+         "%.bad8 and %.bad9 are folders; it stays as it is, and nothing is saved over it"},
+        {"the first kept file, folders at every other name", firstAndFolders, firstAndFolders,
+         false,
+         "Unreadable file % not kept: %.bad2, %.bad3, %.bad4, %.bad5, %.bad6, %.bad7, %.bad8 and "
+         "%.bad9 are folders, and %.bad holds the first file kept; it stays as it is, and nothing "
+         "is saved over it"},
     };
-    const std::string names[] = {bad, bad + "2", bad + "3"};
+    Names names;
+    for (int index = 0; index < UNREAD_SAVE_NAMES; ++index) {
+        names.push_back(bad + (index == 0 ? "" : std::to_string(index + 1)));
+    }
     const auto contents = [&names]() {
-        std::vector<std::string> found;
+        Names found;
         for (const std::string& name : names) {
             const fs::file_status status = fs::symlink_status(name);
             found.push_back(fs::is_directory(status) ? "/"
@@ -389,25 +463,28 @@ TEST_F(SaveFileGuardTest, FoldersUnderTheKeptNamesArePassedOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HtmlLog().Start();
-        for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
             fs::remove_all(names[i]);
             fs::remove_all(names[i] + ".gone");
-            if (c.before[i] == "/") {
+            const std::string before = i < c.before.size() ? c.before[i] : "";
+            if (before == "/") {
                 app_test::WriteFile(names[i] + "/inside", "x");
-            } else if (c.before[i] == "|") {
+            } else if (before == "|") {
                 ASSERT_EQ(::mkfifo(names[i].c_str(), 0600), 0);
-            } else if (c.before[i] == "@") {
+            } else if (before == "@") {
                 fs::create_symlink(names[i] + ".gone", names[i]);
-            } else if (!c.before[i].empty()) {
-                app_test::WriteFile(names[i], c.before[i]);
+            } else if (!before.empty()) {
+                app_test::WriteFile(names[i], before);
             }
         }
         app_test::WriteFile(path, "unread");
         CSaveFileGuard loaded;
         loaded.Found(path, false);
-        ASSERT_TRUE(loaded.Write(path, {'n'}));
-        EXPECT_EQ(app_test::ReadFile(path), "n");
-        EXPECT_EQ(contents(), c.after);
+        EXPECT_EQ(loaded.Write(path, {'n'}), c.saved);
+        EXPECT_EQ(app_test::ReadFile(path), c.saved ? "n" : "unread");
+        Names after = c.after;
+        after.resize(names.size());
+        EXPECT_EQ(contents(), after);
         std::string red = c.red;
         for (std::size_t at = red.find('%'); at != std::string::npos; at = red.find('%', at)) {
             red.replace(at, 1, path);
@@ -415,6 +492,7 @@ TEST_F(SaveFileGuardTest, FoldersUnderTheKeptNamesArePassedOver) {
         }
         EXPECT_EQ(data_test::LogTextsIn("Red"), std::vector<std::string>{red});
         EXPECT_FALSE(fs::exists(path + ".tmp"));
+        EXPECT_FALSE(fs::exists(bad + ".tmp"));
     }
 }
 
@@ -492,16 +570,20 @@ TEST_F(SaveFileGuardTest, AFileMovedAsideGoesBackOrTheLogSaysWhereItIs) {
             EXPECT_FALSE(fresh.Write(path, {'n', 'e', 'w'}));
         }
         EXPECT_FALSE(fs::exists(path + ".tmp"));
+        const std::string unsaved =
+            "Couldn't save " + path +
+            ": its temporary file cannot take its place: " + "Input/output error";
         if (backFails) {
             EXPECT_FALSE(fs::exists(path));
             EXPECT_EQ(app_test::ReadFile(bad), "unread");
-            EXPECT_EQ(data_test::LogTextsIn("Red"),
-                      std::vector<std::string>{
-                          "Couldn't put the unreadable file back: it is only under " + bad});
+            EXPECT_EQ(
+                data_test::LogTextsIn("Red"),
+                (std::vector<std::string>{
+                    unsaved, "Couldn't put the unreadable file back: it is only under " + bad}));
         } else {
             EXPECT_EQ(app_test::ReadFile(path), "unread");
             EXPECT_FALSE(fs::exists(bad));
-            EXPECT_TRUE(data_test::LogTextsIn("Red").empty());
+            EXPECT_EQ(data_test::LogTextsIn("Red"), std::vector<std::string>{unsaved});
         }
         ASSERT_TRUE(fresh.Write(path, {'n', 'e', 'w'}));
         EXPECT_EQ(app_test::ReadFile(path), "new");
@@ -510,24 +592,41 @@ TEST_F(SaveFileGuardTest, AFileMovedAsideGoesBackOrTheLogSaysWhereItIs) {
     }
 }
 
-// A folder the player may not write in cannot hold log.html either: the
-// first save that fails for it says so on stderr, naming the folder, and
-// later ones add nothing.
+// A folder the player may not write in, or one on a file system mounted
+// read-only, cannot hold log.html either: the first save that fails for it
+// says so on stderr, naming the folder, and later ones add nothing.
 TEST_F(SaveFileTest, AFolderThatCannotBeWrittenIsSaidOnStderrOnce) {
-    const CScopedHook hook(
-        [&](const Step& step) {
-            return step.call == Call::Open && step.target == fs::path(path + ".tmp") ? EACCES : 0;
-        },
-        true);
-    std::vector<std::string> said;
-    for (int save = 0; save < 2; ++save) {
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(WriteSaveFile(path, {'n'}));
-        said.push_back(::testing::internal::GetCapturedStderr());
+    struct Case {
+        const char* folder;  // each its own: every folder is said once
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no permission", EACCES, "Permission denied"},
+        {"not permitted", EPERM, "Operation not permitted"},
+        {"read-only", EROFS, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path unwritable = folder / c.folder;
+        fs::create_directory(unwritable);
+        const std::string save = (unwritable / "game.sav").string();
+        const CScopedHook hook(
+            [&](const Step& step) {
+                return step.call == Call::Open && step.target == fs::path(save + ".tmp") ? c.error
+                                                                                         : 0;
+            },
+            true);
+        std::vector<std::string> said;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(WriteSaveFile(save, {'n'}));
+            said.push_back(::testing::internal::GetCapturedStderr());
+        }
+        EXPECT_EQ(said[0], "Corvalen: cannot write in the save folder " + unwritable.string() +
+                               " (" + c.reason + "): nothing is saved\n");
+        EXPECT_EQ(said[1], "");
     }
-    EXPECT_EQ(said[0], "Corvalen: cannot write in the save folder " + folder.string() +
-                           " (Permission denied): nothing is saved\n");
-    EXPECT_EQ(said[1], "");
 }
 
 TEST_F(SaveFileGuardTest, TheSaveKeepsItsNameAtEveryStepOfKeepingAnUnreadFile) {
@@ -632,7 +731,8 @@ TEST_F(SaveFileGuardTest, ACopyKeptWhereHardLinksFailIsSyncedBeforeItsRename) {
 }
 
 // A kill in the middle of a save leaves "<name>.tmp", and one while an
-// unreadable file was being kept "<name>.bad.tmp" (or ".bad3.tmp") as well.
+// unreadable file was being kept "<name>.bad.tmp" as well, whichever name it
+// was being kept under.
 // The next load of that file clears both away, and so does the next save,
 // whether or not it keeps anything.
 TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextLoadOrSave) {
@@ -642,7 +742,6 @@ TEST_F(SaveFileGuardTest, TemporaryFilesLeftByAKillGoAtTheNextLoadOrSave) {
         app_test::WriteFile(path, "old");
         app_test::WriteFile(path + ".tmp", "half a new");
         app_test::WriteFile(bad + ".tmp", "half a cop");
-        app_test::WriteFile(bad + "3.tmp", "half a cop");
         CSaveFileGuard fresh;
         fresh.Found(path, true);
         const bool saves = next == Next::Save || next == Next::GuardedSave;

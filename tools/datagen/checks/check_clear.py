@@ -1,0 +1,166 @@
+"""The data check's rules for things the game draws over what a player must
+see: the audio system's level meter stands beside its stand, not over the
+dial and knobs, and the heroine, at the places where the game starts her
+and at the machine, stands clear of the shop's name board. check_data.py
+runs them; check_clear_test.py tries each on a broken fixture.
+
+What they know of the game: the stand and meter tables of its audio
+system, her start places, her box and the machine's station point, read
+from its source. What they read from the data: the pictures, her figure
+composed as the game lays its layers."""
+
+import os
+import re
+
+import numpy as np
+
+import gamereaders
+import heroine_scene as HS
+from check_panel import Pictures, blank, first_pixel, from_game_source, stamp
+
+AUDIO_SOURCE = os.path.join("heroine", "audio_system.cpp")
+# The meter's case and its lamps, both in ICONS, drawn at the same place.
+METER_CELLS = [("ICONS", (298, 343, 204, 322)), ("ICONS", (253, 298, 205, 323))]
+
+
+def audio_meters(repository=None):
+    """[(level, stand cut (left, right, top, bottom), meter offset (x, y))]
+    from the game's source: the meter is drawn at the stand's corner plus
+    the offset."""
+    source = gamereaders.game_source(AUDIO_SOURCE, repository)
+    stands = [tuple(cut) for cut, _, _ in gamereaders.read_table(source, "STANDS")]
+    places = [tuple(at) for at in gamereaders.read_table(source, "METER_PLACES")]
+    return [(level, cut, at) for level, (cut, at) in enumerate(zip(stands, places), 1)]
+
+
+def check_meters(pics, meters, fault):
+    """At every level the meter's case and lamps cover no visible pixel of
+    the stand they stand beside."""
+    for level, cut, (mx, my) in meters:
+        stand = blank()
+        # a corner well inside the screen, so nothing of either is cut off
+        x, y = 300, 300
+        stamp(stand, pics, "UPGRADES", cut, (x, y))
+        meter = blank()
+        for image, src in METER_CELLS:
+            stamp(meter, pics, image, src, (x + mx, y + my))
+        if (stand & meter).any():
+            px, py = first_pixel(stand & meter)
+            fault("the audio stand of level %d: its level meter covers %d of its pixels, first at (%d, %d) of the stand"
+                  % (level, int((stand & meter).sum()), px - x, py - y))
+
+
+HEROINE_SOURCE = os.path.join("heroine", "heroine.cpp")
+FIGURE_SOURCE = os.path.join("heroine", "heroine_figure.cpp")
+MACHINE_SOURCE = os.path.join("heroine", "machine.cpp")
+# Her standing clips at those places: standing still and the machine's work.
+STANDING_CLIPS = (0, 13)
+_VEC2 = r"Vec2\{\s*(%s)\s*,\s*(%s)\s*\}" % (gamereaders._NUMBER, gamereaders._NUMBER)
+
+
+def _vec2s(text):
+    return [(gamereaders._number(x), gamereaders._number(y)) for x, y in re.findall(_VEC2, text)]
+
+
+def heroine_places(repository=None):
+    """{location: [(what, (x, y))]}: the top-left corner of her box where
+    the game starts her in each location (any mode) and where she stands at
+    the machine, read from its source."""
+    source = gamereaders.game_source(HEROINE_SOURCE, repository)
+    body = re.search(r"void CHeroine::Reset\(.*?\n\}", source, re.S).group(0)
+    places = {}
+    for case in re.finditer(r"case (\d+):(.*?)break;", body, re.S):
+        loc = int(case.group(1))
+        places[loc] = [("start", at) for at in _vec2s(case.group(2))]
+    box = re.search(r"box = backend::Rect\{\s*0\s*,\s*0\s*,\s*(\d+)\s*,\s*(\d+)\s*\}",
+                    gamereaders.game_source(FIGURE_SOURCE, repository))
+    width, height = int(box.group(1)), int(box.group(2))
+    machine = gamereaders.game_source(MACHINE_SOURCE, repository)
+    (sx, sy), = _vec2s(re.search(r"m_stationPoint = (Vec2\{[^}]*\})", machine).group(1))
+    for loc, (ox, oy) in enumerate(gamereaders.read_table(machine, "LOCATION_OFFSETS"), 1):
+        # she walks to the station point with her box's foot centred on it
+        places.setdefault(loc, []).append(("machine", (sx + ox - width / 2.0, sy + oy - height)))
+    if not places or any(not p for p in places.values()):
+        raise ValueError("no start places read")
+    return places
+
+
+def figure(data):
+    """What shows of her standing clips, laid on one mask of her canvas."""
+    mask = np.zeros((HS.CANVAS[1], HS.CANVAS[0]), dtype=bool)
+    for clip in STANDING_CLIPS:
+        _, first, last, _, _ = HS.STANDING[clip]
+        for frame in range(last - first + 1):
+            mask |= np.asarray(HS.compose(data, 1, ("stand", clip), frame).getchannel("A")) >= 128
+    return mask
+
+
+def check_name_boards(shape, places, features, fault):
+    """At every place where the game starts her or stands her at the
+    machine, her figure (`shape`, a mask of her canvas) covers no pixel of
+    the board with the shop's name (`features`: location -> [(name, box)]
+    painted into the room)."""
+    h, w = shape.shape
+    for loc, spots in sorted(places.items()):
+        boards = [box for name, box in features.get(loc, []) if name == "name board"]
+        for what, (x, y) in spots:
+            her = blank()
+            x0, y0 = int(round(x)) - HS.ORIGIN[0], int(round(y)) - HS.ORIGIN[1]
+            l, t = max(0, x0), max(0, y0)
+            part = shape[t - y0:min(h, 768 - y0), l - x0:min(w, 1024 - x0)]
+            her[t:t + part.shape[0], l:l + part.shape[1]] = part
+            for bl, bt, br, bb in boards:
+                over = her[bt:bb, bl:br]
+                if over.any():
+                    fault("location %d: at her %s place (%d, %d) the heroine covers %d pixels of the shop's name "
+                          "board at %d, %d - %d, %d" % (loc, what, x, y, int(over.sum()), bl, bt, br, bb))
+
+
+# The cells of the stone and rock grounds in AQUARIUM_INTERIORS (left,
+# right, top, bottom), two looks each; an ink pixel is darker than INK_MAX
+# in every channel and belongs to the mound's outline only within
+# OUTLINE_ROOM pixels of where the picture ends.
+GROUND_CELLS = {"STONE": [(285, 512, 145, 219), (285, 512, 216, 290)],
+                "ROCK": [(285, 512, 287, 360), (285, 512, 359, 432)]}
+INK_MAX, OUTLINE_ROOM = 70, 3
+
+
+def check_ground_outlines(pics, fault):
+    """A stone or rock ground shows one outline, round its mound: no ink
+    line crosses the pile inside it."""
+    from PIL import Image
+    rgba = np.asarray(Image.open(pics.paths["AQUARIUM_INTERIORS"]).convert("RGBA")).astype(int)
+    for kind, cells in GROUND_CELLS.items():
+        for l, r, t, b in cells:
+            cell = rgba[t:b, l:r]
+            solid = cell[..., 3] >= 128
+            # pixels more than OUTLINE_ROOM from any clear pixel or the cell's edge
+            inner = np.pad(solid, OUTLINE_ROOM, constant_values=False)
+            for _ in range(OUTLINE_ROOM):
+                inner = inner[1:-1, 1:-1] & inner[:-2, 1:-1] & inner[2:, 1:-1] & inner[1:-1, :-2] & inner[1:-1, 2:]
+                inner = np.pad(inner, 1, constant_values=False)
+            inner = inner[OUTLINE_ROOM:-OUTLINE_ROOM, OUTLINE_ROOM:-OUTLINE_ROOM]
+            ink = inner & (cell[..., :3].max(axis=-1) < INK_MAX)
+            if ink.any():
+                ys, xs = np.nonzero(ink)
+                fault("AQUARIUM_INTERIORS: the %s ground at %d-%d x %d-%d has %d ink pixels inside its mound, "
+                      "first at (%d, %d)" % (kind, l, r, t, b, int(ink.sum()), xs[0] + l, ys[0] + t))
+
+
+def check(data, fault, repository=None, features=None):
+    try:
+        pics = Pictures(data)
+    except OSError:
+        return  # the main check reports an unreadable file
+    if not {"UPGRADES", "ICONS", "AQUARIUM_INTERIORS"} <= set(pics.paths):
+        return  # reported as missing by the main check
+    check_ground_outlines(pics, fault)
+    meters = from_game_source(fault, lambda: audio_meters(repository), AUDIO_SOURCE, "the audio meters' places")
+    if meters is not None:
+        check_meters(pics, meters, fault)
+    if features is None:
+        return
+    places = from_game_source(fault, lambda: heroine_places(repository), HEROINE_SOURCE, "her places")
+    if places is not None:
+        root = os.path.dirname(os.path.dirname(os.path.abspath(data)))
+        check_name_boards(figure(HS.Data(root)), places, features, fault)
