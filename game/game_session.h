@@ -50,7 +50,15 @@ enum SessionImage : std::size_t {
     IMG_MAP_MARK,
     IMG_MAP_MARK_LARGE,
     IMG_BONUS_TITLE,
+    IMG_MAP_RING,
     SESSION_IMAGE_COUNT
+};
+
+// The ring that pulses round the current level's dot on the map: its radius
+// in design pixels (before the marker's scale) and its alpha, 0 to 255.
+struct MapRing {
+    float radius = 0.0f;
+    float alpha = 0.0f;
 };
 
 // The buttons of the session's screens, overlays and HUD.
@@ -79,6 +87,8 @@ public:
     static constexpr float TIME_BAR_WIDTH = 282.0f;
     // One map point per story level.
     static constexpr std::size_t MAP_POINT_COUNT = 45;
+    // Seconds of one pulse of the map's ring.
+    static constexpr float MAP_RING_PERIOD = 0.9f;
 
     CGameSession() = default;
 
@@ -183,6 +193,11 @@ public:
     CGuiButton& GetButton(SessionButton button) { return m_buttons[button]; }
     const CSheetAnimation& GetMapMarker() const { return m_mapMarker; }
     const std::vector<Vec2>& GetMapPoints() const { return m_mapPoints; }
+    // The map's ring `seconds` into its pulse; it grows and fades, then
+    // starts again from the dot.
+    static MapRing MapRingAt(float seconds);
+    // Seconds of the map's frames since the ring last started.
+    float GetMapRingTime() const { return m_mapRingTime; }
     // Seconds of the level left and in all; the time bar and CLOSED show them.
     float GetTimeLeft() const { return m_timeLeft; }
     void SetTimeLeft(float seconds) { m_timeLeft = seconds; }
@@ -290,6 +305,7 @@ private:
     std::array<CGuiImage, SESSION_IMAGE_COUNT> m_images;
     std::array<CGuiButton, SESSION_BUTTON_COUNT> m_buttons;
     CSheetAnimation m_mapMarker;
+    float m_mapRingTime = 0.0f;
     std::vector<Vec2> m_mapPoints;
 };
 

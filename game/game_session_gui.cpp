@@ -47,6 +47,8 @@ constexpr ImageEntry IMAGES[] = {
     // The end of a bonus level, won or lost: its heading above the panel and
     // a picture of the beach on the page, below the lines and over the button.
     {IMG_BONUS_TITLE, "MESSAGE", 662, 1162, 0, 571, 262, 19},
+    // The last cell of the marker's sheet, which its clip does not play.
+    {IMG_MAP_RING, "PELKA_MAP", 273, 312, 363, 484, 0, 0},
 };
 static_assert(std::size(IMAGES) == SESSION_IMAGE_COUNT);
 
@@ -198,6 +200,7 @@ void CGameSession::BuildGui() {
     m_mapMarker.ClearClips();
     m_mapMarker.AddClip(MapMarkerClip());
     m_mapMarker.Play(0, true, false, -1.0f);
+    m_mapRingTime = 0.0f;
 
     m_mapPoints.assign(std::begin(MAP_POINTS), std::end(MAP_POINTS));
 }

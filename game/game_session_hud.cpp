@@ -30,6 +30,17 @@ constexpr float GOAL_HALF_WIDTH = 0.35f;
 // The first levels of the three locations have large marks.
 constexpr std::int32_t LOCATION_FIRST_LEVELS[] = {1, 16, 31};
 constexpr Vec2 LARGE_MARK_SHIFT{-5.0f, -6.0f};
+// The middle of a level's dot on the map, from its point.
+constexpr Vec2 MAP_DOT_SHIFT{15.5f, 12.5f};
+// The ring's picture: its cell's middle, which the ring is drawn round, and
+// the radius of its stroke there.
+constexpr Vec2 RING_PICTURE_MIDDLE{19.5f, 60.5f};
+constexpr float RING_PICTURE_RADIUS = 17.0f;
+// The ring starts small and strong round the dot and grows, quickly at first,
+// to its full radius as it fades out.
+constexpr float RING_FIRST_RADIUS = 10.0f;
+constexpr float RING_LAST_RADIUS = 34.0f;
+constexpr float RING_FIRST_ALPHA = 230.0f;
 
 // One text: font, design position, glyph size, colour and layout.
 struct TextStyle {
@@ -74,6 +85,13 @@ float MarkerScale(std::int32_t level) {
 }
 
 }  // namespace
+
+MapRing CGameSession::MapRingAt(float seconds) {
+    const float t = std::clamp(seconds / MAP_RING_PERIOD, 0.0f, 1.0f);
+    const float growth = 1.0f - (1.0f - t) * (1.0f - t);
+    return {RING_FIRST_RADIUS + (RING_LAST_RADIUS - RING_FIRST_RADIUS) * growth,
+            RING_FIRST_ALPHA * (1.0f - t)};
+}
 
 void CGameSession::DrawImage(SessionImage image, Vec2 screenScale, bool snap) {
     m_images[image].Draw(nullptr, screenScale, snap, WHITE, true);
@@ -197,6 +215,18 @@ void CGameSession::RenderMapMarks(Vec2 screenScale, const CProfile& profile) {
     const auto point = [this](std::int32_t n) {
         return m_mapPoints[static_cast<std::size_t>(n - 1)];
     };
+    const Vec2 here = point(level);
+    const float scale = MarkerScale(level);
+    // The ring passes under every mark, so that it never hides one.
+    const MapRing ring = MapRingAt(m_mapRingTime);
+    const float ringScale = scale * ring.radius / RING_PICTURE_RADIUS;
+    CGuiImage& ringImage = m_images[IMG_MAP_RING];
+    ringImage.scaleX = ringScale;
+    ringImage.scaleY = ringScale;
+    ringImage.x = here.x + MAP_DOT_SHIFT.x - RING_PICTURE_MIDDLE.x * ringScale;
+    ringImage.y = here.y + MAP_DOT_SHIFT.y - RING_PICTURE_MIDDLE.y * ringScale;
+    const auto ringAlpha = static_cast<std::uint32_t>(ring.alpha);
+    ringImage.Draw(nullptr, screenScale, false, (ringAlpha << 24) | 0xFFFFFFu, true);
     for (std::int32_t n = 1; n < level; ++n) {
         if (std::ranges::find(LOCATION_FIRST_LEVELS, n) != std::end(LOCATION_FIRST_LEVELS)) {
             DrawImageAt(IMG_MAP_MARK_LARGE, screenScale, point(n) + LARGE_MARK_SHIFT);
@@ -204,8 +234,6 @@ void CGameSession::RenderMapMarks(Vec2 screenScale, const CProfile& profile) {
             DrawImageAt(IMG_MAP_MARK, screenScale, point(n));
         }
     }
-    const Vec2 here = point(level);
-    const float scale = MarkerScale(level);
     m_mapMarker.SetScale(scale, scale);
     m_mapMarker.SetPosition(here.x - 2.0f + 19.5f * (1.0f - scale),
                             here.y - 103.0f + 121.0f * (1.0f - scale));

@@ -2,6 +2,7 @@
 // world, the pending steps and the screens served once the fade is black, in
 // their fixed order, and the debug keys.
 #include <array>
+#include <cmath>
 
 #include "engine/backend/input.h"
 #include "engine/platform/geometry.h"
@@ -259,6 +260,7 @@ void CGameSession::ServeScreen(backend::IRenderDevice* device, const InputState&
             return;
         }
         m_mapMarker.Update(elapsed);
+        m_mapRingTime = std::fmod(m_mapRingTime + elapsed, MAP_RING_PERIOD);
         if (m_buttons[BTN_PLAY].CheckClick(input, scale)) {
             LeaveScreen();
         }

@@ -8,6 +8,14 @@ constexpr float MIN_SCALE_FACTOR = 0.8f;
 constexpr float MAX_SCALE_FACTOR = 1.4f;
 constexpr float PULSE_SPEED = 6.5f;
 constexpr float DRIFT_UNIT = 100.0f;  // design pixels per second per unit of drift
+// Every popup is drawn first in a dark outline, the text shifted this many
+// design pixels each way round, so that it reads over any background; the
+// outline fades with the text.
+constexpr float OUTLINE_WIDTH = 2.0f;
+constexpr std::uint32_t OUTLINE_COLOUR = 0x00141C30u;
+constexpr float OUTLINE_OPACITY = 0.85f;
+constexpr Vec2 OUTLINE_DIRECTIONS[] = {{-1.0f, -1.0f}, {0.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 0.0f},
+                                       {1.0f, 0.0f},   {-1.0f, 1.0f}, {0.0f, 1.0f},  {1.0f, 1.0f}};
 
 }  // namespace
 
@@ -112,6 +120,15 @@ void CPopupTexts::Draw() {
         }
         popup.drawX = popup.x * m_scaleX - popup.scale * popup.width * 0.5f;
         popup.drawY = popup.y * m_scaleY;
+        const auto outlineAlpha =
+            static_cast<std::uint32_t>(static_cast<float>(popup.colour >> 24) * OUTLINE_OPACITY);
+        for (const Vec2 direction : OUTLINE_DIRECTIONS) {
+            resources.DrawText(DRAW_FONT, popup.text, {popup.drawScaleX, popup.drawScaleY},
+                               {popup.drawX + direction.x * OUTLINE_WIDTH * m_scaleX,
+                                popup.drawY + direction.y * OUTLINE_WIDTH * m_scaleY},
+                               (outlineAlpha << 24) | OUTLINE_COLOUR, false, true,
+                               popup.letterSpacing, popup.lineSpacing, true);
+        }
         resources.DrawText(DRAW_FONT, popup.text, {popup.drawScaleX, popup.drawScaleY},
                            {popup.drawX, popup.drawY}, popup.colour, false, true,
                            popup.letterSpacing, popup.lineSpacing, true);

@@ -437,19 +437,33 @@ TEST_F(HudPixelTest, MapMarksThePassedLevelsAndTheMarkerShrinksAtTheLastLevel) {
     // its corner put on whole pixels.
     const int markerX = static_cast<int>(last.x - 2.0f + 19.5f * 0.4f);
     const Area smallMarker{markerX, 0, markerX + 25, 72};
+    // The ring as it starts, under the marks round the level's dot (its point
+    // plus 15.5, 12.5): 10 pixels across its stroke's middle, 6 at 0.6 of
+    // the size; nothing of it shows anywhere else.
+    ASSERT_FLOAT_EQ(g_gameSession.GetMapRingTime(), 0.0f);
+    const auto ring = [](std::int32_t level, int half) {
+        const Vec2 p = g_gameSession.GetMapPoints()[static_cast<std::size_t>(level - 1)];
+        const int x = static_cast<int>(p.x + 15.5f);
+        const int y = static_cast<int>(p.y + 12.5f);
+        return Area{x - half, y - half, x + half + 1, y + half + 1};
+    };
     const std::vector<PixelCase> cases = {
-        {"story level 1", {.mode = 0x8008, .storyLevel = 1}, MapLayers(1, true), {}, {}},
-        {"story level 16", {.mode = 0x8008, .storyLevel = 16}, MapLayers(16, true), {}, {}},
+        {"story level 1", {.mode = 0x8008, .storyLevel = 1}, MapLayers(1, true), {}, {ring(1, 12)}},
+        {"story level 16",
+         {.mode = 0x8008, .storyLevel = 16},
+         MapLayers(16, true),
+         {},
+         {ring(16, 12)}},
         {"story level 45",
          {.mode = 0x8008, .storyLevel = 45},
          MapLayers(45, false),
          {},
-         {smallMarker}},
+         {smallMarker, ring(45, 8)}},
         {"beyond the map",
          {.mode = 0x8008, .storyLevel = 60},
          MapLayers(45, false),
          {},
-         {smallMarker}},
+         {smallMarker, ring(45, 8)}},
     };
     for (const PixelCase& c : cases) {
         Check(c);

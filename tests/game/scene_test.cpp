@@ -47,6 +47,41 @@ protected:
     }
 };
 
+TEST_F(SceneTest, TheMapRingGrowsAndFadesWithTheMapsFramesAndStartsAgain) {
+    struct Ring {
+        float seconds;
+        float radius;
+        float alpha;
+    };
+    // It grows quickly at first and fades evenly over its 0.9 s.
+    const Ring rings[] = {
+        {0.0f, 10.0f, 230.0f}, {0.225f, 20.5f, 172.5f}, {0.45f, 28.0f, 115.0f},
+        {0.9f, 34.0f, 0.0f},   {-1.0f, 10.0f, 230.0f},  {5.0f, 34.0f, 0.0f},
+    };
+    for (const Ring& r : rings) {
+        const MapRing ring = CGameSession::MapRingAt(r.seconds);
+        EXPECT_NEAR(ring.radius, r.radius, 1e-4f) << r.seconds;
+        EXPECT_NEAR(ring.alpha, r.alpha, 1e-3f) << r.seconds;
+    }
+
+    g_gameSession.BuildGui();
+    g_gameSession.SetGameMode(MODE_GAME | MODE_MAP);
+    struct Frame {
+        float elapsed;
+        float time;
+    };
+    // Only the frames' time moves it; past a pulse it starts again, however
+    // long the frame.
+    const Frame frames[] = {{0.3f, 0.3f}, {0.5f, 0.8f}, {0.2f, 0.1f}, {2.0f, 0.3f}, {0.0f, 0.3f}};
+    for (const Frame& f : frames) {
+        g_gameSession.Update(nullptr, nullptr, InputState{}, Vec2{1.0f, 1.0f}, Vec2{}, f.elapsed);
+        ASSERT_TRUE(g_gameSession.HasModeBits(MODE_MAP));
+        EXPECT_NEAR(g_gameSession.GetMapRingTime(), f.time, 1e-4f) << f.elapsed;
+    }
+    g_gameSession.BuildGui();
+    EXPECT_FLOAT_EQ(g_gameSession.GetMapRingTime(), 0.0f);
+}
+
 TEST_F(SceneTest, BuildingTheScreensTwiceLeavesOneMarkerClipAndFortyFivePoints) {
     for (int run = 0; run < 2; ++run) {
         g_gameSession.BuildGui();

@@ -7,6 +7,10 @@
 # floating over another location's land, a large mark as wide as the old
 # star, the beach's path run straight through the crowded cluster by the city
 # gate, and a location's route broken between two of its dots.
+# The ring that pulses round the current level's dot must be a ring round its
+# cell's middle at the radius the game scales it by, in a cell the marker's
+# clip does not play: an empty cell, a ring drawn off the middle or filled in,
+# and the ring's cell moved onto the marker's frames are found.
 # The places are the game's own: a point moved in the game's table, with the
 # picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
@@ -109,9 +113,30 @@ d.rectangle([270, 272, 282, 283], fill=(176, 174, 166, 255))' \
     "MAP: no route joins the dots of levels 26 and 27" \
     "MAP: no route joins the dots of levels 31 and 32"
 
+# The ring's cell, the last of the marker's sheet (273-312 x 363-484):
+# emptied, its ring drawn 4 px below the middle, and filled in as a disc.
+plant "the ring's cell empty" pelka_map.png '
+d.rectangle([273, 363, 311, 483], fill=(0, 0, 0, 0))' \
+    "MAP: the ring's cell (273, 363)-(312, 484) is empty"
+plant "the ring drawn off its cell's middle" pelka_map.png '
+ring = img.crop((273, 363, 312, 484))
+d.rectangle([273, 363, 311, 483], fill=(0, 0, 0, 0))
+img.alpha_composite(ring.crop((0, 0, 39, 117)), (273, 367))' \
+    "MAP: the ring is drawn round (19.[0-9], 64.[0-9]) of its cell, not round its middle (19.5, 60.5)"
+plant "the ring filled in as a disc" pelka_map.png '
+d.ellipse([275, 406, 310, 441], fill=(255, 64, 168, 255))' \
+    "MAP: the ring's stroke runs" \
+    "it reads as a disc over the dot, not a ring"
+mkdir -p "$work/game"
+cp "$source_dir/game/game_session_hud.cpp" "$work/game/"
+cp "$shipped"/Images/{map,items,pelka_map}.png "$work/Images/"
+sed 's/{IMG_MAP_RING, "PELKA_MAP", 273, 312, 363, 484/{IMG_MAP_RING, "PELKA_MAP", 0, 39, 0, 121/' \
+    "$source_dir/game/game_session_gui.cpp" >"$work/game/game_session_gui.cpp"
+expect_map_faults "the ring's cell on the marker's frames" "$work" "$work" \
+    "MAP: the ring's cell (0, 0)-(39, 121) lies on a frame of the marker's clip"
+
 # Level 27's point moved 20 px up in the game's table: its marks land
 # where the picture draws no dot.
-mkdir -p "$work/game"
 sed 's/{268, 279}/{268, 259}/' "$source_dir/game/game_session_gui.cpp" >"$work/game/game_session_gui.cpp"
 cp "$shipped"/Images/{map,items,pelka_map}.png "$work/Images/"
 expect_map_faults "a point moved in the game's table" "$work" "$work" \

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "media_world.h"
 
 namespace {
+
+// The outline is the text drawn eight times round its place.
+constexpr std::size_t OUTLINE_PASSES = 8;
 
 // A popup as most callers add one: font 1, letter spacing 1, drifting up.
 void AddPopup(CPopupTexts& popups, float scale, float hold, float delay, int sound,
@@ -127,14 +135,65 @@ TEST_F(PopupSoundTest, StartedPopupsAreDrawnWithFontOneCentredOnTheirPosition) {
     popups.Update(0.01f);  // the first starts, the second still waits
     popups.Update(0.0f);
     popups.Draw();
-    ASSERT_EQ(device.draws.size(), 2u);
+    // Its two letters come last, over the outline's eight passes.
+    ASSERT_EQ(device.draws.size(), OUTLINE_PASSES * 2 + 2);
+    const media_test::RecordedDraw* text = &device.draws[OUTLINE_PASSES * 2];
     // x: 300 x 2 - 24 x 0.5; y: 200 x 2, less half a line of 9 x 2.
-    EXPECT_FLOAT_EQ(device.draws[0].translation.x, 588.0f);
-    EXPECT_FLOAT_EQ(device.draws[0].translation.y, 391.0f);
+    EXPECT_FLOAT_EQ(text[0].translation.x, 588.0f);
+    EXPECT_FLOAT_EQ(text[0].translation.y, 391.0f);
     // Font 1's advance of A with the letter spacing: (6 + 1) x 2.
-    EXPECT_FLOAT_EQ(device.draws[1].translation.x, 602.0f);
-    EXPECT_FLOAT_EQ(device.draws[0].scale.x, 2.0f);
-    EXPECT_EQ(device.draws[0].colour, 0xFF00FF00u);
+    EXPECT_FLOAT_EQ(text[1].translation.x, 602.0f);
+    EXPECT_FLOAT_EQ(text[0].scale.x, 2.0f);
+    EXPECT_EQ(text[0].colour, 0xFF00FF00u);
+}
+
+TEST_F(PopupSoundTest, ADarkOutlineIsDrawnRoundTheTextUnderItAndFadesWithIt) {
+    Start("<Resources><SetDefaults path=\"Resources/\"/>" + WriteFont("WIDE", 10, 12) +
+          WriteFont("PLAIN", 6, 8) + "</Resources>");
+    struct Case {
+        const char* name;
+        std::vector<float> updates;
+        std::uint32_t textColour;
+        std::uint32_t outlineColour;
+    };
+    // Started, then in one update grown, shrunk, held and faded by 100; the
+    // outline keeps 0.85 of the text's opacity.
+    const Case cases[] = {
+        {"fresh", {}, 0xFF00FF00u, 0xD8141C30u},
+        {"fading", {0.01f, 0.2f}, 0x9B00FF00u, 0x83141C30u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPopupTexts popups;
+        popups.SetScale(2.0f, 2.0f);
+        popups.Add(1, u"A", 0, 0xFF00FF00, 300.0f, 200.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, -1);
+        for (const float dt : c.updates) {
+            popups.Update(dt);
+        }
+        device.draws.clear();
+        popups.Draw();
+        ASSERT_EQ(device.draws.size(), OUTLINE_PASSES + 1);
+        const media_test::RecordedDraw& text = device.draws.back();
+        EXPECT_EQ(text.colour, c.textColour);
+        // Two design pixels each way round, eight places in all, at the
+        // text's own glyph scale.
+        std::set<std::pair<float, float>> shifts;
+        for (std::size_t i = 0; i < OUTLINE_PASSES; ++i) {
+            const media_test::RecordedDraw& outline = device.draws[i];
+            EXPECT_EQ(outline.colour, c.outlineColour) << i;
+            ASSERT_TRUE(outline.source && text.source);
+            EXPECT_EQ(outline.source->left, text.source->left) << i;
+            EXPECT_FLOAT_EQ(outline.scale.x, text.scale.x) << i;
+            const float dx = outline.translation.x - text.translation.x;
+            const float dy = outline.translation.y - text.translation.y;
+            EXPECT_TRUE((dx == 0.0f || std::abs(dx) == 4.0f) &&
+                        (dy == 0.0f || std::abs(dy) == 4.0f))
+                << dx << ", " << dy;
+            shifts.insert({dx, dy});
+        }
+        EXPECT_EQ(shifts.size(), OUTLINE_PASSES);
+        EXPECT_FALSE(shifts.contains({0.0f, 0.0f}));
+    }
 }
 
 TEST_F(PopupSoundTest, APopupWithoutDelayIsDrawnBeforeItsFirstUpdate) {
@@ -147,11 +206,13 @@ TEST_F(PopupSoundTest, APopupWithoutDelayIsDrawnBeforeItsFirstUpdate) {
                    -1);
     }
     popups.Draw();
-    // Only the first, both its letters, at the draw scale it starts with.
-    ASSERT_EQ(device.draws.size(), 2u);
-    EXPECT_FLOAT_EQ(device.draws[0].scale.x, 1.0f);
-    EXPECT_FLOAT_EQ(device.draws[0].translation.x, 600.0f - popups.GetTexts()[0].width * 0.5f);
-    EXPECT_EQ(device.draws[0].colour, 0xFF00FF00u);
+    // Only the first, both its letters over their outline, at the draw scale
+    // it starts with.
+    ASSERT_EQ(device.draws.size(), OUTLINE_PASSES * 2 + 2);
+    const media_test::RecordedDraw& text = device.draws[OUTLINE_PASSES * 2];
+    EXPECT_FLOAT_EQ(text.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(text.translation.x, 600.0f - popups.GetTexts()[0].width * 0.5f);
+    EXPECT_EQ(text.colour, 0xFF00FF00u);
 }
 
 TEST_F(PopupSoundTest, TheSoundPlaysWhenTheDelayRunsOut) {

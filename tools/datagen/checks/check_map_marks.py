@@ -128,15 +128,69 @@ def check_map_current(small, large, points, firsts, fault):
 
 # The heroine's marker: cells of 39 x 121, eight columns of four, laid with
 # their top-left corner this far left of and above the current level's point.
+# Its clip plays the first MARKER_PLAYED cells, down each column in turn.
 MARKER_CELL = (39, 121)
 MARKER_GRID = (8, 4)
 MARKER_OFFSET = (2, 103)
+MARKER_PLAYED = 30
 
 
-def marker_frames(sheet, cell=MARKER_CELL, grid=MARKER_GRID):
-    """The frames of the marker's sheet (RGBA)."""
+def marker_cells(cell=MARKER_CELL, grid=MARKER_GRID, played=MARKER_PLAYED):
+    """(left, top, right, bottom) of each cell the marker's clip plays."""
     w, h = cell
-    return [sheet.crop((c * w, r * h, (c + 1) * w, (r + 1) * h)) for c in range(grid[0]) for r in range(grid[1])]
+    return [(c * w, r * h, (c + 1) * w, (r + 1) * h) for c in range(grid[0]) for r in range(grid[1])][:played]
+
+
+def marker_frames(sheet, cell=MARKER_CELL, grid=MARKER_GRID, played=MARKER_PLAYED):
+    """The frames of the marker's sheet (RGBA) that its clip plays. The cells
+    after them are not the marker: the last holds the ring that pulses round
+    the dot, a passing effect that check_map_ring looks at."""
+    return [sheet.crop(box) for box in marker_cells(cell, grid, played)]
+
+
+# The ring the game draws round the current level's dot, under every mark,
+# growing from a small ring on the dot to a wide one as it fades out. It
+# crosses other dots and marks while it passes, faint by then, so the rules
+# on what covers them leave it out. What it must be: a ring round the middle
+# of its cell, as the game scales it about that middle, with the radius the
+# game reads it at, hollow so that it never reads as a disc over the dot, and
+# in a cell the marker's clip does not play.
+RING_CENTRE_SLACK = 1.0
+RING_RADIUS_SLACK = 1.0
+RING_HOLLOW = 0.6
+
+
+def check_map_ring(sheet, cell, radius, fault):
+    """sheet: the marker's sheet (RGBA); cell: (left, top, right, bottom) of
+    the ring's picture on it; radius: the radius of its stroke as the game
+    scales it."""
+    left, top, right, bottom = cell
+    for box in marker_cells():
+        if left < box[2] and box[0] < right and top < box[3] and box[1] < bottom:
+            fault("MAP: the ring's cell (%d, %d)-(%d, %d) lies on a frame of the marker's clip"
+                  % cell)
+            return
+    alpha = np.asarray(sheet.crop(cell).getchannel("A")).astype(float)
+    ys, xs = np.nonzero(alpha > DRAWN_ALPHA)
+    if not len(xs):
+        fault("MAP: the ring's cell (%d, %d)-(%d, %d) is empty: no ring pulses round the dot" % cell)
+        return
+    w = alpha[ys, xs]
+    # pixel k covers k to k + 1: its middle is k + 0.5
+    cx, cy = (xs + 0.5) @ w / w.sum(), (ys + 0.5) @ w / w.sum()
+    mx, my = (right - left) / 2.0, (bottom - top) / 2.0
+    if math.hypot(cx - mx, cy - my) > RING_CENTRE_SLACK:
+        fault("MAP: the ring is drawn round (%.1f, %.1f) of its cell, not round its middle (%.1f, %.1f):"
+              " the game draws it off the dot" % (cx, cy, mx, my))
+        return
+    r = np.hypot(xs + 0.5 - mx, ys + 0.5 - my)
+    seen = float(r @ w / w.sum())
+    if abs(seen - radius) > RING_RADIUS_SLACK:
+        fault("MAP: the ring's stroke runs %.1f px from its middle, where the game scales it as %.1f px"
+              % (seen, radius))
+    if r.min() < RING_HOLLOW * radius:
+        fault("MAP: the ring is drawn %.1f px from its middle: it reads as a disc over the dot, not a ring"
+              % r.min())
 
 
 # --- the map as the game draws it at every level ------------------------------

@@ -13,15 +13,18 @@ from common import PAL
 import map_screen
 import map_art as MA
 from check_map_marks import (check_map_current, check_map_edges, check_map_layout, check_map_levels,
-                             check_map_marker_ground, check_map_marks, map_dots_seen, mark_centre, marker_frames)
+                             check_map_marker_ground, check_map_marks, check_map_ring, map_dots_seen, mark_centre,
+                             marker_frames)
 from check_map_routes import check_map_lands, check_map_routes, check_map_strands
 
 
 # --- the map's places as the game is built with them ---------------------------
 
 # The game's source whose tables place the map's marks: one point per story
-# level and the marks' cells in ITEMS.
+# level, the marks' cells in ITEMS and the ring's cell on the marker's sheet;
+# and the one that draws the ring, with the radius it reads its picture at.
 GUI_SOURCE = os.path.join("game", "game_session_gui.cpp")
+HUD_SOURCE = os.path.join("game", "game_session_hud.cpp")
 MAP_LEVELS = 45
 LOCATION_FIRSTS = (0, 15, 30)
 
@@ -47,6 +50,22 @@ def game_map(repository=None):
         left, right, top, bottom = row[1:5]
         marks.append((left, top, right, bottom))
     return [tuple(p) for p in points], marks[0], marks[1]
+
+
+def game_map_ring(repository=None):
+    """The ring's cell on the marker's sheet as (left, top, right, bottom)
+    and the radius the game reads its stroke at, from the game's source in
+    `repository`. ValueError when either is missing."""
+    cells = {row[0]: row[1:] for row in gamereaders.read_table(gamereaders.game_source(GUI_SOURCE, repository),
+                                                               "IMAGES") or [] if isinstance(row, list) and row}
+    row = cells.get("IMG_MAP_RING")
+    if not row or row[0] != "PELKA_MAP" or len(row) < 5:
+        raise ValueError("IMAGES must cut IMG_MAP_RING from PELKA_MAP")
+    radius = gamereaders.read_constant(gamereaders.game_source(HUD_SOURCE, repository), "RING_PICTURE_RADIUS")
+    if not isinstance(radius, (int, float)) or radius <= 0:
+        raise ValueError("RING_PICTURE_RADIUS must be a radius")
+    left, right, top, bottom = row[1:5]
+    return (left, top, right, bottom), radius
 
 
 # The colours the map picture draws a level's dot in: its fill, and the rim
@@ -99,8 +118,9 @@ def check_map(data, fault, repository=None):
     check belongs to)."""
     try:
         points, mark_cell, large_cell = game_map(repository)
+        ring_cell, ring_radius = game_map_ring(repository)
     except (OSError, ValueError) as e:
-        fault("%s: cannot read the map's points and marks (%s)" % (GUI_SOURCE, e))
+        fault("%s: cannot read the map's points, marks and ring (%s)" % (GUI_SOURCE, e))
         return
     pictures = {}
     for name in ("map.png", "items.png", "pelka_map.png"):
@@ -124,5 +144,6 @@ def check_map(data, fault, repository=None):
     check_map_current(small, large, points, LOCATION_FIRSTS, fault)
     check_map_levels(picture, small, large, frames, points, LOCATION_FIRSTS, fault)
     check_map_marker_ground(picture, frames, points, fault)
+    check_map_ring(pictures["pelka_map.png"].convert("RGBA"), ring_cell, ring_radius, fault)
     check_map_strands(picture, dots, fault)
     check_map_routes(picture, dots, fault)

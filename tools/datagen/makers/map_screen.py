@@ -182,5 +182,35 @@ def marker_pin(w, h, k):
     return img.resize((w, h), Image.LANCZOS)
 
 
+# The ring that pulses round the current level's dot: the last cell of the
+# marker's sheet, which the marker's clip does not play. The game draws it
+# round the cell's middle, scaled from a small ring on the dot to a wide one
+# as it fades, under every mark. Its stroke, at RING_RADIUS from the middle,
+# is the marker's hot pink with a white core, so that it reads over every land
+# and the sea.
+RING_CELL = 31
+RING_MIDDLE = (19.5, 60.5)
+RING_RADIUS = 17.0
+RING_STROKE = 3.0
+
+
+def marker_ring(w, h):
+    s = 4
+    img = new(w * s, h * s)
+    cx, cy = RING_MIDDLE
+    for half, colour in ((RING_STROKE / 2, MARKER_GLOW), (RING_STROKE / 6, PAL["white"])):
+        band = new(w * s, h * s)
+        d = ImageDraw.Draw(band)
+        outer, inner = RING_RADIUS + half, RING_RADIUS - half
+        d.ellipse([(cx - outer) * s, (cy - outer) * s, (cx + outer) * s, (cy + outer) * s], fill=rgba(colour))
+        d.ellipse([(cx - inner) * s, (cy - inner) * s, (cx + inner) * s, (cy + inner) * s], fill=(0, 0, 0, 0))
+        img.alpha_composite(band)
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def marker_cell(w, h, k):
+    return marker_ring(w, h) if k == RING_CELL else marker_pin(w, h, k)
+
+
 def pelka_map():
-    return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, marker_pin)
+    return grid_anim(312, 484, (0, 0), (39, 121), 8, 4, marker_cell)
