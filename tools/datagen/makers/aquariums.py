@@ -7,7 +7,8 @@ import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import painters as P
-import props as PR
+import instrument_props as IP
+import upgrade_props as UP
 import shelf as S
 from common import rgba, shade, new, rng
 import lighting as L
@@ -48,10 +49,10 @@ def aquarium_body(look):
     img.alpha_composite(tank_rail(w, LAMP_LIGHT_TOP[look] - 138, shade(frame, 0.85), (1.22, 0.62, 0.7), w * 0.45),
                         (0, 138))
     img = L.quantised(img)
-    paste_in(img, PR.lamp_switch, TANK_LAMP_SWITCH)
+    paste_in(img, IP.lamp_switch, TANK_LAMP_SWITCH)
     if look == 3:
         # this tank has no pump picture of its own: its pump is part of the body
-        paste_in(img, PR.compressor_switch(), TANK_PUMP_SWITCH)
+        paste_in(img, IP.compressor_switch(), TANK_PUMP_SWITCH)
     return img
 
 
@@ -219,7 +220,7 @@ def machine_clip_window():
     reaches past the body's right side)."""
     ax, ay = S.MACHINE_CLIP_AT
     window = Image.new("L", (36, 77), 255)
-    bodies = {(l, r, t, b): paint for l, r, t, b, paint in S.confine("UPGRADES", PR.upgrades_regions())}
+    bodies = {(l, r, t, b): paint for l, r, t, b, paint in S.confine("UPGRADES", UP.upgrades_regions())}
     for body, at, *_ in S.MACHINE_LEVELS.values():
         l, r, t, b = body
         solid = bodies[body](r - l, b - t).getchannel("A").point(lambda v: 255 if v >= 32 else 0)

@@ -441,7 +441,7 @@ def party(img, front, shod):
     """Balloons, pennants, a table with a cake and friends in party hats."""
     w, h = img.size
     d = ImageDraw.Draw(img)
-    img.alpha_composite(__import__("props").pennants(w, 60), (0, 100))
+    img.alpha_composite(__import__("room_props").pennants(w, 60), (0, 100))
     # a balloon tied behind the cake (another is in a friend's hand)
     bx, by = w * 0.48, h * 0.42
     d.line([(bx, by), (bx + 4, by + 60)], fill=rgba(PAL["stone_dark"]), width=2)

@@ -4,7 +4,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import painters as P
-import props as PR
+import upgrade_props as UP
 from common import PAL, rgba, new, vgradient, font
 from gamedata import KINDS
 import heroine_figure
@@ -224,7 +224,7 @@ def comic_scene(scene, w, h, seed, at):
         d.rectangle([dx + 14, top + 84, dx + 96, top + 96], fill=rgba(PAL["wood"]))
     if scene == "machine":
         body = new(228, 200)
-        body.alpha_composite(PR.machine_body(1)(228, 200))
+        body.alpha_composite(UP.machine_body(1)(228, 200))
         img.alpha_composite(body, (int(w * 0.5), front - 200))
     if scene in ("letter", "letter_city"):
         lx, ly = int(w * 0.42), front - 214

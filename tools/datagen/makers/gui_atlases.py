@@ -5,7 +5,8 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 import painters as P
-import props as PR
+import instrument_props as IP
+import upgrade_props as UP
 import shelf as S
 import shop_tags as T
 from common import PAL, rgba, new, text_center
@@ -118,8 +119,8 @@ def icons_atlas():
         (340, 410, 0, 77, lambda w, h: P.computer(w, h)),
         (319, 420, 145, 204, S.filled(lambda w, h: sticker(w, h, "buy"), T.tag_box(T.BUY_TAG))),
         (383, 491, 262, 323, S.filled(lambda w, h: sticker(w, h, "up"), T.tag_box(T.UP_TAG))),
-        (253, 298, 205, 323, PR.meter_lamps),
-        (298, 343, 204, 322, PR.meter_case),
+        (253, 298, 205, 323, UP.meter_lamps),
+        (298, 343, 204, 322, UP.meter_case),
     ]
     for kind, (l, r, t, b) in icon_rects.items():
         R.append((l, r, t, b, lambda w, h, kind=kind: fit(P.fish(kind, 120, 84, -1, 0.2), w, h)))
@@ -163,7 +164,7 @@ def items_atlas():
     R = [
         (225, 256, 178, 201, map_mark),
         (182, 222, 178, 213, map_mark_large),
-        (171, 231, 0, 42, PR.stone_heap),
+        (171, 231, 0, 42, IP.stone_heap),
         (154, 228, 79, 115, lambda w, h: P.ground("ROCK", w, h, 1)),
         (140, 205, 47, 82, lambda w, h: P.ground("SAND", w, h, 1)),
         (70, 108, 11, 41, lambda w, h: P.grass("GREEN_GRASS", w, h, 1)),

@@ -6,7 +6,7 @@ import math
 from PIL import Image, ImageDraw
 
 import painters as P
-import props as PR
+import instrument_props as IP
 import shelf as S
 from common import PAL, rgba, shade, new
 import lighting as L
@@ -225,6 +225,6 @@ def time_bar():
     note_cells(img, clocks.cells).alpha_composite(clocks)
     # carried vitamins, eight directions each: cost 119-153 (its first column
     # is shared with the clock), growth 153-187
-    atlas_onto(img, PR.column(120, 153, 0, 224, 8, PR.inset(PR.vitamin_piece("cost"))) +
-               PR.column(153, 187, 0, 224, 8, PR.inset(PR.vitamin_piece("growth"))))
+    atlas_onto(img, IP.column(120, 153, 0, 224, 8, IP.inset(IP.vitamin_piece("cost"))) +
+               IP.column(153, 187, 0, 224, 8, IP.inset(IP.vitamin_piece("growth"))))
     return img

@@ -5,7 +5,8 @@ import numpy as np
 from PIL import Image, ImageChops, ImageDraw
 
 import painters as P
-import props as PR
+import instrument_props as IP
+import room_props as RP
 import shelf as S
 from common import PAL, rgba, mix, shade, new, vgradient, rng, text_center
 import lighting as L
@@ -64,10 +65,10 @@ ROOM_FEATURES = {
 # floor at the wall's foot, above every tank and every place the heroine
 # stands, and clear of the pet's aquarium.
 STANDING = {
-    "palm": lambda: PR.potted_plant("palm"),
-    "bush": lambda: PR.potted_plant("bush"),
-    "crates": lambda: PR.inset(PR.crate),
-    "barrel": lambda: PR.inset(PR.barrel_plant),
+    "palm": lambda: RP.potted_plant("palm"),
+    "bush": lambda: RP.potted_plant("bush"),
+    "crates": lambda: IP.inset(RP.crate),
+    "barrel": lambda: IP.inset(RP.barrel_plant),
 }
 
 
@@ -315,12 +316,12 @@ def location_updates_1():
         img.alpha_composite(location(1, True).crop((0, 208, 1024, 768)), (0, 400))
         img.alpha_composite(location(2, True).crop((0, 0, 1024, 257)), (0, 101))
     note_cells(img, [(0, 1024, 400, 960), (0, 1024, 101, 358)])
-    return atlas_onto(img, S.room_pieces("LOCATION_UPDATES_1", PR.piece_regions(1)))
+    return atlas_onto(img, S.room_pieces("LOCATION_UPDATES_1", RP.piece_regions(1)))
 
 
 def location_updates_2():
     img = new(512, 955)
-    atlas_onto(img, S.room_pieces("LOCATION_UPDATES_2", PR.piece_regions(2)))
+    atlas_onto(img, S.room_pieces("LOCATION_UPDATES_2", RP.piece_regions(2)))
     # brushes standing in each room: location 1, 2 and 3
     brushes = [(l, r, t, b, lambda w, h, n=n: P.brush(n, w, h))
                for (l, r, t, b), n in (((0, 49, 855, 920), 1), ((51, 101, 857, 914), 2), ((101, 156, 859, 922), 1),
@@ -331,9 +332,9 @@ def location_updates_2():
 def sea_wave_mask():
     """Window frames laid over the waves: 31-34 location 1 (plain, then with
     flower box or curtain), 35 the porthole of location 2."""
-    frame = L.modelled(PR.window_mask, outline=70)
+    frame = L.modelled(RP.window_mask, outline=70)
     return atlas(429, 89, [(0, 90, 0, 89, lambda w, h: frame(w, h, "left", False)),
                            (91, 179, 0, 89, lambda w, h: frame(w, h, "left", True)),
                            (181, 269, 0, 89, lambda w, h: frame(w, h, "right", False)),
                            (271, 359, 0, 89, lambda w, h: frame(w, h, "right", True)),
-                           (361, 429, 0, 84, lambda w, h: PR.porthole_mask(w, h, lambda y: wall_colour(2, 62 + y)))])
+                           (361, 429, 0, 84, lambda w, h: RP.porthole_mask(w, h, lambda y: wall_colour(2, 62 + y)))])

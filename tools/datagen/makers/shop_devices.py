@@ -2,7 +2,8 @@
 upgrades atlases."""
 
 import painters as P
-import props as PR
+import instrument_props as IP
+import upgrade_props as UP
 import shelf as S
 from common import new, additive
 from atlas_layout import atlas, atlas_onto, note_cells
@@ -20,9 +21,9 @@ def brush_sheet():
     """Eight views of each brush, one atlas column each, cut by the carried
     picture rule like every other carried item."""
     img = new(99, 462)
-    views = lambda n: PR.inset(PR.held_view(lambda w, h, k: P.brush(n, w, h, BRUSH_TURNS.get((n, k), k * 45 - 90)),
+    views = lambda n: IP.inset(IP.held_view(lambda w, h, k: P.brush(n, w, h, BRUSH_TURNS.get((n, k), k * 45 - 90)),
                                             "brush %d" % n))
-    return atlas_onto(img, PR.column(0, 46, 0, 462, 8, views(1)) + PR.column(47, 99, 0, 414, 8, views(2)))
+    return atlas_onto(img, IP.column(0, 46, 0, 462, 8, views(1)) + IP.column(47, 99, 0, 414, 8, views(2)))
 
 
 # Hover glows of the shop devices on GLOW besides the tools' in `build`: the
@@ -58,12 +59,12 @@ def machine_glow():
 
 def instruments():
     """Compressor switches, switch-wish icons, order time bar, markers, the
-    vitamins on the shelf and the carried pictures (see props.py)."""
-    img = atlas(481, 500, S.confine("INSTRUMENTS", PR.instruments_regions()))
-    return note_cells(additive(img, PR.TRAY_HIGHLIGHT_BOX), img.cells)  # drawn additively over the tray
+    vitamins on the shelf and the carried pictures (see instrument_props.py)."""
+    img = atlas(481, 500, S.confine("INSTRUMENTS", IP.instruments_regions()))
+    return note_cells(additive(img, IP.TRAY_HIGHLIGHT_BOX), img.cells)  # drawn additively over the tray
 
 
 def upgrades():
     """Pet tanks and their front glass, machine bodies, shutters and progress
-    bars, music stands and the hint arrow (see props.py)."""
-    return atlas(513, 490, S.confine("UPGRADES", PR.upgrades_regions()))
+    bars, music stands and the hint arrow (see upgrade_props.py)."""
+    return atlas(513, 490, S.confine("UPGRADES", UP.upgrades_regions()))

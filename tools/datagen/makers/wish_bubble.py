@@ -4,7 +4,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 import painters as P
-import props as PR
+import instrument_props as IP
 from common import new
 import wish_water as WW
 
@@ -43,7 +43,7 @@ WISH_ICON_MARGIN = 3
 def wish_icon_regions():
     """The wish icons, each painted inside its place so that no icon reaches
     into a neighbour's."""
-    return [(l, r, t, b, PR.inset(P.unlit(paint), WISH_ICON_MARGIN))
+    return [(l, r, t, b, IP.inset(P.unlit(paint), WISH_ICON_MARGIN))
             for l, r, t, b, paint in WISH_SINGLE_ICONS + WISH_INTERIOR_ICONS]
 
 

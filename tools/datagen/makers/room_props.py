@@ -1,0 +1,360 @@
+"""Room props: the decoration pieces of the rooms and the window frames over
+the sea. Every painter returns an RGBA picture of the asked size, like the ones
+in painters.py."""
+
+import math
+
+from PIL import ImageDraw, ImageFilter
+
+import lighting as L
+import painters as P
+from common import PAL, rgba, shade, new, fit, font, rng
+from instrument_props import INK, inset, within
+
+
+# --- decoration pieces of the rooms ----------------------------------------
+
+def pot(d, W, H, s, top, col=None):
+    col = col or PAL["coral_dark"]
+    d.polygon([(W * 0.22, top), (W * 0.78, top), (W * 0.7, H * 0.99), (W * 0.3, H * 0.99)], fill=rgba(col), outline=INK, width=2 * s)
+    d.rectangle([W * 0.18, top - H * 0.04, W * 0.82, top + H * 0.03], fill=rgba(shade(col, 1.2)), outline=INK, width=2 * s)
+
+
+def potted_plant(kind):
+    """kind 'palm' (long fronds) or 'bush' (round leaves)."""
+    def paint(w, h):
+        def draw(d, W, H, s):
+            top = H * (0.8 if kind == "palm" else 0.74)
+            if kind == "palm":
+                d.line([(W * 0.5, top), (W * 0.48, H * 0.25)], fill=rgba(PAL["wood"]), width=int(W * 0.07))
+                for k in range(7):
+                    a = math.pi * (0.1 + 0.8 * k / 6)
+                    ex, ey = W * 0.48 + math.cos(a) * W * 0.46, H * 0.25 - math.sin(a) * H * 0.12 + H * 0.12
+                    mx, my = W * 0.48 + math.cos(a) * W * 0.25, H * 0.25 - math.sin(a) * H * 0.2
+                    d.line([(W * 0.48, H * 0.25), (mx, my), (ex, ey)], fill=rgba(PAL["leaf_dark"]), width=int(W * 0.09) + 2 * s, joint="curve")
+                    d.line([(W * 0.48, H * 0.25), (mx, my), (ex, ey)], fill=rgba(PAL["leaf"]), width=int(W * 0.06), joint="curve")
+            else:
+                r = rng("bush", w, h)
+                for k in range(14):
+                    x, y = r.uniform(W * 0.2, W * 0.8), r.uniform(H * 0.12, top - H * 0.06)
+                    rr = W * r.uniform(0.12, 0.2)
+                    d.ellipse([x - rr, y - rr * 0.8, x + rr, y + rr * 0.8], fill=rgba(shade(PAL["leaf"], r.uniform(0.8, 1.1))), outline=rgba(PAL["leaf_dark"]), width=2 * s)
+            pot(d, W, H, s, top)
+        return P._scaled(w, h, draw, 2)
+    return inset(paint)
+
+
+def hanging_plant(w, h):
+    def draw(d, W, H, s):
+        d.line([(W * 0.5, 0), (W * 0.5, H * 0.45)], fill=rgba(PAL["wood_dark"]), width=2 * s)
+        for k in (-1, 1):
+            d.line([(W * 0.5, H * 0.45), (W * (0.5 + 0.2 * k), H * 0.55)], fill=rgba(PAL["wood_dark"]), width=2 * s)
+        d.chord([W * 0.26, H * 0.45, W * 0.74, H * 0.7], 0, 180, fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+        for k in range(5):
+            x0 = W * (0.3 + 0.1 * k)
+            pts = [(x0 + math.sin(j * 0.8 + k) * W * 0.06, H * (0.56 + 0.07 * j)) for j in range(6 - abs(k - 2))]
+            d.line(pts, fill=rgba(PAL["leaf_dark"]), width=5 * s)
+            for x, y in pts[1:]:
+                d.ellipse([x - 6 * s, y - 4 * s, x + 6 * s, y + 4 * s], fill=rgba(PAL["leaf"]), outline=rgba(PAL["leaf_dark"]), width=s)
+    return P._scaled(w, h, draw, 2)
+
+
+def hanging_lamp(w, h):
+    def draw(d, W, H, s):
+        d.line([(W * 0.5, 0), (W * 0.5, H * 0.4)], fill=INK, width=2 * s)
+        d.pieslice([W * 0.12, H * 0.38, W * 0.88, H * 1.1], 180, 360, fill=rgba(PAL["sea"]), outline=INK, width=2 * s)
+        d.ellipse([W * 0.4, H * 0.66, W * 0.6, H * 0.84], fill=rgba(PAL["green"]), outline=INK, width=s)
+    img = P._scaled(w, h, draw, 2)
+    glow = new(w, h)
+    ImageDraw.Draw(glow).ellipse([w * 0.2, h * 0.55, w * 0.8, h * 0.98], fill=(255, 240, 170, 90))
+    glow = glow.filter(ImageFilter.GaussianBlur(6))
+    glow.alpha_composite(img)
+    return glow
+
+
+def floor_lamp(w, h):
+    def draw(d, W, H, s):
+        d.line([(W * 0.5, H * 0.3), (W * 0.5, H * 0.95)], fill=rgba(PAL["stone_dark"]), width=4 * s)
+        d.ellipse([W * 0.25, H * 0.92, W * 0.75, H * 0.99], fill=rgba(PAL["stone_dark"]), outline=INK, width=s)
+        d.polygon([(W * 0.3, H * 0.05), (W * 0.7, H * 0.05), (W * 0.9, H * 0.32), (W * 0.1, H * 0.32)], fill=rgba(PAL["sun"]), outline=INK, width=2 * s)
+    return P._scaled(w, h, draw, 2)
+
+
+def framed(kind):
+    """A framed picture of a fish on the wall."""
+    def paint(w, h):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        d.rectangle([1, 1, w - 2, h - 2], fill=rgba(PAL["wood"]), outline=INK, width=2)
+        d.rectangle([7, 7, w - 8, h - 8], fill=rgba(PAL["water"]), outline=INK)
+        img.alpha_composite(fit(P.fish(kind, 120, 120, -1, 0.2), w - 18, h - 18), (9, 9))
+        return img
+    return paint
+
+
+def shell_shelf(w, h):
+    def draw(d, W, H, s):
+        d.rectangle([W * 0.03, H * 0.2, W * 0.97, H * 0.97], fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+        d.rectangle([W * 0.08, H * 0.3, W * 0.48, H * 0.9], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
+        d.rectangle([W * 0.52, H * 0.3, W * 0.92, H * 0.9], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
+        d.rectangle([W * 0.0, H * 0.14, W * 1.0, H * 0.22], fill=rgba(shade(PAL["wood"], 1.2)), outline=INK, width=2 * s)
+        d.pieslice([W * 0.1, H * -0.05, W * 0.3, H * 0.3], 180, 360, fill=rgba(PAL["pink"]), outline=INK, width=s * 2)
+        d.rounded_rectangle([W * 0.4, H * 0.0, W * 0.52, H * 0.16], int(W * 0.02), fill=(180, 230, 250, 220), outline=INK, width=s * 2)
+        d.polygon([(W * 0.72, H * 0.0), (W * 0.76, H * 0.1), (W * 0.86, H * 0.1), (W * 0.78, H * 0.15), (W * 0.66, H * 0.15), (W * 0.58, H * 0.1), (W * 0.68, H * 0.1)],
+                  fill=rgba(PAL["orange"]), outline=INK, width=s)
+    return P._scaled(w, h, draw, 2)
+
+
+def crate(w, h):
+    def draw(d, W, H, s):
+        d.rectangle([W * 0.05, H * 0.35, W * 0.95, H * 0.97], fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+        for k in range(1, 3):
+            d.line([(W * 0.05, H * (0.35 + 0.2 * k)), (W * 0.95, H * (0.35 + 0.2 * k))], fill=rgba(PAL["wood_dark"]), width=2 * s)
+        for k, col in enumerate((PAL["pink"], (250, 220, 200), PAL["sun"])):
+            x = W * (0.22 + 0.28 * k)
+            d.pieslice([x - W * 0.14, H * 0.05, x + W * 0.14, H * 0.6], 180, 360, fill=rgba(col), outline=INK, width=2 * s)
+    return P._scaled(w, h, draw, 2)
+
+
+def bench(w, h):
+    def draw(d, W, H, s):
+        for x in (0.12, 0.82):
+            d.rectangle([W * x, H * 0.5, W * (x + 0.06), H * 0.97], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
+        d.rounded_rectangle([W * 0.03, H * 0.42, W * 0.97, H * 0.56], int(H * 0.04), fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+        d.rounded_rectangle([W * 0.06, H * 0.05, W * 0.94, H * 0.36], int(H * 0.06), fill=rgba(PAL["coral"]), outline=INK, width=2 * s)
+        d.ellipse([W * 0.35, H * 0.1, W * 0.65, H * 0.31], fill=rgba(PAL["sun"]), outline=INK, width=s)
+    return P._scaled(w, h, draw, 2)
+
+
+def planter(w, h):
+    def draw(d, W, H, s):
+        r = rng("planter", w, h)
+        for k in range(9):
+            x = W * (0.08 + 0.105 * k)
+            top = H * r.uniform(0.0, 0.25)
+            d.line([(x, H * 0.6), (x + W * 0.03, top)], fill=rgba(PAL["leaf_dark"]), width=5 * s)
+            d.ellipse([x - W * 0.03, top - H * 0.05, x + W * 0.07, top + H * 0.12], fill=rgba([PAL["pink"], PAL["sun"], PAL["coral"]][k % 3]), outline=INK, width=s)
+        d.rounded_rectangle([W * 0.02, H * 0.55, W * 0.98, H * 0.97], int(H * 0.08), fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+        d.line([(W * 0.04, H * 0.7), (W * 0.96, H * 0.7)], fill=rgba(PAL["wood_dark"]), width=2 * s)
+    return P._scaled(w, h, draw, 2)
+
+
+def barrel_plant(w, h):
+    def draw(d, W, H, s):
+        r = rng("barrel", w, h)
+        for k in range(10):
+            x, y = r.uniform(W * 0.2, W * 0.8), r.uniform(H * 0.08, H * 0.42)
+            rr = W * r.uniform(0.1, 0.18)
+            d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rgba(shade(PAL["leaf"], r.uniform(0.8, 1.1))), outline=rgba(PAL["leaf_dark"]), width=2 * s)
+        d.rounded_rectangle([W * 0.1, H * 0.4, W * 0.9, H * 0.98], int(W * 0.12), fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+        for y in (0.52, 0.85):
+            d.line([(W * 0.1, H * y), (W * 0.9, H * y)], fill=rgba(PAL["stone_dark"]), width=4 * s)
+    return P._scaled(w, h, draw, 2)
+
+
+def net_hanging(w, h):
+    def draw(d, W, H, s):
+        d.line([(W * 0.05, H * 0.02), (W * 0.95, H * 0.02)], fill=rgba(PAL["wood_dark"]), width=6 * s)
+        pts = [(W * (0.05 + 0.9 * k / 8), H * 0.02) for k in range(9)]
+        for k in range(9):
+            x0 = pts[k][0]
+            d.line([(x0, H * 0.02), (W * 0.5 + (x0 - W * 0.5) * 0.6, H * 0.9)], fill=rgba(PAL["sand_dark"]), width=2 * s)
+        for j in range(1, 6):
+            y = H * (0.02 + 0.17 * j)
+            sp = 1 - 0.08 * j
+            d.arc([W * 0.5 - W * 0.45 * sp, y - H * 0.06, W * 0.5 + W * 0.45 * sp, y + H * 0.06], 0, 180, fill=rgba(PAL["sand_dark"]), width=2 * s)
+        d.polygon([(W * 0.3, H * 0.3), (W * 0.34, H * 0.4), (W * 0.45, H * 0.41), (W * 0.36, H * 0.47), (W * 0.4, H * 0.58), (W * 0.3, H * 0.51),
+                   (W * 0.2, H * 0.58), (W * 0.24, H * 0.47), (W * 0.15, H * 0.41), (W * 0.26, H * 0.4)], fill=rgba(PAL["orange"]), outline=INK, width=2 * s)
+        for x, y in ((0.68, 0.45), (0.55, 0.75)):
+            d.ellipse([W * x - W * 0.07, H * y - W * 0.07, W * x + W * 0.07, H * y + W * 0.07], fill=rgba(PAL["red"]), outline=INK, width=2 * s)
+            d.chord([W * x - W * 0.07, H * y - W * 0.07, W * x + W * 0.07, H * y + W * 0.07], 0, 180, fill=rgba(PAL["white"]), outline=INK, width=2 * s)
+    return P._scaled(w, h, draw, 2)
+
+
+def oar_buoy(w, h):
+    def draw(d, W, H, s):
+        d.line([(W * 0.5, H * 0.02), (W * 0.5, H * 0.75)], fill=rgba(PAL["wood"]), width=int(W * 0.1))
+        d.ellipse([W * 0.3, H * 0.62, W * 0.7, H * 0.98], fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
+        r = W * 0.45
+        cx, cy = W * 0.5, H * 0.3
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(PAL["red"]), outline=INK, width=2 * s)
+        for k in range(4):
+            d.pieslice([cx - r, cy - r, cx + r, cy + r], k * 90 + 20, k * 90 + 50, fill=rgba(PAL["white"]))
+        d.ellipse([cx - r * 0.5, cy - r * 0.5, cx + r * 0.5, cy + r * 0.5], fill=(0, 0, 0, 0), outline=INK, width=2 * s)
+    img = P._scaled(w, h, draw, 2)
+    # punch the hole of the ring
+    hole = new(w, h)
+    r = w * 0.45 * 0.5 - 1
+    ImageDraw.Draw(hole).ellipse([w * 0.5 - r, h * 0.3 - r, w * 0.5 + r, h * 0.3 + r], fill=(255, 255, 255, 255))
+    a = img.split()[3].point(lambda v: v)
+    a.paste(0, mask=hole.split()[3])
+    img.putalpha(a)
+    return img
+
+
+def banner(text, color):
+    def paint(w, h):
+        def draw(d, W, H, s):
+            d.line([(0, H * 0.05), (W, H * 0.05)], fill=INK, width=2 * s)
+            d.polygon([(W * 0.04, H * 0.05), (W * 0.96, H * 0.05), (W * 0.96, H * 0.8), (W * 0.5, H * 0.96), (W * 0.04, H * 0.8)],
+                      fill=rgba(color), outline=INK, width=2 * s)
+        img = P._scaled(w, h, draw, 2)
+        d = ImageDraw.Draw(img)
+        f = font(max(10, int(h * 0.3)), True)
+        d.text((w / 2, h * 0.42), text, font=f, fill=rgba(PAL["white"]), anchor="mm", stroke_width=2, stroke_fill=INK)
+        return img
+    return paint
+
+
+def pennants(w, h):
+    def draw(d, W, H, s):
+        pts = [(W * k / 20, H * 0.1 + math.sin(k / 20 * math.pi) * H * 0.3) for k in range(21)]
+        d.line(pts, fill=INK, width=2 * s)
+        cols = [PAL["coral"], PAL["sun"], PAL["sea"], PAL["leaf"]]
+        for k in range(1, 20, 2):
+            (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
+            d.polygon([(x0, y0), (x1, y1), ((x0 + x1) / 2, max(y0, y1) + H * 0.5)], fill=rgba(cols[k // 2 % 4]), outline=INK, width=s)
+    return P._scaled(w, h, draw, 2)
+
+
+def poster(kind, title):
+    def paint(w, h):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        d.rectangle([1, 1, w - 2, h - 2], fill=(250, 246, 230, 255), outline=INK, width=2)
+        d.rectangle([6, 6, w - 7, h * 0.72], fill=rgba(PAL["sea"]))
+        img.alpha_composite(fit(P.fish(kind, 100, 130, -1, 0.3), w - 14, int(h * 0.72) - 8), (7, 8))
+        f = font(max(9, int(w * 0.16)), True)
+        d.text((w / 2, h * 0.85), title, font=f, fill=rgba(PAL["deep"]), anchor="mm")
+        return img
+    return paint
+
+
+def counter(w, h):
+    """Long display counter along the wall with small tanks on it."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, h * 0.45, w - 1, h - 1], fill=rgba(PAL["wood"]), outline=INK, width=2)
+    d.rectangle([0, h * 0.4, w - 1, h * 0.5], fill=rgba(shade(PAL["wood"], 1.2)), outline=INK, width=2)
+    for x in range(40, w - 40, 80):
+        d.line([(x, h * 0.55), (x, h - 6)], fill=rgba(PAL["wood_dark"]), width=2)
+    for k, x in enumerate(range(20, w - 60, 110)):
+        d.rounded_rectangle([x, h * 0.05, x + 60, h * 0.4], 6, fill=(150, 215, 245, 220), outline=INK, width=2)
+        img.alpha_composite(P.fish(["FISH_1", "FISH_2", "GOLD_FISH_2", "SHOAL_FISHES", "CRAMP_FISH"][k % 5], 40, 26, 1 if k % 2 else -1, 0.3),
+                            (x + 10, int(h * 0.1)))
+    return img
+
+
+def pillar_plant(w, h):
+    def draw(d, W, H, s):
+        d.rectangle([W * 0.25, H * 0.35, W * 0.75, H * 0.97], fill=rgba((235, 230, 220)), outline=INK, width=2 * s)
+        for k in range(1, 4):
+            x = W * (0.25 + 0.125 * k)
+            d.line([(x, H * 0.38), (x, H * 0.94)], fill=rgba((200, 195, 185)), width=2 * s)
+        d.rectangle([W * 0.18, H * 0.3, W * 0.82, H * 0.36], fill=rgba((245, 240, 230)), outline=INK, width=2 * s)
+        d.rectangle([W * 0.18, H * 0.94, W * 0.82, H * 0.99], fill=rgba((245, 240, 230)), outline=INK, width=2 * s)
+        for k in range(6):
+            a = math.pi * (0.1 + 0.8 * k / 5)
+            d.line([(W * 0.5, H * 0.3), (W * 0.5 + math.cos(a) * W * 0.48, H * 0.3 - math.sin(a) * H * 0.28)], fill=rgba(PAL["leaf"]), width=int(W * 0.08))
+    return P._scaled(w, h, draw, 2)
+
+
+def clock(w, h):
+    def draw(d, W, H, s):
+        r = min(W, H) * 0.45
+        cx, cy = W / 2, H / 2
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(PAL["white"]), outline=rgba(PAL["wood"]), width=6 * s)
+        d.line([(cx, cy), (cx, cy - r * 0.6)], fill=INK, width=3 * s)
+        d.line([(cx, cy), (cx + r * 0.4, cy + r * 0.2)], fill=INK, width=3 * s)
+    return P._scaled(w, h, draw, 2)
+
+
+def piece_regions(sheet):
+    """The decoration pieces of LOCATION_UPDATES_1 (sheet 1) and _2 (sheet 2),
+    each at the rectangle the room cuts out."""
+    if sheet == 1:
+        return [
+            (745, 886, 29, 100, L.grounded(L.modelled(inset(shell_shelf)))),            # location 1, level 2
+            (563, 647, 18, 100, L.grounded(L.modelled(potted_plant("bush")))),          # location 1, level 4
+            (648, 740, 25, 100, L.grounded(L.modelled(inset(crate)))),                  # location 1, level 3
+            (887, 1009, 15, 99, L.grounded(L.modelled(inset(bench)))),                  # location 2, level 3
+            (0, 562, 0, 100, L.grounded(L.modelled(counter))),                          # location 3, level 4
+        ]
+    return [
+        (0, 148, 0, 315, L.grounded(L.modelled(potted_plant("palm")))),                 # location 1
+        (150, 318, 0, 255, L.hung(L.modelled(inset(net_hanging)))),
+        # right of the tank at (690, 500), which stands behind it
+        (0, 130, 592, 854, L.grounded(L.modelled(within(potted_plant("bush"), (44, 0, None, None))))),
+        (213, 288, 434, 608, L.hung(L.modelled(inset(within(oar_buoy, (16, 0, None, None)))))),  # clear of the crate
+        (320, 486, 0, 250, L.hung(L.modelled(inset(hanging_plant)))),                   # location 2
+        # the planter keeps above the tank bought at (585, 340), in front of it
+        (149, 344, 257, 344, L.grounded(L.modelled(inset(within(planter, (0, 0, None, 66)))))),
+        (418, 510, 556, 701, L.grounded(L.modelled(inset(barrel_plant)))),
+        # under the window, above the bench
+        (282, 347, 655, 742, L.hung(L.modelled(inset(within(framed("GOLD_FISH_2"), (0, 32, None, 80)))))),
+        # right of the tank at (650, 510), which stands behind it
+        (348, 512, 703, 955, L.grounded(L.modelled(within(potted_plant("palm"), (40, 0, None, None))))),
+        (291, 418, 556, 653, L.hung(L.modelled(inset(hanging_lamp)))),
+        (291, 497, 446, 554, L.hung(L.modelled(inset(banner("Aquarium", PAL["sea"]))))),  # location 3
+        (347, 508, 252, 445, L.grounded(L.modelled(potted_plant("bush")))),
+        (131, 234, 609, 740, L.hung(L.modelled(inset(framed("ANGLER_FISH"))))),
+        (113, 345, 344, 432, L.hung(L.modelled(inset(pennants)))),
+        (111, 194, 433, 583, L.hung(L.modelled(inset(poster("JELLY_FISH_2", "Jelly!"))))),
+        (210, 308, 742, 836, L.hung(L.modelled(inset(hanging_lamp)))),
+        # the room shows the floor lamp's cell inside the pillar plant's:
+        # the pillar stands in the right of its cell, the lamp at the left
+        # of its own, beside it
+        (0, 111, 316, 591, L.grounded(L.modelled(inset(within(pillar_plant, (50, 0, None, None)))))),
+        (130, 209, 742, 859, L.grounded(L.modelled(inset(within(floor_lamp, (0, 0, 34, None)))))),
+    ]
+
+
+# --- window frames over the sea waves --------------------------------------
+
+def window_mask(w, h, part, fancy):
+    """Frame over a sea window. part 'left' is the whole low window of location 1
+    (glass at the top, sill below), 'right' the right-hand end of its top
+    window; fancy adds the flower box or curtain of the better rooms."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    wood, dark = rgba(PAL["wood"]), rgba(PAL["wood_dark"])
+    # The glazing bars stand over the columns the waves leave clear (x 60-62
+    # of the low window, 844-846 of the top one); the frames cover the waves'
+    # last column, clear where the frames of their sheet meet (94 and 812).
+    if part == "left":
+        d.rectangle([0, 0, w - 1, 52], outline=dark, width=8)
+        d.line([(50, 0), (50, 50)], fill=dark, width=5)
+        d.rectangle([0, 0, w - 1, 52], outline=INK, width=1)
+        d.rounded_rectangle([-4, 48, w + 3, 58], 3, fill=wood, outline=INK, width=2)
+        if fancy:
+            d.rounded_rectangle([10, 58, w - 11, 76], 4, fill=rgba(PAL["coral_dark"]), outline=INK, width=2)
+            for k in range(6):
+                x = 16 + k * (w - 32) / 5
+                d.ellipse([x - 6, 48, x + 6, 60], fill=rgba([PAL["pink"], PAL["sun"], PAL["red"]][k % 3]), outline=INK)
+    else:
+        d.rectangle([w - 8, 0, w - 1, 84], fill=dark, outline=INK)
+        d.rectangle([0, 0, w - 1, 5], fill=dark)
+        d.line([(0, 6), (w - 8, 6)], fill=INK)
+        d.line([(37, 0), (37, 80)], fill=dark, width=5)
+        d.rectangle([0, 0, 4, 84], fill=dark)  # a post over the waves' left edge, 808-812
+        d.rounded_rectangle([0, 80, w - 1, 88], 3, fill=wood, outline=INK, width=2)
+        if fancy:
+            d.polygon([(w - 34, 2), (w - 8, 2), (w - 8, 80), (w - 22, 80), (w - 30, 40)], fill=rgba(PAL["pink"]), outline=INK)
+            d.line([(w - 26, 10), (w - 24, 70)], fill=rgba(shade(PAL["pink"], 0.85)), width=2)
+    return img
+
+
+def porthole_mask(w, h, wall_rows):
+    """Round ship's window of location 2: wall round a brass ring, glass clear."""
+    img = new(w, h)
+    for y in range(h):
+        ImageDraw.Draw(img).line([(0, y), (w, y)], fill=rgba(wall_rows(y)))
+    d = ImageDraw.Draw(img)
+    box = [3, 0, w - 4, 54]
+    d.ellipse([box[0] - 1, box[1], box[2] + 1, box[3] + 1], fill=rgba(PAL["sun"]), outline=INK, width=2)
+    d.ellipse([box[0] + 7, box[1] + 6, box[2] - 7, box[3] - 6], fill=(0, 0, 0, 0), outline=INK, width=2)
+    for k in range(8):
+        a = k * math.pi / 4
+        cx, cy = (box[0] + box[2]) / 2 + math.cos(a) * (w / 2 - 7), 27 + math.sin(a) * 24
+        d.ellipse([cx - 2, cy - 2, cx + 2, cy + 2], fill=rgba(PAL["wood_dark"]))
+    return img
