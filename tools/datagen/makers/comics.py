@@ -77,8 +77,10 @@ def caption_layout(x0, y0, x1, text):
 
 
 def comic_layout(page):
-    """Per panel: the frame, the caption box, the caption's text boxes and the
-    heroine's face box, all in screen pixels."""
+    """Per panel: the frame, the caption box, the caption's text boxes, the
+    heroine's face box, the room's pieces, the tanks with the fish and
+    things in them, the other people's heads and the speech bubbles, all in
+    screen pixels."""
     out = []
     for (x0, y0, x1, y1), (text, scene, pose, at) in zip(COMIC_FRAMES, COMIC_PANELS[page]):
         size, lines, box = caption_layout(x0, y0, x1, text)
