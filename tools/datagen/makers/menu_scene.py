@@ -2,11 +2,14 @@
 (menu group, coverage -1).
 
 The scene, back to front: the sea (a still picture behind every page), light
-rays that scroll slowly, swaying plants, fish that drift to the right and
-wrap around, a clam that opens and closes with pauses between its runs; a
-treasure chest shown on the root page only; a dark panel behind the
+rays that scroll slowly, corals, swaying plants, a clam that opens and
+closes with pauses between its runs, fish that drift to the right and wrap
+around; a treasure chest shown on the root page only; a dark panel behind the
 high-score table and one behind the credits on their pages; the field the
 name entry types into.
+
+The corals, plants and clam stand in the two lower corners, clear of every
+page's buttons: a thing half behind a button sticks out round it.
 
 A dark ledge runs along the bottom of the sea, from FOOTER_TOP down: the
 root page's version and notice lines are drawn on it in yellow, so nothing
