@@ -2,7 +2,7 @@
 over the overlay panel and the pet choice are readable and stay on their
 picture, comic captions fit their boxes and leave faces free, the rooms'
 windows and tanks show whole in the comic panels, the fish in a comic
-tank whole and apart, speech bubbles off every head, and every tune
+tank whole, apart and in view, speech bubbles off every head, and every tune
 is long and loops without a jump; the map's rules live in check_map_*.py.
 check_data.py runs them; check_scenes_test.py tries each rule on a small
 broken fixture."""
@@ -170,7 +170,7 @@ def check_comic_layout(page, panels, fault):
             elif "tank" in name and overlaps(box, (hx, hy, hx + hw, hy + hh)) and box[3] > hy + hh / 2:
                 fault("%s: the %s at %s reaches below the heroine's waist behind her, as if she stood in it; "
                       "she stands beside it" % (where, name, tuple(round(v) for v in box)))
-        check_comic_tanks(where, p.get("tanks", []), inner, fault)
+        check_comic_tanks(where, p.get("tanks", []), inner, fault, p.get("figures", []))
         check_comic_bubbles(where, p, inner, fault)
 
 
@@ -178,12 +178,16 @@ def rounded(box):
     return tuple(round(v) for v in box)
 
 
-def check_comic_tanks(where, tanks, inner, fault):
+def check_comic_tanks(where, tanks, inner, fault, figures=()):
     """tanks: (glass, [(name, box)]) of a panel: each fish or thing in a tank
-    whole behind its glass and inside the panel's frame, and clear of the
-    others in the tank, so that each reads on its own."""
+    whole behind its glass and inside the panel's frame, clear of the others
+    in the tank, so that each reads on its own, and clear of every solid
+    pixel of the figures standing in front (name, box, mask of the box):
+    a fish half hidden behind someone reads as cut in two."""
     for glass, things in tanks:
         for k, (name, box) in enumerate(things):
+            for who in comics.covered(figures, box):
+                fault("%s: the %s hides part of the %s at %s" % (where, who, name, rounded(box)))
             if not inside(box, glass):
                 fault("%s: the %s at %s crosses the glass of its tank %s" % (where, name, rounded(box), rounded(glass)))
             if not inside(box, inner):

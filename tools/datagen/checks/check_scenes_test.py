@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
+import numpy as np  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402
 
 import check_scenes as C  # noqa: E402
@@ -114,6 +115,14 @@ class HeadingStrip(unittest.TestCase):
         self.assertEqual(len(font.boxes("a\n\na", 0, 100, 1.0, ink=True)), 2)
 
 
+def standing(w, h, left, right):
+    """The mask of a figure in a box w x h: solid in the columns from left
+    to right, clear beside them."""
+    mask = np.zeros((h, w), dtype=bool)
+    mask[:, left:right] = True
+    return mask
+
+
 class ComicLayout(unittest.TestCase):
     def panel(self, **change):
         p = dict(frame=(30, 30, 500, 370), caption=(42, 42, 488, 92), texts=[(80, 55, 450, 80)],
@@ -149,6 +158,18 @@ class ComicLayout(unittest.TestCase):
              "GOLD_FISH_1 at (430, 130, 498, 180) is cut by the panel's frame"),
             ({"tanks": [((200, 120, 480, 240), [("FISH_1", (210, 130, 290, 180)), ("FISH_2", (260, 150, 340, 200))])]},
              "the FISH_1 at (210, 130, 290, 180) and the FISH_2 at (260, 150, 340, 200) overlap"),
+            # people before a tank: she standing in front of its fish (the
+            # last panel of the story as it was), a customer whose arm
+            # reaches over its tail, and she beside it, her cell over the
+            # fish's box but not her body
+            ({"tanks": [((350, 180, 470, 240), [("FISH_3", (380, 190, 450, 236))])],
+              "figures": [("heroine", (360, 120, 450, 360), standing(90, 240, 25, 65))]},
+             "the heroine hides part of the FISH_3 at (380, 190, 450, 236)"),
+            ({"tanks": [((350, 180, 470, 240), [("FISH_3", (380, 190, 450, 236))])],
+              "figures": [("person", (440, 150, 490, 360), standing(50, 210, 0, 14))]},
+             "the person hides part of the FISH_3"),
+            ({"tanks": [((350, 180, 470, 240), [("FISH_3", (380, 190, 450, 236))])],
+              "figures": [("heroine", (300, 120, 390, 360), standing(90, 240, 25, 65))]}, None),
             # speech bubbles: one above a head beside it, one on that head,
             # one on her face, one under the caption, one out of the frame
             ({"heads": [(300, 150, 350, 200)], "bubbles": [("Hi!", (352, 110, 420, 140))]}, None),

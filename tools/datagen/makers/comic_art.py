@@ -522,6 +522,33 @@ def interior_machine(scale, progress=0.55):
     return img.resize((round(w * scale), round(h * scale)), Image.LANCZOS)
 
 
+def letter(d, at, s, place):
+    """A letter held by its top left corner in the fist at `at`: lines of
+    writing over a sketch of the place it is about ("beach" a shop on the
+    sand by the sea, "city" a row of tall houses), all `s` times the size
+    of the figure's cell."""
+    x, y = at
+    w, h = 40 * s, 52 * s
+    # held by a corner, the sheet hangs a little askew
+    sheet = [(x - 8 * s, y - 7 * s), (x - 8 * s + w, y - 4 * s), (x - 11 * s + w, y - 4 * s + h), (x - 11 * s, y - 7 * s + h)]
+    d.polygon(sheet, fill=rgba(PAL["white"]), outline=INK, width=int(1.5 * s))
+    for k in range(3):
+        ly = y + (1 + 5 * k) * s
+        d.line([(x + 1 * s, ly), (x + (29 - 6 * (k == 2)) * s, ly + 0.6 * s)], fill=rgba(PAL["stone_dark"]), width=max(1, s))
+    sx, sy = x - 1 * s, y + 19 * s
+    if place == "beach":
+        d.rectangle([sx, sy, sx + 30 * s, sy + 14 * s], fill=rgba(PAL["water"]))
+        d.rectangle([sx, sy + 14 * s, sx + 30 * s, sy + 22 * s], fill=rgba(PAL["sand"]))
+        d.rectangle([sx + 9 * s, sy + 8 * s, sx + 21 * s, sy + 18 * s], fill=rgba((250, 215, 170)), outline=INK, width=max(1, s))
+        d.polygon([(sx + 7 * s, sy + 9 * s), (sx + 15 * s, sy + 3 * s), (sx + 23 * s, sy + 9 * s)], fill=rgba(PAL["coral"]),
+                  outline=INK)
+    else:
+        for k, (bw, bh) in enumerate(((6, 14), (8, 20), (7, 11), (8, 17))):
+            bx = sx + 1 * s + 7.5 * k * s
+            d.rectangle([bx, sy + (22 - bh) * s, bx + bw * s, sy + 22 * s], fill=rgba((190, 180, 230)), outline=INK,
+                        width=max(1, s))
+
+
 def open_sign(d, x, y):
     """An OPEN sign hanging at (x, y) from its nail."""
     d.line([(x - 28, y), (x, y - 20), (x + 28, y)], fill=INK, width=2)

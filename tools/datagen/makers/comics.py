@@ -20,14 +20,15 @@ from shoe_sheets import shod
 
 
 # Each comic panel: its caption, what the picture shows, the heroine's pose
-# and where she stands (the share of the panel's width at her middle).
+# ("letter": standing, the scene's letter held out in her hand) and where
+# she stands (the share of the panel's width at her middle).
 # Scenes: "shop1" to "shop3" the shop of that location (its mat names it),
 # "grandpa" Grandpa in his dusty old shop, "dusty" its tanks under dust and
 # cobwebs, "cleaning" the tanks half cleaned, "door" the first customer at the
 # door, "open" the door with its OPEN sign, "machine" the interior machine,
 # "sea" a big tank of fish ("care" with their homes, food and medicine), "success" the harbour shop
-# full of customers, "letter" the letter about the beach shop ("letter_city"
-# the call to the city), "packing" aquariums going into boxes, "customers"
+# full of customers, "letter" the letter about the beach shop come to the
+# harbour shop ("letter_city" the call to the city come to the beach shop), "packing" aquariums going into boxes, "customers"
 # customers at the tanks, "hall" the city's hall of great tanks, "talk"
 # visitors marvelling at the city aquarium, "party" Mira's friends at a party.
 COMIC_PANELS = {
@@ -38,19 +39,19 @@ COMIC_PANELS = {
     2: [("Mira cleans the aquariums one by one.", "cleaning", "work", 0.84),
         ("She tries out the interior machine.", "machine", "work", 0.16),
         ("Fish need interiors, food and care.", "care", "hold", 0.84),
-        ("Time to open the shop!", "open", "cheer", 0.16)],
-    3: [("The harbour shop is a big success!", "success", "cheer", 0.16),
-        ("A letter: a shop on the beach is for sale.", "letter", "hold", 0.16),
+        ("Time to open the shop!", "open", "cheer", 0.12)],
+    3: [("The harbour shop is a big success!", "success", "cheer", 0.12),
+        ("A letter: a shop on the beach is for sale.", "letter", "letter", 0.66),
         ("Mira packs the aquariums.", "packing", "hold", 0.84),
-        ("Welcome to the beach shop!", "shop2", "cheer", 0.16)],
-    4: [("The beach customers love Mira's fish.", "customers", "stand", 0.84),
-        ("The city aquarium calls!", "letter_city", "glance", 0.16),
+        ("Welcome to the beach shop!", "shop2", "cheer", 0.37)],
+    4: [("The beach customers love Mira's fish.", "customers", "stand", 0.1),
+        ("The city aquarium calls!", "letter_city", "letter", 0.66),
         ("A big hall for rare fish.", "hall", "stand", 0.6),
-        ("Welcome to the city aquarium!", "shop3", "cheer", 0.16)],
-    5: [("The city aquarium is the talk of the town.", "talk", "stand", 0.16),
+        ("Welcome to the city aquarium!", "shop3", "cheer", 0.12)],
+    5: [("The city aquarium is the talk of the town.", "talk", "stand", 0.1),
         ("Mira's friends throw a party.", "party", "cheer", 0.84),
         ("Thank you for playing!", "sea", "cheer", 0.16),
-        ("The end... for now.", "shop3", "stand", 0.84)],
+        ("The end... for now.", "shop3", "stand", 0.67)],
 }
 COMIC_FRAMES = [(30, 30, 500, 370), (524, 30, 994, 370), (30, 394, 500, 680), (524, 394, 994, 680)]
 CAPTION_SIZE, CAPTION_MIN_SIZE, CAPTION_PAD = 19, 15, 14
@@ -79,8 +80,8 @@ def caption_layout(x0, y0, x1, text):
 def comic_layout(page):
     """Per panel: the frame, the caption box, the caption's text boxes, the
     heroine's face box, the room's pieces, the tanks with the fish and
-    things in them, the other people's heads and the speech bubbles, all in
-    screen pixels."""
+    things in them, the other people's heads, the speech bubbles and the
+    figures standing in front (see panel_figures), all in screen pixels."""
     out = []
     for (x0, y0, x1, y1), (text, scene, pose, at) in zip(COMIC_FRAMES, COMIC_PANELS[page]):
         size, lines, box = caption_layout(x0, y0, x1, text)
@@ -98,16 +99,17 @@ def comic_layout(page):
         hx = int(x0 + (x1 - x0) * at - hw / 2)
         hy = y1 - hh - 6
         face = (hx + hw * 0.22, hy, hx + hw * 0.82, hy + hh * 0.3)
+        figures = panel_figures(scene, x1 - x0, y1 - y0, pose, (hx - x0, hy - y0, hw, hh))
         pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b))
                   for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0, at)]
         shift = lambda b: (x0 + b[0], y0 + b[1], x0 + b[2], y0 + b[3])
         tanks = [(shift(glass), [(name, shift(b)) for name, _, b in things])
-                 for glass, things in tank_contents(scene, x1 - x0, y1 - y0, at)]
+                 for glass, things in tank_contents(scene, x1 - x0, y1 - y0, at, figures)]
         heads = [shift(b) for b in people_heads(scene, x1 - x0, y1 - y0)]
         bubbles = [(said, shift(CA.speech_box(x, y, said, side))) for said, (x, y), side in comic_bubbles(scene, x1 - x0, y1 - y0)]
         out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size, lines=lines,
                         caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces, tanks=tanks,
-                        heads=heads, bubbles=bubbles))
+                        heads=heads, bubbles=bubbles, figures=[(name, shift(b), m) for name, b, m in figures]))
     return out
 
 
@@ -157,14 +159,15 @@ MACHINE_SCALE = 1.05
 # machine leave free. The shop keeps its tanks from panel to panel; packing
 # puts them into boxes.
 COMIC_TANKS = {"grandpa": (0, 1, 2), "dusty": (0, 1, 2), "shop1": (0, 1, 2), "door": (0, 1), "cleaning": (0, 1, 2),
-               "machine": (0,), "open": (0, 1), "success": (0, 1, 2), "letter": (0,), "customers": (0, 1, 2),
-               "shop3": (0, 1, 2), "talk": (0, 1, 2)}
+               "machine": (0,), "open": (0, 1), "success": (0, 1, 2), "letter": (0, 1), "customers": (0, 1, 2),
+               "shop2": (0, 1, 2), "letter_city": (0, 1), "shop3": (0, 1, 2), "talk": (0, 1, 2)}
 # Until Mira cleans them the tanks stand under dust; once the shop is open
 # they hold fish.
 DUSTY_SCENES = ("grandpa", "dusty", "shop1", "door")
-STOCKED_SCENES = ("open", "success", "letter", "customers", "shop3", "talk")
+STOCKED_SCENES = ("open", "success", "letter", "customers", "shop2", "letter_city", "shop3", "talk")
 # The shop's tanks are the game's tanks at this scale; the fish in a stocked
-# one swims at this offset and size in the tank's picture.
+# one swims at this offset and size in the tank's picture, or as near it
+# as leaves the fish clear of everyone standing in front.
 SHOP_TANK_SCALE = 0.55
 SHOP_FISH = (30, 30, 70, 46)
 # The water in the game's tank picture: its inset from the left and right
@@ -190,7 +193,7 @@ def shop_tank(level):
 
 
 def shop_tank_level(scene):
-    return {"shop3": 3, "talk": 3, "customers": 2}.get(scene, 1)
+    return {"shop3": 3, "talk": 3, "customers": 2, "shop2": 2, "letter_city": 2}.get(scene, 1)
 
 
 def shop_tank_place(scene, w, h, k):
@@ -199,9 +202,21 @@ def shop_tank_place(scene, w, h, k):
     return int(w * (0.08 + 0.3 * k)), floor + 20 + 40 * (k % 2)
 
 
-def tank_contents(scene, w, h, at):
+def covered(figures, box):
+    """The names of the figures (see panel_figures) with a solid pixel in box."""
+    l, t, r, b = box
+    out = []
+    for name, (fl, ft, fr, fb), mask in figures:
+        cl, ct, cr, cb = max(l, fl), max(t, ft), min(r, fr), min(b, fb)
+        if cl < cr and ct < cb and mask[int(ct - ft):int(cb - ft), int(cl - fl):int(cr - fl)].any():
+            out.append(name)
+    return out
+
+
+def tank_contents(scene, w, h, at, figures=()):
     """Every tank of a panel with fish in it: the glass (left, top, right,
-    bottom in the panel) and what is behind it, as (name, facing, box)."""
+    bottom in the panel) and what is behind it, as (name, facing, box).
+    figures: who stands in front of the tanks (see panel_figures)."""
     out = []
     if scene in TANK_THINGS:
         water = comic_tank_box(w, h, at)
@@ -221,15 +236,17 @@ def tank_contents(scene, w, h, at):
             glass = (x + round(AQ_WATER[0] * s), y + round(AQ_WATER[1] * s), x + tw - round(AQ_WATER[2] * s),
                      y + round((AQ_WATER[1] + AQ_WATER[3]) * s))
             fx, fy, fw, fh = SHOP_FISH
-            out.append((glass, [(KINDS[6 + 2 * k], -1, (x + fx, y + fy, x + fx + fw, y + fy + fh))]))
+            lefts = sorted(range(glass[0] + 2, glass[2] - 1 - fw), key=lambda left: abs(left - x - fx))
+            fl = next((left for left in lefts if not covered(figures, (left, y + fy, left + fw, y + fy + fh))), x + fx)
+            out.append((glass, [(KINDS[6 + 2 * k], -1, (fl, y + fy, fl + fw, y + fy + fh))]))
     return out
 
 
 # What the people of a scene say: the words, the speaker (see comic_people)
 # and the side of the speaker's head the bubble stands on (see
 # comic_art.speech_box).
-SPEAKERS = {"success": [("I'll take two!", 1, 1)],
-            "talk": [("Wow!", 0, -1), ("So many fish!", 1, 0)]}
+SPEAKERS = {"success": [("I'll take two!", 1, 0)],
+            "talk": [("Wow!", 0, 1), ("So many fish!", 1, 0)]}
 
 
 @functools.lru_cache(maxsize=None)
@@ -239,14 +256,49 @@ def comic_people(scene, w, h):
     front = h - CA.MAT_BAND
     out = []
     if scene in ("customers", "success"):
-        spots = (0.2, 0.5) if scene == "customers" else (0.42, 0.68)
-        for k, x in enumerate(spots):
+        # between the tanks, clear of their fish
+        for k, x in enumerate((0.42, 0.715)):
             person = CA.customer(CA.CUSTOMERS[k], CA.PERSON_H, 2, shod)   # seen from behind
             out.append((person, (int(w * x) - person.width // 2, front - CA.PERSON_H), CA.PERSON_H))
-    spots = {"grandpa": (0.56,), "talk": (0.52, 0.8)}.get(scene)
+    spots = {"grandpa": (0.56,), "talk": (0.41, 0.72)}.get(scene)
     if spots:
         for (picture, (sx, sy)), x, p in zip(CA.cast(scene, CA.PERSON_H, shod), spots, CA.CAST[scene]):
             out.append((picture, (round(w * x - sx), round(front - sy)), round(CA.PERSON_H * p["size"])))
+    return out
+
+
+# Where her hand closes on a letter she holds out, in pixels of her cell,
+# and how far past the cell's right side the letter reaches.
+LETTER_GRIP, LETTER_REACH = (90, 100), 40
+
+
+@functools.lru_cache(maxsize=None)
+def hero_picture(pose, scene, hw, hh, flip):
+    """Her figure as a panel shows it, her cell scaled to hw x hh, facing
+    left if flip; with a letter held out, the picture runs on past the
+    cell's right side."""
+    side = 1 if pose in ("work", "hold") else 0
+    if pose != "letter":
+        hero = shod(heroine_figure.heroine(pose, 0.2, side), side).resize((hw, hh))
+        return hero.transpose(Image.FLIP_LEFT_RIGHT) if flip else hero
+    figure = shod(heroine_figure.heroine("stand", 0.2, 0, hands=(False, True), grips={1: LETTER_GRIP}), 0)
+    s = 2
+    img = new((figure.width + LETTER_REACH) * s, figure.height * s)
+    CA.letter(ImageDraw.Draw(img), (LETTER_GRIP[0] * s, LETTER_GRIP[1] * s), s, "city" if scene == "letter_city" else "beach")
+    img = img.resize((figure.width + LETTER_REACH, figure.height), Image.LANCZOS)
+    img.alpha_composite(figure)
+    return img.resize((round(img.width * hw / figure.width), hh), Image.LANCZOS)
+
+
+def panel_figures(scene, w, h, pose, hero):
+    """Everyone standing in front of the room's tanks in a panel of w x h,
+    she in her cell hero (left, top, width, height in the panel): (name,
+    box in the panel, mask of the solid pixels in the box)."""
+    hx, hy, hw, hh = hero
+    picture = hero_picture(pose, scene, hw, hh, pose in ("work", "hold") and hx > w / 2)
+    out = [("heroine", (hx, hy, hx + picture.width, hy + picture.height), np.asarray(picture.getchannel("A")) >= 128)]
+    for picture, (x, y), _ in comic_people(scene, w, h):
+        out.append(("person", (x, y, x + picture.width, y + picture.height), np.asarray(picture.getchannel("A")) >= 128))
     return out
 
 
@@ -280,9 +332,10 @@ def comic_bubbles(scene, w, h):
     return out
 
 
-def comic_scene(scene, w, h, seed, at):
+def comic_scene(scene, w, h, seed, at, figures=()):
     """The picture of one comic panel, w x h, showing `scene` (see
-    COMIC_PANELS), she standing at `at`."""
+    COMIC_PANELS), she standing at `at`, figures in front of the tanks (see
+    panel_figures)."""
     loc = COMIC_ROOMS[scene]
     room = location(loc, comic=True)
     floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
@@ -307,7 +360,7 @@ def comic_scene(scene, w, h, seed, at):
                 for sx, sy, sr in ((0.2, 0.3, 9), (0.75, 0.55, 7), (0.5, 0.2, 5)):
                     CA.sparkle(d, x + tank.size[0] * sx, y + tank.size[1] * sy, sr)
     if stocked:
-        for _, things in tank_contents(scene, w, h, at):
+        for _, things in tank_contents(scene, w, h, at, figures):
             for kind, facing, (l, t, r, b) in things:
                 img.alpha_composite(P.fish(kind, r - l, b - t, facing, 0.3), (l, t))
     if scene == "cleaning":
@@ -351,23 +404,6 @@ def comic_scene(scene, w, h, seed, at):
     if scene == "machine":
         machine = CA.interior_machine(MACHINE_SCALE)
         img.alpha_composite(machine, (w - 20 - machine.width, front - 4 - machine.height))
-    if scene in ("letter", "letter_city"):
-        lx, ly = int(w * 0.42), front - 214
-        d.polygon([(lx, ly + 10), (lx + 230, ly), (lx + 245, ly + 190), (lx + 12, ly + 200)],
-                  fill=rgba(PAL["white"]), outline=INK, width=3)
-        for k in range(5):
-            d.line([(lx + 26, ly + 30 + 16 * k), (lx + 200, ly + 26 + 16 * k)], fill=rgba(PAL["stone_dark"]), width=3)
-        # a sketch of the place the letter is about
-        sx, sy = lx + 40, ly + 118
-        if scene == "letter":
-            d.rectangle([sx, sy + 40, sx + 160, sy + 62], fill=rgba(PAL["sand"]))
-            d.rectangle([sx, sy, sx + 160, sy + 40], fill=rgba(PAL["water"]))
-            d.rectangle([sx + 50, sy + 8, sx + 110, sy + 48], fill=rgba((250, 215, 170)), outline=INK, width=2)
-            d.polygon([(sx + 44, sy + 10), (sx + 80, sy - 10), (sx + 116, sy + 10)], fill=rgba(PAL["coral"]), outline=INK)
-        else:
-            for k, (bw, bh) in enumerate(((30, 50), (40, 62), (34, 44), (44, 56))):
-                bx = sx + 10 + 38 * k
-                d.rectangle([bx, sy + 62 - bh, bx + bw, sy + 62], fill=rgba((190, 180, 230)), outline=INK, width=2)
     if scene == "packing":
         CA.packing(img, tank, front)
     if scene == "hall":
@@ -384,14 +420,11 @@ def comic(page):
     d = ImageDraw.Draw(img)
     for i, p in enumerate(comic_layout(page)):
         x0, y0, x1, y1 = p["frame"]
-        img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i), p["at"]), (x0, y0))
+        figures = [(name, (l - x0, t - y0, r - x0, b - y0), m) for name, (l, t, r, b), m in p["figures"]]
+        img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i), p["at"], figures), (x0, y0))
         hx, hy, hw, hh = p["hero"]
-        hero = shod(heroine_figure.heroine(p["pose"], 0.2, 1 if p["pose"] in ("work", "hold") else 0),
-                    1 if p["pose"] in ("work", "hold") else 0)
-        if p["pose"] in ("work", "hold") and (hx - x0) > (x1 - x0) / 2:
-            hero = hero.transpose(Image.FLIP_LEFT_RIGHT)
+        hero = hero_picture(p["pose"], p["scene"], hw, hh, p["pose"] in ("work", "hold") and (hx - x0) > (x1 - x0) / 2)
         # her soft shadow on the panel's floor, falling right, away from the light
-        hero = hero.resize((hw, hh))
         solid = np.nonzero((np.asarray(hero.getchannel("A")) >= 128).any(axis=1))[0]
         foot = new(x1 - x0, y1 - y0)
         fx, fy = hx - x0, hy + (int(solid[-1]) if len(solid) else hh) - y0
