@@ -98,12 +98,12 @@ class HandsOnWhatTheyHold(unittest.TestCase):
 MARK = (255, 0, 255)
 
 
-def marked_panel(scene, w, h, at):
+def marked_panel(scene, w, h, at, figures=()):
     """The panel with every fish painted as a solid block of MARK."""
     real = painters.fish
     painters.fish = lambda kind, fw, fh, *a, **k: Image.new("RGBA", (fw, fh), MARK + (255,))
     try:
-        return comics.comic_scene(scene, w, h, "test", at)
+        return comics.comic_scene(scene, w, h, "test", at, figures)
     finally:
         painters.fish = real
 
@@ -142,6 +142,23 @@ class FishWhereLaidOut(unittest.TestCase):
                 boxes = fish_boxes(scene, self.W, self.H, 0.16)
                 self.assertTrue(boxes)
                 self.assertEqual(fish_faults(marked_panel(scene, self.W, self.H, 0.16), boxes), [])
+
+    def test_fish_stepping_aside_for_people_are_painted_where_laid_out(self):
+        """In these panels people stand where the fish of the shop's tanks
+        would swim: the fish move aside, and are painted in the boxes the
+        page's layout gives the data check."""
+        for page, k in ((3, 0), (4, 0), (5, 0)):
+            with self.subTest(page=page, panel=k + 1):
+                p = comics.comic_layout(page)[k]
+                x0, y0, x1, y1 = p["frame"]
+                back = lambda b: (b[0] - x0, b[1] - y0, b[2] - x0, b[3] - y0)
+                figures = [(name, back(b), mask) for name, b, mask in p["figures"]]
+                boxes = [back(b) for _, things in p["tanks"] for _, b in things]
+                plain = [box for _, things in comics.tank_contents(p["scene"], x1 - x0, y1 - y0, p["at"])
+                         for _, _, box in things]
+                self.assertNotEqual(boxes, plain)
+                img = marked_panel(p["scene"], x1 - x0, y1 - y0, p["at"], figures)
+                self.assertEqual(fish_faults(img, boxes), [])
 
     def test_a_box_away_from_its_fish_fails(self):
         img = marked_panel("sea", self.W, self.H, 0.16)

@@ -74,11 +74,12 @@ STANDING = {
 
 # The comics show a room shrunk into a panel whose caption hides the wall's
 # top: their windows and paintings hang on the wall between the caption and
-# the floor, wholly inside the panel, and left of the letters held up in
-# locations 1 and 2.
+# the floor, wholly inside the panel; the beach shop keeps its picture of a
+# shoal and its potted bush, at the wall's far end, where no one stands
+# before it.
 COMIC_ROOM_FEATURES = {
     1: [("window", (80, 170, 220, 246)), ("window", (280, 170, 400, 246))],
-    2: [("window", (100, 170, 240, 246)), ("window", (290, 170, 410, 246))],
+    2: [("window", (100, 170, 240, 246)), ("SHOAL_FISHES", (480, 170, 564, 246)), ("bush", (900, 180, 960, 264))],
     3: [("THORN_FISH", (330, 170, 414, 246)), ("JELLY_FISH_1", (760, 170, 844, 246))],
 }
 
