@@ -9,7 +9,7 @@ import functools
 
 from PIL import Image, ImageDraw
 
-from common import PAL, rgba
+from common import PAL, rgba, shade
 
 # The game's clips: (first frame, last frame, offset x, offset y) per role.
 TURTLE_CLIPS = {"rest": (0, 39, -114, -127), "swim": (41, 70, -114, -122)}
@@ -42,8 +42,10 @@ CARRIED_PAINT_TOP = -CARRY_Y - min(CARRY_SWING)
 GULL_BELOW = 18
 
 # The score bar: the cover (atlas 89-109 x 88-365) hides the column of the
-# frame at x 54-74 from the top; the frame itself starts at atlas x 3.
-BAR_COLUMN = (57, 88, 77, 364)
+# frame at x 54-74 from the top; the frame itself starts at atlas x 3. Left,
+# top, right, bottom, edges included.
+BAR_COLUMN = (57, 88, 76, 364)
+BAR_COVER = (89, 88, 108, 364)
 # The frame's paint starts this many rows into its cell, so that the bar,
 # swollen when the goal is reached, stays clear of the HUD corner above it.
 BAR_FRAME_TOP = 16
@@ -159,11 +161,28 @@ def gull_sheets(sheet_class, gull_pic):
 def paint_bar_fill(draw):
     """The bright column under the cover, shown as the cover shrinks."""
     draw.rectangle(BAR_COLUMN, fill=rgba(PAL["sun"]))
+    paint_tube_walls(draw, BAR_COLUMN)
+
+
+def paint_bar_cover(draw):
+    """The cover: the empty, dark inside of the same tube, so that an empty
+    bar reads as an empty tube and its top stays where the goal line is."""
+    draw.rectangle(BAR_COVER, fill=rgba(shade(PAL["deep"], 0.55)))
+    paint_tube_walls(draw, BAR_COVER)
+
+
+def paint_tube_walls(draw, rect):
+    """The tube's glass walls down both sides of the column or its cover."""
+    l, t, r, b = rect
+    for x in (l, r):
+        draw.line([(x, t), (x, b)], fill=rgba(PAL["panel_light"]), width=1)
 
 
 # What the bar means, painted into its frame beside and around the column: a
-# chequered goal flag at the top, where the full bar ends, an arrow up the
-# left side, and at the bottom a turtle, whose rescues fill the bar.
+# chequered goal flag at the top, where the full bar ends, a row of hollow
+# chevrons up the left side (pale, never in the fill's colour, so that they
+# read as "up" and not as a second, full bar), and at the bottom a turtle,
+# whose rescues fill the bar.
 BAR_GOAL_FLAG = (14, 28, 52, 80)     # left, top, right, bottom of flag and pole
 BAR_ARROW = (18, 110, 44, 350)
 BAR_TURTLE = (14, 372, 76, 418)
@@ -188,10 +207,9 @@ def paint_bar_labels(img, turtle_pic):
     gx = BAR_COLUMN[0]
     d.line([(l + 4, BAR_COLUMN[1] - 3), (gx + 20, BAR_COLUMN[1] - 3)], fill=rgba(PAL["white"]), width=3)
     l, t, r, b = BAR_ARROW
-    mid = (l + r) // 2
-    shaft = [(mid - 5, t + 22), (mid + 5, t + 22), (mid + 5, b), (mid - 5, b)]
-    head = [(l, t + 24), (mid, t), (r, t + 24)]
-    for pts in (shaft, head):
-        d.polygon(pts, fill=rgba(PAL["sun"]), outline=ink, width=2)
+    mid, rise, gap = (l + r) // 2, (r - l) // 2, 40
+    for y in range(t, b - rise + 1, gap):
+        for colour, width in ((ink, 8), (rgba(PAL["panel_light"]), 4)):
+            d.line([(l, y + rise), (mid, y), (r, y + rise)], fill=colour, width=width, joint="curve")
     l, t, r, b = BAR_TURTLE
     img.alpha_composite(turtle_pic(r - l, b - t, facing=1), (l, t))
