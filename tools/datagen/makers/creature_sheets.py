@@ -62,9 +62,10 @@ def gull_pic(w, h, wing, centre=None, beak_open=False, stretched=False, feet=Non
     wings spread: wing is their angle above level (gull_wing_beat), centre
     the middle of its body in the cell (default the cell's middle). feet:
     the points (x, y) in the cell where its talons close, with legs drawn
-    to them unless legs is false (the feet held up in front); hole: a picture of the cell's size whose painted pixels the gull
-    leaves empty (what it carries, drawn under it by the game, shows there
-    in front of its belly, the talons over it)."""
+    to them unless legs is false (the feet held up in front); hole: a
+    picture of the cell's size whose solid pixels the gull leaves empty
+    (what it carries, drawn under it by the game, shows there in front of
+    its belly, the talons over it; its soft rim lies over the gull)."""
     cx, cy = centre if centre is not None else (w / 2, h / 2)
 
     def paint(d, W, H, s):
@@ -122,7 +123,7 @@ def gull_pic(w, h, wing, centre=None, beak_open=False, stretched=False, feet=Non
         d.ellipse([hx - r * 0.55, hy - r * 0.5, hx - r * 0.1, hy - r * 0.05], fill=INK)
     img = P.shaded(P._scaled(w, h, paint, 2))
     if hole is not None:
-        img.paste((0, 0, 0, 0), mask=hole.getchannel("A").point(lambda a: 255 if a > 0 else 0))
+        img.paste((0, 0, 0, 0), mask=hole.getchannel("A").point(lambda a: 255 if a > 160 else 0))
     if feet:
         img.alpha_composite(gull_legs(w, h, (cx + w * GULL_BELLY[0], cy + h * GULL_BELLY[1]), feet,
                                       not legs))
