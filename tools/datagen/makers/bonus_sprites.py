@@ -103,7 +103,7 @@ def grab_rect(frame, body):
 # The middle of the gull's body in its cell; its legs reach this far below
 # the belly; the carried turtle's middle lies this far left of the body's.
 GULL_CENTRE = (GULL_SIZE[0] // 2, GULL_SIZE[1] // 2)
-GULL_LEG = 14
+GULL_LEG = 9
 HUG_SHIFT = 6
 
 
