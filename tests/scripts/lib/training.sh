@@ -139,6 +139,18 @@ bring_to() {
     retry_at=("$@")
 }
 
+# Clicks the two foods or the two aquariums a tip asks for: repeated as
+# bring_to does, unless the script keeps every click strict (strict_clicks=1,
+# where a click the game loses must fail the step).
+strict_clicks=0
+give_both() {
+    if [ "$strict_clicks" = 1 ]; then
+        press_each "$@"
+    else
+        bring_to "$@"
+    fi
+}
+
 # Each of the 26 steps waits for its own tip window, then clicks (with
 # $press) what the tip asks for: the order card and an aquarium, two
 # ingredients, the machine, the finished set, the foods, the compressor
@@ -193,14 +205,14 @@ training_steps() {
     "$press" "${COMPRESSOR_1[@]}"
     wait_tip 19 passing # both fish wish
     wait_tip 20
-    bring_to "${FOOD_1[@]}" "${FOOD_2[@]}"
+    give_both "${FOOD_1[@]}" "${FOOD_2[@]}"
     wait_tip 21
-    bring_to "${AQUARIUM_0[@]}" "${AQUARIUM_1[@]}"
+    give_both "${AQUARIUM_0[@]}" "${AQUARIUM_1[@]}"
     wait_tip 22 passing # and wish again
     wait_tip 23
-    bring_to "${FOOD_1[@]}" "${FOOD_2[@]}"
+    give_both "${FOOD_1[@]}" "${FOOD_2[@]}"
     wait_tip 24
-    bring_to "${AQUARIUM_0[@]}" "${AQUARIUM_1[@]}"
+    give_both "${AQUARIUM_0[@]}" "${AQUARIUM_1[@]}"
     wait_tip 25
     saves="$(log_count "Save profiles data (")"
     "$press" "${SELL_0[@]}"
