@@ -1,7 +1,9 @@
 """The data check's rules for things the game draws over what a player must
 see: the audio system's level meter stands beside its stand, not over the
 dial and knobs, and the heroine, at the places where the game starts her
-and at the machine, stands clear of the shop's name board. check_data.py
+and at the machine, stands clear of the shop's name board; the machine
+stands on something that reaches the floor, not on the bare wall.
+check_data.py
 runs them; check_clear_test.py tries each on a broken fixture.
 
 What they know of the game: the stand and meter tables of its audio
@@ -17,6 +19,7 @@ import numpy as np
 import gamereaders
 import heroine_scene as HS
 from check_panel import Pictures, blank, first_pixel, from_game_source, stamp
+from shelf import MACHINE_LEVELS, MACHINE_OFFSET, WALL_FOOT
 
 AUDIO_SOURCE = os.path.join("heroine", "audio_system.cpp")
 # The meter's case and its lamps, both in ICONS, drawn at the same place.
@@ -147,6 +150,40 @@ def check_ground_outlines(pics, fault):
                       "first at (%d, %d)" % (kind, l, r, t, b, int(ink.sum()), xs[0] + l, ys[0] + t))
 
 
+# A room pixel this far (summed over the channels) from the middle colour of
+# its row is something painted on the wall, not the wall; the machine's
+# support is looked for within SUPPORT_REACH columns of a column this many
+# columns inside the body's sides.
+WALL_APART, SUPPORT_INSET, SUPPORT_REACH = 60, 4, 6
+
+
+def check_machine_stands(pics, fault):
+    """Under the machine's body, at every level and location, the room
+    picture shows something from the body's lowest row down to the wall's
+    foot, at both of the body's sides: the machine stands, it does not hang
+    on the bare wall."""
+    from PIL import Image
+    for loc, (ox, oy) in sorted(MACHINE_OFFSET.items()):
+        image = "LOCATION_%d" % loc
+        if image not in pics.paths:
+            continue
+        room = np.asarray(Image.open(pics.paths[image]).convert("RGB")).astype(int)
+        wall = np.median(room, axis=1)
+        painted = np.abs(room - wall[:, None, :]).sum(axis=2) > WALL_APART
+        for level, (body, at, *_) in sorted(MACHINE_LEVELS.items()):
+            m = blank()
+            stamp(m, pics, "UPGRADES", body, (at[0] + ox, at[1] + oy))
+            ys, xs = np.nonzero(m)
+            bottom = int(ys.max())
+            for side, x in (("left", int(xs.min()) + SUPPORT_INSET), ("right", int(xs.max()) - SUPPORT_INSET)):
+                near = painted[:, x - SUPPORT_REACH:x + SUPPORT_REACH + 1].any(axis=1)
+                bare = [y for y in range(bottom + 1, WALL_FOOT) if not near[y]]
+                if bare:
+                    fault("location %d: the machine of level %d hangs on the bare wall: under its %s side (x %d) "
+                          "the room shows the wall in %d rows between its foot at y %d and the wall's foot at %d, "
+                          "first at y %d" % (loc, level, side, x, len(bare), bottom, WALL_FOOT, bare[0]))
+
+
 def check(data, fault, repository=None, features=None):
     try:
         pics = Pictures(data)
@@ -155,6 +192,7 @@ def check(data, fault, repository=None, features=None):
     if not {"UPGRADES", "ICONS", "AQUARIUM_INTERIORS"} <= set(pics.paths):
         return  # reported as missing by the main check
     check_ground_outlines(pics, fault)
+    check_machine_stands(pics, fault)
     meters = from_game_source(fault, lambda: audio_meters(repository), AUDIO_SOURCE, "the audio meters' places")
     if meters is not None:
         check_meters(pics, meters, fault)
