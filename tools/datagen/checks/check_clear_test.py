@@ -3,7 +3,8 @@
 shipped data passes; a music stand drawn across its whole cell, under its
 level meter, fails at its level; the shops' name boards where they hung
 before fail where the heroine stands over them; a stone ground whose
-stones are outlined inside the mound fails.
+stones are outlined inside the mound fails; a machine whose stand is
+painted over with the wall hangs on it.
 
     /usr/bin/python3 tools/datagen/checks/check_clear_test.py"""
 
@@ -12,6 +13,8 @@ import shutil
 import sys
 import tempfile
 import unittest
+
+import numpy as np
 
 from PIL import Image, ImageDraw
 
@@ -104,6 +107,32 @@ class ClearRules(unittest.TestCase):
                 else:
                     self.assertEqual(len(faults), 1, faults)
                     self.assertIn("the audio stand of %s: its level meter covers" % found, faults[0])
+
+
+    def test_a_machine_without_its_stand_fails(self):
+        # the room's columns under the machine painted over, row by row, with
+        # the middle colour of the row, the wall's: (location, columns, the
+        # sides found bare); a narrow strip between the posts passes
+        cases = [(1, (440, 590), ["left", "right"]), (3, (360, 500), ["left", "right"]),
+                 (2, (515, 545), ["left"]), (1, (480, 540), [])]
+        for loc, (l, r), sides in cases:
+            with self.subTest(location=loc, columns=(l, r)):
+                name = "location_%d.png" % loc
+                img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
+                rows = np.median(np.asarray(img), axis=1).astype(int)
+                for y in range(120, 262):
+                    ImageDraw.Draw(img).line([(l, y), (r, y)], fill=tuple(rows[y]))
+                path = os.path.join(self.root, "Images", name)
+                os.unlink(path)
+                img.save(path)
+                faults = [f for f in self.faults() if "hangs on the bare wall" in f]
+                os.unlink(path)
+                os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images", name)), path)
+                self.assertEqual(len(faults), 3 * len(sides), faults)
+                for level in (1, 2, 3):
+                    for side in sides:
+                        self.assertTrue(any("location %d: the machine of level %d hangs on the bare wall: under its %s side"
+                                            % (loc, level, side) in f for f in faults), (level, side, faults))
 
 
 if __name__ == "__main__":
