@@ -1,8 +1,10 @@
 """The data check's rules for things the game draws over what a player must
 see: the audio system's level meter stands beside its stand, not over the
 dial and knobs, and the heroine, at the places where the game starts her
-and at the machine, stands clear of the shop's name board; the machine
-stands on something that reaches the floor, not on the bare wall.
+and at the machine, stands clear of the shop's name board and, at the
+machine, of the ingredients and their markers; the cloud of her long work
+at a tank stays in the tank's water, off her skirt and the tank's rim; the
+machine stands on something that reaches the floor, not on the bare wall.
 check_data.py
 runs them; check_clear_test.py tries each on a broken fixture.
 
@@ -18,8 +20,9 @@ import numpy as np
 
 import gamereaders
 import heroine_scene as HS
-from check_panel import Pictures, blank, first_pixel, from_game_source, stamp
-from shelf import MACHINE_LEVELS, MACHINE_OFFSET, WALL_FOOT
+from check_panel import Pictures, blank, first_pixel, from_game_source, panel_things, stamp
+from shop_tags import TANK_LOOKS
+from shelf import INGREDIENTS, MACHINE_LEVELS, MACHINE_OFFSET, WALL_FOOT
 
 AUDIO_SOURCE = os.path.join("heroine", "audio_system.cpp")
 # The meter's case and its lamps, both in ICONS, drawn at the same place.
@@ -88,14 +91,49 @@ def heroine_places(repository=None):
     return places
 
 
-def figure(data):
+def figure(data, clips=STANDING_CLIPS):
     """What shows of her standing clips, laid on one mask of her canvas."""
     mask = np.zeros((HS.CANVAS[1], HS.CANVAS[0]), dtype=bool)
-    for clip in STANDING_CLIPS:
+    for clip in clips:
         _, first, last, _, _ = HS.STANDING[clip]
         for frame in range(last - first + 1):
             mask |= np.asarray(HS.compose(data, 1, ("stand", clip), frame).getchannel("A")) >= 128
     return mask
+
+
+def placed(shape, x, y):
+    """Her figure (a mask of her canvas) on a screen mask, her box's
+    top-left corner at (x, y)."""
+    h, w = shape.shape
+    her = blank()
+    x0, y0 = int(round(x)) - HS.ORIGIN[0], int(round(y)) - HS.ORIGIN[1]
+    l, t = max(0, x0), max(0, y0)
+    part = shape[t - y0:min(h, 768 - y0), l - x0:min(w, 1024 - x0)]
+    her[t:t + part.shape[0], l:l + part.shape[1]] = part
+    return her
+
+
+# Her standing clips while she waits at the machine: still and idle.
+WAITING_CLIPS = (0, 1)
+
+
+def check_ingredients_in_view(pics, shape, places, fault):
+    """Standing at the machine (`shape`: her waiting clips on a mask of her
+    canvas) she covers no pixel of an ingredient as the panel draws it in
+    any state: its picture, its glow, its selection and charge signs and
+    its charge clock."""
+    ingredients = {name for name, *_ in INGREDIENTS}
+    for loc, spots in sorted(places.items()):
+        for what, (x, y) in spots:
+            if what != "machine":
+                continue
+            her = placed(shape, x, y)
+            for name, m in panel_things(pics, loc, 1):
+                over = her & m
+                if name in ingredients and over.any():
+                    px, py = first_pixel(over)
+                    fault("location %d: at the machine (%d, %d) the heroine covers %d pixels of the %s ingredient or "
+                          "its markers, first at (%d, %d)" % (loc, x, y, int(over.sum()), name, px, py))
 
 
 def check_name_boards(shape, places, features, fault):
@@ -103,15 +141,10 @@ def check_name_boards(shape, places, features, fault):
     machine, her figure (`shape`, a mask of her canvas) covers no pixel of
     the board with the shop's name (`features`: location -> [(name, box)]
     painted into the room)."""
-    h, w = shape.shape
     for loc, spots in sorted(places.items()):
         boards = [box for name, box in features.get(loc, []) if name == "name board"]
         for what, (x, y) in spots:
-            her = blank()
-            x0, y0 = int(round(x)) - HS.ORIGIN[0], int(round(y)) - HS.ORIGIN[1]
-            l, t = max(0, x0), max(0, y0)
-            part = shape[t - y0:min(h, 768 - y0), l - x0:min(w, 1024 - x0)]
-            her[t:t + part.shape[0], l:l + part.shape[1]] = part
+            her = placed(shape, x, y)
             for bl, bt, br, bb in boards:
                 over = her[bt:bb, bl:br]
                 if over.any():
@@ -184,6 +217,63 @@ def check_machine_stands(pics, fault):
                           "first at y %d" % (loc, level, side, x, len(bare), bottom, WALL_FOOT, bare[0]))
 
 
+LOOK_SOURCE = os.path.join("shopfloor", "aquarium_look.cpp")
+_INT = r"(-?\d+)"
+_CLOUD_CLIP = (r'AddSheetClip\(workCloud, "WORK_CLOUD", %s, %s, \w+, \{%s, %s, %s, %s, \{%s, %s\}, \{%s, %s\}, %s, %s'
+               % ((_INT,) * 12))
+
+
+def work_cloud(repository=None):
+    """(offset from her box, cell size, origin, last cell (column, row),
+    rows) of the cloud of her long work, and the height of the tank station
+    below the tank's corner and her box (width, height), from the game's
+    source."""
+    figure = gamereaders.game_source(FIGURE_SOURCE, repository)
+    v = [int(n) for n in re.search(_CLOUD_CLIP, figure).groups()]
+    box = re.search(r"box = backend::Rect\{\s*0\s*,\s*0\s*,\s*(\d+)\s*,\s*(\d+)\s*\}", figure)
+    look = gamereaders.game_source(LOOK_SOURCE, repository)
+    below = re.search(r"stationPoint = \{x \+ [^,]*/ 2\.0f, y \+ ([\d.]+)f?\}", look)
+    return ((v[0], v[1]), (v[2], v[3]), (v[4], v[5]), (v[8], v[9]), v[11], float(below.group(1)),
+            (int(box.group(1)), int(box.group(2))))
+
+
+def check_work_cloud(pics, cloud, looks, fault):
+    """At every tank look, every frame of her long work's cloud, laid where
+    the game draws it while she stands at the tank, shows only over the
+    tank's glass below the ink line that closes its rim."""
+    from PIL import Image
+    (dx, dy), (cw, ch), (ox, oy), (last_col, last_row), rows, below, (bw, bh) = cloud
+    frames = [(c, r) for c in range(last_col + 1) for r in range(rows) if (c, r) <= (last_col, last_row)]
+    shows = pics.shows("WORK_CLOUD")
+    for look, ((image, (l, r, t, b)), _, _) in sorted(looks.items()):
+        tank = np.asarray(Image.open(pics.paths[image]).convert("RGBA")).astype(int)[t:b, l:r]
+        solid = tank[..., 3] >= 128
+        ink = solid & (tank[..., :3].max(axis=-1) < INK_MAX)
+        # per column the first row of glass: below the first ink row under the tank's top
+        glass = np.full(r - l, b - t)
+        for x in range(r - l):
+            tops = np.nonzero(solid[:, x])[0]
+            if len(tops):
+                lines = np.nonzero(ink[tops[0]:, x])[0]
+                lines = lines[lines > 0]
+                glass[x] = tops[0] + (lines[0] + 1 if len(lines) else 0)
+        # her box stands on the station point: the tank's middle, `below` under its top
+        x0 = int(round((r - l) / 2.0 - bw / 2.0)) + dx
+        y0 = int(round(below - bh)) + dy
+        bad = 0
+        first = None
+        for c, row in frames:
+            part = shows[oy + row * ch:oy + row * ch + ch, ox + c * cw:ox + c * cw + cw]
+            for y, x in zip(*np.nonzero(part)):
+                tx, ty = x0 + x, y0 + y
+                if not (0 <= tx < r - l and glass[tx] <= ty < b - t and solid[ty, tx]):
+                    bad += 1
+                    first = first or (c, row, x, y)
+        if bad:
+            fault("the work cloud at tank look %d (%s) shows %d pixels off the tank's glass, over her or the rim; "
+                  "first in cell (%d, %d) at (%d, %d)" % ((look, image, bad) + first))
+
+
 def check(data, fault, repository=None, features=None):
     try:
         pics = Pictures(data)
@@ -193,6 +283,10 @@ def check(data, fault, repository=None, features=None):
         return  # reported as missing by the main check
     check_ground_outlines(pics, fault)
     check_machine_stands(pics, fault)
+    if {"WORK_CLOUD"} <= set(pics.paths):
+        cloud = from_game_source(fault, lambda: work_cloud(repository), FIGURE_SOURCE, "the work cloud's place")
+        if cloud is not None:
+            check_work_cloud(pics, cloud, TANK_LOOKS, fault)
     meters = from_game_source(fault, lambda: audio_meters(repository), AUDIO_SOURCE, "the audio meters' places")
     if meters is not None:
         check_meters(pics, meters, fault)
@@ -202,3 +296,4 @@ def check(data, fault, repository=None, features=None):
     if places is not None:
         root = os.path.dirname(os.path.dirname(os.path.abspath(data)))
         check_name_boards(figure(HS.Data(root)), places, features, fault)
+        check_ingredients_in_view(pics, figure(HS.Data(root), WAITING_CLIPS), places, fault)
