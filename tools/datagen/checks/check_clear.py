@@ -1,7 +1,11 @@
 """The data check's rules for things the game draws over what a player must
 see: the audio system's level meter stands beside its stand, not over the
 dial and knobs, and the heroine, at the places where the game starts her
-and at the machine, stands clear of the shop's name board. check_data.py
+and at the machine, stands clear of the shop's name board and, at the
+machine, of the ingredients and their markers; the cloud of her long work
+at a tank stays in the tank's water, off her skirt and the tank's rim; the
+machine stands on something that reaches the floor, not on the bare wall.
+check_data.py
 runs them; check_clear_test.py tries each on a broken fixture.
 
 What they know of the game: the stand and meter tables of its audio
@@ -16,7 +20,9 @@ import numpy as np
 
 import gamereaders
 import heroine_scene as HS
-from check_panel import Pictures, blank, first_pixel, from_game_source, stamp
+from check_panel import Pictures, blank, first_pixel, from_game_source, panel_things, stamp
+from shop_tags import TANK_LOOKS
+from shelf import INGREDIENTS, MACHINE_LEVELS, MACHINE_OFFSET, WALL_FOOT
 
 AUDIO_SOURCE = os.path.join("heroine", "audio_system.cpp")
 # The meter's case and its lamps, both in ICONS, drawn at the same place.
@@ -85,14 +91,49 @@ def heroine_places(repository=None):
     return places
 
 
-def figure(data):
+def figure(data, clips=STANDING_CLIPS):
     """What shows of her standing clips, laid on one mask of her canvas."""
     mask = np.zeros((HS.CANVAS[1], HS.CANVAS[0]), dtype=bool)
-    for clip in STANDING_CLIPS:
+    for clip in clips:
         _, first, last, _, _ = HS.STANDING[clip]
         for frame in range(last - first + 1):
             mask |= np.asarray(HS.compose(data, 1, ("stand", clip), frame).getchannel("A")) >= 128
     return mask
+
+
+def placed(shape, x, y):
+    """Her figure (a mask of her canvas) on a screen mask, her box's
+    top-left corner at (x, y)."""
+    h, w = shape.shape
+    her = blank()
+    x0, y0 = int(round(x)) - HS.ORIGIN[0], int(round(y)) - HS.ORIGIN[1]
+    l, t = max(0, x0), max(0, y0)
+    part = shape[t - y0:min(h, 768 - y0), l - x0:min(w, 1024 - x0)]
+    her[t:t + part.shape[0], l:l + part.shape[1]] = part
+    return her
+
+
+# Her standing clips while she waits at the machine: still and idle.
+WAITING_CLIPS = (0, 1)
+
+
+def check_ingredients_in_view(pics, shape, places, fault):
+    """Standing at the machine (`shape`: her waiting clips on a mask of her
+    canvas) she covers no pixel of an ingredient as the panel draws it in
+    any state: its picture, its glow, its selection and charge signs and
+    its charge clock."""
+    ingredients = {name for name, *_ in INGREDIENTS}
+    for loc, spots in sorted(places.items()):
+        for what, (x, y) in spots:
+            if what != "machine":
+                continue
+            her = placed(shape, x, y)
+            for name, m in panel_things(pics, loc, 1):
+                over = her & m
+                if name in ingredients and over.any():
+                    px, py = first_pixel(over)
+                    fault("location %d: at the machine (%d, %d) the heroine covers %d pixels of the %s ingredient or "
+                          "its markers, first at (%d, %d)" % (loc, x, y, int(over.sum()), name, px, py))
 
 
 def check_name_boards(shape, places, features, fault):
@@ -100,15 +141,10 @@ def check_name_boards(shape, places, features, fault):
     machine, her figure (`shape`, a mask of her canvas) covers no pixel of
     the board with the shop's name (`features`: location -> [(name, box)]
     painted into the room)."""
-    h, w = shape.shape
     for loc, spots in sorted(places.items()):
         boards = [box for name, box in features.get(loc, []) if name == "name board"]
         for what, (x, y) in spots:
-            her = blank()
-            x0, y0 = int(round(x)) - HS.ORIGIN[0], int(round(y)) - HS.ORIGIN[1]
-            l, t = max(0, x0), max(0, y0)
-            part = shape[t - y0:min(h, 768 - y0), l - x0:min(w, 1024 - x0)]
-            her[t:t + part.shape[0], l:l + part.shape[1]] = part
+            her = placed(shape, x, y)
             for bl, bt, br, bb in boards:
                 over = her[bt:bb, bl:br]
                 if over.any():
@@ -147,6 +183,97 @@ def check_ground_outlines(pics, fault):
                       "first at (%d, %d)" % (kind, l, r, t, b, int(ink.sum()), xs[0] + l, ys[0] + t))
 
 
+# A room pixel this far (summed over the channels) from the middle colour of
+# its row is something painted on the wall, not the wall; the machine's
+# support is looked for within SUPPORT_REACH columns of a column this many
+# columns inside the body's sides.
+WALL_APART, SUPPORT_INSET, SUPPORT_REACH = 60, 4, 6
+
+
+def check_machine_stands(pics, fault):
+    """Under the machine's body, at every level and location, the room
+    picture shows something from the body's lowest row down to the wall's
+    foot, at both of the body's sides: the machine stands, it does not hang
+    on the bare wall."""
+    from PIL import Image
+    for loc, (ox, oy) in sorted(MACHINE_OFFSET.items()):
+        image = "LOCATION_%d" % loc
+        if image not in pics.paths:
+            continue
+        room = np.asarray(Image.open(pics.paths[image]).convert("RGB")).astype(int)
+        wall = np.median(room, axis=1)
+        painted = np.abs(room - wall[:, None, :]).sum(axis=2) > WALL_APART
+        for level, (body, at, *_) in sorted(MACHINE_LEVELS.items()):
+            m = blank()
+            stamp(m, pics, "UPGRADES", body, (at[0] + ox, at[1] + oy))
+            ys, xs = np.nonzero(m)
+            bottom = int(ys.max())
+            for side, x in (("left", int(xs.min()) + SUPPORT_INSET), ("right", int(xs.max()) - SUPPORT_INSET)):
+                near = painted[:, x - SUPPORT_REACH:x + SUPPORT_REACH + 1].any(axis=1)
+                bare = [y for y in range(bottom + 1, WALL_FOOT) if not near[y]]
+                if bare:
+                    fault("location %d: the machine of level %d hangs on the bare wall: under its %s side (x %d) "
+                          "the room shows the wall in %d rows between its foot at y %d and the wall's foot at %d, "
+                          "first at y %d" % (loc, level, side, x, len(bare), bottom, WALL_FOOT, bare[0]))
+
+
+LOOK_SOURCE = os.path.join("shopfloor", "aquarium_look.cpp")
+_INT = r"(-?\d+)"
+_CLOUD_CLIP = (r'AddSheetClip\(workCloud, "WORK_CLOUD", %s, %s, \w+, \{%s, %s, %s, %s, \{%s, %s\}, \{%s, %s\}, %s, %s'
+               % ((_INT,) * 12))
+
+
+def work_cloud(repository=None):
+    """(offset from her box, cell size, origin, last cell (column, row),
+    rows) of the cloud of her long work, and the height of the tank station
+    below the tank's corner and her box (width, height), from the game's
+    source."""
+    figure = gamereaders.game_source(FIGURE_SOURCE, repository)
+    v = [int(n) for n in re.search(_CLOUD_CLIP, figure).groups()]
+    box = re.search(r"box = backend::Rect\{\s*0\s*,\s*0\s*,\s*(\d+)\s*,\s*(\d+)\s*\}", figure)
+    look = gamereaders.game_source(LOOK_SOURCE, repository)
+    below = re.search(r"stationPoint = \{x \+ [^,]*/ 2\.0f, y \+ ([\d.]+)f?\}", look)
+    return ((v[0], v[1]), (v[2], v[3]), (v[4], v[5]), (v[8], v[9]), v[11], float(below.group(1)),
+            (int(box.group(1)), int(box.group(2))))
+
+
+def check_work_cloud(pics, cloud, looks, fault):
+    """At every tank look, every frame of her long work's cloud, laid where
+    the game draws it while she stands at the tank, shows only over the
+    tank's glass below the ink line that closes its rim."""
+    from PIL import Image
+    (dx, dy), (cw, ch), (ox, oy), (last_col, last_row), rows, below, (bw, bh) = cloud
+    frames = [(c, r) for c in range(last_col + 1) for r in range(rows) if (c, r) <= (last_col, last_row)]
+    shows = pics.shows("WORK_CLOUD")
+    for look, ((image, (l, r, t, b)), _, _) in sorted(looks.items()):
+        tank = np.asarray(Image.open(pics.paths[image]).convert("RGBA")).astype(int)[t:b, l:r]
+        solid = tank[..., 3] >= 128
+        ink = solid & (tank[..., :3].max(axis=-1) < INK_MAX)
+        # per column the first row of glass: below the first ink row under the tank's top
+        glass = np.full(r - l, b - t)
+        for x in range(r - l):
+            tops = np.nonzero(solid[:, x])[0]
+            if len(tops):
+                lines = np.nonzero(ink[tops[0]:, x])[0]
+                lines = lines[lines > 0]
+                glass[x] = tops[0] + (lines[0] + 1 if len(lines) else 0)
+        # her box stands on the station point: the tank's middle, `below` under its top
+        x0 = int(round((r - l) / 2.0 - bw / 2.0)) + dx
+        y0 = int(round(below - bh)) + dy
+        bad = 0
+        first = None
+        for c, row in frames:
+            part = shows[oy + row * ch:oy + row * ch + ch, ox + c * cw:ox + c * cw + cw]
+            for y, x in zip(*np.nonzero(part)):
+                tx, ty = x0 + x, y0 + y
+                if not (0 <= tx < r - l and glass[tx] <= ty < b - t and solid[ty, tx]):
+                    bad += 1
+                    first = first or (c, row, x, y)
+        if bad:
+            fault("the work cloud at tank look %d (%s) shows %d pixels off the tank's glass, over her or the rim; "
+                  "first in cell (%d, %d) at (%d, %d)" % ((look, image, bad) + first))
+
+
 def check(data, fault, repository=None, features=None):
     try:
         pics = Pictures(data)
@@ -155,6 +282,11 @@ def check(data, fault, repository=None, features=None):
     if not {"UPGRADES", "ICONS", "AQUARIUM_INTERIORS"} <= set(pics.paths):
         return  # reported as missing by the main check
     check_ground_outlines(pics, fault)
+    check_machine_stands(pics, fault)
+    if {"WORK_CLOUD"} <= set(pics.paths):
+        cloud = from_game_source(fault, lambda: work_cloud(repository), FIGURE_SOURCE, "the work cloud's place")
+        if cloud is not None:
+            check_work_cloud(pics, cloud, TANK_LOOKS, fault)
     meters = from_game_source(fault, lambda: audio_meters(repository), AUDIO_SOURCE, "the audio meters' places")
     if meters is not None:
         check_meters(pics, meters, fault)
@@ -164,3 +296,4 @@ def check(data, fault, repository=None, features=None):
     if places is not None:
         root = os.path.dirname(os.path.dirname(os.path.abspath(data)))
         check_name_boards(figure(HS.Data(root)), places, features, fault)
+        check_ingredients_in_view(pics, figure(HS.Data(root), WAITING_CLIPS), places, fault)

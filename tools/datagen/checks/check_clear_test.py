@@ -3,7 +3,10 @@
 shipped data passes; a music stand drawn across its whole cell, under its
 level meter, fails at its level; the shops' name boards where they hung
 before fail where the heroine stands over them; a stone ground whose
-stones are outlined inside the mound fails.
+stones are outlined inside the mound fails; a machine whose stand is
+painted over with the wall hangs on it; an ingredient or its sign reaching
+left under her at the machine fails, and so does a work cloud reaching up
+over her skirt and the tank's rim.
 
     /usr/bin/python3 tools/datagen/checks/check_clear_test.py"""
 
@@ -12,6 +15,8 @@ import shutil
 import sys
 import tempfile
 import unittest
+
+import numpy as np
 
 from PIL import Image, ImageDraw
 
@@ -49,6 +54,11 @@ class ClearRules(unittest.TestCase):
         path = os.path.join(self.root, "Images", name)
         os.unlink(path)
         img.save(path)
+
+    def restore(self, name):
+        path = os.path.join(self.root, "Images", name)
+        os.unlink(path)
+        os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images", name)), path)
 
     def faults(self, features=None):
         found = []
@@ -104,6 +114,66 @@ class ClearRules(unittest.TestCase):
                 else:
                     self.assertEqual(len(faults), 1, faults)
                     self.assertIn("the audio stand of %s: its level meter covers" % found, faults[0])
+
+
+    def test_a_machine_without_its_stand_fails(self):
+        # the room's columns under the machine painted over, row by row, with
+        # the middle colour of the row, the wall's: (location, columns, the
+        # sides found bare); a narrow strip between the posts passes
+        cases = [(1, (440, 590), ["left", "right"]), (3, (360, 500), ["left", "right"]),
+                 (2, (515, 545), ["left"]), (1, (480, 540), [])]
+        for loc, (l, r), sides in cases:
+            with self.subTest(location=loc, columns=(l, r)):
+                name = "location_%d.png" % loc
+                img = Image.open(os.path.join(SHIPPED, "Images", name)).convert("RGBA")
+                rows = np.median(np.asarray(img), axis=1).astype(int)
+                for y in range(120, 262):
+                    ImageDraw.Draw(img).line([(l, y), (r, y)], fill=tuple(rows[y]))
+                path = os.path.join(self.root, "Images", name)
+                os.unlink(path)
+                img.save(path)
+                faults = [f for f in self.faults() if "hangs on the bare wall" in f]
+                self.restore(name)
+                self.assertEqual(len(faults), 3 * len(sides), faults)
+                for level in (1, 2, 3):
+                    for side in sides:
+                        self.assertTrue(any("location %d: the machine of level %d hangs on the bare wall: under its %s side"
+                                            % (loc, level, side) in f for f in faults), (level, side, faults))
+
+
+    def test_an_ingredient_under_her_at_the_machine_fails(self):
+        # (picture, a block painted into it, the ingredients found in every
+        # location): the green grass drawn from its cell's left edge again,
+        # the signs at their cells' top-left corner again; a sign kept at
+        # its cell's right passes
+        cases = [("items.png", (70, 14, 80, 30), ["GREEN_GRASS"]),
+                 ("instruments.png", (382, 267, 390, 285), ["GREEN_GRASS", "CHEST", "RED_CORAL"]),
+                 ("instruments.png", (395, 183, 405, 197), []),
+                 ("instruments.png", (412, 266, 420, 278), [])]
+        for name, block, found in cases:
+            with self.subTest(picture=name, block=block):
+                self.broken(name, lambda d: d.rectangle(block, fill=(200, 40, 40, 255)))
+                faults = [f for f in self.faults(rooms.ROOM_FEATURES) if "at the machine (" in f]
+                self.restore(name)
+                self.assertEqual(len(faults), 3 * len(found), faults)
+                for loc in (1, 2, 3):
+                    for ingredient in found:
+                        self.assertTrue(any(f.startswith("location %d:" % loc) and "of the %s ingredient" % ingredient in f
+                                            for f in faults), (loc, ingredient, faults))
+
+    def test_a_work_cloud_over_her_or_the_rim_fails(self):
+        # (a block painted into the cloud's atlas, found): a puff at the top
+        # of the first frame, over her skirt; one on the rows of the rim in
+        # the clip's last frame; bubbles low in a frame, in the water, pass,
+        # and so does a puff in a cell past the clip's last frame
+        cases = [((40, 2, 60, 12), True), ((240, 7 * 80 + 20, 260, 7 * 80 + 30), True),
+                 ((40, 60, 60, 70), False), ((240, 11 * 80 + 2, 260, 11 * 80 + 12), False)]
+        for block, found in cases:
+            with self.subTest(block=block):
+                self.broken("work_cloud.png", lambda d: d.ellipse(block, fill=(255, 255, 255, 170)))
+                faults = [f for f in self.faults() if "work cloud" in f]
+                self.restore("work_cloud.png")
+                self.assertEqual(len(faults), 4 if found else 0, faults)
 
 
 if __name__ == "__main__":

@@ -140,6 +140,7 @@ def check_heroine_figure(root, anims):
     check_heroine.check_tank_glass(root, IMAGES, fault)
     check_heroine.check_outline(root, IMAGES, fault)
     check_heroine.check_hands(root, fault)
+    check_heroine.check_jars(root, fault)
     check_heroine.check_reach(root, fault)
     check_heroine.check_walk(root, fault)
 

@@ -2,7 +2,8 @@
 plays on her (resting, glancing, holding, the quick reach, serving the pet,
 the long work, the cheer, walking in each direction) shows pictures of its
 own, so that no two of them look alike; and her silhouette stands out from
-every floor she walks on. check_data.py runs them; check_heroine_test.py
+every floor she walks on; walking sideways with two jars she shows both.
+check_data.py runs them; check_heroine_test.py
 tries them on a sheet whose clips share a picture and on a figure without
 its outline."""
 
@@ -362,6 +363,46 @@ def check_hands(root, fault):
         fault("the heroine %s with both hands full: what the %s hand carries floats apart from her hands (%s)"
               % (what, ("first", "second")[hand], "; ".join(
                   "%s beside %s" % (item, ", ".join(sorted(others))) for item, others in sorted(apart.items()))))
+
+
+# Walking sideways she holds the second jar just above the first; the one
+# drawn first shows at least this share of itself past the other.
+JAR_SHOWN = 0.6
+SIDEWAYS = (2, 6)
+
+
+def jars_hidden(data, d):
+    """[(first hand's item, second hand's, share shown)] of the pairs of foods she
+    carries walking in direction d whose picture drawn first shows less
+    than JAR_SHOWN of itself past the one drawn over it."""
+    foods = [item for item in carried.CARE_ITEMS if item.startswith("food")]
+    out = []
+    for a in foods:
+        for b in foods:
+            shown = []
+            figure = np.asarray(heroine_scene.compose(data, 1, ("walk", d), 0, (a, b), shown))
+            masks = [_cover(figure.shape[:2], picture, left, top) for _, _, picture, left, top, _ in shown]
+            if len(masks) != 2 or not masks[0].any():
+                continue
+            share = float((masks[0] & ~masks[1]).sum()) / masks[0].sum()
+            if share < JAR_SHOWN:
+                out.append((a, b, share))
+    return out
+
+
+def check_jars(root, fault):
+    """Walking sideways with a jar in each hand, neither jar hides most of
+    the other."""
+    data = heroine_scene.Data(root)
+    try:
+        for d in SIDEWAYS:
+            hidden = jars_hidden(data, d)
+            if hidden:
+                fault("the heroine walking in direction %d with two jars: the jar drawn first shows less than %d%% of "
+                      "itself (%s)" % (d, JAR_SHOWN * 100, "; ".join("%s and %s: %d%%" % (a, b, share * 100)
+                                                                  for a, b, share in hidden)))
+    except (KeyError, OSError):
+        return  # a missing resource is reported with the resources
 
 
 # Her walk, composed from the shipped body frames and shoe cells as the game

@@ -448,6 +448,36 @@ class HandWhereThePicturesMeet(unittest.TestCase):
         self.assertEqual(self.pairs(second_drawn_first=False), {})
 
 
+class TwoJarsWalkingSideways(unittest.TestCase):
+    """Two jars the game lays one above the other as she walks sideways:
+    the one drawn first (the upper) keeps most of itself in view."""
+
+    def faults(self, gap):
+        figure = Image.new("RGBA", heroine_scene.CANVAS)
+        jar = Image.new("RGBA", (30, 36), (200, 120, 40, 255))
+
+        def compose(data, level, pose, frame, items, shown=None):
+            shown.append((1, items[1], jar, 100, 60, True))
+            shown.append((0, items[0], jar, 100, 60 + gap, True))
+            return figure
+        found = []
+        with mock.patch.object(heroine_scene, "compose", compose), \
+                mock.patch.object(heroine_scene, "Data", lambda root: None):
+            check_heroine.check_jars(None, found.append)
+        return found
+
+    def test_the_share_of_the_jar_behind(self):
+        # (rows between the jars' tops, whether it hides): 22 of 36 rows
+        # show (61 %), 21 (58 %) and 14 do not; apart they all show
+        for gap, hides in ((22, False), (21, True), (14, True), (40, False)):
+            with self.subTest(gap=gap):
+                found = self.faults(gap)
+                self.assertEqual(len(found), 2 if hides else 0, found)
+                if hides:
+                    self.assertIn("walking in direction 2 with two jars", found[0])
+                    self.assertIn("food 1 and food 2: %d%%" % (gap * 100 // 36), found[0])
+
+
 class ReachIntoATank(unittest.TestCase):
     """Her rest and the reach after a delivery, composed: a head of skin,
     and in the reach an arm that hangs beside the skirt or one raised over

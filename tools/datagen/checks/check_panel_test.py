@@ -164,10 +164,11 @@ class PanelRules(unittest.TestCase):
             # the level-3 glow's left edge lit over the second brush
             ("machine_glow.png", [0, 60, 6, 100], (255, 255, 255, 255), "location 1: BRUSH_2 and MACHINE_3 overlap",
              "MACHINE_3"),
-            # the first room's tall left piece painted up to its cell's edge,
-            # where the medicine stands
-            ("location_updates_2.png", [138, 60, 147, 100], INK,
-             "location 1: piece LOCATION_UPDATES_2 0-148 x 0-315 at (0, 121) lies against the panel (MEDICINE_1)", None),
+            # the beach's left piece painted down to its cell's lower right
+            # corner, where the cost vitamin stands
+            ("location_updates_2.png", [465, 225, 485, 249], INK,
+             "location 2: piece LOCATION_UPDATES_2 320-486 x 0-250 at (1, 0) lies against the panel (COST_VITAMIN)",
+             None),
         ]
         for name, rect, fill, expected, machine in cases:
             with self.subTest(expected):

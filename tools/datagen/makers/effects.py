@@ -9,15 +9,36 @@ from common import PAL, rgba, mix, new, vgradient, rng
 from atlas_layout import INK, grid_anim, note_cells
 
 
+# The first row of a work cloud frame that may show: the game lays the frame
+# 16 rows above the top of the tank she works at, whose frame and rim reach
+# 23 rows down; above it the frame would cover her skirt and the rim.
+WORK_CLOUD_TOP = 41
+WORK_CLOUD_LOOP = 32
+
+
 def work_cloud():
     def cloud(w, h, k):
+        """Bubbles rising through the water of the tank she works at, and
+        a few sparkles between them."""
         img = new(w, h)
         d = ImageDraw.Draw(img)
-        r = rng("cloud", k)
-        for _ in range(6):
-            x, y, rr = r.uniform(20, w - 20), r.uniform(20, h - 20), r.uniform(10, 22)
-            d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=(255, 255, 255, 170))
-        return img.filter(ImageFilter.GaussianBlur(2))
+        r = rng("cloud", 0)
+        low, high = h - 4, WORK_CLOUD_TOP + 2
+        for j in range(7):
+            x0, size, phase = 8 + j * 13 + r.uniform(-3, 3), r.uniform(2.5, 5.5), r.uniform(0, 1)
+            t = (k / float(WORK_CLOUD_LOOP) + phase) % 1.0
+            y = low - size - t * (low - high - 2 * size)
+            x = x0 + 2.5 * math.sin(6.28 * (t * 2 + phase))
+            d.ellipse([x - size, y - size, x + size, y + size], fill=(255, 255, 255, 150),
+                      outline=rgba(PAL["sea"], 230), width=1)
+            d.ellipse([x - size * 0.5, y - size * 0.6, x - size * 0.1, y - size * 0.2], fill=(255, 255, 255, 240))
+        for j in range(3):
+            x, y = 20 + j * 30 + r.uniform(-4, 4), high + 8 + r.uniform(0, h - high - 20)
+            a = 3 + 3 * abs(math.sin(3.14 * (k / float(WORK_CLOUD_LOOP) * 2 + j / 3.0)))
+            d.polygon([(x, y - a), (x + a * 0.3, y - a * 0.3), (x + a, y), (x + a * 0.3, y + a * 0.3), (x, y + a),
+                       (x - a * 0.3, y + a * 0.3), (x - a, y), (x - a * 0.3, y - a * 0.3)],
+                      fill=rgba(PAL["sun"], 230), outline=rgba(PAL["white"]))
+        return img
 
     img = grid_anim(416, 992, (0, 0), (100, 80), 3, 12, cloud)
     for sheet in (grid_anim(416, 992, (304, 0), (28, 62), 2, 16, air_stone(AIR_RUNNING)),

@@ -144,8 +144,19 @@ def held_view(paint, item):
     return wrap
 
 
+# A jar seen from the side is drawn this much lower, standing on its cell's
+# foot: walking sideways she holds the second jar just above the first, and
+# the full height would hide most of the one behind.
+SIDE_JAR = 0.78
+
+
 def food_piece(n):
-    return lambda w, h, k: turned(lambda ww, hh: fit(P.food(n, 40, 48), ww, hh), w, h, k)
+    def paint(w, h, k):
+        tall = int(round(h * SIDE_JAR)) if k == 2 else h
+        out = new(w, h)
+        out.alpha_composite(turned(lambda ww, hh: fit(P.food(n, 40, 48), ww, hh), w, tall, k), (0, h - tall))
+        return out
+    return paint
 
 
 def medicine_piece(n):

@@ -8,6 +8,7 @@ import painters as P
 import instrument_props as IP
 import room_props as RP
 import shelf as S
+import upgrade_props as UP
 from common import PAL, rgba, mix, shade, new, vgradient, rng, text_center
 import lighting as L
 import atlas_layout
@@ -222,6 +223,8 @@ def location(loc, renovated=False, comic=False):
     features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
     shelves = [] if comic else [box for _, box in S.jar_shelves(loc)]
     L.drop_shadows(img, [box for kind, box in features if kind not in STANDING] + shelves)
+    if not comic:
+        UP.machine_stand_onto(img, S.MACHINE_OFFSET[loc])
     d = ImageDraw.Draw(img)
     if not comic:
         discard_spot(d, loc)

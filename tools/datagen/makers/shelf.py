@@ -36,12 +36,14 @@ INGREDIENTS = [
 INGREDIENT_OFFSET = {1: (0, 0), 2: (75, -7), 3: (-89, 0)}
 # Each ingredient's share of the shelf in location 1 (left, top, right,
 # bottom): three columns and four rows. The stones reach x 689, under the
-# point of the arrow that names them; the rock starts right of it.
+# point of the arrow that names them; the rock starts right of it. Below the
+# sand the first column starts right of the heroine standing at the machine
+# (her hair reaches x 597, her skirt 605), with a pixel or two between.
 SHELF_GRID = {
     "SAND": (576, 50, 629, 88), "STONE": (631, 48, 690, 88), "ROCK": (691, 47, 745, 88),
-    "GREEN_GRASS": (586, 88, 629, 122), "BLUE_GRASS": (631, 88, 685, 122), "RED_GRASS": (687, 88, 731, 122),
-    "CHEST": (586, 122, 629, 162), "CASTLE": (631, 122, 685, 162), "SEA_SHELL": (686, 122, 731, 162),
-    "RED_CORAL": (586, 162, 629, 213), "YELLOW_CORAL": (631, 162, 682, 213), "BLUE_CORAL": (683, 162, 731, 213),
+    "GREEN_GRASS": (600, 88, 629, 122), "BLUE_GRASS": (631, 88, 685, 122), "RED_GRASS": (687, 88, 731, 122),
+    "CHEST": (601, 122, 629, 162), "CASTLE": (631, 122, 685, 162), "SEA_SHELL": (686, 122, 731, 162),
+    "RED_CORAL": (608, 162, 629, 213), "YELLOW_CORAL": (631, 162, 682, 213), "BLUE_CORAL": (683, 162, 731, 213),
 }
 
 # The other items by location: name, picture (image, source, position,
@@ -105,10 +107,13 @@ CLOCK_SCALE = 1.7
 VITAMIN_PLATE = (INS, (332, 384, 432, 484))
 VITAMIN_CELLS = [("TIME_BAR", (c * 24, c * 24 + 24, r * 24, r * 24 + 24)) for c in range(5) for r in range(10)]
 # What the markers paint of their cells (left, top, right, bottom in the cell):
-# small enough to stay on the item they mark.
-SIGN_BOX = (3, 3, 21, 21)
-CLOCK_BOX = (2, 0, 14, 12)
-CLOCK_CELL_BOX = (3, 0, 15, 12)   # the same in the painted cell, one wider at the left
+# small enough to stay on the item they mark, and far enough right of the
+# tag point that the first column's markers stay clear of the heroine at the
+# machine; the sign stands over the order number, the game's text at tag +
+# (12, 0).
+SIGN_BOX = (12, 0, 28, 16)
+CLOCK_BOX = (4, 0, 16, 12)
+CLOCK_CELL_BOX = (5, 0, 17, 12)   # the same in the painted cell, one wider at the left
 VITAMIN_CLOCK_BOX = (3, 6, 21, 24)
 PLATE_BOX = (12, 23, 36, 45)
 

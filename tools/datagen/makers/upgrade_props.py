@@ -156,6 +156,51 @@ def machine_body(level):
     return paint
 
 
+# The stand the machine sits on, painted into each room under it: two posts
+# from under the body (the body's visible columns 520-638 at every level,
+# its lowest row 136-138, both moved by the location's offset) down to the
+# floor, an open bay behind the shutter, and a ledge under the finished
+# set's tray (its visible rows end at 199) with a cupboard below it.
+STAND_COLUMNS, STAND_TOP, STAND_LEDGE = (516, 643), 132, 197
+STAND_FOOT = 266
+STAND_POST, STAND_BOARD = 11, 9
+
+
+def machine_stand(ledge, w, h, shadow_room):
+    """The stand as a picture of w x h: ledge is the row of the ledge's top
+    board; shadow_room columns at the right and rows at the bottom stay
+    clear for the stand's shadow on the floor."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    r, b = w - shadow_room - 1, h - shadow_room // 4 - 1
+    # painted metal, apart from the wooden tray that stands on it
+    wood, dark = PAL["stone"], PAL["stone_dark"]
+    # the bay: the machine's inside, in shade behind the shutter and the tray
+    d.rectangle([STAND_POST - 2, 0, r - STAND_POST + 2, ledge], fill=rgba(shade(PAL["deep"], 0.7)), outline=INK, width=2)
+    d.rectangle([STAND_POST, 2, r - STAND_POST, 7], fill=rgba(shade(PAL["deep"], 0.5)))
+    for x0, x1 in ((0, STAND_POST), (r - STAND_POST, r)):
+        d.rectangle([x0, 0, x1, b], fill=rgba(shade(wood, 0.92)), outline=INK, width=2)
+    # the cupboard under the ledge, a panelled door and a plinth
+    d.rectangle([STAND_POST - 2, ledge, r - STAND_POST + 2, b - 8], fill=rgba(wood), outline=INK, width=2)
+    d.rounded_rectangle([STAND_POST + 8, ledge + STAND_BOARD + 6, r - STAND_POST - 8, b - 16], 4,
+                        fill=rgba(shade(wood, 0.86)), outline=rgba(shade(wood, 0.6)), width=2)
+    d.ellipse([r // 2 - 4, (ledge + b) // 2 - 4, r // 2 + 4, (ledge + b) // 2 + 4], fill=rgba(PAL["sun"]), outline=INK)
+    d.rounded_rectangle([0, b - 10, r, b], 3, fill=rgba(dark), outline=INK, width=2)
+    d.rounded_rectangle([0, ledge, r, ledge + STAND_BOARD], 3, fill=rgba(PAL["white"]), outline=INK, width=2)
+    return img
+
+
+def machine_stand_onto(img, offset):
+    """Paints the machine's stand into a room picture, for the machine
+    moved by `offset`."""
+    ox, oy = offset
+    left, top = STAND_COLUMNS[0] + ox, STAND_TOP + oy
+    room = 30
+    w, h = STAND_COLUMNS[1] - STAND_COLUMNS[0] + 1 + room, STAND_FOOT - top + 1 + room // 4
+    stand = L.grounded(L.modelled(lambda w, h: machine_stand(STAND_LEDGE + oy - top, w, h, room)))(w, h)
+    img.alpha_composite(stand, (left, top))
+
+
 def machine_door(level):
     """Roller shutter that closes the output while the machine works."""
     col = [PAL["stone"], (190, 175, 220), (240, 190, 150)][level - 1]
