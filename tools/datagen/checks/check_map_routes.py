@@ -151,8 +151,10 @@ def check_map_strands(picture, dots, fault, gap=STRAND_GAP, meet=STRAND_MEET):
 
 
 # How far from a dot's rim a route leaving it may start (the rim is drawn
-# over it).
-ROUTE_MEET = 4
+# over it). A stretch that passes another dot, as the beach's switchbacks
+# pass 29, keeps farther from its rim than this, so it never counts as
+# joining it.
+ROUTE_MEET = 3
 
 
 def check_map_routes(picture, dots, fault):
