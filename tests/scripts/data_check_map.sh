@@ -142,7 +142,7 @@ img.alpha_composite(ring.crop((0, 0, 39, 117)), (273, 367))' \
 plant "the ring drawn thin" pelka_map.png '
 d.rectangle([273, 363, 311, 483], fill=(0, 0, 0, 0))
 d.ellipse([275, 406, 310, 441], outline=(255, 64, 168, 255), width=2)' \
-    "MAP: the ring's stroke is 2.[0-9] px wide"
+    "MAP: the ring's stroke is 1.[0-9] px wide, less than 4.0"
 plant "the ring filled in as a disc" pelka_map.png '
 d.ellipse([275, 406, 310, 441], fill=(255, 64, 168, 255))' \
     "MAP: the ring's stroke runs" \
