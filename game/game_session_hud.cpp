@@ -37,10 +37,12 @@ constexpr Vec2 MAP_DOT_SHIFT{15.5f, 12.5f};
 constexpr Vec2 RING_PICTURE_MIDDLE{19.5f, 60.5f};
 constexpr float RING_PICTURE_RADIUS = 17.0f;
 // The ring starts small and strong round the dot and grows, quickly at first,
-// to its full radius as it fades out.
+// to its full radius as it fades; it stays faintly in view at the end, so
+// that a glance at any moment finds it.
 constexpr float RING_FIRST_RADIUS = 10.0f;
 constexpr float RING_LAST_RADIUS = 34.0f;
 constexpr float RING_FIRST_ALPHA = 230.0f;
+constexpr float RING_LAST_ALPHA = 110.0f;
 
 // One text: font, design position, glyph size, colour and layout.
 struct TextStyle {
@@ -90,7 +92,7 @@ MapRing CGameSession::MapRingAt(float seconds) {
     const float t = std::clamp(seconds / MAP_RING_PERIOD, 0.0f, 1.0f);
     const float growth = 1.0f - (1.0f - t) * (1.0f - t);
     return {RING_FIRST_RADIUS + (RING_LAST_RADIUS - RING_FIRST_RADIUS) * growth,
-            RING_FIRST_ALPHA * (1.0f - t)};
+            RING_FIRST_ALPHA + (RING_LAST_ALPHA - RING_FIRST_ALPHA) * t};
 }
 
 void CGameSession::DrawImage(SessionImage image, Vec2 screenScale, bool snap) {

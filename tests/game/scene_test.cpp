@@ -53,10 +53,11 @@ TEST_F(SceneTest, TheMapRingGrowsAndFadesWithTheMapsFramesAndStartsAgain) {
         float radius;
         float alpha;
     };
-    // It grows quickly at first and fades evenly over its 0.9 s.
+    // It grows quickly at first and fades evenly over its 0.9 s, never out
+    // of sight: it ends faint, not gone.
     const Ring rings[] = {
-        {0.0f, 10.0f, 230.0f}, {0.225f, 20.5f, 172.5f}, {0.45f, 28.0f, 115.0f},
-        {0.9f, 34.0f, 0.0f},   {-1.0f, 10.0f, 230.0f},  {5.0f, 34.0f, 0.0f},
+        {0.0f, 10.0f, 230.0f}, {0.225f, 20.5f, 200.0f}, {0.45f, 28.0f, 170.0f},
+        {0.9f, 34.0f, 110.0f}, {-1.0f, 10.0f, 230.0f},  {5.0f, 34.0f, 110.0f},
     };
     for (const Ring& r : rings) {
         const MapRing ring = CGameSession::MapRingAt(r.seconds);

@@ -4,13 +4,15 @@
 # map picture. Each fault a player met at the city gate, planted back into a
 # copy of the shipped pictures, must be found: a marker whose head stands
 # over a dot ahead, a marker's pole through the city's first dot, a marker
-# floating over another location's land, a large mark as wide as the old
-# star, the beach's path run straight through the crowded cluster by the city
-# gate, and a location's route broken between two of its dots.
+# floating over another location's land or hiding a passed level's mark, a
+# large mark as wide as the old star, the beach's path run straight through
+# the crowded cluster by the city gate, the route broken between two dots
+# (of one location, or from one location's last to the next one's first),
+# and a stretch drawn in a colour of its own.
 # The ring that pulses round the current level's dot must be a ring round its
 # cell's middle at the radius the game scales it by, in a cell the marker's
-# clip does not play: an empty cell, a ring drawn off the middle or filled in,
-# and the ring's cell moved onto the marker's frames are found.
+# clip does not play: an empty cell, a ring drawn off the middle, thin or
+# filled in, and the ring's cell moved onto the marker's frames are found.
 # The places are the game's own: a point moved in the game's table, with the
 # picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
@@ -102,16 +104,30 @@ d.regular_polygon((202, 196, 14), 5, fill=(248, 116, 96, 255))' \
 # The beach's path from level 26 run straight on over 28 to 27, through the
 # crowded cluster by the city gate: it runs into three dots.
 plant "the beach's path run straight through the city gate's cluster" map.png '
-d.line([(495, 291), (283, 291)], fill=(150, 72, 48, 255), width=4)' \
+d.line([(495, 291), (283, 291)], fill=(250, 252, 255, 255), width=4)' \
     "MAP: the route runs into the dots of levels"
-# The beach's loop round its last days cut in the open sand, as the old map
-# stopped the path short of the cluster, and the city's first stretch left
-# out, as the old map left it: their dots stand loose.
-plant "the beach's loop and the city's first stretch cut" map.png '
-d.rectangle([330, 318, 350, 344], fill=(238, 214, 148, 255))
-d.rectangle([270, 272, 282, 283], fill=(176, 174, 166, 255))' \
-    "MAP: no route joins the dots of levels 26 and 27" \
-    "MAP: no route joins the dots of levels 31 and 32"
+# The route cut in the open: on the beach's winding stretch from 28 to 29,
+# and on both joins from one location's last dot to the next one's first,
+# as the old map stopped the beach's route at 30 with the city's 31 loose.
+plant "the route cut on the beach's winding stretch and on both joins" map.png '
+d.rectangle([364, 294, 378, 304], fill=(238, 214, 148, 255))
+d.rectangle([817, 437, 826, 447], fill=(96, 186, 98, 255))
+d.rectangle([259, 299, 271, 311], fill=(238, 214, 148, 255))' \
+    "MAP: no route joins the dots of levels 28 and 29" \
+    "MAP: no route joins the dots of levels 15 and 16" \
+    "MAP: no route joins the dots of levels 30 and 31"
+# The beach's first stretch in the old brick red: a route of its own colour
+# does not join the journey.
+plant "the beach's first stretch in a colour of its own" map.png '
+d.line([(833, 422), (882, 393)], fill=(150, 72, 48, 255), width=8)' \
+    "MAP: no route joins the dots of levels 16 and 17"
+# A badge over the dot of beach level 27 in every frame of the marker: at
+# level 30, 25 px below it, it hides the passed level's mark.
+plant "the marker hiding a passed level's mark" pelka_map.png '
+for c in range(8):
+    for r in range(4):
+        d.ellipse([c * 39 + 11, r * 121 + 82, c * 39 + 27, r * 121 + 98], fill=(214, 38, 140, 255))' \
+    "at level 30 the heroine's marker covers the mark of level 27"
 
 # The ring's cell, the last of the marker's sheet (273-312 x 363-484):
 # emptied, its ring drawn 4 px below the middle, and filled in as a disc.
@@ -123,6 +139,10 @@ ring = img.crop((273, 363, 312, 484))
 d.rectangle([273, 363, 311, 483], fill=(0, 0, 0, 0))
 img.alpha_composite(ring.crop((0, 0, 39, 117)), (273, 367))' \
     "MAP: the ring is drawn round (19.[0-9], 64.[0-9]) of its cell, not round its middle (19.5, 60.5)"
+plant "the ring drawn thin" pelka_map.png '
+d.rectangle([273, 363, 311, 483], fill=(0, 0, 0, 0))
+d.ellipse([275, 406, 310, 441], outline=(255, 64, 168, 255), width=2)' \
+    "MAP: the ring's stroke is 1.[0-9] px wide, less than 4.0"
 plant "the ring filled in as a disc" pelka_map.png '
 d.ellipse([275, 406, 310, 441], fill=(255, 64, 168, 255))' \
     "MAP: the ring's stroke runs" \

@@ -145,10 +145,11 @@ map_after_loading() {
 }
 
 # Takes screenshot `name` of the map until it has come to rest inside `page`.
-# The heroine's marker walks on the spot, and two of its frames differ by up
-# to about 480 pixels in the 800 x 600 window: more than a still page may.
+# The heroine's marker bounces on the spot and the ring round her dot pulses
+# without ever fading out, so two shots differ by up to about 1800 pixels in
+# the 800 x 600 window: more than a still page may, far less than a fade.
 map_settled() {
-    shoot_settled "$1" "$2" 600
+    shoot_settled "$1" "$2" 3000
 }
 
 # How many times log.html holds `text`.

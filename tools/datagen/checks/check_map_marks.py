@@ -153,11 +153,14 @@ def marker_frames(sheet, cell=MARKER_CELL, grid=MARKER_GRID, played=MARKER_PLAYE
 # crosses other dots and marks while it passes, faint by then, so the rules
 # on what covers them leave it out. What it must be: a ring round the middle
 # of its cell, as the game scales it about that middle, with the radius the
-# game reads it at, hollow so that it never reads as a disc over the dot, and
-# in a cell the marker's clip does not play.
+# game reads it at, a stroke thick enough to see, hollow so that it never
+# reads as a disc over the dot, and in a cell the marker's clip does not play.
 RING_CENTRE_SLACK = 1.0
 RING_RADIUS_SLACK = 1.0
 RING_HOLLOW = 0.6
+# The least width of its stroke in the picture: the game draws it down to
+# 0.6 of that size, and thinner it is lost over the lands at 800 x 600.
+RING_STROKE = 4.0
 
 
 def check_map_ring(sheet, cell, radius, fault):
@@ -188,6 +191,11 @@ def check_map_ring(sheet, cell, radius, fault):
     if abs(seen - radius) > RING_RADIUS_SLACK:
         fault("MAP: the ring's stroke runs %.1f px from its middle, where the game scales it as %.1f px"
               % (seen, radius))
+    # the stroke's width: its opaque area spread round the circle
+    stroke = float(w.sum()) / 255.0 / (2 * math.pi * seen)
+    if stroke < RING_STROKE:
+        fault("MAP: the ring's stroke is %.1f px wide, less than %.1f: it is lost over the map"
+              % (stroke, RING_STROKE))
     if r.min() < RING_HOLLOW * radius:
         fault("MAP: the ring is drawn %.1f px from its middle: it reads as a disc over the dot, not a ring"
               % r.min())
@@ -259,6 +267,24 @@ def marker_at(frames, point, scale, offset=MARKER_OFFSET):
     return shown, corner
 
 
+# The heroine's marker may lie over part of a passed level's mark, where the
+# levels crowd together, but leaves more than this share of it in view.
+MARK_HIDDEN = 0.5
+
+
+def covered_share(a, at_a, b, at_b):
+    """The share of mask b's pixels that mask a covers, both laid at their
+    top-left corners."""
+    total = int(b.sum())
+    dx, dy = at_a[0] - at_b[0], at_a[1] - at_b[1]
+    h, w = b.shape
+    ah, aw = a.shape
+    x0, y0, x1, y1 = max(0, dx), max(0, dy), min(w, dx + aw), min(h, dy + ah)
+    if not total or x0 >= x1 or y0 >= y1:
+        return 0.0
+    return float((b[y0:y1, x0:x1] & a[y0 - dy:y1 - dy, x0 - dx:x1 - dx]).sum()) / total
+
+
 # The marker is drawn smaller over the last levels, where the path runs into
 # the distance.
 MARKER_SCALES = {42: 0.9, 43: 0.8, 44: 0.7, 45: 0.6}
@@ -269,7 +295,7 @@ def check_map_levels(picture, small, large, frames, points, firsts, fault, scale
     the passed levels (large on the first level of a location, 5 px left and
     6 px higher), the current level's large mark and the heroine's marker
     over it. Nothing drawn leaves a dot of a level not yet reached covered or
-    touched, and the marker touches no passed level's mark."""
+    touched, and the marker leaves most of every passed level's mark in view."""
     scales = MARKER_SCALES if scales is None else scales
     offset = offset or MARKER_OFFSET
     dots = map_dots_seen(picture, points, small)
@@ -289,8 +315,10 @@ def check_map_levels(picture, small, large, frames, points, firsts, fault, scale
                     fault("MAP: at level %d %s covers the dot of level %d, not yet reached, at (%d, %d)"
                           % (level, what, k + 1, dx, dy))
         for k, mask, at in placed[:level - 1]:
-            if marks_touch(marker, corner, mask, at):
-                fault("MAP: at level %d the heroine's marker covers the mark of level %d" % (level, k + 1))
+            hidden = covered_share(marker, corner, mask, at)
+            if hidden > MARK_HIDDEN:
+                fault("MAP: at level %d the heroine's marker covers the mark of level %d (%d%% of it)"
+                      % (level, k + 1, round(100 * hidden)))
 
 
 # Another location's land may lie under less than this share of the

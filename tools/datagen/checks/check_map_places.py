@@ -69,9 +69,9 @@ def game_map_ring(repository=None):
 
 
 # The colours the map picture draws a level's dot in: its fill, and the rim
-# round it (the ink, or the beach's brick red).
+# round it.
 DOT_FILLS = [PAL["white"], PAL["coral"]]
-DOT_RIMS = [MA.LAND[loc]["rim"] for loc in MA.LAND]
+DOT_RIMS = [MA.DOT_RIM]
 DOT_TOLERANCE = 40
 # Of sixteen rays from a dot's middle, at least this many meet its rim
 # within DOT_REACH pixels (a path leaving the dot hides a few).

@@ -1,6 +1,6 @@
 """The map's rules on its routes and lands: one strand per stretch, apart from
-the others, each location's dots joined in order by its own route, and each
-dot on its own land."""
+the others, all the dots joined in level order by one route, and each dot
+on its own land."""
 
 import math
 
@@ -17,17 +17,15 @@ import map_art as MA
 # at it draw together, within `STRAND_MEET` of its rim, they may come closer.
 STRAND_GAP = 6
 STRAND_MEET = 8
-# The colours a route is drawn in, and how near a pixel's colour must be.
-ROUTE_COLOURS = [(255, 255, 255)] + [MA.LAND[loc]["path"] for loc in MA.LAND]
+# The one colour the route is drawn in on every land, and how near a
+# pixel's colour must be.
+ROUTE_COLOUR = MA.ROUTE
 ROUTE_TOLERANCE = 40
 
 
 def route_pixels(picture):
     px = np.asarray(picture.convert("RGB")).astype(int)
-    out = np.zeros(px.shape[:2], bool)
-    for c in ROUTE_COLOURS:
-        out |= np.abs(px - np.array(c)).max(axis=2) <= ROUTE_TOLERANCE
-    return out
+    return np.abs(px - np.array(ROUTE_COLOUR)).max(axis=2) <= ROUTE_TOLERANCE
 
 
 def spread(mask, todo, take):
@@ -152,34 +150,31 @@ def check_map_strands(picture, dots, fault, gap=STRAND_GAP, meet=STRAND_MEET):
                       "the two read as one" % ("-".join(map(str, ends_a)), gap, "-".join(map(str, ends_b)), cx, cy))
 
 
-# The colour each location draws its route in, and how far from a dot's rim
-# a route leaving it may start (the rim is drawn over it).
-LOCATION_ROUTES = {loc: MA.LAND[loc]["path"] for loc in MA.LAND}
-ROUTE_MEET = 4
+# How far from a dot's rim a route leaving it may start (the rim is drawn
+# over it). A stretch that passes another dot, as the beach's switchbacks
+# pass 29, keeps farther from its rim than this, so it never counts as
+# joining it.
+ROUTE_MEET = 3
 
 
-def check_map_routes(picture, dots, fault, per_location=15):
-    """Every location's route is one line through its dots in level order:
-    from the rim of each dot (x, y, radius) the route pixels of its
-    location's colour, followed without crossing any other dot, reach the
-    rim of the next level's dot of that location (within ROUTE_MEET of
-    both rims). Levels 1-15 are the harbour's, 16-30 the beach's, 31-45 the
-    city's."""
-    px = np.asarray(picture.convert("RGB")).astype(int)
-    h, w = px.shape[:2]
+def check_map_routes(picture, dots, fault):
+    """The route is one line through all the dots in level order, one
+    location's last on to the next one's first: from the rim of each dot
+    (x, y, radius) the route's pixels, followed without crossing any other
+    dot, reach the rim of the next level's dot (within ROUTE_MEET of both
+    rims)."""
+    route = route_pixels(picture)
+    h, w = route.shape
     ys, xs = np.mgrid[0:h, 0:w]
     discs = [np.hypot(xs - x, ys - y) for x, y, _ in dots]
     for k in range(len(dots) - 1):
-        loc = 1 + k // per_location
-        if 1 + (k + 1) // per_location != loc:
-            continue
-        route = np.abs(px - np.array(LOCATION_ROUTES[loc])).max(axis=2) <= ROUTE_TOLERANCE
+        own = route.copy()
         for j, d in enumerate(discs):
             if j not in (k, k + 1):
-                route &= d > dots[j][2] + 1
-        start = route & (discs[k] <= dots[k][2] + ROUTE_MEET)
-        goal = route & (discs[k + 1] <= dots[k + 1][2] + ROUTE_MEET)
-        if not (reached(route, start) & goal).any():
+                own &= d > dots[j][2] + 1
+        start = own & (discs[k] <= dots[k][2] + ROUTE_MEET)
+        goal = own & (discs[k + 1] <= dots[k + 1][2] + ROUTE_MEET)
+        if not (reached(own, start) & goal).any():
             fault("MAP: no route joins the dots of levels %d and %d" % (k + 1, k + 2))
 
 
@@ -189,8 +184,8 @@ LAND_NAMES = {1: "the harbour's meadow", 2: "the beach's sand", 3: "the city's s
 def land_of(rgb):
     """What a map pixel shows: "sea" (blue), 1 the harbour's green meadow,
     2 the beach's yellow sand, 3 the city's grey stone; None for what lies
-    over the ground (the path's white, the outlines' ink, the first days'
-    coral dots, the bridges' dark wood)."""
+    over the ground (the route's white, the outlines' ink, the first days'
+    coral dots)."""
     r, g, b = rgb[:3]
     if max(r, g, b) < 70 or min(r, g, b) > 235:
         return None

@@ -298,6 +298,8 @@ class MapLevels(unittest.TestCase):
         self.upright.paste((40, 150, 210, 255), (2, 0, 6, 20))
         self.leaning = Image.new("RGBA", (12, 20))
         self.leaning.paste((40, 150, 210, 255), (8, 0, 12, 20))
+        self.badge = Image.new("RGBA", (12, 20))
+        self.badge.paste((40, 150, 210, 255), (0, 0, 12, 20))
 
     def picture(self, points):
         img = Image.new("RGB", (120, 90), self.SAND)
@@ -322,8 +324,13 @@ class MapLevels(unittest.TestCase):
             # a passed mark over a dot further on
             ([(10, 60), (60, 20), (17, 64)], up, (), "at level 2 the mark of level 1 covers the dot of level 3"),
             ([(10, 60), (60, 20), (17, 64)], up, (0,), "at level 2 the mark of level 1 covers the dot of level 3"),
-            # the pin of level 2 through the mark of level 1 above it
-            ([(10, 40), (10, 62)], up, (), "at level 2 the heroine's marker covers the mark of level 1"),
+            # the pin of level 2 through the mark of level 1 above it hides
+            # a third of it; a badge 12 px wide over it hides more than
+            # half, moved 8 px right less
+            ([(10, 40), (10, 62)], up, (), None),
+            ([(10, 40), (10, 62)], [self.badge], (),
+             "at level 2 the heroine's marker covers the mark of level 1 (59% of it)"),
+            ([(10, 40), (18, 62)], [self.badge], (), None),
         ]
         for points, frames, firsts, want in cases:
             with self.subTest(points=points, frames=len(frames), firsts=firsts):
@@ -409,10 +416,10 @@ class MapMarkerGround(unittest.TestCase):
 
 
 class MapStrands(unittest.TestCase):
-    """Routes drawn 4 px wide in the beach's colour on sand between white
-    dots of radius 3 with a rim of that colour."""
+    """Routes drawn 4 px wide in the route's white on sand between white
+    dots of radius 3 with an ink rim."""
     SAND = (238, 214, 148)
-    PATH = map_art.LAND[2]["path"]
+    PATH = map_art.ROUTE
 
     def picture(self, dots, lines):
         img = Image.new("RGB", (160, 100), self.SAND)
@@ -420,7 +427,7 @@ class MapStrands(unittest.TestCase):
         for line in lines:
             d.line(line, fill=self.PATH, width=4, joint="curve")
         for x, y in dots:
-            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=self.PATH)
+            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=map_art.DOT_RIM)
         return img
 
     def test_cases(self):
@@ -453,11 +460,13 @@ class MapStrands(unittest.TestCase):
 
 
 class MapRoutes(unittest.TestCase):
-    """Two locations of three levels each (the harbour's white route, then
-    the beach's brick) on sand, dots of radius 3 with the beach's rim."""
+    """Two locations of three levels each on sand, the route drawn 4 px wide
+    in its white, dots of radius 3 with an ink rim."""
     SAND = (238, 214, 148)
-    HARBOUR, BEACH = map_art.LAND[1]["path"], map_art.LAND[2]["path"]
-    DOTS = [(15, 20), (80, 20), (145, 20), (15, 70), (80, 70), (145, 70)]
+    ROUTE = map_art.ROUTE
+    # the brick red the beach's route was once drawn in
+    BRICK = (150, 72, 48)
+    DOTS = [(15, 20), (80, 20), (145, 20), (145, 70), (80, 70), (15, 70)]
 
     def picture(self, lines):
         img = Image.new("RGB", (160, 100), self.SAND)
@@ -465,28 +474,31 @@ class MapRoutes(unittest.TestCase):
         for colour, line in lines:
             d.line(line, fill=colour, width=4, joint="curve")
         for x, y in self.DOTS:
-            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=self.BEACH)
+            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=map_art.DOT_RIM)
         return img
 
     def test_cases(self):
-        harbour, beach = (self.HARBOUR, self.DOTS[:3]), (self.BEACH, self.DOTS[3:])
+        harbour, beach = (self.ROUTE, self.DOTS[:3]), (self.ROUTE, self.DOTS[3:])
+        join = (self.ROUTE, self.DOTS[2:4])
         cases = [
-            # no bridge between the locations is wanted
-            ([harbour, beach], []),
+            ([harbour, join, beach], []),
+            # the join from one location's last dot to the next one's first
+            # left out
+            ([harbour, beach], ["levels 3 and 4"]),
             # the harbour's stretch from level 2 stops in open sand
-            ([(self.HARBOUR, self.DOTS[:2] + [(120, 20)]), beach], ["levels 2 and 3"]),
+            ([(self.ROUTE, self.DOTS[:2] + [(120, 20)]), join, beach], ["levels 2 and 3"]),
             # a stretch that bows away still joins
-            ([(self.HARBOUR, [self.DOTS[0], (80, 45), self.DOTS[1], self.DOTS[2]]), beach], []),
+            ([(self.ROUTE, [self.DOTS[0], (80, 45), self.DOTS[1], self.DOTS[2]]), join, beach], []),
             # 1 and 2 joined only through the dot of 3: its own stretch is missing
-            ([(self.HARBOUR, [self.DOTS[0], (60, 45), (145, 45), self.DOTS[2], self.DOTS[1]]), beach],
+            ([(self.ROUTE, [self.DOTS[0], (60, 45), (145, 45), self.DOTS[2], self.DOTS[1]]), join, beach],
              ["levels 1 and 2"]),
-            # the beach's levels joined by a line in the harbour's colour
-            ([harbour, (self.HARBOUR, self.DOTS[3:])], ["levels 4 and 5", "levels 5 and 6"]),
+            # the beach's levels in a colour of their own
+            ([harbour, join, (self.BRICK, self.DOTS[3:])], ["levels 4 and 5", "levels 5 and 6"]),
         ]
         for lines, want in cases:
             with self.subTest(lines=lines):
-                rule = lambda *a: check_map_routes.check_map_routes(*a, per_location=3)  # noqa: E731
-                found = faults(rule, self.picture(lines), [(x, y, 3.5) for x, y in self.DOTS])
+                found = faults(check_map_routes.check_map_routes, self.picture(lines),
+                               [(x, y, 3.5) for x, y in self.DOTS])
                 self.assertEqual(len(found), len(want), found)
                 for text in want:
                     self.assertTrue(any(text in f for f in found), found)

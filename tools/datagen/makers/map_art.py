@@ -1,14 +1,14 @@
 """The land of the level map: one island for each location, drawn around
-that location's level dots, with the path of the levels running over them.
-Each location's path has a colour of its own, and a stretch of path bends
-around a dot of another location that lies close by, so that where two
-locations meet the player still sees which dot and which path is whose.
-Where the dots of two locations crowd together, no path runs between them.
+that location's level dots, with the route of the levels running over them
+as one trail from the first dot to the last, in one style on every land. A
+stretch of route bends around a dot of another location that lies close by,
+and where the dots of two locations crowd together it winds through them.
 
 Each pixel belongs to the location of the nearest level dot or filling
 point; it is land when it lies near enough to that location's dots, the
-path between them or its filling points. Where two locations meet, a
-narrow strait keeps them apart; the path crosses it on a bridge."""
+route between them or its filling points. Where two locations meet, a
+narrow strait keeps them apart; the route crosses it from one location's
+last dot to the next one's first."""
 
 import math
 
@@ -21,15 +21,21 @@ import lighting as L
 # Each location's ground, its coast and the small things drawn on it. Every
 # colour stays in its land's band: green meadows for the harbour, yellow sand
 # for the beach, grey stone for the city.
-# path: the line between the level dots and each dot's rim. The beach's
-# brick red stays apart from the city's white where their dots meet.
 LAND = {
-    1: dict(ground=(96, 186, 98), coast=(48, 128, 70), dots=(58, 146, 74), path=PAL["white"], rim=PAL["ink"]),
-    2: dict(ground=(238, 214, 148), coast=(200, 168, 104), dots=(214, 186, 118), path=(150, 72, 48),
-            rim=(150, 72, 48)),
-    3: dict(ground=(176, 174, 166), coast=(112, 110, 104), dots=(142, 140, 134), path=PAL["white"], rim=PAL["ink"]),
+    1: dict(ground=(96, 186, 98), coast=(48, 128, 70), dots=(58, 146, 74)),
+    2: dict(ground=(238, 214, 148), coast=(200, 168, 104), dots=(214, 186, 118)),
+    3: dict(ground=(176, 174, 166), coast=(112, 110, 104), dots=(142, 140, 134)),
 }
+# One journey over the three islands: the route is the same white trail with
+# an ink edge on every land, from each location's last dot on to the next
+# location's first, and every dot is white (the first of a location coral)
+# with an ink rim.
+ROUTE = PAL["white"]
+ROUTE_EDGE = PAL["ink"]
+DOT_RIM = PAL["ink"]
 PATH_WIDTH = 4
+# The ink edge on either side of the route.
+PATH_EDGE = 1
 # The least room between a path and the rim of another location's dot.
 PATH_CLEAR = 2
 SHALLOW = PAL["water"]
@@ -151,21 +157,22 @@ def _point_distance(p, line):
 
 
 # Near the city gate the beach's last days (26-30) zig-zag among the city's
-# first (31, 32), 13 px apart at the closest. The beach's long stretch from
-# level 26 winds round them: south of 28, 29 and 30, up past the west of 30
-# and into 27 from below, so that 27-28, 28-29 and 29-30 follow it inside the
-# loop and no stretch crosses another. The loop leaves no way from 30 to 31
-# that crosses none: that bridge is not drawn (`NO_BRIDGE`, 0-based numbers
-# of the stretches' first levels).
-NO_BRIDGE = {29}
-# Bends (points the path passes through) of the stretches that cannot run
-# straight, by the 0-based number of the stretch's first level.
-# 27-28 and the city's 31-32 bow away from the other's dot between them;
-# 27-28 and 28-29 meet at 28 from two sides.
-BENDS = {25: [(455, 304), (405, 318), (350, 330), (300, 334), (266, 322), (262, 304)],
-         26: [(302, 296), (330, 286)],
-         27: [(352, 305)],
-         30: [(276, 278)]}
+# first (31-33), 13 px apart at the closest. The route winds through them as
+# a trail of switchbacks: from 26 west along the beach's north shore, past
+# 28 and under 32 into 27; back east below that to 28, turning round the
+# east of 28 into 29; west on to 30, and north-west over to the city's 31,
+# whence the city's route bows north over 27 to 32. No stretch crosses
+# another, and the route runs on from 30 to 31 unbroken.
+# Points the winding route passes through after each dot, by the 0-based
+# number of the stretch's first level; the route is one smooth curve through
+# these and the dots from WINDING_FIRST to the last dot after them.
+WINDING_FIRST = 25
+WINDING = {25: [(440, 279), (395, 272), (362, 273), (334, 283), (312, 290), (298, 294)],
+           26: [(293, 304), (316, 302), (330, 300), (346, 298), (354, 294)],
+           27: [(370, 293), (366, 308), (348, 316)],
+           28: [(302, 319)],
+           29: [(263, 307)],
+           30: [(267, 278), (283, 275)]}
 
 
 def smooth(points, n=8):
@@ -186,22 +193,33 @@ def path_clearance(dot):
     return dot[2] + PATH_WIDTH / 2.0 + PATH_CLEAR
 
 
+def winding_lines(dots):
+    """{stretch: points} of the winding route's stretches (`WINDING`), cut
+    from one smooth curve through the dots and the points between them."""
+    n = 8
+    chain, ends = [], []
+    for k in range(WINDING_FIRST, max(WINDING) + 2):
+        ends.append(len(chain))
+        chain.append(dots[k][:2])
+        chain.extend(WINDING.get(k, []) if k <= max(WINDING) else [])
+    curve = smooth(chain, n)
+    return {WINDING_FIRST + i: curve[a * n:b * n + 1] for i, (a, b) in enumerate(zip(ends, ends[1:]))}
+
+
 def path_lines(dots):
-    """The path between the level dots (x, y, radius) as (location, points)
-    polylines, one per stretch between two dots drawn (every one but the
-    bridges of `NO_BRIDGE`); a stretch from one location's island to the
-    next (a bridge) has location 0. A stretch
-    with bends (`BENDS`) runs through them; any other that would pass by a
-    dot of another location bows away from it."""
+    """The route between the level dots (x, y, radius) as (location, points)
+    polylines, one per stretch between two dots; a stretch from one
+    location's island to the next (a join) has location 0. The stretches of
+    `WINDING` follow their curve; any other that would pass by a dot of
+    another location bows away from it."""
     out = []
+    winding = winding_lines(dots)
     for k in range(len(dots) - 1):
-        if k in NO_BRIDGE:
-            continue
         a, b = dots[k][:2], dots[k + 1][:2]
         loc = location_of(k) if location_of(k) == location_of(k + 1) else 0
         others = [d for j, d in enumerate(dots) if loc and location_of(j) != loc]
-        if k in BENDS:
-            out.append((loc, smooth([a] + BENDS[k] + [b])))
+        if k in winding:
+            out.append((loc, winding[k]))
             continue
         line = [a, b]
         near = [d for d in others if _point_distance(d, line) < path_clearance(d)]

@@ -68,20 +68,18 @@ def map_screen():
                max(p[0] for p in line) + 8, max(p[1] for p in line) + 8) for _, line in lines]
     clear += [box for _, *box in map_label_boxes()]
     img = MA.paint_lands(1024, 768, centres, clear, lines)
-    # the path, its bridges and dots lie a little above the ground: they
-    # cast a soft shadow down and right, away from the light
+    # the route and its dots lie a little above the ground: they cast a soft
+    # shadow down and right, away from the light
     layer = new(1024, 768)
     d = ImageDraw.Draw(layer)
-    # a plank bridge where the path leaves one location's island for the next
-    for loc, line in lines:
-        if not loc:
-            d.line(line, fill=rgba(PAL["wood_dark"]), width=9)
-    for loc, line in lines:
-        d.line(line, fill=rgba(MA.LAND[loc]["path"] if loc else PAL["white"]), width=MA.PATH_WIDTH, joint="curve")
+    for _, line in lines:
+        d.line(line, fill=rgba(MA.ROUTE_EDGE), width=MA.PATH_WIDTH + 2 * MA.PATH_EDGE, joint="curve")
+    for _, line in lines:
+        d.line(line, fill=rgba(MA.ROUTE), width=MA.PATH_WIDTH, joint="curve")
     for k, (x, y, r) in enumerate(dots):
-        rim = MA.LAND[MA.location_of(k)]["rim"]
         first = k in (0, 15, 30)
-        d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if first else PAL["white"]), outline=rgba(rim))
+        d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if first else PAL["white"]),
+                  outline=rgba(MA.DOT_RIM))
     img = L.layer_shadow(img, layer, (2, 3), 1.5, 0.3)
     d = ImageDraw.Draw(img)
     for text, (x, y) in MAP_LABELS:
@@ -114,23 +112,23 @@ def map_mark_large(w, h):
     return img
 
 
-# The heroine's marker on the map: a pin with her face on its round head,
+# The heroine's marker on the map: a pin with her face on its round badge,
 # its point on the current level's dot. The game lays the marker's cell with
 # its top-left corner 2 px left of and 103 px above the level's point, so the
 # dot's middle lies at MARKER_DOT in the cell. Other levels' dots and marks
 # fall inside the cell at some level, near the city gate and along the
-# routes; of the room they leave, the widest lies just up and left of the
-# dot, where the head stands as large as it fits and hops. Its foot, a disc
-# on the dot, covers the current level's large mark.
-# A hot pink fill, a white rim and an ink edge stand out from every land, the
-# sea and the marks (white dots, coral and gold stars). The head hops away
-# from the dot and back MARKER_HOPS times a loop, squashed as it lands, its
-# fill flashing a little brighter at the top of each hop.
+# routes; the badge stands as large as the dots ahead leave room for, just
+# up and left of the dot, and bounces. Its foot, a disc on the dot, covers
+# the current level's large mark.
+# A hot pink fill, a white rim and a thick ink edge stand out from every
+# land, the sea and the marks (white dots, coral and gold stars). The badge
+# bounces up from the dot and back MARKER_HOPS times a loop, squashed as it
+# lands, its fill flashing a little brighter at the top of each bounce.
 MARKER_DOT = (17, 115)
-MARKER_HEAD = (12.0, 106.5, 8.5)    # centre x, centre y and radius of the head at rest
-MARKER_HOP = (-3.0, -5.0)           # how far the head's centre rises at the top of a hop
+MARKER_HEAD = (11.0, 102.0, 11.0)   # centre x, centre y and radius of the badge at rest
+MARKER_HOP = (0.0, -3.0)            # how far the badge's centre rises at the top of a bounce
 MARKER_FOOT = 6.2                   # the radius of the foot on the dot
-MARKER_RIM = (1.1, 2.6)             # where the white rim and the fill start inside the edge
+MARKER_RIM = (1.8, 3.3)             # where the white rim and the fill start inside the edge
 MARKER_FILL = (222, 30, 138)
 MARKER_GLOW = (255, 64, 168)
 MARKER_FRAMES = 30                  # the frames of one loop of the game's clip
@@ -185,13 +183,13 @@ def marker_pin(w, h, k):
 # The ring that pulses round the current level's dot: the last cell of the
 # marker's sheet, which the marker's clip does not play. The game draws it
 # round the cell's middle, scaled from a small ring on the dot to a wide one
-# as it fades, under every mark. Its stroke, at RING_RADIUS from the middle,
-# is the marker's hot pink with a white core, so that it reads over every land
-# and the sea.
+# as it fades to a faint one, under every mark. Its stroke, at RING_RADIUS
+# from the middle, is the marker's hot pink with a white core, thick enough
+# to read over every land and the sea while it is small.
 RING_CELL = 31
 RING_MIDDLE = (19.5, 60.5)
 RING_RADIUS = 17.0
-RING_STROKE = 3.0
+RING_STROKE = 4.5
 
 
 def marker_ring(w, h):
