@@ -11,7 +11,7 @@ data_copy "${2:?usage: data_check_planted_feet.sh <binary> <source dir>}"
 # the wall's colour from above the skirting carried down to row 249, then
 # the skirting's dark band down to row 268
 lower_skirting='
-wall = img.getpixel((300, 150))
+wall = img.getpixel((300, 199))
 skirting = tuple(int(c * 0.75) for c in wall[:3]) + (255,)
 img.paste(wall, (0, 200, 1024, 250))
 img.paste(skirting, (0, 250, 1024, 269))'

@@ -118,12 +118,15 @@ class ClearRules(unittest.TestCase):
                  ("location_3.png", 231, [])]
         for name, end, found in cases:
             with self.subTest(room=name, end=end):
+                self.tearDown()
+                self.setUp()    # the shipped rooms again
+
                 def lower(d):
-                    wall = d.im.getpixel((300, 150))
+                    wall = d.im.getpixel((300, 199))
                     d.rectangle((0, 200, 1023, end - 19), fill=wall)
                     d.rectangle((0, end - 18, 1023, end), fill=tuple(int(c * 0.75) for c in wall[:3]) + (255,))
                 self.broken(name, lower)
-                faults = self.faults()
+                faults = self.faults(rooms.ROOM_FEATURES)
                 for text in found:
                     self.assertTrue(any(f.startswith(text) and f.endswith("starts at row %d" % (end + 1))
                                         for f in faults), (text, faults))

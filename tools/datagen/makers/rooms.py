@@ -288,21 +288,21 @@ STAND_DEPTH = 10
 
 def support_shapes(loc):
     """What paint_supports draws, as (kind, (left, top, right, bottom),
-    stocked): "board" a shelf board on brackets, "stand" a low wooden stand
+    the columns of its spare goods or None): "board" a shelf board on brackets, "stand" a low wooden stand
     on the floor, "post" a side of the ingredients' rack, "crown" its top
     and "cupboard" its closed foot."""
     foot, floor = wall_foot(loc), floor_top(loc) + 7
     o, th = S.SHELF_OVERHANG, S.SHELF_BOARD
     out, rows = [], []
-    for what, (l, r, b), stocked in S.supports(loc):
+    for what, (l, r, b), goods in S.supports(loc):
         if what.startswith("INGREDIENTS"):
             rows.append((l, r, b))
             # the items stand into the board, their feet in front of it
-            out.append(("board", (l - o, b - 3, r + o, b - 3 + th), stocked))
+            out.append(("board", (l - o, b - 3, r + o, b - 3 + th), goods))
         elif b + th < foot:
-            out.append(("board", (l - o, b, r + o, b + th), stocked))
+            out.append(("board", (l - o, b, r + o, b + th), goods))
         else:
-            out.append(("stand", (l - o, b, r + o, max(b + 16, floor + STAND_DEPTH)), stocked))
+            out.append(("stand", (l - o, b, r + o, max(b + 16, floor + STAND_DEPTH)), goods))
     if rows:
         # the rack's sides run from its top board down to the floor, and
         # under its lowest row a cupboard closes it
@@ -310,10 +310,10 @@ def support_shapes(loc):
         l, r = min(x[0] for x in inner) - o - 4, max(x[1] for x in inner) + o + 4
         top = min(S.SHELF_GRID[n][1] for n in S.INGREDIENT_ROWS[0]) + S.INGREDIENT_OFFSET[loc][1] - 4
         low = max(b for _, _, b in rows) - 3 + th
-        out += [("post", (l, top, l + 5, floor + STAND_DEPTH), False), ("post", (r - 5, top, r, floor + STAND_DEPTH), False),
-                ("crown", (l - 2, top - th, r + 2, top), False)]
+        out += [("post", (l, top, l + 5, floor + STAND_DEPTH), None), ("post", (r - 5, top, r, floor + STAND_DEPTH), None),
+                ("crown", (l - 2, top - th, r + 2, top), None)]
         if low < floor + STAND_DEPTH - 4:
-            out.append(("cupboard", (l + 5, low, r - 5, floor + STAND_DEPTH), False))
+            out.append(("cupboard", (l + 5, low, r - 5, floor + STAND_DEPTH), None))
     return out
 
 
@@ -326,7 +326,7 @@ def paint_supports(img, loc):
     room's wall: nothing of it hangs in the air."""
     d = ImageDraw.Draw(img)
     wood = S.SHELF_WOOD
-    for kind, (l, t, r, b), stocked in support_shapes(loc):
+    for kind, (l, t, r, b), goods in support_shapes(loc):
         if kind == "post":
             d.rectangle([l, t, r - 1, b - 1], fill=rgba(shade(wood, 0.85)), outline=INK)
             d.line([(l + 1, t + 1), (l + 1, b - 2)], fill=rgba(shade(wood, 1.15)))
@@ -343,8 +343,8 @@ def paint_supports(img, loc):
                     d.ellipse([x - 2, (t + b) // 2 - 2, x + 2, (t + b) // 2 + 2], fill=rgba(PAL["sun"]), outline=INK)
         else:
             board(d, l, t, r, b, brackets=kind == "board")
-        if stocked:
-            spare_goods(img, l + S.SHELF_OVERHANG + 4, r - S.SHELF_OVERHANG - 4, t)
+        if goods:
+            spare_goods(img, goods[0], goods[1], t)
 
 
 def spare_goods(img, l, r, foot):

@@ -204,31 +204,34 @@ def jar_shelves(loc):
 
 def supports(loc):
     """What the room paints under the things the game stands on its wall,
-    as (what, (left, right, foot row), stocked): the jars, the computer,
-    the pet's bowl where no stand carries it and each row of the machine's
-    ingredients. A support under something that a later level brings is
-    stocked: spare goods stand on it, low enough to hide behind the thing
-    once it comes, so that it never reads as an empty shelf."""
+    as (what, (left, right, foot row), goods): the jars, the computer, the
+    pet's bowl where no stand carries it and each row of the machine's
+    ingredients. goods is None, or the columns (left, right) where spare
+    goods stand on a support under something that comes later (a later
+    level brings it, or the upgrade shop sells it): low and narrow enough
+    to hide behind it once it is there, they keep the support from reading
+    as an empty shelf."""
     from room_floor import floor_top
     out = []
     for name, (l, t, r, b) in jar_boxes(loc):
         if b < floor_top(loc) + 7:
-            out.append((name, (l, r, b), not offered(loc, *JAR_COUNTS[name])[1]))
+            out.append((name, (l, r, b), None if offered(loc, *JAR_COUNTS[name])[1] else (l + 4, r - 4)))
     if not BOXES:
         BOXES.update(solve())
     (image, src), pos = COMPUTER, computer_at(loc)
     l, t, r, b = Part("COMPUTER", image, src, [], "picture").on_screen((pos[0], pos[1], False), BOXES[COMPUTER][0])
-    out.append(("COMPUTER", (l, r, b), False))
+    # the monitor's foot is the middle half of its picture
+    out.append(("COMPUTER", (l, r, b), (l + (r - l) // 4, r - (r - l) // 4)))
     if loc in PET_BOWL_FOOT:
         (x, y), (l, r, b) = T.PET_AT[loc], PET_BOWL_FOOT[loc]
-        out.append(("PET", (x + l, x + r, y + b), False))
+        out.append(("PET", (x + l, x + r, y + b), None))
     dx, dy = INGREDIENT_OFFSET[loc]
     for category, row in enumerate(INGREDIENT_ROWS, 1):
         wanted, first = offered(loc, "machine_ingridients", category)
         if wanted:
             cells = [SHELF_GRID[name] for name in row]
-            out.append(("INGREDIENTS_%d" % category, (min(c[0] for c in cells) + dx, max(c[2] for c in cells) + dx,
-                                                      max(c[3] for c in cells) + dy), not first))
+            l, r = min(c[0] for c in cells) + dx, max(c[2] for c in cells) + dx
+            out.append(("INGREDIENTS_%d" % category, (l, r, max(c[3] for c in cells) + dy), None if first else (l + 4, r - 4)))
     return out
 
 
