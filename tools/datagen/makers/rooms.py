@@ -343,14 +343,14 @@ def paint_supports(img, loc):
                     d.ellipse([x - 2, (t + b) // 2 - 2, x + 2, (t + b) // 2 + 2], fill=rgba(PAL["sun"]), outline=INK)
         else:
             board(d, l, t, r, b, brackets=kind == "board")
-        if goods:
-            spare_goods(img, goods[0], goods[1], t)
+        for gl, gr in goods or []:
+            spare_goods(img, gl, gr, t)
 
 
 def spare_goods(img, l, r, foot):
     """Low boxes and tins of spare stock standing on a board between l and
-    r with their feet on row foot: low enough that a jar or an ingredient
-    set down there later hides them."""
+    r with their feet on row foot: low enough that the jar or ingredient
+    the game stands there hides them."""
     d = ImageDraw.Draw(img)
     colours = [PAL["coral"], PAL["sea"], PAL["sun"], PAL["leaf"]]
     x, k = l, 0

@@ -175,10 +175,8 @@ def setups(loc):
 
 
 def offered(loc, key, least):
-    """(at any level of the location, at its first level): whether the
-    location's setups reach `least` of count `key`."""
-    counts = [setup[key] for setup in setups(loc)]
-    return max(counts) >= least, counts[0] >= least
+    """Whether some level of the location reaches `least` of count `key`."""
+    return max(setup[key] for setup in setups(loc)) >= least
 
 
 def jar_boxes(loc):
@@ -188,7 +186,7 @@ def jar_boxes(loc):
         BOXES.update(solve())
     out = []
     for name, (image, src, pos, mirrored), _, _ in TOOLS[loc]:
-        if name in JAR_COUNTS and offered(loc, *JAR_COUNTS[name])[0]:
+        if name in JAR_COUNTS and offered(loc, *JAR_COUNTS[name]):
             p = Part(name, image, src, [], "picture")
             out.append((name, p.on_screen((pos[0], pos[1], mirrored), BOXES[(image, src)][0])))
     return out
@@ -206,32 +204,34 @@ def supports(loc):
     """What the room paints under the things the game stands on its wall,
     as (what, (left, right, foot row), goods): the jars, the computer, the
     pet's bowl where no stand carries it and each row of the machine's
-    ingredients. goods is None, or the columns (left, right) where spare
-    goods stand on a support under something that comes later (a later
-    level brings it, or the upgrade shop sells it): low and narrow enough
-    to hide behind it once it is there, they keep the support from reading
-    as an empty shelf."""
+    ingredients. goods is None, or the columns [(left, right)] where spare
+    goods stand on a support: low and narrow enough to hide behind what the
+    game stands there, they keep the support from reading as an empty
+    shelf where that is not shown yet (a later level brings it, the
+    upgrade shop sells it) and in the upgrade shop, which shows none of
+    the jars and ingredients."""
     from room_floor import floor_top
     out = []
     for name, (l, t, r, b) in jar_boxes(loc):
         if b < floor_top(loc) + 7:
-            out.append((name, (l, r, b), None if offered(loc, *JAR_COUNTS[name])[1] else (l + 4, r - 4)))
+            out.append((name, (l, r, b), [(l + 4, r - 4)]))
     if not BOXES:
         BOXES.update(solve())
     (image, src), pos = COMPUTER, computer_at(loc)
     l, t, r, b = Part("COMPUTER", image, src, [], "picture").on_screen((pos[0], pos[1], False), BOXES[COMPUTER][0])
     # the monitor's foot is the middle half of its picture
-    out.append(("COMPUTER", (l, r, b), (l + (r - l) // 4, r - (r - l) // 4)))
+    out.append(("COMPUTER", (l, r, b), [(l + (r - l) // 4, r - (r - l) // 4)]))
     if loc in PET_BOWL_FOOT:
         (x, y), (l, r, b) = T.PET_AT[loc], PET_BOWL_FOOT[loc]
         out.append(("PET", (x + l, x + r, y + b), None))
     dx, dy = INGREDIENT_OFFSET[loc]
     for category, row in enumerate(INGREDIENT_ROWS, 1):
-        wanted, first = offered(loc, "machine_ingridients", category)
-        if wanted:
+        if offered(loc, "machine_ingridients", category):
             cells = [SHELF_GRID[name] for name in row]
-            l, r = min(c[0] for c in cells) + dx, max(c[2] for c in cells) + dx
-            out.append(("INGREDIENTS_%d" % category, (l, r, max(c[3] for c in cells) + dy), None if first else (l + 4, r - 4)))
+            # under the middle half of each ingredient's share of the row
+            goods = [(c[0] + dx + (c[2] - c[0]) // 4, c[2] + dx - (c[2] - c[0]) // 4) for c in cells]
+            out.append(("INGREDIENTS_%d" % category, (min(c[0] for c in cells) + dx, max(c[2] for c in cells) + dx,
+                                                      max(c[3] for c in cells) + dy), goods))
     return out
 
 
