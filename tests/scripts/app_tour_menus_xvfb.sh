@@ -25,6 +25,12 @@ for item in MAIN_2:players:PLAYERS_CANCEL MAIN_3:options:OPTIONS_BACK \
     click "$open"
     away
     shoot_until "$name" "no $back button" item_shown "$back"
+    if [ "$name" = credits ]; then
+        # The credits rise from the foot of their panel: 14 s of the game's
+        # time on, the panel holds the title and the first headings.
+        game_wait 14000
+        shoot credits-rolled
+    fi
     click "$back"
 done
 click MAIN_2

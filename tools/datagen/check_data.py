@@ -39,6 +39,7 @@ import check_atlas  # noqa: E402
 import check_packing  # noqa: E402
 import check_bubble  # noqa: E402
 import check_backdrop  # noqa: E402
+import check_menu_decor  # noqa: E402
 import check_readable  # noqa: E402
 import check_clear  # noqa: E402
 import comics  # noqa: E402
@@ -124,6 +125,7 @@ def main():
     check_menu.check(root, data, texts, data_faults)
     check_menu_scene(root, data)
     check_backdrop.check(data, fault)
+    check_menu_decor.check(data, fault)
     anims = animations(data)
     if anims is not None:
         check_heroine_figure(root, anims)

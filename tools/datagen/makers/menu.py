@@ -13,7 +13,7 @@ Pages (item ids in capitals):
   sixteen rows), MAIN_5 the middle of the screen for the credits (y 220-580).
 The name entry draws the typed name at (512, 391): nothing stands there."""
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import lighting as L
 import painters as P
@@ -78,10 +78,12 @@ def rows(w, h, paint):
 
 
 def button_row(w, h, row):
-    """A rounded button: green, lighter while hovered, grey while disabled.
+    """A rounded button: green, lighter while hovered, faded while disabled.
     The shine is laid over the face, not punched into it, so it brightens
     whatever stands behind the menu."""
-    base = {0: PAL["leaf"], 1: (120, 226, 130), 2: PAL["stone_dark"]}[row]
+    if row == 2:
+        return faded(button_row(w, h, 0))
+    base = {0: PAL["leaf"], 1: (120, 226, 130)}[row]
     img = new(w, h)
     d = ImageDraw.Draw(img)
     r = h // 2
@@ -89,11 +91,20 @@ def button_row(w, h, row):
     img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, h - 4), r, base, top=1.08, bottom=0.86, light=0.4,
                                   dark=0.3, edge=3))
     d.rounded_rectangle([1, 1, w - 2, h - 4], r, outline=rgba(PAL["ink"]), width=2)
-    if row != 2:
-        shine = new(w, h)
-        ImageDraw.Draw(shine).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 60))
-        img.alpha_composite(shine)
+    shine = new(w, h)
+    ImageDraw.Draw(shine).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 60))
+    img.alpha_composite(shine)
     return img
+
+
+def faded(img):
+    """A control that cannot be used now: its own picture, half its colour
+    gone and the sea showing through it, so it reads as the same button
+    resting, not as another grey one."""
+    grey = img.convert("LA").convert("RGBA")
+    out = Image.blend(img, grey, 0.55)
+    out.putalpha(img.getchannel("A").point(lambda a: a * 150 // 255))
+    return out
 
 
 def check_row(w, h, row):
@@ -145,11 +156,8 @@ def arrows():
     img = new(2 * w, 3 * h)
     for col, direction in enumerate((-1, 1)):
         for row in range(3):
-            if row == 2:
-                cell = button_row(w, h, 2)
-            else:
-                cell = P.arrow_button(w, h, direction, row == 1)
-            img.alpha_composite(cell, (col * w, row * h))
+            cell = P.arrow_button(w, h, direction, row == 1)
+            img.alpha_composite(faded(cell) if row == 2 else cell, (col * w, row * h))
     return img
 
 

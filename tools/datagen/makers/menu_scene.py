@@ -2,11 +2,14 @@
 (menu group, coverage -1).
 
 The scene, back to front: the sea (a still picture behind every page), light
-rays that scroll slowly, swaying plants, fish that drift to the right and
-wrap around, a clam that opens and closes with pauses between its runs; a
-treasure chest shown on the root page only; a dark panel behind the
+rays that scroll slowly, corals, swaying plants, a clam that opens and
+closes with pauses between its runs, fish that drift to the right and wrap
+around; a treasure chest shown on the root page only; a dark panel behind the
 high-score table and one behind the credits on their pages; the field the
 name entry types into.
+
+The corals, plants and clam stand in the two lower corners, clear of every
+page's buttons: a thing half behind a button sticks out round it.
 
 A dark ledge runs along the bottom of the sea, from FOOTER_TOP down: the
 root page's version and notice lines are drawn on it in yellow, so nothing
@@ -49,7 +52,9 @@ FISH_CELL = (160, 100)
 CLAM_CELL = (110, 100)
 CLAM_GRID = (3, 2)
 LIGHT_SIZE = (512, 256)
-PANEL_SIZE = (452, 570)    # to y 750, under the sixteenth high-score row
+# Down to the foot of the screen, under the sixteenth high-score row: the
+# board stands in front of the ledge, its lower rim below the screen.
+PANEL_SIZE = (452, 768 - 180)
 
 FISH = [("GOLD_FISH_1", 0.15), ("FISH_2", 0.55), ("CAT_FISH", 0.8)]
 # Each fish's x, speed, and its lane (y) on the pages but the options page:
@@ -59,6 +64,18 @@ FISH_SWIM = [(100, 42.0), (620, 28.0), (-120, 55.0)]
 FISH_LANES = [230, 340, 470]
 FISH_OPTIONS_LANES = [90, 540, 610]
 PLANTS = ["GREEN_GRASS", "BLUE_GRASS", "RED_GRASS"]
+# The plants' x, their angle at the start and their speed of sway.
+PLANT_SWAY = [(0, 4.0, 0.12), (934, -3.0, 0.1), (846, 2.0, 0.14)]
+# The corals and their x; they stand on the sand from CORAL_TOP down.
+CORAL_CELL = (124, 118)
+CORALS = [("RED_CORAL", 72), ("YELLOW_CORAL", 142), ("BLUE_CORAL", 770)]
+CORAL_TOP = 519
+CLAM_AT = (790, FOOTER_TOP - CLAM_CELL[1] + 4)
+# The decoration stands in the corners, beside the buttons of every page.
+# The players' page has a row of buttons across its foot and the high-score
+# page its Back button in the right corner: the plants and the clam, which
+# reach down to the ledge, are hidden there.
+PLAYERS_PAGE = "MAIN_2"
 LEDGE = (44, 50, 64)
 
 
@@ -104,11 +121,23 @@ def sea():
     # The ledge: a dark rock edge under the sand.
     d.rectangle([0, FOOTER_TOP, w, h], fill=rgba(LEDGE))
     d.line([(0, FOOTER_TOP), (w, FOOTER_TOP)], fill=rgba(PAL["ink"]), width=3)
-    corals = new(w, h)
-    for k in range(4):
-        kind = ["RED_CORAL", "BLUE_CORAL", "YELLOW_CORAL", "RED_CORAL"][k]
-        corals.alpha_composite(P.coral(kind, 110, 110, k), (int(150 + k * 220 + r.uniform(-30, 30)), int(h * 0.8) - 95))
-    return L.layer_shadow(img, corals, (6, 4), 3, 0.25)
+    return img
+
+
+def corals():
+    """The corals, one to a cell, each with its soft shadow cast down and to
+    the right onto the sand behind it."""
+    w, h = CORAL_CELL
+    img = new(w * len(CORALS), h)
+    for k, (kind, _) in enumerate(CORALS):
+        cell = new(w, h)
+        cell.alpha_composite(P.coral(kind, 110, 110, k), (0, 0))
+        shadow = new(w, h)
+        shadow.putalpha(cell.getchannel("A").point(lambda a: a // 4))
+        shadow = ImageChops.offset(shadow, 6, 4).filter(ImageFilter.GaussianBlur(3))
+        shadow.alpha_composite(cell)
+        img.alpha_composite(shadow, (k * w, 0))
+    return img
 
 
 def light():
@@ -217,7 +246,15 @@ def trophy(img, box=TROPHY):
 
 def panel(size=PANEL_SIZE, engraved=False):
     """Opaque: the fish pass behind it, not through the texts on it.
-    engraved: with the trophy under the high-score table."""
+    engraved: the high-score board, with the trophy under the table, whose
+    foot runs on below the screen."""
+    if engraved:
+        w, h = size
+        return framed_panel((w, h + 40), engraved).crop((0, 0, w, h))
+    return framed_panel(size, engraved)
+
+
+def framed_panel(size, engraved):
     w, h = size
     img = L.lit_box((w, h), (1, 1, w - 2, h - 2), 22, PAL["panel_light"], top=1.2, bottom=0.75, light=0.6,
                     dark=0.3)
@@ -258,11 +295,30 @@ def scene_xml():
                                   ("dr_left", 0), ("dr_right", lw), ("dr_top", 0), ("dr_bottom", lh),
                                   ("speed_x", 14.0)]))
     pw, ph = PLANT_CELL
-    for k, (x, angle, speed) in enumerate([(24, 4.0, 0.12), (880, -3.0, 0.1), (560, 2.0, 0.14)]):
+    out.append("  <!-- the corals, still, beside the buttons -->")
+    cw, ch = CORAL_CELL
+    for k, (_, x) in enumerate(CORALS):
+        out.append(element("object", [("type", 0), ("image", "BACKDROP_CORALS"), ("x", x), ("y", CORAL_TOP),
+                                      ("r_left", k * cw), ("r_right", (k + 1) * cw), ("r_top", 0), ("r_bottom", ch)]))
+    out += ["  <!-- the plants and the clam: not under the buttons at the foot of a page -->",
+            element("hide", [("menu_item", ", ".join((PLAYERS_PAGE, HIGH_SCORE_PAGE)))])]
+    for k, (x, angle, speed) in enumerate(PLANT_SWAY):
         out.append(element("object", [("type", 2), ("image", "BACKDROP_PLANTS"), ("x", x), ("y", FOOTER_TOP - ph - SWAY_DROP),
                                       ("r_left", k * pw), ("r_right", (k + 1) * pw), ("r_top", 0), ("r_bottom", ph),
                                       ("r_c_x", pw // 2), ("r_c_y", ph), ("r", angle),
                                       ("min_angle", -6.0), ("max_angle", 6.0), ("speed_r", speed)]))
+    cw, ch = CLAM_CELL
+    cols, rows = CLAM_GRID
+    out.append("  <object %s>" % " ".join('%s="%s"' % kv for kv in [
+        ("type", 4), ("image", "BACKDROP_CLAM"), ("x", CLAM_AT[0]), ("y", CLAM_AT[1]),
+        ("r_left", 0), ("r_right", cw), ("r_top", 0), ("r_bottom", ch)]))
+    out.append("  " + element("animation", [
+        ("first_frame_x", 0), ("first_frame_y", 0), ("last_frame_x", cols - 1), ("last_frame_y", rows - 1),
+        ("cur_frame_x", 0), ("cur_frame_y", 0), ("max_frame_x", cols), ("max_frame_y", rows),
+        ("anim_dir_x", 1), ("anim_dir_y", 0), ("back_anim", 1), ("loop", 1),
+        ("double_action_every_iteration", 3), ("anim_delay", 0.12), ("iteration_delay", 2.5),
+        ("add_random_iteration_delay", 2.0)]))
+    out.append("  </object>")
     fw, fh = FISH_CELL
     for comment, rule, lanes in (("  <!-- the fish: every page but the options page -->", "hide", FISH_LANES),
                                  ("  <!-- the fish on the options page -->", "show", FISH_OPTIONS_LANES)):
@@ -272,19 +328,6 @@ def scene_xml():
                                           ("r_left", k * fw), ("r_right", (k + 1) * fw), ("r_top", 0),
                                           ("r_bottom", fh), ("min_x", -fw - 20), ("max_x", 1044),
                                           ("speed_x", speed)]))
-    out += ["  <!-- behind every page -->", element("show", [])]
-    cw, ch = CLAM_CELL
-    cols, rows = CLAM_GRID
-    out.append("  <object %s>" % " ".join('%s="%s"' % kv for kv in [
-        ("type", 4), ("image", "BACKDROP_CLAM"), ("x", 700), ("y", FOOTER_TOP - ch + 4),
-        ("r_left", 0), ("r_right", cw), ("r_top", 0), ("r_bottom", ch)]))
-    out.append("  " + element("animation", [
-        ("first_frame_x", 0), ("first_frame_y", 0), ("last_frame_x", cols - 1), ("last_frame_y", rows - 1),
-        ("cur_frame_x", 0), ("cur_frame_y", 0), ("max_frame_x", cols), ("max_frame_y", rows),
-        ("anim_dir_x", 1), ("anim_dir_y", 0), ("back_anim", 1), ("loop", 1),
-        ("double_action_every_iteration", 3), ("anim_delay", 0.12), ("iteration_delay", 2.5),
-        ("add_random_iteration_delay", 2.0)]))
-    out.append("  </object>")
     out.append("  <!-- the root page only -->")
     out.append(element("hide", [("menu_root", ", ".join(ROOT_PAGES))]))
     out.append(element("object", [("type", 0), ("image", "BACKDROP_CHEST"), ("x", 40), ("y", chest_y())]))
@@ -309,6 +352,7 @@ def build(out_dir):
     for img_id, img, opaque in [("BACKDROP_SEA", sea(), True), ("BACKDROP_LIGHT", light(), False),
                                 ("BACKDROP_PLANTS", plants(), False), ("BACKDROP_FISH", fishes(), False),
                                 ("BACKDROP_CLAM", clam(), False), ("BACKDROP_CHEST", chest(), False),
+                                ("BACKDROP_CORALS", corals(), False),
                                 ("BACKDROP_PANEL", panel(engraved=True), False),
                                 ("BACKDROP_CREDITS_PANEL", panel(CREDITS_PANEL[2:]), False),
                                 ("BACKDROP_NAME_FIELD", name_field(), False)]:

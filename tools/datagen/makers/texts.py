@@ -170,8 +170,8 @@ CREDITS = [
     "Corvalen", "A game about fish, friends and a little shop",
     "* * *", "Game design", "The Corvalen team",
     "Programming", "The Corvalen team",
-    "Pictures", "Drawn by our own generator",
-    "Music and sounds", "Synthesized by our own generator",
+    "Art", "Drawn by the Corvalen team",
+    "Sound", "Music and sounds by the Corvalen team",
     "Thanks", "Everyone who tested the shop",
 ]
 

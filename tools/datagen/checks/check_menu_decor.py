@@ -1,0 +1,127 @@
+"""The data check's rule that the menu backdrop keeps its decoration off the
+buttons: no coral, plant, clam or chest of the backdrop stands behind a
+control a player clicks (a button, an arrow, a check box, a slider) on a
+page where it shows. A thing half hidden behind a button sticks out round
+it, like a post under the button or a branch growing into an arrow.
+
+The sea, the one still picture that fills the screen, is the ground every
+page stands on and is left out. A swaying thing counts where its sway takes
+it, a frame animation with all of its frames.
+
+check_data.py runs it; check_menu_decor_test.py tries it on small fixtures."""
+
+import math
+import os
+import xml.etree.ElementTree as ET
+
+import numpy as np
+from PIL import Image
+
+import check_backdrop
+import check_menu
+import gamereaders
+
+# Pixels at least this opaque are the thing; its shadow is fainter.
+SOLID = 128
+# The room kept clear round every control, design pixels.
+MARGIN = 4
+SCREEN = (1024, 768)
+
+
+def _int(attrs, name):
+    got = gamereaders.parse_int(attrs.get(name, ""))
+    return 0 if got is None else got[1]
+
+
+def _float(attrs, name):
+    got = gamereaders.parse_float(attrs.get(name, ""))
+    return 0.0 if got is None else got[1]
+
+
+def solid_mask(attrs, animation, alpha):
+    """(left, top, mask) of where a thing of the scene may stand: a boolean
+    mask of the design space cut to its box; None for what is not
+    decoration (drifting fish, scrolling light, the ground)."""
+    kind = _int(attrs, "type")
+    rect = [_int(attrs, k) for k in ("r_left", "r_top", "r_right", "r_bottom")]
+    if rect[2] == 0:
+        rect = [0, 0, alpha.shape[1], alpha.shape[0]]
+    x, y = int(_float(attrs, "x")), int(_float(attrs, "y"))
+    cell = alpha[rect[1]:rect[3], rect[0]:rect[2]] >= SOLID
+    if kind == 0:
+        if x <= 0 and y <= 0 and x + cell.shape[1] >= SCREEN[0] and y + cell.shape[0] >= SCREEN[1]:
+            return None
+        return x, y, cell
+    if kind == 4 and animation is not None:
+        a = {k: _int(animation, k) for k in ("max_frame_x", "max_frame_y", "cut_left", "cut_top",
+                                             "cut_right", "cut_bottom")}
+        w, h = rect[2] - rect[0], rect[3] - rect[1]
+        union = None
+        for row in range(max(1, a["max_frame_y"])):
+            for col in range(max(1, a["max_frame_x"])):
+                l, t = rect[0] + col * w + a["cut_left"], rect[1] + row * h + a["cut_top"]
+                frame = alpha[t:t + h - a["cut_top"] + a["cut_bottom"], l:l + w - a["cut_left"] + a["cut_right"]]
+                frame = frame >= SOLID
+                if union is None:
+                    union = np.zeros(frame.shape, bool)
+                hh, ww = min(union.shape[0], frame.shape[0]), min(union.shape[1], frame.shape[1])
+                union[:hh, :ww] |= frame[:hh, :ww]
+        return (x + a["cut_left"], y + a["cut_top"], union) if union is not None else None
+    if kind == 2:
+        box = check_backdrop.solid_box(alpha[rect[1]:rect[3], rect[0]:rect[2]])
+        if box is None:
+            return None
+        cx, cy = _float(attrs, "r_c_x"), _float(attrs, "r_c_y")
+        lo, hi = sorted((_float(attrs, "min_angle"), _float(attrs, "max_angle")))
+        if _float(attrs, "speed_r") == 0:
+            lo = hi = _float(attrs, "r")
+        xs, ys = [], []
+        for k in range(int((hi - lo) * 4) + 1):
+            a = math.radians(lo + k * 0.25)
+            for px, py in ((box[0], box[1]), (box[2], box[1]), (box[0], box[3]), (box[2], box[3])):
+                dx, dy = px - cx, py - cy
+                xs.append(cx + dx * math.cos(a) - dy * math.sin(a))
+                ys.append(cy + dx * math.sin(a) + dy * math.cos(a))
+        l, t = int(math.floor(min(xs))), int(math.floor(min(ys)))
+        return x + l, y + t, np.ones((int(math.ceil(max(ys))) - t, int(math.ceil(max(xs))) - l), bool)
+    return None
+
+
+def touches(placed, box):
+    """Whether a placed mask (left, top, mask) has a pixel inside the box
+    (left, top, right, bottom; bounds inclusive) widened by MARGIN."""
+    x, y, mask = placed
+    l, t = int(math.floor(box[0] - MARGIN)) - x, int(math.floor(box[1] - MARGIN)) - y
+    r, b = int(math.ceil(box[2] + MARGIN)) - x + 1, int(math.ceil(box[3] + MARGIN)) - y + 1
+    l, t = max(l, 0), max(t, 0)
+    r, b = min(r, mask.shape[1]), min(b, mask.shape[0])
+    return l < r and t < b and bool(mask[t:b, l:r].any())
+
+
+def check(data, fault):
+    try:
+        menu = ET.parse(os.path.join(data, "menu.xml")).getroot()
+        objects = check_backdrop.scene_objects(data)
+        images = {el.get("id"): os.path.join(data, el.get("path", ""))
+                  for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
+    except (OSError, ET.ParseError):
+        return  # the main check reports missing or broken files
+    controls = {path: [(el.get("id", "?"), box) for el in items for box in check_menu.hit_boxes(el)]
+                for path, items in check_backdrop.pages(menu).items()}
+    for attrs, animation, rules, shown in objects:
+        try:
+            with Image.open(images[attrs.get("image", "")]) as img:
+                alpha = np.asarray(img.convert("RGBA").getchannel("A"))
+        except (KeyError, OSError):
+            continue
+        placed = solid_mask(attrs, animation, alpha)
+        if placed is None:
+            continue
+        for path, boxes in sorted(controls.items()):
+            if not check_backdrop.visible(rules, shown, path):
+                continue
+            for item_id, box in boxes:
+                if touches(placed, box):
+                    fault("%s: %s at (%s, %s) stands behind %s on %s: keep it %d clear of the control"
+                          % (check_backdrop.SCENE, attrs.get("image", ""), attrs.get("x", "0"), attrs.get("y", "0"),
+                             item_id, "the page " + path if path else "the root page", MARGIN))
