@@ -221,10 +221,15 @@ def floor_line(pics, loc):
 def offered_jars(data):
     """{location: jar names} of the jars some level of levels.xml shows in
     each location: foods by food_types (the vitamins are its fifth and
-    sixth), medicines by medic_types."""
+    sixth), medicines by medic_types. None when levels.xml cannot be read
+    (the main check reports it)."""
     from check_claims import read_levels
+    try:
+        levels = read_levels(os.path.join(data, "levels.xml"))
+    except (OSError, ET.ParseError):
+        return None
     out = {}
-    for level in read_levels(os.path.join(data, "levels.xml")):
+    for level in levels:
         for name, (key, least) in JAR_COUNTS.items():
             if level.get(key, 0) >= least:
                 out.setdefault(level.get("location"), set()).add(name)
@@ -669,7 +674,9 @@ def check(data, features, fault):
     check_overlaps(pics, fault)
     check_shop(pics, fault)
     check_machine_clip(pics, fault)
-    check_jar_shelves(pics, fault, offered_jars(data))
+    offered = offered_jars(data)
+    if offered is not None:
+        check_jar_shelves(pics, fault, offered)
     pieces = room_pieces(pics)
     check_room(pics, features, pieces, fault)
     check_pieces_apart(pieces, fault)
