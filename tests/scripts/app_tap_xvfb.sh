@@ -40,6 +40,7 @@ new_game_to_floor
 
 # 2. The steps, each tapped.
 press=tap_at
+strict_clicks=1
 training_steps
 
 # 3. The training is over and story level 1 saved.

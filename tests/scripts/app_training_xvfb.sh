@@ -13,8 +13,9 @@
 #    tip's), then clicks what the tip asks for: the order card and an
 #    aquarium, two ingredients, the machine, the finished set, the foods, the
 #    compressor switch, the sell buttons. A click on an aquarium that waits
-#    for the heroine to come back with the set or the food is repeated while
-#    the next tip does not come. Screenshots training-tip-<step>.png.
+#    for the heroine to come back with the set or the food, and the clicks
+#    on both foods and on both aquariums, are repeated while the next tip
+#    does not come. Screenshots training-tip-<step>.png.
 # 3. The last sale ends the training by itself, without the level-complete
 #    page: story level 1's briefing shows (training-story-1.png) and
 #    profiles.sav holds level index 2 and story level 1.

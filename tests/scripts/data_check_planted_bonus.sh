@@ -5,7 +5,9 @@
 # flies above its box while the turtle still hangs inside it, and one
 # frame of a missed dive moved 40 pixels down, below the box, whose
 # frame rectangle still overlaps it; and the carried turtle's paint moved 8
-# rows up its picture, so that the wing beat swings it above the box.
+# rows up its picture, so that the wing beat swings it above the box. And
+# a solid stripe in the score bar's fill colour painted up its frame beside
+# the column, which reads as a full bar while the game shows it empty.
 # Called as: bash data_check_planted_bonus.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -29,9 +31,12 @@ move_hot "$data/Animations/a_gull_layer_1.txt" 1 20 0 -90
 move_hot "$data/Animations/a_gull_layer_2.txt" 21 21 0 40
 edit_picture "$data/Images/turtle_body.png" \
     'img = Image.new("RGBA", img.size); img.paste(Image.open(path).convert("RGBA"), (0, -8))'
-expect_faults "a carrying gull above its box, a missed dive below it and the turtle it carries above it" \
+edit_picture "$data/Images/minigame_bar.png" \
+    'img.paste(img.getpixel((66, 200)), (26, 132, 37, 351))'
+expect_faults "a carrying gull above its box, a missed dive below it, the turtle it carries above it and a full stripe beside the bar" \
     "A_GULL_PART_1 frame 0 (carrying): the gull paints x [0-9]*\.\.[0-9]*, y -" \
     "A_GULL_PART_1 frame 19 (carrying): the gull paints" \
     "A_GULL_PART_2 frame 20 (missing): the gull paints" \
-    "A_GULL_PART_1 frame 10 (carrying): the turtle it carries paints x [0-9]*\.\.[0-9]*, y -"
-echo "the data check finds a carrying gull drawn above its click box, a missed dive drawn below it and a carried turtle above it"
+    "A_GULL_PART_1 frame 10 (carrying): the turtle it carries paints x [0-9]*\.\.[0-9]*, y -" \
+    "MINIGAME_BAR: the frame paints a stripe of the fill's colour"
+echo "the data check finds a carrying gull drawn above its click box, a missed dive drawn below it, a carried turtle above it and a full stripe beside the score bar"

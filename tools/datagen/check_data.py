@@ -42,6 +42,7 @@ import check_backdrop  # noqa: E402
 import check_menu_decor  # noqa: E402
 import check_readable  # noqa: E402
 import check_clear  # noqa: E402
+import check_arrows  # noqa: E402
 import comics  # noqa: E402
 import rooms  # noqa: E402
 from check_resource_list import check_resources  # noqa: E402
@@ -102,6 +103,8 @@ def main():
                                     for k, (text, _, _, _) in enumerate(panels)], fault)
     if "UPGRADES" in IMAGES and exists_exact(root, IMAGES["UPGRADES"][1]):
         check_words.check_hint_arrow(os.path.join(root, IMAGES["UPGRADES"][1]), fault)
+        if source and "ITEMS" in IMAGES and exists_exact(root, IMAGES["ITEMS"][1]):
+            check_arrows.check(check_arrows.image_paths(root, IMAGES), fault, source)
     check_bonus.check(data, fault, source)
     check_scenes.check(data, fault, source)
     check_hud.check(data, texts, fault)

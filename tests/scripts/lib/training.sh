@@ -61,9 +61,9 @@ tip_shows() {
 
 # Waits for step n's tip. A step that only waits for the game (passing) may
 # end before a loaded machine shows its tip: the next step's tip is then
-# taken for both. A design point in retry_at is clicked again every 12
-# seconds meanwhile (for the aquarium that takes what the heroine carries),
-# and forgotten once the tip shows.
+# taken for both. The design points in retry_at (x y pairs) are clicked
+# again, in their order, every 12 seconds meanwhile (see bring_to), and
+# forgotten once the tip shows.
 retry_at=()
 seen_ahead=""
 wait_tip() {
@@ -89,7 +89,7 @@ wait_tip() {
         fi
         kill -0 "$pid" 2>/dev/null || fail "the game ended before the tip of step $n"
         if [ "${#retry_at[@]}" -gt 0 ] && ! before_deadline "$since" 12; then
-            "$press" "${retry_at[@]}"
+            press_each "${retry_at[@]}"
             since="$(progress_clock)"
         fi
     done
@@ -118,11 +118,37 @@ pick_card() {
     fail "no order card comes"
 }
 
-# Clicks the aquarium (design point x, y of its body) that takes what the
-# heroine or the cursor carries, again while the next tip does not come.
+# Clicks each design point given (x y pairs), one after the other.
+press_each() {
+    while [ "$#" -ge 2 ]; do
+        "$press" "$1" "$2"
+        shift 2
+    done
+}
+
+# Clicks what the tip asks for (design points x y, one pair or more, in
+# their order), again while the next tip does not come: a click the game
+# never took (the heroine still away with the set, or a click lost on a
+# loaded machine) is given again, so the step never hangs on one click.
+# Only for clicks that do nothing once they have acted: an aquarium takes
+# what the heroine carries and, served, is dark and out of reach; a food
+# she holds is out of reach, and she takes nothing more with both hands
+# full. (A second click on an ingredient would unselect it.)
 bring_to() {
-    "$press" "$@"
+    press_each "$@"
     retry_at=("$@")
+}
+
+# Clicks the two foods or the two aquariums a tip asks for: repeated as
+# bring_to does, unless the script keeps every click strict (strict_clicks=1,
+# where a click the game loses must fail the step).
+strict_clicks=0
+give_both() {
+    if [ "$strict_clicks" = 1 ]; then
+        press_each "$@"
+    else
+        bring_to "$@"
+    fi
 }
 
 # Each of the 26 steps waits for its own tip window, then clicks (with
@@ -179,18 +205,14 @@ training_steps() {
     "$press" "${COMPRESSOR_1[@]}"
     wait_tip 19 passing # both fish wish
     wait_tip 20
-    "$press" "${FOOD_1[@]}"
-    "$press" "${FOOD_2[@]}"
+    give_both "${FOOD_1[@]}" "${FOOD_2[@]}"
     wait_tip 21
-    "$press" "${AQUARIUM_0[@]}"
-    "$press" "${AQUARIUM_1[@]}"
+    give_both "${AQUARIUM_0[@]}" "${AQUARIUM_1[@]}"
     wait_tip 22 passing # and wish again
     wait_tip 23
-    "$press" "${FOOD_1[@]}"
-    "$press" "${FOOD_2[@]}"
+    give_both "${FOOD_1[@]}" "${FOOD_2[@]}"
     wait_tip 24
-    "$press" "${AQUARIUM_0[@]}"
-    "$press" "${AQUARIUM_1[@]}"
+    give_both "${AQUARIUM_0[@]}" "${AQUARIUM_1[@]}"
     wait_tip 25
     saves="$(log_count "Save profiles data (")"
     "$press" "${SELL_0[@]}"

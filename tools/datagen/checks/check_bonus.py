@@ -266,6 +266,36 @@ def check_bar(data, fault):
                 return
 
 
+def longest_runs(mask):
+    """The longest run of True down each column of a 2-D mask."""
+    run = np.zeros(mask.shape[1], int)
+    best = np.zeros(mask.shape[1], int)
+    for row in mask:
+        run = np.where(row, run + 1, 0)
+        best = np.maximum(best, run)
+    return best
+
+
+def check_bar_reads_empty(bar, fault):
+    """The bar fills its column as the score rises; the rest of the frame
+    paints nothing in the fill's colour that runs down a quarter of the
+    column or more. A full stripe or arrow there reads as a full bar while
+    the column is still empty (its frame's rim aside)."""
+    left, top, right, bottom = B.BAR_COLUMN
+    a = np.asarray(bar).astype(int)
+    fill = a[(top + bottom) // 2, (left + right) // 2, :3]
+    like = (np.abs(a[..., :3] - fill).max(axis=2) <= 40) & (a[..., 3] > 0)
+    l, r, t, b = BAR_FRAME[0]
+    rim = 8
+    runs = longest_runs(like[t:b, l + rim:r - rim])
+    for k, run in enumerate(runs):
+        x = l + rim + k
+        if not left - 2 <= x <= right + 2 and run >= (bottom - top + 1) // 4:
+            fault("MINIGAME_BAR: the frame paints a stripe of the fill's colour %d rows long at x %d, beside"
+                  " the column: it reads as a full bar while the game shows it empty" % (run, x))
+            return
+
+
 # The score bar's frame (atlas cell, screen point) swells by a tenth about its
 # middle when the goal is reached; above it lie the HUD's top-right corner
 # frame and the pause button's hover picture. The two stay this far apart.
@@ -346,5 +376,6 @@ def check(data, fault, repository=None):
     bar, icons = picture(data, "MINIGAME_BAR"), picture(data, "ICONS")
     if bar is not None:
         check_bar_opaque(bar, fault)
+        check_bar_reads_empty(bar, fault)
     if bar is not None and icons is not None:
         check_bar_clear(bar, icons, fault)

@@ -18,6 +18,7 @@ from PIL import Image, ImageDraw  # noqa: E402
 
 import bonus_sprites as B  # noqa: E402
 import check_bonus  # noqa: E402
+import creature_sheets  # noqa: E402
 import hud  # noqa: E402
 
 SOUND_TURTLE = '<Turtle type="0" path="1" speed="40" energy="4" rest="1.5" creation_time="1"/>'
@@ -217,6 +218,28 @@ class BonusRules(unittest.TestCase):
         B.paint_bar_fill(ImageDraw.Draw(bar))
         bar.save(os.path.join(self.data, "bar.png"))
         self.assertEqual(self.faults(check_bonus.check_bar), [])
+
+    def test_only_the_column_shows_the_fill(self):
+        def labels(bar):
+            B.paint_bar_labels(bar, creature_sheets.turtle_pic)
+
+        def full_arrow(bar):
+            # the solid arrow in the fill's colour the frame once had
+            ImageDraw.Draw(bar).polygon([(26, 132), (36, 132), (36, 350), (26, 350)], fill=(255, 214, 90, 255))
+
+        cases = [("the shipped chevrons", labels, 0), ("a solid arrow in the fill's colour", full_arrow, 1)]
+        for name, paint, faults in cases:
+            with self.subTest(name):
+                bar = Image.new("RGBA", (109, 446))
+                draw = ImageDraw.Draw(bar)
+                draw.rounded_rectangle([3, B.BAR_FRAME_TOP, 86, 445], 30, fill=(18, 62, 112, 255),
+                                       outline=(255, 214, 90, 255), width=5)
+                B.paint_bar_cover(draw)
+                B.paint_bar_fill(draw)
+                paint(bar)
+                found = []
+                check_bonus.check_bar_reads_empty(bar, found.append)
+                self.assertEqual(len(found), faults, found)
 
     def test_the_bar_keeps_clear_of_the_hud_corner(self):
         icons = Image.new("RGBA", (512, 512))

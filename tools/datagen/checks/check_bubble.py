@@ -5,7 +5,9 @@ surface strip:
 - no pixel of the water picture or of the surface strip riding on it lands
   outside the bubble's body;
 - the icons of two different wishes, each drawn over the body and under the
-  water as the game places it, keep their mean colours apart.
+  water as the game places it, keep their mean colours apart;
+- the water lays no thick pale band across an icon: where it crosses an icon
+  it is more than half opaque on a few rows at most.
 
 check_data.py runs them; check_bubble_test.py tries them on broken fixtures
 and on the shipped pictures. draw() lays a bubble out as the game does, for
@@ -96,6 +98,7 @@ def check(data, fault):
     if found is not None:
         check_pictures(found[BODY_IMAGE][:, :, 3], found[WATER_IMAGE][:, :, 3], fault)
         check_icon_colours(found, fault)
+        check_water_band(found[WATER_IMAGE], fault)
 
 
 def draw(body_rgba, water_rgba, size, f, frame=0):
@@ -358,3 +361,48 @@ def check_icon_colours(atlases, fault):
         fault("%s: in the %s wish bubble the icons of %s and %s come within %.1f of each other in colour "
               "(CIEDE2000 of their mean colours; %g or more tell them apart), at water level %d with surface frame %d"
               % (BODY_IMAGE, name, wish1, wish2, d, MIN_ICON_DELTA_E, level, frame))
+
+
+# The water shows its level with a thin line; beneath it the icons must read
+# through it. Over an icon, no column of the water may be more than
+# WATER_BAND_ALPHA opaque on more than WATER_BAND_ROWS rows in a row: a
+# thicker band washes out the middle of a food tin or a vitamin.
+WATER_BAND_ALPHA = 0.5
+WATER_BAND_ROWS = 3
+
+
+def thickest_band(water):
+    """The thickest run of rows where the water over an icon is more than
+    WATER_BAND_ALPHA opaque: (rows, size name, water level, surface frame),
+    worst first, over every size, water state and surface frame."""
+    worst = (0, None, 0, 0)
+    for name, size in SIZES:
+        cover = np.zeros((CANVAS_H, CANVAS_W), bool)
+        for _, _, (l, t, r, b), occasions in icon_places()[name]:
+            for places in occasions.values():
+                for x, y in places:
+                    cover[y - CANVAS_TOP:y - CANVAS_TOP + b - t, x:x + r - l] = True
+        for key, f in water_states(size).items():
+            for frame in range(SURFACE_FRAMES):
+                alpha = np.zeros((CANVAS_H, CANVAS_W))
+                for _, box, at in layers(size, f, frame):
+                    a = canvas_layer(water, box, at)[..., 3]
+                    alpha = alpha + a * (1 - alpha)
+                thick = (alpha > WATER_BAND_ALPHA) & cover
+                run = np.zeros(CANVAS_W, int)
+                for row in thick:
+                    run = np.where(row, run + 1, 0)
+                    if run.max() > worst[0]:
+                        worst = (int(run.max()), name, water_state(f)["level"], frame)
+                if not key:
+                    break
+    return worst
+
+
+def check_water_band(water, fault):
+    """The rule on the water: icons read through it."""
+    rows, name, level, frame = thickest_band(water)
+    if rows > WATER_BAND_ROWS:
+        fault("%s: in the %s wish bubble the water is more than %g opaque on %d rows in a row over an icon "
+              "(at most %d), at water level %d with surface frame %d: it washes the icon out"
+              % (WATER_IMAGE, name, WATER_BAND_ALPHA, rows, WATER_BAND_ROWS, level, frame))

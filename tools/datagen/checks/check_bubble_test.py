@@ -7,7 +7,10 @@ the water's rectangle (which the game shows at the top level) are each
 reported for the sizes they spill in. An icon recoloured like another wish's,
 the uniform pale wash that once greyed the icons and an opaque band that
 greys them only as it passes below full water are reported for the pairs
-of wishes they bring together.
+of wishes they bring together. The pale band that once washed out the
+middle of the icons, a surface line drawn as thick as a band and water made
+opaque in its deep rows are reported as a band; a thin opaque surface line
+is not.
 
     /usr/bin/python3 tools/datagen/checks/check_bubble_test.py"""
 
@@ -191,6 +194,59 @@ class IconColourRule(unittest.TestCase):
         self.assertEqual(len(found), 1, found)
         self.assertRegex(found[0], r"interior wish bubble the icons of STONE and ROCK come within \d+\.\d "
                                    r".*at water level \d+ with surface frame \d+$")
+
+
+def old_band(atlases):
+    """The water as it once was under its surface: two rows at 200 and six
+    at 150 over the clear water, a band across the icons' middles."""
+    fill = atlases[check_bubble.WATER_IMAGE][423:485, 0:116]
+    for rows, alpha in ((slice(0, 6), 150), (slice(0, 2), 200)):
+        part = fill[rows]
+        part[part[:, :, 3] > 0, 3] = alpha
+
+
+def thick_surface(atlases):
+    """The surface strip's line drawn nine rows deep in every frame."""
+    water = atlases[check_bubble.WATER_IMAGE]
+    for frame in range(check_bubble.SURFACE_FRAMES):
+        water[frame * 13 + 2:frame * 13 + 11, 0:121] = (110, 190, 250, 210)
+
+
+def opaque_deep_water(atlases):
+    """The clear water under the band made more than half opaque."""
+    atlases[check_bubble.WATER_IMAGE][433:485, 0:116] = (70, 150, 230, 160)
+
+
+def opaque_thin_line(atlases):
+    """The surface line made fully opaque, two rows as shipped."""
+    water = atlases[check_bubble.WATER_IMAGE]
+    strips = water[0:check_bubble.SURFACE_FRAMES * 13, 0:121]
+    strips[strips[:, :, 3] > 0, 3] = 255
+
+
+class WaterBandRule(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.water = check_bubble.atlases(SHIPPED)[check_bubble.WATER_IMAGE]
+
+    def band(self, change):
+        atlases = {check_bubble.WATER_IMAGE: self.water.copy()}
+        change(atlases)
+        found = []
+        check_bubble.check_water_band(atlases[check_bubble.WATER_IMAGE], found.append)
+        return found
+
+    def test_bands_that_wash_the_icons_out_are_reported(self):
+        for name, change in (("the old pale band", old_band), ("a thick surface line", thick_surface),
+                             ("opaque deep water", opaque_deep_water)):
+            with self.subTest(name):
+                found = self.band(change)
+                self.assertEqual(len(found), 1, found)
+                self.assertRegex(found[0], r"more than 0.5 opaque on \d+ rows in a row over an icon .*"
+                                           r"at water level \d+ with surface frame \d+: it washes the icon out$")
+
+    def test_a_thin_opaque_surface_line_is_not_a_band(self):
+        self.assertEqual(self.band(opaque_thin_line), [])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """The data check's rules for the session screens and the tunes: texts drawn
 over the overlay panel and the pet choice are readable and stay on their
 picture, comic captions fit their boxes and leave faces free, the rooms'
-windows and tanks show whole in the comic panels, and every tune
+windows and tanks show whole in the comic panels, the fish in a comic
+tank whole and apart, speech bubbles off every head, and every tune
 is long and loops without a jump; the map's rules live in check_map_*.py.
 check_data.py runs them; check_scenes_test.py tries each rule on a small
 broken fixture."""
@@ -169,6 +170,41 @@ def check_comic_layout(page, panels, fault):
             elif "tank" in name and overlaps(box, (hx, hy, hx + hw, hy + hh)) and box[3] > hy + hh / 2:
                 fault("%s: the %s at %s reaches below the heroine's waist behind her, as if she stood in it; "
                       "she stands beside it" % (where, name, tuple(round(v) for v in box)))
+        check_comic_tanks(where, p.get("tanks", []), inner, fault)
+        check_comic_bubbles(where, p, inner, fault)
+
+
+def rounded(box):
+    return tuple(round(v) for v in box)
+
+
+def check_comic_tanks(where, tanks, inner, fault):
+    """tanks: (glass, [(name, box)]) of a panel: each fish or thing in a tank
+    whole behind its glass and inside the panel's frame, and clear of the
+    others in the tank, so that each reads on its own."""
+    for glass, things in tanks:
+        for k, (name, box) in enumerate(things):
+            if not inside(box, glass):
+                fault("%s: the %s at %s crosses the glass of its tank %s" % (where, name, rounded(box), rounded(glass)))
+            if not inside(box, inner):
+                fault("%s: the %s at %s is cut by the panel's frame" % (where, name, rounded(box)))
+            for other, obox in things[k + 1:]:
+                if overlaps(box, obox):
+                    fault("%s: the %s at %s and the %s at %s overlap in their tank"
+                          % (where, name, rounded(box), other, rounded(obox)))
+
+
+def check_comic_bubbles(where, p, inner, fault):
+    """Each speech bubble whole inside the panel's frame, clear of the
+    caption, of her face and of every other head in the panel."""
+    for said, box in p.get("bubbles", []):
+        if not inside(box, inner):
+            fault("%s: the bubble \"%s\" is cut by the panel's frame" % (where, said))
+        if overlaps(box, p["caption"]):
+            fault("%s: the bubble \"%s\" runs under the caption" % (where, said))
+        for head in [p["face"]] + p.get("heads", []):
+            if overlaps(box, head):
+                fault("%s: the bubble \"%s\" at %s covers a head at %s" % (where, said, rounded(box), rounded(head)))
 
 
 def check_comics(fault):

@@ -139,6 +139,24 @@ class ComicLayout(unittest.TestCase):
             # tank beside her
             ({"pieces": [("tank", (36, 120, 494, 300))]}, "reaches below the heroine's waist"),
             ({"pieces": [("tank", (180, 120, 494, 300))]}, None),
+            # fish in a tank: two apart, one through the glass's bottom, one
+            # through the panel's frame, two on top of each other
+            ({"tanks": [((200, 120, 480, 240), [("FISH_1", (210, 130, 290, 180)), ("FISH_2", (300, 170, 380, 220))])]},
+             None),
+            ({"tanks": [((200, 120, 480, 240), [("FISH_1", (210, 200, 290, 250))])]},
+             "FISH_1 at (210, 200, 290, 250) crosses the glass"),
+            ({"tanks": [((200, 120, 500, 240), [("GOLD_FISH_1", (430, 130, 498, 180))])]},
+             "GOLD_FISH_1 at (430, 130, 498, 180) is cut by the panel's frame"),
+            ({"tanks": [((200, 120, 480, 240), [("FISH_1", (210, 130, 290, 180)), ("FISH_2", (260, 150, 340, 200))])]},
+             "the FISH_1 at (210, 130, 290, 180) and the FISH_2 at (260, 150, 340, 200) overlap"),
+            # speech bubbles: one above a head beside it, one on that head,
+            # one on her face, one under the caption, one out of the frame
+            ({"heads": [(300, 150, 350, 200)], "bubbles": [("Hi!", (352, 110, 420, 140))]}, None),
+            ({"heads": [(300, 150, 350, 200)], "bubbles": [("Hi!", (290, 140, 400, 170))]},
+             "bubble \"Hi!\" at (290, 140, 400, 170) covers a head at (300, 150, 350, 200)"),
+            ({"bubbles": [("Hi!", (150, 180, 220, 210))]}, "covers a head at (100, 142, 160, 210)"),
+            ({"bubbles": [("Hi!", (300, 80, 370, 110))]}, "bubble \"Hi!\" runs under the caption"),
+            ({"bubbles": [("Hi!", (450, 150, 520, 180))]}, "bubble \"Hi!\" is cut by the panel's frame"),
         ]
         for change, want in cases:
             with self.subTest(change=change):

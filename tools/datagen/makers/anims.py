@@ -117,7 +117,7 @@ def build(out_dir, atlas_dir=None):
     hand_hot = (137, 100)
     emit("A_HAND_PART_1", "HAND_PART_1", simple_sheet("h1", 80, lambda f: (("h", f % 4), lambda: hand_pic(48, 60, (f % 4) / 3.0)), hand_hot), bonus)
     emit("A_HAND_PART_2", "HAND_PART_2", simple_sheet("h2", 24, lambda f: (("h", 0), lambda: hand_pic(48, 60, 0)), hand_hot), bonus)
-    gull_1, gull_2 = bonus_sprites.gull_sheets(Sheet, gull_pic)
+    gull_1, gull_2 = bonus_sprites.gull_sheets(Sheet, gull_pic, bonus_sprites.carried_turtle(turtle_pic))
     emit("A_GULL_PART_1", "GULL_PART_1", gull_1, bonus)
     emit("A_GULL_PART_2", "GULL_PART_2", gull_2, bonus)
     emit("A_TURTLE", "TURTLE_SHEET", bonus_sprites.turtle_sheet(Sheet, turtle_pic), bonus)

@@ -13,7 +13,8 @@ import shelf as S
 from common import rgba, shade, new, rng
 import lighting as L
 from atlas_layout import INK, atlas, note_cells
-from wish_bubble import trim_wish_surface, wish_body, wish_bubble_pieces, wish_icon_regions
+from wish_bubble import (WISH_SURFACE, WISH_SURFACE_WIDTH, trim_wish_surface, wish_body, wish_bubble_pieces,
+                         wish_icon_regions)
 
 
 # The switches a tank's body picture carries (left, top, right, bottom), inside
@@ -193,7 +194,7 @@ def aquarium_animation():
                 d.ellipse([x0 + 4 + j * 2, y - 3, x0 + 10 + j * 2, y + 3], outline=(255, 255, 255, 200), width=1)
     for row in range(32):              # water surface of the wish bubble, 121 x 13
         pts = [(x, row * 13 + 6 + 3 * math.sin(x / 10.0 + row * 0.4)) for x in range(0, 121, 4)]
-        d.line(pts, fill=(120, 200, 250, 220), width=3)
+        d.line(pts, fill=WISH_SURFACE, width=WISH_SURFACE_WIDTH)
     trim_wish_surface(img)
     for row in range(16):              # tiny air bubble, 6 x 6 from (125, 0)
         rr = 1 + row % 3

@@ -12,6 +12,8 @@ import heroine_figure
 import heroine_limbs
 import lighting as L
 import painters as P
+import shelf
+import upgrade_props as UP
 from common import PAL, rgba, shade, new, font, text_center
 from gamedata import KINDS
 from footwear import FIGURE_SOLE as FW_SOLE
@@ -130,15 +132,29 @@ def box(w, h, open_top):
     return P._scaled(w, h, paint, 2)
 
 
-def speech(d, x, y, text, size=14):
-    """A small speech bubble with its tail down at (x, y)."""
+SPEECH_SIZE = 14
+
+
+def speech_box(x, y, text, side, size=SPEECH_SIZE):
+    """The box of a speech bubble whose tail points at (x, y) from above
+    and to the right of it (side +1), to the left (side -1) or straight
+    above (side 0)."""
+    tw = font(size, True).getlength(text)
+    b = y - 10
+    l = {1: x + 4, 0: x - tw / 2 - 8, -1: x - 4 - tw - 16}[side]
+    return (l, b - size - 16, l + tw + 16, b)
+
+
+def speech(d, x, y, text, side, size=SPEECH_SIZE):
+    """A small speech bubble (see speech_box), its tail pointing down at
+    (x, y), the one who speaks."""
     f = font(size, True)
-    tw = f.getlength(text)
-    l, t, r, b = x - tw / 2 - 8, y - size - 26, x + tw / 2 + 8, y - 10
-    d.polygon([(x - 6, b - 1), (x + 6, b - 1), (x, y)], fill=rgba(PAL["white"]), outline=INK)
+    l, t, r, b = speech_box(x, y, text, side, size)
+    root = {1: l + 12, 0: x, -1: r - 12}[side]
+    d.polygon([(root - 6, b - 1), (root + 6, b - 1), (x, y)], fill=rgba(PAL["white"]), outline=INK)
     d.rounded_rectangle([l, t, r, b], 8, fill=rgba(PAL["white"]), outline=INK, width=2)
-    d.polygon([(x - 5, b - 2), (x + 5, b - 2), (x, y - 2)], fill=rgba(PAL["white"]))
-    d.text((x, (t + b) / 2), text, font=f, fill=INK, anchor="mm")
+    d.polygon([(root - 5, b - 2), (root + 5, b - 2), (x + (root - x) * 0.2, y - 8)], fill=rgba(PAL["white"]))
+    d.text(((l + r) / 2, (t + b) / 2), text, font=f, fill=INK, anchor="mm")
 
 
 def heart(d, x, y, r):
@@ -343,6 +359,40 @@ def hall_tank_box(w, h, floor):
     return int(w * 0.06), int(h * 0.25), int(w * 0.94), floor + 40
 
 
+# The width of the stone posts between the panes of the hall's big tank.
+HALL_POST = 5
+
+
+def hall_panes(w, h, floor):
+    """The three panes of the hall's big tank, left to right, between its posts."""
+    l, t, r, b = hall_tank_box(w, h, floor)
+    cuts = [l + (r - l) * k / 3 for k in range(4)]
+    return [(round(cuts[k] + (HALL_POST / 2 if k else 0)), t, round(cuts[k + 1] - (HALL_POST / 2 if k < 2 else 0)), b)
+            for k in range(3)]
+
+
+# The rare fish of the hall's big tank: their pane, kind, facing and box as
+# shares of the pane (left, top, width, height); each whole behind its own
+# pane, clear of the others.
+HALL_FISH = [(0, "SHARK_1", -1, (0.06, 0.08, 0.8, 0.44)), (0, "ANGLER_FISH", 1, (0.45, 0.52, 0.45, 0.46)),
+             (1, "JELLY_FISH_1", -1, (0.06, 0.06, 0.26, 0.56)),
+             (2, "SAW_FISH", 1, (0.22, 0.06, 0.72, 0.38)), (2, "OCTOPUS", -1, (0.3, 0.52, 0.34, 0.44))]
+
+
+def share_box(box, share):
+    """The part (left, top, width, height as shares) of box, in whole pixels."""
+    l, t, r, b = box
+    fx, fy, fw, fh = share
+    x, y = round(l + (r - l) * fx), round(t + (b - t) * fy)
+    return x, y, x + round((r - l) * fw), y + round((b - t) * fh)
+
+
+def hall_fish(w, h, floor):
+    """(kind, facing, box in the panel) of each fish in the hall's big tank."""
+    panes = hall_panes(w, h, floor)
+    return [(kind, facing, share_box(panes[pane], share)) for pane, kind, facing, share in HALL_FISH]
+
+
 def big_hall(img, floor, front):
     """Location 3 as a hall: a tank that fills the back wall, rare fish in
     it, and a row of tall tanks along the sides."""
@@ -356,19 +406,59 @@ def big_hall(img, floor, front):
     for k in range(6):
         gd.line([(k * 80, 0), (k * 80 + 120, b - t)], fill=(255, 255, 255, 40), width=18)
     gd.chord([-40, (b - t) * 0.75, r - l + 40, (b - t) * 1.5], 180, 360, fill=rgba(PAL["sand"]))
-    for kind, (fx, fy, fw, fh) in (("SHARK_1", (0.08, 0.12, 150, 64)), ("ANGLER_FISH", (0.55, 0.42, 92, 70)),
-                                   ("JELLY_FISH_1", (0.42, 0.06, 50, 64)), ("SAW_FISH", (0.6, 0.1, 130, 50)),
-                                   ("OCTOPUS", (0.2, 0.55, 70, 60))):
-        glass.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), (int((r - l) * fx), int((b - t) * fy)))
+    for kind, facing, (fl, ft, fr, fb) in hall_fish(w, h, floor):
+        glass.alpha_composite(P.fish(kind, fr - fl, fb - ft, facing, 0.3), (fl - l, ft - t))
     img.alpha_composite(glass, (l, t))
-    for x in range(l + (r - l) // 3, r, (r - l) // 3):
-        d.line([(x, t), (x, b)], fill=rgba(PAL["stone_dark"]), width=5)
+    for pl, _, pr, _ in hall_panes(w, h, floor)[1:]:
+        d.line([(pl - HALL_POST / 2, t), (pl - HALL_POST / 2, b)], fill=rgba(PAL["stone_dark"]), width=HALL_POST)
     # tall tanks on stands, left and right in front
-    for k, x in enumerate((int(w * 0.02), int(w * 0.8))):
-        tt, tb = floor + 20, front - 12
-        d.rectangle([x, tt, x + int(w * 0.17), tb], fill=rgba(PAL["water"]), outline=INK, width=3)
-        img.alpha_composite(P.fish(KINDS[9 + k], int(w * 0.13), 40, -1, 0.3), (x + 8, tt + 30))
-        d.rectangle([x - 4, tb, x + int(w * 0.17) + 4, tb + 12], fill=rgba(PAL["stone_dark"]), outline=INK, width=2)
+    for k, (x, tt, tr, tb) in enumerate(side_tanks(w, floor, front)):
+        d.rectangle([x, tt, tr, tb], fill=rgba(PAL["water"]), outline=INK, width=3)
+        fl, ft, fr, fb = side_tank_fish(x, tt, tr, tb)
+        img.alpha_composite(P.fish(KINDS[9 + k], fr - fl, fb - ft, -1, 0.3), (fl, ft))
+        d.rectangle([x - 4, tb, tr + 4, tb + 12], fill=rgba(PAL["stone_dark"]), outline=INK, width=2)
+
+
+def side_tanks(w, floor, front):
+    """The glass of the hall's tall tanks on stands, left and right in front."""
+    return [(x, floor + 20, x + int(w * 0.17), front - 12) for x in (int(w * 0.02), int(w * 0.8))]
+
+
+def side_tank_fish(l, t, r, b):
+    """The box of the fish in one of the hall's tall tanks."""
+    return l + 8, t + 30, r - 10, t + 70
+
+
+# The water of the big tank in the panels about the fish: a few plants at
+# its ends, clear of the fish (x as a share of the width, kind).
+TANK_PLANTS = [(0.01, "GREEN_GRASS"), (0.89, "BLUE_GRASS")]
+
+
+def tank_water(w, h, seed):
+    """The water behind the glass of a big comic tank, w x h: light falling
+    in, sand, a few plants and bubbles at its ends, the middle left free
+    for the fish."""
+    img = Image.new("RGBA", (w, h))
+    top, bottom = np.array(PAL["water"], float), np.array(PAL["deep"], float)
+    rows = np.linspace(0, 1, h)[:, None, None]
+    img = Image.fromarray(np.broadcast_to(top + (bottom - top) * rows, (h, w, 3)).astype(np.uint8)).convert("RGBA")
+    rays = new(w, h)
+    for k in range(3):
+        x = w * (0.12 + 0.3 * k)
+        ImageDraw.Draw(rays).polygon([(x, 0), (x + 26, 0), (x + 70, h), (x + 30, h)], fill=(255, 255, 255, 26))
+    img.alpha_composite(rays)
+    d = ImageDraw.Draw(img)
+    d.chord([-w * 0.2, h * 0.84, w * 1.2, h * 1.5], 180, 360, fill=rgba(PAL["sand"]))
+    ph = int(h * 0.4)
+    for x, kind in TANK_PLANTS:
+        if kind.endswith("CORAL"):
+            img.alpha_composite(P.coral(kind, int(ph * 0.8), int(ph * 0.6), 1), (int(w * x), int(h * 0.9) - int(ph * 0.6)))
+        else:
+            img.alpha_composite(P.grass(kind, int(w * 0.1), ph, 1), (int(w * x), int(h * 0.9) - ph))
+    for k in range(6):
+        bx, by, br = w * (0.03 + 0.015 * k) + 10 * (k % 2), h * (0.6 - 0.1 * k), 2 + k % 3
+        d.ellipse([bx - br, by - br, bx + br, by + br], outline=(255, 255, 255, 170), width=1)
+    return img
 
 
 def party_table(img, x, feet):
@@ -388,6 +478,50 @@ def party_table(img, x, feet):
         d.rectangle([gx, top - 18, gx + 14, top], fill=rgba(PAL["orange"]), outline=INK)
 
 
+# The interior machine as the shop shows it at location 1, in pixels of the
+# game's room: the body's picture and place, its shutter lowered while it
+# works, the progress bar's slot; the ingredients hang on the wall beside it
+# (see shelf.SHELF_GRID, whose left column starts at INGREDIENTS_LEFT).
+MACHINE_BODY, MACHINE_AT = (119, 122), (453, 19)
+MACHINE_SHUTTER, SHUTTER_AT = (78, 78), (482, 129)
+MACHINE_BAR, BAR_AT = (50, 8), (494, 82)
+INGREDIENTS_LEFT = 576
+
+
+def ingredient(kind, w, h):
+    """One ingredient of the machine as it hangs on the wall."""
+    if kind.endswith("GRASS"):
+        return P.grass(kind, w, h, 2)
+    if kind.endswith("CORAL"):
+        return P.coral(kind, w, h, 2)
+    if kind in ("SAND", "STONE", "ROCK"):
+        return P.ground(kind, w, h, 3)
+    pic = P.house(kind, 44, 40)
+    s = min(w / 44, h / 40)
+    pic = pic.resize((max(1, round(44 * s)), max(1, round(40 * s))), Image.LANCZOS)
+    out = new(w, h)
+    out.alpha_composite(pic, ((w - pic.width) // 2, h - pic.height))
+    return out
+
+
+def interior_machine(scale, progress=0.55):
+    """The interior machine at work, as the shop shows it, and its
+    ingredients on the wall at its right, all `scale` times the game's size."""
+    grid = shelf.SHELF_GRID
+    ox, oy = MACHINE_AT
+    right = max(r for _, _, r, _ in grid.values())
+    w = right - ox
+    h = SHUTTER_AT[1] + MACHINE_SHUTTER[1] - oy
+    img = new(w, h)
+    img.alpha_composite(UP.machine_door(1)(*MACHINE_SHUTTER), (SHUTTER_AT[0] - ox, SHUTTER_AT[1] - oy))
+    img.alpha_composite(UP.machine_body(1)(*MACHINE_BODY), (0, 0))
+    bw, bh = MACHINE_BAR
+    img.alpha_composite(P.bar(max(bh, round(bw * progress)), bh, PAL["green"]), (BAR_AT[0] - ox, BAR_AT[1] - oy))
+    for kind, (l, t, r, b) in grid.items():
+        img.alpha_composite(ingredient(kind, r - l, b - t), (l - ox, t - oy))
+    return img.resize((round(w * scale), round(h * scale)), Image.LANCZOS)
+
+
 def open_sign(d, x, y):
     """An OPEN sign hanging at (x, y) from its nail."""
     d.line([(x - 28, y), (x, y - 20), (x + 28, y)], fill=INK, width=2)
@@ -395,16 +529,17 @@ def open_sign(d, x, y):
     d.text((x, y + 14), "OPEN", font=font(16, True), fill=rgba(PAL["white"]), anchor="mm")
 
 
-def care(img):
-    """Homes and food for the fish: a castle on the sand, flakes sinking."""
-    w, h = img.size
-    img.alpha_composite(P.house("CASTLE", 110, 100), (int(w * 0.3), int(h * 0.84) - 84))
-    img.alpha_composite(P.food(1, 50, 60), (int(w * 0.58), int(h * 0.18)))
+def care(img, food_box, castle_box):
+    """Homes and food for the fish: a castle on the sand, a tin of flakes
+    and the flakes sinking from it, a heart for the fish that is cared for."""
+    l, t, r, b = castle_box
+    img.alpha_composite(P.house("CASTLE", r - l, b - t), (l, t))
+    l, t, r, b = food_box
+    img.alpha_composite(P.food(1, r - l, b - t), (l, t))
     d = ImageDraw.Draw(img)
-    for k in range(9):
-        fx, fy = w * 0.56 + (k * 23) % 70, h * 0.4 + (k * 37) % 110
-        d.rectangle([fx, fy, fx + 5, fy + 4], fill=rgba(PAL["orange"]), outline=INK)
-    heart(d, int(w * 0.2), int(h * 0.33), 12)
+    for k in range(6):
+        fx, fy = l - 14 + (k * 17) % (r - l + 10), b + 4 + (k * 7) % 14
+        d.rectangle([fx, fy, fx + 4, fy + 3], fill=rgba(PAL["orange"]), outline=INK)
 
 
 def display_tank(img, water, box):

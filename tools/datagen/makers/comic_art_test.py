@@ -2,7 +2,8 @@
 """The comics' people hold what they hold: wherever a hand closes on a thing
 (Grandpa's key and cane, the visitor's bag, the party's balloon and glass),
 a hand of skin shows at its grip, the hand covers a part of the thing and
-the thing shows beside the hand, coming out of it.
+the thing shows beside the hand, coming out of it. The fish of the comic
+panels are drawn in the boxes the data check is given for them.
 
     /usr/bin/python3 tools/datagen/makers/comic_art_test.py"""
 
@@ -11,6 +12,7 @@ import sys
 import unittest
 
 import numpy as np
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -18,6 +20,8 @@ sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
 import comic_art as CA  # noqa: E402
+import comics  # noqa: E402
+import painters  # noqa: E402
 import shoe_sheets  # noqa: E402
 from common import PAL  # noqa: E402
 
@@ -88,6 +92,63 @@ class HandsOnWhatTheyHold(unittest.TestCase):
         hand, grip, _ = person["held"][0]
         faults = grip_faults(body, things, CA.grip_place(person["look"], grip), PAL["skin"])
         self.assertTrue(any(f.startswith("no hand") for f in faults), faults)
+
+
+# A colour nothing else of a panel is painted in.
+MARK = (255, 0, 255)
+
+
+def marked_panel(scene, w, h, at):
+    """The panel with every fish painted as a solid block of MARK."""
+    real = painters.fish
+    painters.fish = lambda kind, fw, fh, *a, **k: Image.new("RGBA", (fw, fh), MARK + (255,))
+    try:
+        return comics.comic_scene(scene, w, h, "test", at)
+    finally:
+        painters.fish = real
+
+
+def fish_faults(img, boxes):
+    """Where the fish painted on img and the boxes laid out for them part:
+    a fish painted outside every box, or a box with no fish in it."""
+    rgb = np.asarray(img.convert("RGB"), dtype=np.int16)
+    painted = (np.abs(rgb - np.array(MARK)).sum(axis=2) == 0)
+    laid = np.zeros_like(painted)
+    out = []
+    for l, t, r, b in boxes:
+        laid[t:b, l:r] = True
+        if not painted[t:b, l:r].any():
+            out.append("no fish in the box %s" % ((l, t, r, b),))
+    ys, xs = np.nonzero(painted & ~laid)
+    if len(xs):
+        out.append("a fish painted outside every box, at %s" % ((int(xs[0]), int(ys[0])),))
+    return out
+
+
+def fish_boxes(scene, w, h, at):
+    """The boxes the layout gives the fish of a panel (not the castle or the
+    food tin beside them)."""
+    return [box for _, things in comics.tank_contents(scene, w, h, at) for name, _, box in things
+            if name in painters.FISH_LOOK]
+
+
+class FishWhereLaidOut(unittest.TestCase):
+    W, H = 470, 340
+
+    def test_every_fish_in_its_box(self):
+        scenes = ("sea", "care", "hall", "open", "talk")
+        for scene in scenes:
+            with self.subTest(scene=scene):
+                boxes = fish_boxes(scene, self.W, self.H, 0.16)
+                self.assertTrue(boxes)
+                self.assertEqual(fish_faults(marked_panel(scene, self.W, self.H, 0.16), boxes), [])
+
+    def test_a_box_away_from_its_fish_fails(self):
+        img = marked_panel("sea", self.W, self.H, 0.16)
+        boxes = fish_boxes("sea", self.W, self.H, 0.16)
+        moved = [(l + 40, t, r + 40, b) for l, t, r, b in boxes[:1]] + boxes[1:]
+        faults = fish_faults(img, moved)
+        self.assertTrue(any("outside every box" in f for f in faults), faults)
 
 
 if __name__ == "__main__":

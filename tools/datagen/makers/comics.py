@@ -1,10 +1,11 @@
 """The comic pages: their panels, captions, scenes and the rooms they show."""
 
+import functools
+
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import painters as P
-import upgrade_props as UP
 from common import PAL, rgba, new, vgradient, font
 from gamedata import KINDS
 import heroine_figure
@@ -12,7 +13,6 @@ import heroine_limbs
 import lighting as L
 import comic_art as CA
 from atlas_layout import INK
-from screens import water_scene
 from rooms import COMIC_ROOM_FEATURES, LOCATION_NAMES, NAME_MAT, location
 from room_floor import FLOOR_TOP
 from aquariums import aquarium_body
@@ -45,7 +45,7 @@ COMIC_PANELS = {
         ("Welcome to the beach shop!", "shop2", "cheer", 0.16)],
     4: [("The beach customers love Mira's fish.", "customers", "stand", 0.84),
         ("The city aquarium calls!", "letter_city", "glance", 0.16),
-        ("A big hall for rare fish.", "hall", "stand", 0.84),
+        ("A big hall for rare fish.", "hall", "stand", 0.6),
         ("Welcome to the city aquarium!", "shop3", "cheer", 0.16)],
     5: [("The city aquarium is the talk of the town.", "talk", "stand", 0.16),
         ("Mira's friends throw a party.", "party", "cheer", 0.84),
@@ -77,8 +77,10 @@ def caption_layout(x0, y0, x1, text):
 
 
 def comic_layout(page):
-    """Per panel: the frame, the caption box, the caption's text boxes and the
-    heroine's face box, all in screen pixels."""
+    """Per panel: the frame, the caption box, the caption's text boxes, the
+    heroine's face box, the room's pieces, the tanks with the fish and
+    things in them, the other people's heads and the speech bubbles, all in
+    screen pixels."""
     out = []
     for (x0, y0, x1, y1), (text, scene, pose, at) in zip(COMIC_FRAMES, COMIC_PANELS[page]):
         size, lines, box = caption_layout(x0, y0, x1, text)
@@ -98,8 +100,14 @@ def comic_layout(page):
         face = (hx + hw * 0.22, hy, hx + hw * 0.82, hy + hh * 0.3)
         pieces = [(name, (x0 + l, y0 + t, x0 + r, y0 + b))
                   for name, (l, t, r, b) in comic_pieces(scene, x1 - x0, y1 - y0, at)]
+        shift = lambda b: (x0 + b[0], y0 + b[1], x0 + b[2], y0 + b[3])
+        tanks = [(shift(glass), [(name, shift(b)) for name, _, b in things])
+                 for glass, things in tank_contents(scene, x1 - x0, y1 - y0, at)]
+        heads = [shift(b) for b in people_heads(scene, x1 - x0, y1 - y0)]
+        bubbles = [(said, shift(CA.speech_box(x, y, said, side))) for said, (x, y), side in comic_bubbles(scene, x1 - x0, y1 - y0)]
         out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size, lines=lines,
-                        caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces))
+                        caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces, tanks=tanks,
+                        heads=heads, bubbles=bubbles))
     return out
 
 
@@ -140,6 +148,10 @@ def comic_pieces(scene, w, h, at):
     return out
 
 
+# The interior machine's size in the comic against the game's.
+MACHINE_SCALE = 1.05
+
+
 # The tanks along the back wall of the shop in each scene that shows them:
 # their places from the left (0 to 2) that the scene's door, letter or
 # machine leave free. The shop keeps its tanks from panel to panel; packing
@@ -151,6 +163,121 @@ COMIC_TANKS = {"grandpa": (0, 1, 2), "dusty": (0, 1, 2), "shop1": (0, 1, 2), "do
 # they hold fish.
 DUSTY_SCENES = ("grandpa", "dusty", "shop1", "door")
 STOCKED_SCENES = ("open", "success", "letter", "customers", "shop3", "talk")
+# The shop's tanks are the game's tanks at this scale; the fish in a stocked
+# one swims at this offset and size in the tank's picture.
+SHOP_TANK_SCALE = 0.55
+SHOP_FISH = (30, 30, 70, 46)
+# The water in the game's tank picture: its inset from the left and right
+# sides, its top row and its height.
+AQ_WATER = (12, 22, 12, 122)
+
+# What swims and stands in the big tank of the panels about the fish: name,
+# facing and box as shares of the water (left, top, width, height), each
+# thing whole behind the glass and clear of the others.
+TANK_THINGS = {
+    "sea": [("GOLD_FISH_1", 1, (0.06, 0.1, 0.26, 0.42)), ("FISH_2", -1, (0.38, 0.42, 0.24, 0.38)),
+            ("THORN_FISH", -1, (0.66, 0.08, 0.24, 0.4))],
+    "care": [("castle", 0, (0.36, 0.3, 0.28, 0.62)), ("food", 0, (0.8, 0.04, 0.13, 0.36)),
+             ("GOLD_FISH_2", 1, (0.05, 0.36, 0.24, 0.38)), ("FISH_1", -1, (0.72, 0.6, 0.22, 0.32))],
+}
+
+
+@functools.lru_cache(maxsize=None)
+def shop_tank(level):
+    """The game's tank picture at the comics' scale."""
+    tank = aquarium_body(level)
+    return tank.resize((int(tank.size[0] * SHOP_TANK_SCALE), int(tank.size[1] * SHOP_TANK_SCALE)))
+
+
+def shop_tank_level(scene):
+    return {"shop3": 3, "talk": 3, "customers": 2}.get(scene, 1)
+
+
+def shop_tank_place(scene, w, h, k):
+    """The top left corner of the shop's k-th tank (from the left) in a panel."""
+    floor = int(h * FLOOR_TOP / NAME_MAT[1])
+    return int(w * (0.08 + 0.3 * k)), floor + 20 + 40 * (k % 2)
+
+
+def tank_contents(scene, w, h, at):
+    """Every tank of a panel with fish in it: the glass (left, top, right,
+    bottom in the panel) and what is behind it, as (name, facing, box)."""
+    out = []
+    if scene in TANK_THINGS:
+        water = comic_tank_box(w, h, at)
+        out.append((water, [(name, facing, CA.share_box(water, share)) for name, facing, share in TANK_THINGS[scene]]))
+    if scene == "hall":
+        floor = int(h * FLOOR_TOP / NAME_MAT[1])
+        fish = CA.hall_fish(w, h, floor)
+        for k, pane in enumerate(CA.hall_panes(w, h, floor)):
+            out.append((pane, [(kind, facing, b) for (kind, facing, b), f in zip(fish, CA.HALL_FISH) if f[0] == k]))
+        for k, tank in enumerate(CA.side_tanks(w, floor, h - CA.MAT_BAND)):
+            out.append((tank, [(KINDS[9 + k], -1, CA.side_tank_fish(*tank))]))
+    if scene in STOCKED_SCENES:
+        tw, th = shop_tank(shop_tank_level(scene)).size
+        s = SHOP_TANK_SCALE
+        for k in COMIC_TANKS[scene]:
+            x, y = shop_tank_place(scene, w, h, k)
+            glass = (x + round(AQ_WATER[0] * s), y + round(AQ_WATER[1] * s), x + tw - round(AQ_WATER[2] * s),
+                     y + round((AQ_WATER[1] + AQ_WATER[3]) * s))
+            fx, fy, fw, fh = SHOP_FISH
+            out.append((glass, [(KINDS[6 + 2 * k], -1, (x + fx, y + fy, x + fx + fw, y + fy + fh))]))
+    return out
+
+
+# What the people of a scene say: the words, the speaker (see comic_people)
+# and the side of the speaker's head the bubble stands on (see
+# comic_art.speech_box).
+SPEAKERS = {"success": [("I'll take two!", 1, 1)],
+            "talk": [("Wow!", 0, -1), ("So many fish!", 1, 0)]}
+
+
+@functools.lru_cache(maxsize=None)
+def comic_people(scene, w, h):
+    """The people of a panel other than her, as (picture, (left, top),
+    height from hair to soles), the picture's top at the hair."""
+    front = h - CA.MAT_BAND
+    out = []
+    if scene in ("customers", "success"):
+        spots = (0.2, 0.5) if scene == "customers" else (0.42, 0.68)
+        for k, x in enumerate(spots):
+            person = CA.customer(CA.CUSTOMERS[k], CA.PERSON_H, 2, shod)   # seen from behind
+            out.append((person, (int(w * x) - person.width // 2, front - CA.PERSON_H), CA.PERSON_H))
+    spots = {"grandpa": (0.56,), "talk": (0.52, 0.8)}.get(scene)
+    if spots:
+        for (picture, (sx, sy)), x, p in zip(CA.cast(scene, CA.PERSON_H, shod), spots, CA.CAST[scene]):
+            out.append((picture, (round(w * x - sx), round(front - sy)), round(CA.PERSON_H * p["size"])))
+    return out
+
+
+# The share of a person's height from the hair down that is the head.
+HEAD_SHARE = 0.3
+
+
+def head_box(picture, at, height):
+    """The head of a person placed at `at`: the columns the picture fills
+    in its top HEAD_SHARE of the height, the hair to the chin."""
+    x, y = at
+    top = picture.height - height if picture.height > height else 0
+    rows = np.asarray(picture.getchannel("A"))[top:top + int(height * HEAD_SHARE)] >= 128
+    cols = np.nonzero(rows.any(axis=0))[0]
+    return x + int(cols[0]), y + top, x + int(cols[-1]) + 1, y + top + int(height * HEAD_SHARE)
+
+
+def people_heads(scene, w, h):
+    return [head_box(*p) for p in comic_people(scene, w, h)]
+
+
+def comic_bubbles(scene, w, h):
+    """What the people of a panel say: (text, the point the tail touches,
+    the side the bubble stands on), the tail at the top corner of the
+    speaker's head on that side, or on the middle of its top."""
+    heads = people_heads(scene, w, h)
+    out = []
+    for text, who, side in SPEAKERS.get(scene, ()):
+        l, t, r, b = heads[who]
+        out.append((text, {1: (r - 4, t + 8), 0: ((l + r) // 2, t - 2), -1: (l + 4, t + 8)}[side], side))
+    return out
 
 
 def comic_scene(scene, w, h, seed, at):
@@ -169,45 +296,44 @@ def comic_scene(scene, w, h, seed, at):
         img.alpha_composite(new(w, h, (120, 110, 90, 90)))
     bare = img.copy()
     if scene in COMIC_TANKS or scene == "packing":
-        tank = aquarium_body({"shop3": 3, "talk": 3, "customers": 2}.get(scene, 1))
-        tank = tank.resize((int(tank.size[0] * 0.55), int(tank.size[1] * 0.55)))
+        tank = shop_tank(shop_tank_level(scene))
         for k in COMIC_TANKS.get(scene, ()):
-            x, y = int(w * (0.08 + 0.3 * k)), floor + 20 + 40 * (k % 2)
+            x, y = shop_tank_place(scene, w, h, k)
             if dusty or (scene == "cleaning" and k == 2):
                 CA.dust_tank(img, tank, x, y, k)
                 continue
             img.alpha_composite(tank, (x, y))
-            if stocked:
-                img.alpha_composite(P.fish(KINDS[6 + 2 * k], 70, 46, -1, 0.3), (x + 30, y + 30))
             if scene == "cleaning":
                 for sx, sy, sr in ((0.2, 0.3, 9), (0.75, 0.55, 7), (0.5, 0.2, 5)):
                     CA.sparkle(d, x + tank.size[0] * sx, y + tank.size[1] * sy, sr)
+    if stocked:
+        for _, things in tank_contents(scene, w, h, at):
+            for kind, facing, (l, t, r, b) in things:
+                img.alpha_composite(P.fish(kind, r - l, b - t, facing, 0.3), (l, t))
     if scene == "cleaning":
         CA.bucket(d, int(w * 0.62), front)
-    if scene in ("customers", "success"):
-        # customers in front of the tanks, looking in
-        spots = (0.2, 0.5) if scene == "customers" else (0.42, 0.68)
-        for k, x in enumerate(spots):
-            person = CA.customer(CA.CUSTOMERS[k], CA.PERSON_H, 2, shod)   # seen from behind
-            gx = int(w * x)
-            img.alpha_composite(person, (gx - person.width // 2, front - CA.PERSON_H))
-            if scene == "customers":
-                CA.heart(d, gx + 8, front - CA.PERSON_H - 16, 9)
-        if scene == "success":
-            CA.speech(d, int(w * 0.68), front - 134, "I'll take two!")
     if scene in ("sea", "care"):
         # the fish behind the glass of a big tank, she in front of it
-        l, t, r, b = comic_tank_box(w, h, at)
-        water = water_scene(r - l, b - t, seed, 4)
+        (l, t, r, b), things = tank_contents(scene, w, h, at)[0]
+        water = CA.tank_water(r - l, b - t, seed)
+        boxes = {name: (bl - l, bt - t, br - l, bb - t) for name, _, (bl, bt, br, bb) in things}
         if scene == "care":
-            CA.care(water)
+            CA.care(water, boxes.pop("food"), boxes.pop("castle"))
+        for kind, facing, _ in things:
+            if kind in boxes:
+                fl, ft, fr, fb = boxes[kind]
+                water.alpha_composite(P.fish(kind, fr - fl, fb - ft, facing, 0.3), (fl, ft))
+        if scene == "care":
+            fl, ft, fr, fb = boxes["GOLD_FISH_2"]
+            CA.heart(ImageDraw.Draw(water), (fl + fr) // 2, ft - 8, 9)
         CA.display_tank(img, water, (l, t, r, b))
-    if scene == "grandpa":
-        CA.stand(img, CA.cast("grandpa", CA.PERSON_H, shod)[0], w * 0.56, front)
-    if scene == "talk":
-        for who, x in zip(CA.cast("talk", CA.PERSON_H, shod), (0.52, 0.8)):
-            CA.stand(img, who, w * x, front)
-            CA.speech(d, int(w * x), front - round(who[1][1]) - 4, "Wow!" if x < 0.6 else "So many fish!")
+    for picture, place, _ in comic_people(scene, w, h):
+        img.alpha_composite(picture, place)
+    if scene == "customers":
+        for l, t, r, b in people_heads(scene, w, h):
+            CA.heart(d, (l + r) // 2 + 8, t - 16, 9)
+    for text, (x, y), side in comic_bubbles(scene, w, h):
+        CA.speech(d, x, y, text, side)
     if scene in ("door", "open"):
         dx, top, bottom = int(w * 0.7), 96, floor + 130
         d.rectangle([dx, top, dx + 110, bottom], fill=rgba(PAL["wood"]), outline=INK, width=3)
@@ -223,9 +349,8 @@ def comic_scene(scene, w, h, seed, at):
             CA.open_sign(d, dx + 55, top + 50)
         d.rectangle([dx + 14, top + 84, dx + 96, top + 96], fill=rgba(PAL["wood"]))
     if scene == "machine":
-        body = new(228, 200)
-        body.alpha_composite(UP.machine_body(1)(228, 200))
-        img.alpha_composite(body, (int(w * 0.5), front - 200))
+        machine = CA.interior_machine(MACHINE_SCALE)
+        img.alpha_composite(machine, (w - 20 - machine.width, front - 4 - machine.height))
     if scene in ("letter", "letter_city"):
         lx, ly = int(w * 0.42), front - 214
         d.polygon([(lx, ly + 10), (lx + 230, ly), (lx + 245, ly + 190), (lx + 12, ly + 200)],

@@ -38,25 +38,117 @@ def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False, facing=-1):
     return P.shaded(P.highlight(img, [w * 0.3, h * 0.3, w * 0.42, h * 0.38]))
 
 
-def gull_pic(w, h, phase, dive=False):
+# The gull's parts, as shares of its cell's width (x) and height (y) from
+# the middle of its body: the wings' shoulders, the head, and the belly
+# where the legs start.
+GULL_SHOULDER = (0.05, -0.05)
+GULL_HEAD = (-0.16, -0.07)
+GULL_HEAD_STRETCHED = (-0.22, -0.06)
+GULL_BELLY = (0.0, 0.08)
+GULL_WING_GREY = (196, 206, 220)
+GULL_WING_TIP = (44, 48, 60)
+GULL_LEGS = (240, 150, 90)
+
+
+def gull_wing_beat(phase, low=-0.35, high=0.85):
+    """The wings' angle (radians above level) at a phase of the beat: up at
+    0, down at 0.5, never lower than `low`, so that they spread as wings
+    and never hang like legs."""
+    return low + (high - low) * (0.5 + 0.5 * math.cos(phase * 2 * math.pi))
+
+
+def gull_pic(w, h, wing, centre=None, beak_open=False, stretched=False, feet=None, legs=True, hole=None):
+    """A gull seen from the front and below, its head to the left, both
+    wings spread: wing is their angle above level (gull_wing_beat), centre
+    the middle of its body in the cell (default the cell's middle). feet:
+    the points (x, y) in the cell where its talons close, with legs drawn
+    to them unless legs is false (the feet held up in front); hole: a
+    picture of the cell's size whose solid pixels the gull leaves empty
+    (what it carries, drawn under it by the game, shows there in front of
+    its belly, the talons over it; its soft rim lies over the gull)."""
+    cx, cy = centre if centre is not None else (w / 2, h / 2)
+
     def paint(d, W, H, s):
-        cx, cy = W * 0.5, H * 0.5
-        flap = math.sin(phase * 2 * math.pi)
-        wy = cy - H * 0.35 * flap
-        white, grey = rgba((250, 250, 250)), rgba((170, 180, 195))
+        k = W / w
+        x0, y0 = cx * k, cy * k
+        white, grey = rgba((250, 250, 250)), rgba(GULL_WING_GREY)
+        sx, sy = x0 + W * GULL_SHOULDER[0], y0 + H * GULL_SHOULDER[1]
         for side in (-1, 1):
-            d.polygon([(cx, cy), (cx + side * W * 0.25, wy), (cx + side * W * 0.48, wy + H * 0.1), (cx + side * W * 0.1, cy + H * 0.08)],
-                      fill=grey, outline=INK, width=s * 2)
-        d.ellipse([cx - W * 0.2, cy - H * 0.12, cx + W * 0.2, cy + H * 0.14], fill=white, outline=INK, width=s * 2)
-        hx = cx - W * 0.2
-        d.ellipse([hx - W * 0.08, cy - H * 0.2, hx + W * 0.06, cy + H * 0.04], fill=white, outline=INK, width=s * 2)
-        d.polygon([(hx - W * 0.07, cy - H * 0.1), (hx - W * 0.18, cy - H * 0.04 + (H * 0.1 if dive else 0)), (hx - W * 0.06, cy - H * 0.02)],
-                  fill=rgba(PAL["sun"]), outline=INK, width=s)
-        d.ellipse([hx - W * 0.04, cy - H * 0.14, hx - W * 0.01, cy - H * 0.1], fill=INK)
-    img = P._scaled(w, h, paint, 2)
-    if dive:
-        img = img.rotate(-35, resample=Image.BICUBIC)
-    return P.shaded(img)
+            arm_angle, hand_angle = wing + 0.5, wing - 0.45
+            arm, hand = W * 0.17, W * 0.25
+            root = (sx + side * W * 0.04, sy)
+            wrist = (root[0] + side * math.cos(arm_angle) * arm, root[1] - math.sin(arm_angle) * arm)
+            tip = (wrist[0] + side * math.cos(hand_angle) * hand, wrist[1] - math.sin(hand_angle) * hand)
+
+            def back(p, a, depth):
+                # the trailing edge lies behind the leading edge, across the wing
+                dx, dy = side * math.cos(a), -math.sin(a)
+                n = (-dy, dx) if side > 0 else (dy, -dx)
+                return (p[0] + n[0] * depth, p[1] + n[1] * depth)
+            chord = H * 0.2
+
+            def along(t):
+                return (wrist[0] + (tip[0] - wrist[0]) * t, wrist[1] + (tip[1] - wrist[1]) * t)
+            elbow = ((root[0] + wrist[0]) / 2, (root[1] + wrist[1]) / 2)
+            trailing = [back(along(0.8), hand_angle, chord * 0.4), back(along(0.5), hand_angle, chord * 0.65),
+                        back(wrist, hand_angle, chord * 0.8), back(elbow, arm_angle, chord * 0.85),
+                        back(root, arm_angle, chord * 0.75)]
+            d.polygon([root, wrist, tip] + trailing, fill=grey, outline=INK, width=s * 2)
+            # the black wing tip, its feathers' ends ragged
+            d.polygon([along(0.55), tip, trailing[0], back(along(0.65), hand_angle, chord * 0.35),
+                       back(along(0.55), hand_angle, chord * 0.6)], fill=rgba(GULL_WING_TIP), outline=INK, width=s)
+        # tail and body
+        d.polygon([(x0 + W * 0.1, y0 - H * 0.04), (x0 + W * 0.22, y0 - H * 0.02),
+                   (x0 + W * 0.21, y0 + H * 0.05), (x0 + W * 0.1, y0 + H * 0.06)], fill=white, outline=INK,
+                  width=s * 2)
+        d.ellipse([x0 - W * 0.14, y0 - H * 0.08, x0 + W * 0.14, y0 + H * 0.08], fill=white, outline=INK,
+                  width=s * 2)
+        hx, hy = (GULL_HEAD_STRETCHED if stretched else GULL_HEAD)
+        hx, hy, r = x0 + W * hx, y0 + H * hy, W * 0.065
+        if stretched:
+            d.line([(x0 - W * 0.1, y0 - H * 0.02), (hx, hy)], fill=INK, width=int(r * 1.4) + 2 * s)
+            d.line([(x0 - W * 0.1, y0 - H * 0.02), (hx, hy)], fill=white, width=int(r * 1.4) - 2 * s)
+        d.ellipse([hx - r, hy - r, hx + r, hy + r], fill=white, outline=INK, width=s * 2)
+        yellow = rgba(PAL["sun"])
+        if beak_open:
+            # calling: the bill open, the lower half dropped
+            d.polygon([(hx - r * 0.7, hy - r * 0.35), (hx - r * 2.1, hy - r * 0.2), (hx - r * 0.7, hy + r * 0.1)],
+                      fill=yellow, outline=INK, width=s)
+            d.polygon([(hx - r * 0.6, hy + r * 0.25), (hx - r * 1.8, hy + r * 0.75), (hx - r * 0.6, hy + r * 0.6)],
+                      fill=yellow, outline=INK, width=s)
+        else:
+            d.polygon([(hx - r * 0.7, hy - r * 0.3), (hx - r * 2.2, hy + r * 0.05), (hx - r * 1.9, hy + r * 0.35),
+                       (hx - r * 0.7, hy + r * 0.4)], fill=yellow, outline=INK, width=s)
+            d.ellipse([hx - r * 1.75, hy + r * 0.1, hx - r * 1.45, hy + r * 0.35], fill=rgba(PAL["red"]))
+        d.ellipse([hx - r * 0.55, hy - r * 0.5, hx - r * 0.1, hy - r * 0.05], fill=INK)
+    img = P.shaded(P._scaled(w, h, paint, 2))
+    if hole is not None:
+        img.paste((0, 0, 0, 0), mask=hole.getchannel("A").point(lambda a: 255 if a > 160 else 0))
+    if feet:
+        img.alpha_composite(gull_legs(w, h, (cx + w * GULL_BELLY[0], cy + h * GULL_BELLY[1]), feet,
+                                      not legs))
+    return img
+
+
+def gull_legs(w, h, belly, feet, in_front):
+    """The legs from the belly to each foot, which closes three talons
+    round the point; in_front: over what it carries, only the feet show."""
+    def paint(d, W, H, s):
+        k = W / w
+        legs, claw = rgba(GULL_LEGS), INK
+        for n, (fx, fy) in enumerate(feet):
+            fx, fy = fx * k, fy * k
+            if not in_front:
+                bx = belly[0] * k + (n - (len(feet) - 1) / 2) * W * 0.06
+                by = belly[1] * k
+                d.line([(bx, by), (fx, fy - 2 * k)], fill=INK, width=int(4 * k))
+                d.line([(bx, by), (fx, fy - 2 * k)], fill=legs, width=int(2 * k))
+            # the foot: a knob with three hooked talons curled under
+            d.ellipse([fx - 3 * k, fy - 4 * k, fx + 3 * k, fy + 1 * k], fill=legs, outline=INK, width=s)
+            for t in (-1, 0, 1):
+                d.arc([fx + t * 3 * k - 2 * k, fy - 1 * k, fx + t * 3 * k + 2 * k, fy + 4 * k], 0, 200,
+                      fill=claw, width=max(1, int(1.2 * k)))
+    return P._scaled(w, h, paint, 2)
 
 
 def hand_pic(w, h, press=0.0):

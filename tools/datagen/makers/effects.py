@@ -19,15 +19,64 @@ def work_cloud():
             d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=(255, 255, 255, 170))
         return img.filter(ImageFilter.GaussianBlur(2))
 
-    def comp(w, h, k):
+    img = grid_anim(416, 992, (0, 0), (100, 80), 3, 12, cloud)
+    for sheet in (grid_anim(416, 992, (304, 0), (28, 62), 2, 16, air_stone(AIR_RUNNING)),
+                  grid_anim(416, 992, (360, 0), (28, 62), 1, 10, air_stone(AIR_STARTING)),
+                  grid_anim(416, 992, (388, 0), (28, 62), 1, 10, air_stone(AIR_STOPPING))):
+        img.alpha_composite(sheet)
+        note_cells(img, sheet.cells)
+    return img
+
+
+# The compressor's air in a tank: an air stone lying on the ground, porous
+# and darker than the ground's pebbles, and the air rising from it in a
+# wavering string of bubbles. The clip that starts the compressor lets the
+# string grow from the stone, the one that stops it lets the last bubbles
+# rise away. Cell rows: the stone lies on rows AIR_STONE_ROWS.
+AIR_STONE_ROWS = (50, 59)
+AIR_RISE = 12                      # rows a bubble rises per frame
+AIR_RUNNING, AIR_STARTING, AIR_STOPPING = "running", "starting", "stopping"
+
+
+def air_bubbles(w, h, k, clip):
+    """(x, y, radius) of the bubbles of frame k of a clip: one leaves the
+    stone every frame, wavering as it rises and growing a little."""
+    top = AIR_STONE_ROWS[0]
+    out = []
+    for age in range(top // AIR_RISE + 2):
+        born = k - age
+        if clip == AIR_STARTING and born < 0:
+            continue
+        if clip == AIR_STOPPING and born >= 0:
+            continue
+        y = top - 2 - age * AIR_RISE
+        if y < 3:
+            continue
+        # the waver repeats every 8 frames, so the running clip loops smoothly
+        x = w / 2 + 3.5 * math.sin(math.pi * born / 4 + age * 0.6)
+        out.append((x, y, 1.6 + 0.5 * min(age, 3)))
+    return out
+
+
+def air_stone(clip):
+    def paint(w, h, k):
         img = new(w, h)
         d = ImageDraw.Draw(img)
-        d.rounded_rectangle([4, 30, w - 4, h - 4], 6, fill=rgba(PAL["stone"]), outline=INK, width=2)
-        for j in range(3):
-            y = 28 - ((k * 5 + j * 9) % 28)
-            d.ellipse([10 + j * 3, y, 16 + j * 3, y + 6], outline=(255, 255, 255, 220))
+        t, b = AIR_STONE_ROWS
+        stone = PAL["stone"]
+        d.ellipse([4, t, w - 5, b], fill=rgba(mix(stone, PAL["ink"], 0.35)), outline=INK)
+        d.arc([6, t + 1, w - 7, b - 2], 200, 330, fill=rgba(mix(stone, PAL["white"], 0.3)))
+        r = rng("air stone", 0)
+        for _ in range(7):
+            x, y = r.uniform(8, w - 9), r.uniform(t + 3, b - 2)
+            d.point((x, y), fill=INK)
+        for x, y, rr in air_bubbles(w, h, k, clip):
+            d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=(235, 248, 255, 150), outline=(255, 255, 255, 235))
+            d.point((x - rr * 0.4, y - rr * 0.4), fill=(255, 255, 255, 255))
         return img
-    img = grid_anim(416, 992, (0, 0), (100, 80), 3, 12, cloud)
+    return paint
+
+
     for sheet in (grid_anim(416, 992, (304, 0), (28, 62), 2, 16, comp),
                   grid_anim(416, 992, (360, 0), (28, 62), 1, 10, comp),
                   grid_anim(416, 992, (388, 0), (28, 62), 1, 10, comp)):

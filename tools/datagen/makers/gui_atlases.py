@@ -13,8 +13,8 @@ from common import PAL, rgba, new, text_center
 import lighting as L
 from atlas_layout import atlas
 from map_screen import map_mark, map_mark_large
-from hud import (ability, clock, hud_corner, hud_corner_frame, hud_left, order_card, pause_icon, tank_level_mark,
-                 time_frame)
+from hud import (ability, clock, growth_meter, hud_corner, hud_corner_frame, hud_left, order_card, pause_icon,
+                 tank_level_mark, time_frame)
 
 
 # --- atlases ---------------------------------------------------------------
@@ -36,7 +36,7 @@ def gui_atlas():
         (418, 513, 285, 360, lambda w, h: P.arrow_button(w, h, 1, True)),
         (0, 92, 439, 508, lambda w, h: P.arrow_button(w, h, -1)),
         (323, 418, 285, 360, lambda w, h: P.arrow_button(w, h, -1, True)),
-        (252, 360, 446, 457, lambda w, h: P.bar(w, h, PAL["sun"])),
+        (252, 360, 446, 457, growth_meter),
         (351, 496, 71, 142, lambda w, h: tank_level_mark(2, w, h)),
         (348, 494, 140, 211, lambda w, h: tank_level_mark(3, w, h)),
         (330, 494, 213, 275, lambda w, h: tank_level_mark(4, w, h)),

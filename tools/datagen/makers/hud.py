@@ -8,7 +8,7 @@ from PIL import Image, ImageDraw
 import painters as P
 import instrument_props as IP
 import shelf as S
-from common import PAL, rgba, shade, new
+from common import PAL, rgba, mix, shade, new
 import lighting as L
 from atlas_layout import INK, atlas, atlas_onto, grid_anim, note_cells
 
@@ -107,6 +107,29 @@ def tank_level_mark(n, w, h):
         # engraved: the cut's lit lower edge, then the cut itself
         d.polygon([(x, y + 1) for x, y in points], fill=rgba(shade(BRASS, 1.3)))
         d.polygon(points, fill=rgba(shade(BRASS, 0.55)))
+    return img
+
+
+# A fish's growth meter runs across the middle of its tank; the game shows
+# its left part, as wide as the fish has grown. It is a row of pips in a
+# dark setting, green turning gold towards the end, so that any part of it
+# reads as a meter filling up, never as a loose shape in the water.
+GROWTH_PIPS = 6
+GROWTH_GAP = 2
+
+
+def growth_meter(w, h):
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, w - 1, h - 1], h // 2, fill=rgba(PAL["deep"]), outline=INK)
+    pip = (w - 4 - GROWTH_GAP * (GROWTH_PIPS - 1)) / GROWTH_PIPS
+    for k in range(GROWTH_PIPS):
+        l = 2 + round(k * (pip + GROWTH_GAP))
+        r = 2 + round(k * (pip + GROWTH_GAP) + pip) - 1
+        colour = mix(PAL["green"], PAL["sun"], k / (GROWTH_PIPS - 1))
+        img.alpha_composite(L.lit_box((w, h), (l, 2, r, h - 3), 2, colour, 255, 1.1, 0.8, light=0.3, dark=0.2,
+                                      edge=1))
+        d.line([(l + 2, 3), (r - 2, 3)], fill=rgba(shade(colour, 1.35)))
     return img
 
 

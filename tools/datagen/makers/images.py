@@ -90,8 +90,8 @@ def build(out_dir):
     md = ImageDraw.Draw(mbar)
     # opaque: the gulls fly behind the bar and must not show through it
     md.rounded_rectangle([3, B.BAR_FRAME_TOP, 86, 445], 30, fill=rgba(PAL["deep"]), outline=rgba(PAL["sun"]), width=5)
-    md.rectangle([89, 88, 108, 364], fill=rgba(PAL["deep"]))
-    __import__("bonus_sprites").paint_bar_fill(md)
+    B.paint_bar_cover(md)
+    B.paint_bar_fill(md)
     B.paint_bar_labels(mbar, creature_sheets.turtle_pic)
     put("MINIGAME_BAR", mbar, "4")
     put("_TURTLE_BODY", B.carried_turtle(creature_sheets.turtle_pic), "4", rel="Images/turtle_body.png")

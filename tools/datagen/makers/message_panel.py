@@ -106,10 +106,26 @@ def message():
 
 
 # The end of a bonus level, won or lost, drawn at (262, 19): a heading true
-# for either end over a turtle badge, and the beach the turtles run down to
-# the sea filling the page below its lines (the thanks of a won round end at
+# for either end over a turtle badge, and a strip of beach by the sea
+# filling the page below its lines (the thanks of a won round end at
 # y 496) and above the OK button (y 594), in the cell.
 BONUS_BEACH = (14, 484, 486, 568)
+
+
+def scallop(size):
+    """A fan-shaped sea shell lying on the sand, its hinge down."""
+    def paint(d, W, H, s):
+        cx, base = W / 2, H * 0.86
+        fan = [cx - W * 0.46, base - H * 0.78, cx + W * 0.46, base + H * 0.14]
+        d.pieslice(fan, 200, 340, fill=rgba((250, 214, 196)), outline=P.INK, width=2 * s)
+        rx, ry, my = (fan[2] - fan[0]) / 2, (fan[3] - fan[1]) / 2, (fan[1] + fan[3]) / 2
+        for k in range(1, 6):
+            a = math.radians(200 + k * 140 / 6)
+            d.line([(cx, my), (cx + math.cos(a) * rx * 0.92, my + math.sin(a) * ry * 0.92)],
+                   fill=rgba((214, 150, 140)), width=s)
+        d.rectangle([cx - W * 0.08, my - s, cx + W * 0.08, my + H * 0.08], fill=rgba((230, 180, 160)),
+                    outline=P.INK, width=s)
+    return P._figure(size, size, paint)
 
 
 def bonus_title(w, h):
@@ -125,8 +141,9 @@ def bonus_title(w, h):
     img.alpha_composite(L.lit_box((w, h), (cx - 146, 218, cx + 146, 260), 13, PAL["deep"], top=1.2, bottom=0.9,
                                   light=0.45, dark=0.3, edge=3))
     text_center(d, (cx, 239), "Bonus round", 34, PAL["white"], True, PAL["ink"], 3)
-    # the beach: the sea along the top, wet sand, then dry sand with the
-    # turtles' tracks; turtles on their way down
+    # the beach: the sea along the top, wet sand, then dry sand with shells
+    # and a starfish. No turtles on it: the lines above count them, and a
+    # picture of some number of them would contradict any count but one.
     l, t, r, b = BONUS_BEACH
     beach = new(w, h)
     bd = ImageDraw.Draw(beach)
@@ -139,14 +156,14 @@ def bonus_title(w, h):
     mask = new(w, h)
     ImageDraw.Draw(mask).rounded_rectangle([l, t, r, b], 14, fill=(255, 255, 255, 255))
     beach.alpha_composite(Image.composite(sea, new(w, h), mask.getchannel("A")))
-    for k, (x, y) in enumerate(((80, 528), (200, 520), (330, 532), (420, 522))):
-        for step in range(3):
-            ty = y + 26 + step * 9
-            if ty < b - 6:
-                bd.line([(x + 8, ty), (x + 12, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
-                bd.line([(x + 24, ty), (x + 28, ty)], fill=rgba(shade(PAL["sand"], 0.8)), width=2)
-        turtle = creature_sheets.turtle_pic(44, 38, phase=0.25 * k, swim=True).rotate(-90, expand=True)
-        beach.alpha_composite(turtle, (x, y - 8))
+    for x, y, size, turn in ((52, 542, 26, -15), (300, 548, 22, 20), (446, 538, 24, 5)):
+        shell = scallop(size)
+        beach.alpha_composite(shell.rotate(turn, resample=Image.BICUBIC),
+                              (x - shell.size[0] // 2, y - shell.size[1] // 2))
+    beach.alpha_composite(P.star(34, 34, PAL["coral"], inner=0.5).rotate(12, resample=Image.BICUBIC),
+                          (170, 526))
+    for x, y, rw in ((110, 552, 6), (236, 540, 4), (380, 554, 5), (402, 530, 3)):
+        bd.ellipse([x - rw, y - rw * 0.7, x + rw, y + rw * 0.7], fill=rgba(shade(PAL["sand"], 0.75)))
     bd.rounded_rectangle([l, t, r, b], 14, outline=rgba(PAL["ink"]), width=3)
     img.alpha_composite(beach)
     return img

@@ -293,12 +293,23 @@ GLEAMS = [([(17, 23), (30, 21), (30, 24), (17, 26)], 120), ([(10, 48), (24, 47),
           ([(14, 40), (18, 30), (21, 31), (17, 42)], 130)]
 
 
+# The hint arrow is slim: a short head and a thin shaft, so that whatever it
+# passes over on its way to what it names (the rock beside the stone on the
+# ingredient shelf, the machine's top under its hint) still shows above and
+# below it. Shares of the cell's length and height.
+HINT_ARROW_HEAD = (0.34, 0.44)         # length, height
+HINT_ARROW_SHAFT = 0.16                # height
+
+
 def hint_arrow(w, h):
     """Points left: the hint window turns the picture about the middle of its
     left edge, the point that touches what the tip names."""
+    (head, tall), shaft = HINT_ARROW_HEAD, HINT_ARROW_SHAFT
     return P._scaled(w, h, lambda dd, W, H, s: dd.polygon(
-        [(0, H * 0.5), (W * 0.4, 0), (W * 0.4, H * 0.3), (W, H * 0.3), (W, H * 0.7), (W * 0.4, H * 0.7), (W * 0.4, H)],
-        fill=rgba(PAL["sun"]), outline=INK, width=3 * s))
+        [(s, H * 0.5), (W * head, H * (0.5 - tall / 2)), (W * head, H * (0.5 - shaft / 2)),
+         (W - s, H * (0.5 - shaft / 2)), (W - s, H * (0.5 + shaft / 2)), (W * head, H * (0.5 + shaft / 2)),
+         (W * head, H * (0.5 + tall / 2))],
+        fill=rgba(PAL["sun"]), outline=INK, width=2 * s))
 
 
 def upgrades_regions():

@@ -95,12 +95,15 @@ def trim_wish_surface(img):
             px[int(c), frame * WW.SURFACE_H + int(r)] = (0, 0, 0, 0)
 
 
-# The water's colour, and its opacity: a band under the surface shows where
-# the water stands; below it the water clears, so that the icons it rises
-# over keep their colours.
-WISH_WATER = (90, 170, 235)
-WISH_WATER_BAND = (150, 6)     # alpha, rows
-WISH_WATER_DEEP = (50, 4)      # alpha, rows of the fade from the band
+# The water's colour, and its opacity: a thin band under the surface line
+# shows where the water stands; below it the water clears, so that the icons
+# it rises over read through it with their colours.
+WISH_WATER = (70, 150, 230)
+WISH_WATER_BAND = (110, 2)     # alpha, rows
+WISH_WATER_DEEP = (55, 3)      # alpha, rows of the fade from the band
+# The surface line riding on the water: a wavering line, not a band.
+WISH_SURFACE = (110, 190, 250, 210)
+WISH_SURFACE_WIDTH = 2
 
 
 def wish_water_alpha(row):
@@ -119,7 +122,6 @@ def wish_bubble_pieces(img, d):
     w = ImageDraw.Draw(water)
     for row in range(WISH_FILL[1]):
         w.line([(0, row), (WISH_FILL[0] - 1, row)], fill=WISH_WATER + (wish_water_alpha(row),))
-    w.line([(0, 0), (WISH_FILL[0] - 1, 0)], fill=(170, 220, 255, 200), width=2)
     keep = wish_water_keeps()["fill"]
     water.putalpha(Image.fromarray(np.where(keep, np.asarray(water.getchannel("A")), 0).astype(np.uint8)))
     img.alpha_composite(water, (0, 423))
