@@ -4,13 +4,14 @@ dial and knobs, and the heroine, at the places where the game starts her
 and at the machine, stands clear of the shop's name board and, at the
 machine, of the ingredients and their markers; the cloud of her long work
 at a tank stays in the tank's water, off her skirt and the tank's rim; the
-machine stands on something that reaches the floor, not on the bare wall.
+machine stands on something that reaches the floor, not on the bare wall;
+and wherever she stands still in a shop, her shoes stand on its floor.
 check_data.py
 runs them; check_clear_test.py tries each on a broken fixture.
 
 What they know of the game: the stand and meter tables of its audio
-system, her start places, her box and the machine's station point, read
-from its source. What they read from the data: the pictures, her figure
+system, her start places, her box and the station points of the machine,
+the tools, the pet and the audio system, read from its source. What they read from the data: the pictures, her figure
 composed as the game lays its layers."""
 
 import os
@@ -20,9 +21,9 @@ import numpy as np
 
 import gamereaders
 import heroine_scene as HS
-from check_panel import Pictures, blank, first_pixel, from_game_source, panel_things, stamp
+from check_panel import Pictures, blank, first_pixel, floor_line, from_game_source, panel_things, stamp
 from shop_tags import TANK_LOOKS
-from shelf import INGREDIENTS, MACHINE_LEVELS, MACHINE_OFFSET, WALL_FOOT
+from shelf import INGREDIENTS, MACHINE_LEVELS, MACHINE_OFFSET
 
 AUDIO_SOURCE = os.path.join("heroine", "audio_system.cpp")
 # The meter's case and its lamps, both in ICONS, drawn at the same place.
@@ -68,6 +69,20 @@ def _vec2s(text):
     return [(gamereaders._number(x), gamereaders._number(y)) for x, y in re.findall(_VEC2, text)]
 
 
+def her_box(repository=None):
+    """(width, height) of her box, read from the game's source."""
+    box = re.search(r"box = backend::Rect\{\s*0\s*,\s*0\s*,\s*(\d+)\s*,\s*(\d+)\s*\}",
+                    gamereaders.game_source(FIGURE_SOURCE, repository))
+    return int(box.group(1)), int(box.group(2))
+
+
+def at_station(point, box):
+    """The top-left corner of her box when she stands at a station point:
+    she walks to it with her box's foot centred on it."""
+    (x, y), (width, height) = point, box
+    return (x - width / 2.0, y - height)
+
+
 def heroine_places(repository=None):
     """{location: [(what, (x, y))]}: the top-left corner of her box where
     the game starts her in each location (any mode) and where she stands at
@@ -78,17 +93,58 @@ def heroine_places(repository=None):
     for case in re.finditer(r"case (\d+):(.*?)break;", body, re.S):
         loc = int(case.group(1))
         places[loc] = [("start", at) for at in _vec2s(case.group(2))]
-    box = re.search(r"box = backend::Rect\{\s*0\s*,\s*0\s*,\s*(\d+)\s*,\s*(\d+)\s*\}",
-                    gamereaders.game_source(FIGURE_SOURCE, repository))
-    width, height = int(box.group(1)), int(box.group(2))
+    box = her_box(repository)
     machine = gamereaders.game_source(MACHINE_SOURCE, repository)
     (sx, sy), = _vec2s(re.search(r"m_stationPoint = (Vec2\{[^}]*\})", machine).group(1))
     for loc, (ox, oy) in enumerate(gamereaders.read_table(machine, "LOCATION_OFFSETS"), 1):
-        # she walks to the station point with her box's foot centred on it
-        places.setdefault(loc, []).append(("machine", (sx + ox - width / 2.0, sy + oy - height)))
+        places.setdefault(loc, []).append(("machine", at_station((sx + ox, sy + oy), box)))
     if not places or any(not p for p in places.values()):
         raise ValueError("no start places read")
     return places
+
+
+TOOLS_SOURCE = os.path.join("heroine", "instrument_places.cpp")
+PET_SOURCE = os.path.join("shopfloor", "pet.cpp")
+
+
+def standing_places(repository=None):
+    """{location: [(what, (x, y))]}: every place where she stands still in
+    a shop, as the top-left corner of her box: where the game starts her, at
+    the machine, and at the stations of the tools, the pet and the audio
+    system, read from its source. (The tanks' stations lie far out on the
+    floor.)"""
+    places = heroine_places(repository)
+    box = her_box(repository)
+    tools = gamereaders.read_table(gamereaders.game_source(TOOLS_SOURCE, repository), "TOOL_PLACES")
+    pets, = gamereaders.read_table(gamereaders.game_source(PET_SOURCE, repository), "PLACEMENTS")
+    audio = gamereaders.read_table(gamereaders.game_source(AUDIO_SOURCE, repository), "LAYOUTS")
+    for loc, (row, pet, layout) in enumerate(zip(tools, pets, audio), 1):
+        stations = [(item[0], item[2]) for item in row] + [("pet", pet[1]), ("audio system", layout[0])]
+        places.setdefault(loc, []).extend((what, at_station(point, box)) for what, point in stations)
+    return places
+
+
+# Her soles lie at least this many rows below the row where a room's floor
+# starts: standing higher, her shoes stand on the skirting or the wall.
+FOOT_ROOM = 2
+
+
+def check_feet_on_floor(shape, places, floors, fault):
+    """At every place where she stands still (`places`), the lowest row of
+    her figure (`shape`, a mask of her canvas) lies FOOT_ROOM rows or more
+    below the first row of the floor of that location's room (`floors`:
+    location -> row, as floor_line finds it in the shipped picture)."""
+    rows = np.nonzero(shape.any(axis=1))[0]
+    if not len(rows):
+        return
+    sole = int(rows[-1]) - HS.ORIGIN[1]
+    for loc, spots in sorted(places.items()):
+        if loc not in floors:
+            continue
+        for what, (x, y) in spots:
+            if y + sole < floors[loc] + FOOT_ROOM:
+                fault("location %d: at her %s place (%d, %d) her soles (row %d) stand above the floor, which starts "
+                      "at row %d" % (loc, what, x, y, y + sole, floors[loc]))
 
 
 def figure(data, clips=STANDING_CLIPS):
@@ -203,6 +259,7 @@ def check_machine_stands(pics, fault):
         room = np.asarray(Image.open(pics.paths[image]).convert("RGB")).astype(int)
         wall = np.median(room, axis=1)
         painted = np.abs(room - wall[:, None, :]).sum(axis=2) > WALL_APART
+        foot = floor_line(pics, loc)
         for level, (body, at, *_) in sorted(MACHINE_LEVELS.items()):
             m = blank()
             stamp(m, pics, "UPGRADES", body, (at[0] + ox, at[1] + oy))
@@ -210,11 +267,11 @@ def check_machine_stands(pics, fault):
             bottom = int(ys.max())
             for side, x in (("left", int(xs.min()) + SUPPORT_INSET), ("right", int(xs.max()) - SUPPORT_INSET)):
                 near = painted[:, x - SUPPORT_REACH:x + SUPPORT_REACH + 1].any(axis=1)
-                bare = [y for y in range(bottom + 1, WALL_FOOT) if not near[y]]
+                bare = [y for y in range(bottom + 1, foot) if not near[y]]
                 if bare:
                     fault("location %d: the machine of level %d hangs on the bare wall: under its %s side (x %d) "
-                          "the room shows the wall in %d rows between its foot at y %d and the wall's foot at %d, "
-                          "first at y %d" % (loc, level, side, x, len(bare), bottom, WALL_FOOT, bare[0]))
+                          "the room shows the wall in %d rows between its foot at y %d and the floor at %d, "
+                          "first at y %d" % (loc, level, side, x, len(bare), bottom, foot, bare[0]))
 
 
 LOOK_SOURCE = os.path.join("shopfloor", "aquarium_look.cpp")
@@ -293,7 +350,13 @@ def check(data, fault, repository=None, features=None):
     if features is None:
         return
     places = from_game_source(fault, lambda: heroine_places(repository), HEROINE_SOURCE, "her places")
-    if places is not None:
-        root = os.path.dirname(os.path.dirname(os.path.abspath(data)))
-        check_name_boards(figure(HS.Data(root)), places, features, fault)
-        check_ingredients_in_view(pics, figure(HS.Data(root), WAITING_CLIPS), places, fault)
+    if places is None:
+        return
+    root = os.path.dirname(os.path.dirname(os.path.abspath(data)))
+    shape = figure(HS.Data(root))
+    check_name_boards(shape, places, features, fault)
+    check_ingredients_in_view(pics, figure(HS.Data(root), WAITING_CLIPS), places, fault)
+    standing = from_game_source(fault, lambda: standing_places(repository), TOOLS_SOURCE, "her stations")
+    if standing is not None:
+        floors = {loc: floor_line(pics, loc) for loc in standing if "LOCATION_%d" % loc in pics.paths}
+        check_feet_on_floor(shape, standing, floors, fault)

@@ -6,7 +6,8 @@ before fail where the heroine stands over them; a stone ground whose
 stones are outlined inside the mound fails; a machine whose stand is
 painted over with the wall hangs on it; an ingredient or its sign reaching
 left under her at the machine fails, and so does a work cloud reaching up
-over her skirt and the tank's rim.
+over her skirt and the tank's rim; a room whose skirting runs below her
+shoes at a place where she stands fails there.
 
     /usr/bin/python3 tools/datagen/checks/check_clear_test.py"""
 
@@ -71,10 +72,10 @@ class ClearRules(unittest.TestCase):
     def test_a_name_board_behind_her_fails(self):
         # (location, the board, what she covers of it): the harbour's and the
         # city's boards where they hung before, her head over them at the
-        # harbour's training start and at the machine; the beach's as shipped
+        # harbour's training start and at the machine
         cases = [(1, (588, 214, 754, 244), ["start place (660, 200)", "machine place (533, 79)"]),
                  (3, (420, 212, 596, 242), ["machine place (444, 79)"]),
-                 (2, (820, 200, 996, 230), [])]
+                 (2, (820, 200, 996, 230), [])]    # clear of her, where it hung before
         for loc, board, places in cases:
             with self.subTest(location=loc):
                 features = dict(rooms.ROOM_FEATURES)
@@ -114,6 +115,32 @@ class ClearRules(unittest.TestCase):
                 else:
                     self.assertEqual(len(faults), 1, faults)
                     self.assertIn("the audio stand of %s: its level meter covers" % found, faults[0])
+
+    def test_shoes_above_the_floor_fail(self):
+        # (room, the row its skirting now ends on, the places she stands on
+        # the wall there): the beach's and the city's skirting lowered to
+        # end at row 268, as the harbour's does, leave her on the wall at
+        # her start places (and in the city at the stations of the shelf's
+        # tools); ending two rows higher, the city's keeps her on the floor
+        cases = [("location_2.png", 268, ["location 2: at her start place (430, 30) her soles (row 246)"]),
+                 ("location_3.png", 268, ["location 3: at her start place (660, 20) her soles (row 236)",
+                                          "location 3: at her ITEM_COMPUTER place (758, 54) her soles (row 270)"]),
+                 ("location_3.png", 231, [])]
+        for name, end, found in cases:
+            with self.subTest(room=name, end=end):
+                self.tearDown()
+                self.setUp()    # the shipped rooms again
+
+                def lower(d):
+                    wall = d.im.getpixel((300, 199))
+                    d.rectangle((0, 200, 1023, end - 19), fill=wall)
+                    d.rectangle((0, end - 18, 1023, end), fill=tuple(int(c * 0.75) for c in wall[:3]) + (255,))
+                self.broken(name, lower)
+                faults = self.faults(rooms.ROOM_FEATURES)
+                for text in found:
+                    self.assertTrue(any(f.startswith(text) and f.endswith("starts at row %d" % (end + 1))
+                                        for f in faults), (text, faults))
+                self.assertEqual(len(faults) == 0, not found, faults)
 
 
     def test_a_machine_without_its_stand_fails(self):

@@ -20,10 +20,10 @@ import rooms
 from check_atlas import area
 from shop_tags import TANK_LOOKS
 
-from shelf import (BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
+from shelf import (JAR_COUNTS, BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
                    DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
                    MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, SHELF_BOARD, SHELF_WOOD,
-                   TOOLS, UP_SIGN, VITAMIN_CELLS, VITAMIN_PLATE, WALL_FOOT, buy_sign_at, up_sign_at)
+                   TOOLS, UP_SIGN, VITAMIN_CELLS, VITAMIN_PLATE, buy_sign_at, up_sign_at)
 
 SCREEN = (1024, 768)
 # An edge pixel fainter than this does not show; a glow dimmer than this adds
@@ -201,19 +201,56 @@ def check_machine_clip(pics, fault):
                       "first at (%d, %d) of the cell" % (pics.paths[image], cl, cr, ct, cb, int(off.sum()), level, fx, fy))
 
 
-def check_jar_shelves(pics, fault):
+# Rows of the skirting board and its shadow above the row where a room's
+# floor starts: a jar standing above them stands on the wall.
+SKIRTING_ROWS = 19
+
+
+def floor_line(pics, loc):
+    """The first row of the floor in the room picture of location loc:
+    where the dark skirting board gives way to the lit floor, the highest
+    row in the picture's upper half where the rows' median lightness steps
+    up by half the largest such step or more (the floor's laid pattern
+    below may step as much)."""
+    rgb = np.asarray(Image.open(pics.paths["LOCATION_%d" % loc]).convert("RGB")).astype(float)
+    rows = np.median(rgb.mean(axis=2), axis=1)
+    steps = rows[1:384] - rows[:383]
+    return int(np.nonzero(steps >= max(12.0, steps.max() / 2))[0][0]) + 1
+
+
+def offered_jars(data):
+    """{location: jar names} of the jars some level of levels.xml shows in
+    each location: foods by food_types (the vitamins are its fifth and
+    sixth), medicines by medic_types. None when levels.xml cannot be read
+    (the main check reports it)."""
+    from check_claims import read_levels
+    try:
+        levels = read_levels(os.path.join(data, "levels.xml"))
+    except (OSError, ET.ParseError):
+        return None
+    out = {}
+    for level in levels:
+        for name, (key, least) in JAR_COUNTS.items():
+            if level.get(key, 0) >= least:
+                out.setdefault(level.get("location"), set()).add(name)
+    return out
+
+
+def check_jar_shelves(pics, fault, offered):
     """A jar whose bottom is above the skirting stands on a shelf board of
     the room: under nine in ten of its bottom pixels the room shows the
-    board's wood within the board's thickness, not the bare wall."""
+    board's wood within the board's thickness, not the bare wall. Only the
+    jars that some level shows in a location (`offered`) count there."""
     for loc in (1, 2, 3):
         room = np.asarray(Image.open(pics.paths["LOCATION_%d" % loc]).convert("RGB")).astype(int)
+        foot = floor_line(pics, loc) - SKIRTING_ROWS
         for name, (image, src, at, mirrored), _, _ in TOOLS[loc]:
-            if not name.startswith(("FOOD", "MEDICINE")) and "VITAMIN" not in name:
+            if name not in offered.get(loc, ()):
                 continue
             m = blank()
             stamp(m, pics, image, src, at, mirrored=mirrored)
             ys, xs = np.nonzero(m)
-            if not len(ys) or ys.max() + 1 >= WALL_FOOT:
+            if not len(ys) or ys.max() + 1 >= foot:
                 continue
             bottom = int(ys.max())
             cols = xs[ys == bottom]
@@ -637,7 +674,9 @@ def check(data, features, fault):
     check_overlaps(pics, fault)
     check_shop(pics, fault)
     check_machine_clip(pics, fault)
-    check_jar_shelves(pics, fault)
+    offered = offered_jars(data)
+    if offered is not None:
+        check_jar_shelves(pics, fault, offered)
     pieces = room_pieces(pics)
     check_room(pics, features, pieces, fault)
     check_pieces_apart(pieces, fault)

@@ -25,6 +25,7 @@ reported, wherever they stand in the list.
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -54,6 +55,7 @@ class PanelRules(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp()
         shutil.copy(os.path.join(SHIPPED, "resources.xml"), self.root)
+        shutil.copy(os.path.join(SHIPPED, "levels.xml"), self.root)
         os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images")), os.path.join(self.root, "shipped"))
         os.makedirs(os.path.join(self.root, "Images"))
         for name in os.listdir(os.path.join(SHIPPED, "Images")):
@@ -232,6 +234,18 @@ class PanelRules(unittest.TestCase):
         found = self.faults()
         self.assertEqual(len(found), 1, found)
         self.assertTrue(found[0].startswith("location 3: FOOD_3 stands on the bare wall"), found)
+
+    def test_a_jar_shown_only_in_other_shops_needs_no_shelf(self):
+        # the harbour has no shelves for the vitamins, which none of its
+        # levels shows; levels that bring them there leave them on the wall
+        path = os.path.join(self.root, "levels.xml")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(re.sub(r'(location="1"[^>]*food_types=")\d+"', r'\g<1>6"', text))
+        found = self.faults()
+        self.assertEqual(sorted(f.split(" stands")[0] for f in found),
+                         ["location 1: COST_VITAMIN", "location 1: GROWTH_VITAMIN"], found)
 
     def test_wall_pictures_under_the_shop_signs_and_the_discard_glow_fail(self):
         # the signs are stickers on their things: a painting under one lies

@@ -10,9 +10,22 @@ from common import PAL, mix, shade, rng
 import lighting as L
 
 
-# The floor starts above every place where the heroine stands: the computer
-# stations (feet at y 300-310) and location 3's start (feet at y 276).
+# The floor starts above every place where the heroine stands, so that her
+# shoes stand on it: at the harbour's computer (her soles at y 260), at the
+# beach's and the city's start places close to the back wall (at y 246 and
+# 236). FLOOR_TOP is where the floor's perspective starts in the comics'
+# rooms, whose panels are laid out for it.
 FLOOR_TOP = 262
+ROOM_FLOOR_TOPS = {1: 251, 2: 234, 3: 226}
+
+
+def floor_top(loc):
+    return ROOM_FLOOR_TOPS.get(loc, FLOOR_TOP)
+
+
+def wall_foot(loc):
+    """The top row of a room's skirting board: the bare wall ends above it."""
+    return floor_top(loc) - SKIRTING
 
 
 ROOM_WALLS = [(120, 190, 210), (250, 215, 170), (190, 180, 230)]
@@ -24,8 +37,8 @@ TILE_W, TILE_D = 96, 48
 SKIRTING = 12   # rows of the skirting board above the wall's foot
 
 
-def floor_scale(z):
-    return FLOOR_NEAR + (1 - FLOOR_NEAR) * z / (768 - FLOOR_TOP)
+def floor_scale(z, top=FLOOR_TOP):
+    return FLOOR_NEAR + (1 - FLOOR_NEAR) * z / (768 - top)
 
 
 # The floor's laid pattern, in the floor's own grid (tiles TILE_W x TILE_D,
@@ -47,21 +60,22 @@ FLOOR_ACCENTS = {
 }
 
 
-def floor_grid(ys, xs):
+def floor_grid(ys, xs, top=FLOOR_TOP):
     """The floor's own coordinates of screen pixels: grid x (a tile is
-    TILE_W wide) and depth z below the wall's foot, and the scale there."""
-    zs = np.maximum(ys - FLOOR_TOP, 0)
-    f = floor_scale(zs)
+    TILE_W wide) and depth z below the wall's foot (at row top), and the
+    scale there."""
+    zs = np.maximum(ys - top, 0)
+    f = floor_scale(zs, top)
     return 512 + (xs - 512) / f + 400, zs, f
 
 
-def floor_inlay(loc, renovated, rgb):
+def floor_inlay(loc, renovated, rgb, top=FLOOR_TOP):
     """The room's flat colours (rgb, 768 x 1024 x 3) with the frame and the
-    corner insets laid into the floor's rows."""
+    corner insets laid into the floor's rows (the wall's foot at row top)."""
     accent, line, inset = FLOOR_ACCENTS[(loc, renovated)]
     ys, xs = np.mgrid[0:768, 0:1024].astype(np.float64)
-    gx, zs, f = floor_grid(ys, xs)
-    floor = ys >= FLOOR_TOP + 7
+    gx, zs, f = floor_grid(ys, xs, top)
+    floor = ys >= top + 7
     c0, c1 = FRAME_COLUMNS
     left, right, back = c0 * TILE_W, (c1 + 1) * TILE_W, FRAME_ROW * TILE_D
     out = rgb.copy()
@@ -131,7 +145,7 @@ def wall_texture(loc, ys, xs):
     return f + 0.02 * L.noise(w, h, 90, 90, "paper")
 
 
-def floor_texture(loc, renovated, zs, xs, plain=False):
+def floor_texture(loc, renovated, zs, xs, plain=False, top=FLOOR_TOP):
     """Brightness of the floor: boards or tiles in perspective, each with a
     tone of its own, grout or joints, and a lit edge on the side facing the
     light. plain gives the same boards or tiles for the comics' small rooms,
@@ -139,7 +153,7 @@ def floor_texture(loc, renovated, zs, xs, plain=False):
     tones, which would not show there but would swell the page's PNG; the
     boards keep a flat tone each, or they would read as tiles."""
     h, w = zs.shape
-    f = floor_scale(zs)
+    f = floor_scale(zs, top)
     wx = 512 + (xs - 512) / f           # the floor's own x, in grid pixels
     gx = wx + 400
     tiles_wide = int(1824 / TILE_W) + 4
@@ -392,14 +406,15 @@ def lay_rugs(img, loc, light):
     ss = 3
     for (l, t, r, b), kind in FLOOR_RUGS.get(loc, []):
         assert S.is_clear(loc, (l, t, r, b)), (loc, kind)
-        zt, zb = t - FLOOR_TOP, b - FLOOR_TOP
-        mid = floor_scale((zt + zb) / 2)
+        top = floor_top(loc)
+        zt, zb = t - top, b - top
+        mid = floor_scale((zt + zb) / 2, top)
         wx0, wx1 = 512 + (l - 512) / mid, 512 + (r - 512) / mid
         # the rug's box with room for its lip and the perspective's spread
         x0, x1, y1 = max(0, l - 12), min(1024, r + 12), min(768, b + 3)
         ys, xs = np.mgrid[t * ss:y1 * ss, x0 * ss:x1 * ss].astype(np.float64) / ss
-        z = ys - FLOOR_TOP
-        wx = 512 + (xs - 512) / floor_scale(z)
+        z = ys - top
+        wx = 512 + (xs - 512) / floor_scale(z, top)
         colour, cover = rug_pattern(kind, (wx - wx0) / (wx1 - wx0), (z - zt) / (zb - zt), (wx1 - wx0, 2 * (zb - zt)))
         h, w = y1 - t, x1 - x0
         cover = cover.astype(np.float64)

@@ -4,7 +4,7 @@ in painters.py."""
 
 import math
 
-from PIL import ImageDraw, ImageFilter
+from PIL import Image, ImageDraw, ImageFilter
 
 import lighting as L
 import painters as P
@@ -307,6 +307,48 @@ def piece_regions(sheet):
         (0, 111, 316, 591, L.grounded(L.modelled(inset(within(pillar_plant, (50, 0, None, None)))))),
         (130, 209, 742, 859, L.grounded(L.modelled(inset(within(floor_lamp, (0, 0, 34, None)))))),
     ]
+
+
+# --- the brushes where the shop keeps them -----------------------------------
+
+def head_up(n, w, h):
+    """Brush n turned head up: the bristles at the top, the handle below,
+    still lit from the left."""
+    return P.brush(n, w, h).transpose(Image.FLIP_TOP_BOTTOM)
+
+
+def hung_brush(n):
+    """A brush hung head up in a clip on the wall: a wooden plate screwed to
+    the wall and a metal band round the handle."""
+    def paint(w, h):
+        img = new(w, h)
+        d = ImageDraw.Draw(img)
+        cx = w / 2
+        d.rounded_rectangle([cx - w * 0.3, h * 0.6, cx + w * 0.3, h * 0.8], 3, fill=rgba(PAL["wood_dark"]), outline=INK, width=2)
+        for y in (h * 0.64, h * 0.76):
+            d.ellipse([cx - w * 0.24, y - 1.5, cx - w * 0.24 + 3, y + 1.5], fill=rgba(PAL["stone"]))
+        img.alpha_composite(head_up(n, w, int(h * 0.96)), (0, 0))
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle([cx - w * 0.17, h * 0.66, cx + w * 0.17, h * 0.73], 2, fill=rgba(PAL["stone"]), outline=INK, width=2)
+        return img
+    return paint
+
+
+def bucket_brush(n):
+    """A brush stood head up in a pail on the floor."""
+    def paint(w, h):
+        img = new(w, h)
+        img.alpha_composite(head_up(n, int(w * 0.8), int(h * 0.8)), (int(w * 0.1), 0))
+
+        def pail(d, W, H, s):
+            d.polygon([(W * 0.12, H * 0.62), (W * 0.88, H * 0.62), (W * 0.78, H * 0.98), (W * 0.22, H * 0.98)],
+                      fill=rgba(PAL["sea"]), outline=INK, width=2 * s)
+            d.rounded_rectangle([W * 0.08, H * 0.6, W * 0.92, H * 0.67], int(H * 0.02), fill=rgba(shade(PAL["sea"], 1.25)),
+                                outline=INK, width=2 * s)
+            d.line([(W * 0.2, H * 0.8), (W * 0.8, H * 0.8)], fill=rgba(PAL["white"]), width=3 * s)
+        img.alpha_composite(P._scaled(w, h, pail, 2))
+        return img
+    return paint
 
 
 # --- window frames over the sea waves --------------------------------------

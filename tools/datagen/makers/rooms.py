@@ -9,12 +9,12 @@ import instrument_props as IP
 import room_props as RP
 import shelf as S
 import upgrade_props as UP
-from common import PAL, rgba, mix, shade, new, vgradient, rng, text_center
+from common import PAL, font, rgba, mix, shade, new, vgradient, rng, text_center
 import lighting as L
 import atlas_layout
 from atlas_layout import INK, atlas, atlas_onto, note_cells
-from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inlay, floor_texture, lay_rugs,
-                        stand_shadow, wall_texture)
+from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inlay, floor_texture, floor_top,
+                        lay_rugs, stand_shadow, wall_foot, wall_texture)
 
 
 # Sea windows of the rooms: (left, top, right, bottom, horizon y), right and
@@ -53,14 +53,15 @@ def discard_spot(d, loc):
 ROOM_FEATURES = {
     1: [("window", (312, 42, 384, 128)), ("name board", (908, 118, 1012, 168)),
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
-    2: [("window", (402, 42, 518, 200)), ("name board", (820, 200, 996, 230)),
+    2: [("window", (402, 42, 518, 200)), ("name board", (892, 166, 1016, 214)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
-    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (762, 146, 862, 236)),
-        ("name board", (526, 212, 654, 242)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (760, 136, 850, 208)),
+        ("name board", (944, 84, 1022, 140)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
 }
 # The shop's name board hangs where the heroine, at the places the game
 # starts her and at the machine, stands clear of it; where the wall leaves
-# no room for one line (the harbour) it reads in two.
+# no room for one line it reads in two: in the harbour, on the beach beside
+# the computer and in the city on the narrow wall right of the medicines.
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
 # floor at the wall's foot, above every tank and every place the heroine
@@ -85,14 +86,13 @@ COMIC_ROOM_FEATURES = {
 }
 
 
-def flat_room(loc, renovated, inlay=True):
+def flat_room(loc, renovated, inlay=True, top=FLOOR_TOP):
     """The room in flat colours: wall, floor, the renovated wainscot or sea
-    border and the skirting board, and with inlay the floor's laid pattern;
-    light and texture come on top."""
+    border and the skirting board, its top SKIRTING rows above the row top,
+    and with inlay the floor's laid pattern; light and texture come on top."""
     wall, floor = ROOM_WALLS[loc - 1], ROOM_FLOORS[loc - 1]
     img = vgradient(1024, 768, shade(wall, 1.15) + (255,), shade(wall, 0.9) + (255,))
     d = ImageDraw.Draw(img)
-    top = FLOOR_TOP
     d.rectangle([0, top, 1024, 768], fill=rgba(floor))
     if renovated and loc != 2:      # location 2 changes only its upper wall
         d.rectangle([0, top - 48, 1024, top - 12], fill=rgba(shade(wall, 0.95)))
@@ -107,14 +107,14 @@ def flat_room(loc, renovated, inlay=True):
             d.polygon([(x, 30), (x + 20, 30), (x + 10, 42)], fill=rgba(PAL["sea"]))
     d.rectangle([0, top - SKIRTING, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
     rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
-    return floor_inlay(loc, renovated, rgb) if inlay else rgb
+    return floor_inlay(loc, renovated, rgb, top) if inlay else rgb
 
 
 def room_light(loc, ys, xs):
     """The light of the room, from the windows at the upper left: brightest
     there, dimmer to the right, darker into both corners, along the ceiling,
     at the wall's foot and on the floor beside it."""
-    top = FLOOR_TOP
+    top = floor_top(loc)
     z = ys - top
     side = -0.07 * np.exp(-xs / 90.0) - 0.08 * np.exp(-(1023 - xs) / 130.0)
     wall = 1.07 - 0.10 * xs / 1024 - 0.05 * ys / top - 0.07 * np.exp(-ys / 24.0) \
@@ -130,21 +130,22 @@ def daylight(loc):
     """Where the windows' daylight falls on the floor, 0..1: a patch per
     pane, cast down and to the right and widening towards the viewer."""
     panes = []
+    top = floor_top(loc)
     windows = [box for kind, box in ROOM_FEATURES[loc] if kind == "window"]
     windows += [(l, t, r, b) for l, t, r, b, _ in SEA_WINDOWS.get(loc, [])]
     for l, t, r, b in windows:
         mid = (l + r) / 2
         for pl, pr in ((l + 6, mid - 3), (mid + 3, r - 6)):
-            z0 = 10 + (FLOOR_TOP - b) * 0.35
+            z0 = 10 + (top - b) * 0.35
             z1 = z0 + (b - t) * 1.4
             s0, s1 = 0.55 * z0 + 20, 0.75 * z1 + 30
-            panes.append([(pl + s0, FLOOR_TOP + z0), (pr + s0, FLOOR_TOP + z0),
-                          (pr + s1 + (pr - pl) * 0.5, FLOOR_TOP + z1), (pl + s1, FLOOR_TOP + z1)])
+            panes.append([(pl + s0, top + z0), (pr + s0, top + z0),
+                          (pr + s1 + (pr - pl) * 0.5, top + z1), (pl + s1, top + z1)])
     if not windows:
         # the panes of a high window off the picture's left edge, fainter
         for k in range(2):
-            panes.append([(0, FLOOR_TOP + 40 + 70 * k), (40, FLOOR_TOP + 40 + 70 * k),
-                          (150, FLOOR_TOP + 95 + 70 * k), (0, FLOOR_TOP + 95 + 70 * k)])
+            panes.append([(0, top + 40 + 70 * k), (40, top + 40 + 70 * k),
+                          (150, top + 95 + 70 * k), (0, top + 95 + 70 * k)])
         return 0.7 * L.soft_mask(1024, 768, panes, 9)
     return L.soft_mask(1024, 768, panes, 9)
 
@@ -194,18 +195,19 @@ def location(loc, renovated=False, comic=False):
     the higher decoration levels. comic gives the room of the comic panels:
     without the discard spot, the sea windows and the name board, which lie
     at the screen's edges or blur at a panel's size, and with windows where
-    a panel shows them whole."""
-    top = FLOOR_TOP
+    a panel shows them whole. The comics' rooms keep the harbour's wall
+    height, which their panels are laid out for."""
+    top = FLOOR_TOP if comic else floor_top(loc)
     ys, xs = np.mgrid[0:768, 0:1024].astype(np.float64)
     floor_rows = ys >= top + 7
     zs = np.maximum(ys - top, 0)
     if comic:
         # a comic panel shows the room small: its light and grain would not
         # read there
-        factor = np.where(floor_rows, floor_texture(loc, renovated, zs, xs, plain=True), 1.0)
+        factor = np.where(floor_rows, floor_texture(loc, renovated, zs, xs, plain=True, top=top), 1.0)
     else:
         texture = np.where(ys < top - SKIRTING, wall_texture(loc, ys, xs), 1.0)
-        texture = np.where(floor_rows, floor_texture(loc, renovated, zs, xs), texture)
+        texture = np.where(floor_rows, floor_texture(loc, renovated, zs, xs, top=top), texture)
         light = room_light(loc, ys, xs) + 0.2 * daylight(loc) * floor_rows
         factor = texture * light
     if loc == 2 and not comic:
@@ -215,13 +217,13 @@ def location(loc, renovated=False, comic=False):
         wider = [[(l - 10, t - 10), (r + 10, t - 10), (r + 10, b + 10), (l - 10, b + 10)] for l, t, r, b in S.wave_frames(loc)]
         plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
         factor = 1 + (factor - 1) * (1 - plain)
-    img = L.to_image(L.lit(flat_room(loc, renovated), factor))
+    img = L.to_image(L.lit(flat_room(loc, renovated, top=top), factor))
     if not comic:
         lay_rugs(img, loc, light)
         if loc == 3:
             stand_shadow(img)
     features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
-    shelves = [] if comic else [box for _, box in S.jar_shelves(loc)]
+    shelves = [] if comic else support_boxes(loc)
     L.drop_shadows(img, [box for kind, box in features if kind not in STANDING] + shelves)
     if not comic:
         UP.machine_stand_onto(img, S.MACHINE_OFFSET[loc])
@@ -239,9 +241,12 @@ def location(loc, renovated=False, comic=False):
             d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
             name = LOCATION_NAMES[loc - 1]
             lines = name.split(" ", 1) if b - t >= 44 else [name]
+            size = 14   # or less on a narrow board, the letters inside its frame
+            while size > 10 and max(font(size, True).getbbox(line)[2] for line in lines) + 10 > r - l:
+                size -= 1
             for k, line in enumerate(lines):
-                y = (t + b) / 2 + 1 + (k - (len(lines) - 1) / 2) * 19
-                text_center(d, ((l + r) / 2, y), line, 14, PAL["white"], True, PAL["ink"], 2)
+                y = (t + b) / 2 + 1 + (k - (len(lines) - 1) / 2) * (size + 5)
+                text_center(d, ((l + r) / 2, y), line, size, PAL["white"], True, PAL["ink"], 2)
         else:
             # a light sea in a gilt frame: it reads as a picture on the
             # lavender wall, not as a hole in it
@@ -254,12 +259,8 @@ def location(loc, renovated=False, comic=False):
             d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
             fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
             img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
-    for l, t, r, b in shelves:
-        # a board on two brackets under each jar on the wall
-        for x in (l + 6, r - 7):
-            d.polygon([(x - 2, b), (x + 2, b), (x + 2, b + 5), (x, b + 7)], fill=rgba(PAL["wood_dark"]), outline=INK)
-        d.rectangle([l, t, r - 1, b - 1], fill=S.SHELF_WOOD + (255,), outline=INK)
-        d.line([(l + 1, t + 1), (r - 2, t + 1)], fill=rgba(shade(S.SHELF_WOOD, 1.2)))
+    if not comic:
+        paint_supports(img, loc)
     if comic:
         return img
     if loc in (1, 2):
@@ -273,6 +274,100 @@ def location(loc, renovated=False, comic=False):
                 d.line([(l, y), (r - 1, y)], fill=rgba(mix(PAL["water"], PAL["foam"], 0.5 * (y - t) / max(1, horizon - t))))
             d.rectangle([l, horizon, r - 1, b - 1], fill=rgba(PAL["sea"]))
     return img
+
+
+def board(d, l, t, r, b, brackets=True):
+    """A shelf board (left, top, right, bottom) on two brackets."""
+    if brackets:
+        for x in (l + 6, r - 7):
+            d.polygon([(x - 2, b), (x + 2, b), (x + 2, b + 5), (x, b + 7)], fill=rgba(PAL["wood_dark"]), outline=INK)
+    d.rectangle([l, t, r - 1, b - 1], fill=S.SHELF_WOOD + (255,), outline=INK)
+    d.line([(l + 1, t + 1), (r - 2, t + 1)], fill=rgba(shade(S.SHELF_WOOD, 1.2)))
+
+
+# A support whose foot lies this low or lower is a low stand on the floor,
+# this many rows below the floor's first row at least, not a board.
+STAND_DEPTH = 10
+
+
+def support_shapes(loc):
+    """What paint_supports draws, as (kind, (left, top, right, bottom),
+    the columns of its spare goods or None): "board" a shelf board on brackets, "stand" a low wooden stand
+    on the floor, "post" a side of the ingredients' rack, "crown" its top
+    and "cupboard" its closed foot."""
+    foot, floor = wall_foot(loc), floor_top(loc) + 7
+    o, th = S.SHELF_OVERHANG, S.SHELF_BOARD
+    out, rows = [], []
+    for what, (l, r, b), goods in S.supports(loc):
+        if what.startswith("INGREDIENTS"):
+            rows.append((l, r, b))
+            # the items stand into the board, their feet in front of it
+            out.append(("board", (l - o, b - 3, r + o, b - 3 + th), goods))
+        elif b + th < foot:
+            out.append(("board", (l - o, b, r + o, b + th), goods))
+        else:
+            out.append(("stand", (l - o, b, r + o, max(b + 16, floor + STAND_DEPTH)), goods))
+    if rows:
+        # the rack's sides run from its top board down to the floor, and
+        # under its lowest row a cupboard closes it
+        inner = rows[1:] or rows
+        l, r = min(x[0] for x in inner) - o - 4, max(x[1] for x in inner) + o + 4
+        top = min(S.SHELF_GRID[n][1] for n in S.INGREDIENT_ROWS[0]) + S.INGREDIENT_OFFSET[loc][1] - 4
+        low = max(b for _, _, b in rows) - 3 + th
+        out += [("post", (l, top, l + 5, floor + STAND_DEPTH), None), ("post", (r - 5, top, r, floor + STAND_DEPTH), None),
+                ("crown", (l - 2, top - th, r + 2, top), None)]
+        if low < floor + STAND_DEPTH - 4:
+            out.append(("cupboard", (l + 5, low, r - 5, floor + STAND_DEPTH), None))
+    return out
+
+
+def support_boxes(loc):
+    return [box for _, box, _ in support_shapes(loc)]
+
+
+def paint_supports(img, loc):
+    """The shelves, stands and the rack under what the game draws on the
+    room's wall: nothing of it hangs in the air."""
+    d = ImageDraw.Draw(img)
+    wood = S.SHELF_WOOD
+    for kind, (l, t, r, b), goods in support_shapes(loc):
+        if kind == "post":
+            d.rectangle([l, t, r - 1, b - 1], fill=rgba(shade(wood, 0.85)), outline=INK)
+            d.line([(l + 1, t + 1), (l + 1, b - 2)], fill=rgba(shade(wood, 1.15)))
+        elif kind in ("stand", "cupboard"):
+            d.rectangle([l, t, r - 1, b - 1], fill=rgba(shade(wood, 0.9)), outline=INK, width=2)
+            d.rectangle([l, t, r - 1, t + 4], fill=wood + (255,), outline=INK)
+            d.line([(l + 1, t + 1), (r - 2, t + 1)], fill=rgba(shade(wood, 1.2)))
+            d.line([(l + 2, b - 3), (r - 3, b - 3)], fill=rgba(shade(wood, 0.6)), width=2)
+            if kind == "cupboard" and b - t > 24:
+                mid = (l + r) // 2
+                for dl, dr in ((l + 5, mid - 2), (mid + 2, r - 5)):
+                    d.rectangle([dl, t + 9, dr, b - 7], outline=rgba(shade(wood, 0.65)), width=2)
+                for x in (mid - 6, mid + 5):
+                    d.ellipse([x - 2, (t + b) // 2 - 2, x + 2, (t + b) // 2 + 2], fill=rgba(PAL["sun"]), outline=INK)
+        else:
+            board(d, l, t, r, b, brackets=kind == "board")
+        for gl, gr in goods or []:
+            spare_goods(img, gl, gr, t)
+
+
+def spare_goods(img, l, r, foot):
+    """Low boxes and tins of spare stock standing on a board between l and
+    r with their feet on row foot: low enough that the jar or ingredient
+    the game stands there hides them."""
+    d = ImageDraw.Draw(img)
+    colours = [PAL["coral"], PAL["sea"], PAL["sun"], PAL["leaf"]]
+    x, k = l, 0
+    while x + 8 <= r:
+        w = min(r - x, 10 + 3 * (k % 2))
+        h = 8 + 2 * (k % 3)
+        col = colours[k % len(colours)]
+        if k % 2:
+            d.rounded_rectangle([x, foot - h, x + w - 1, foot], 3, fill=rgba(col), outline=INK)
+        else:
+            d.rectangle([x, foot - h, x + w - 1, foot], fill=rgba(col), outline=INK)
+            d.line([(x + 2, foot - h + 3), (x + w - 3, foot - h + 3)], fill=rgba(PAL["white"]))
+        x, k = x + w + 2, k + 1
 
 
 def inside_frames(window, frames):
@@ -326,10 +421,15 @@ def location_updates_1():
 def location_updates_2():
     img = new(512, 955)
     atlas_onto(img, S.room_pieces("LOCATION_UPDATES_2", RP.piece_regions(2)))
-    # brushes standing in each room: location 1, 2 and 3
-    brushes = [(l, r, t, b, lambda w, h, n=n: P.brush(n, w, h))
-               for (l, r, t, b), n in (((0, 49, 855, 920), 1), ((51, 101, 857, 914), 2), ((101, 156, 859, 922), 1),
-                                       ((158, 209, 860, 918), 2), ((211, 249, 836, 892), 1), ((249, 302, 836, 891), 2))]
+    # the brushes of each room, where the game draws them: hung head up in
+    # clips on the wall of locations 1 and 3, stood in pails on the beach's
+    # floor
+    brushes = [(l, r, t, b, keep(n))
+               for (l, r, t, b), n, keep in (((0, 49, 855, 920), 1, RP.hung_brush), ((51, 101, 857, 914), 2, RP.hung_brush),
+                                             ((101, 156, 859, 922), 1, RP.bucket_brush),
+                                             ((158, 209, 860, 918), 2, RP.bucket_brush),
+                                             ((211, 249, 836, 892), 1, RP.hung_brush),
+                                             ((249, 302, 836, 891), 2, RP.hung_brush))]
     return atlas_onto(img, S.confine("LOCATION_UPDATES_2", brushes))
 
 

@@ -8,6 +8,7 @@ The ingredients keep to a grid of their own, laid so that the training's
 arrows land on the stones and the grasses they name; everything else yields
 to them, to the markers and to the HUD."""
 
+import shop_tags as T
 from common import new
 
 SCREEN = (1024, 768)
@@ -161,25 +162,88 @@ def up_sign_at(loc):
 # The jars (foods, medicines, vitamins) that stand above the skirting's top
 # hang on the wall: the room gives each a board to stand on, SHELF_BOARD
 # pixels thick, of SHELF_WOOD, running SHELF_OVERHANG past its sides.
-WALL_FOOT = 250
 SHELF_BOARD, SHELF_OVERHANG = 5, 3
 SHELF_WOOD = (166, 108, 62)
+# The count of a level's setup that brings each jar and which ingredient
+# row (category) of the machine's shelf is which.
+JAR_COUNTS = {"FOOD_1": ("food_types", 1), "FOOD_2": ("food_types", 2), "FOOD_3": ("food_types", 3),
+              "FOOD_4": ("food_types", 4), "GROWTH_VITAMIN": ("food_types", 5), "COST_VITAMIN": ("food_types", 6),
+              "MEDICINE_1": ("medic_types", 1), "MEDICINE_2": ("medic_types", 2)}
+INGREDIENT_ROWS = [("SAND", "STONE", "ROCK"), ("GREEN_GRASS", "BLUE_GRASS", "RED_GRASS"),
+                   ("CHEST", "CASTLE", "SEA_SHELL"), ("RED_CORAL", "YELLOW_CORAL", "BLUE_CORAL")]
+
+
+def setups(loc):
+    """The setups of every level played in location loc, in play order."""
+    from gamedata import level_list
+    return [setup for _, _, setup in level_list() if setup["location"] == loc]
+
+
+def offered(loc, key, least):
+    """Whether some level of the location reaches `least` of count `key`."""
+    return max(setup[key] for setup in setups(loc)) >= least
+
+
+def jar_boxes(loc):
+    """(name, (left, top, right, bottom) on the screen) of every jar the
+    location ever shows, as its content box paints it."""
+    if not BOXES:
+        BOXES.update(solve())
+    out = []
+    for name, (image, src, pos, mirrored), _, _ in TOOLS[loc]:
+        if name in JAR_COUNTS and offered(loc, *JAR_COUNTS[name]):
+            p = Part(name, image, src, [], "picture")
+            out.append((name, p.on_screen((pos[0], pos[1], mirrored), BOXES[(image, src)][0])))
+    return out
 
 
 def jar_shelves(loc):
     """(name, (left, top, right, bottom)) of the board under every jar that
     stands on the wall of a location: its top is the row under the jar."""
+    from room_floor import wall_foot
+    return [(name, (l - SHELF_OVERHANG, b, r + SHELF_OVERHANG, b + SHELF_BOARD))
+            for name, (l, t, r, b) in jar_boxes(loc) if b < wall_foot(loc)]
+
+
+def supports(loc):
+    """What the room paints under the things the game stands on its wall,
+    as (what, (left, right, foot row), goods): the jars, the computer, the
+    pet's bowl where no stand carries it and each row of the machine's
+    ingredients. goods is None, or the columns [(left, right)] where spare
+    goods stand on a support: low and narrow enough to hide behind what the
+    game stands there, they keep the support from reading as an empty
+    shelf where that is not shown yet (a later level brings it, the
+    upgrade shop sells it) and in the upgrade shop, which shows none of
+    the jars and ingredients."""
+    from room_floor import floor_top
+    out = []
+    for name, (l, t, r, b) in jar_boxes(loc):
+        if b < floor_top(loc) + 7:
+            out.append((name, (l, r, b), [(l + 4, r - 4)]))
     if not BOXES:
         BOXES.update(solve())
-    out = []
-    for name, (image, src, pos, mirrored), _, _ in TOOLS[loc]:
-        if not name.startswith(("FOOD", "MEDICINE")) and "VITAMIN" not in name:
-            continue
-        p = Part(name, image, src, [], "picture")
-        l, t, r, b = p.on_screen((pos[0], pos[1], mirrored), BOXES[(image, src)][0])
-        if b < WALL_FOOT:
-            out.append((name, (l - SHELF_OVERHANG, b, r + SHELF_OVERHANG, b + SHELF_BOARD)))
+    (image, src), pos = COMPUTER, computer_at(loc)
+    l, t, r, b = Part("COMPUTER", image, src, [], "picture").on_screen((pos[0], pos[1], False), BOXES[COMPUTER][0])
+    # the monitor's foot is the middle half of its picture
+    out.append(("COMPUTER", (l, r, b), [(l + (r - l) // 4, r - (r - l) // 4)]))
+    if loc in PET_BOWL_FOOT:
+        (x, y), (l, r, b) = T.PET_AT[loc], PET_BOWL_FOOT[loc]
+        out.append(("PET", (x + l, x + r, y + b), None))
+    dx, dy = INGREDIENT_OFFSET[loc]
+    for category, row in enumerate(INGREDIENT_ROWS, 1):
+        if offered(loc, "machine_ingridients", category):
+            cells = [SHELF_GRID[name] for name in row]
+            # under the middle half of each ingredient's share of the row
+            goods = [(c[0] + dx + (c[2] - c[0]) // 4, c[2] + dx - (c[2] - c[0]) // 4) for c in cells]
+            out.append(("INGREDIENTS_%d" % category, (min(c[0] for c in cells) + dx, max(c[2] for c in cells) + dx,
+                                                      max(c[3] for c in cells) + dy), goods))
     return out
+
+
+# The foot of the pet's bowl on the wall of locations 1 and 2 (left, right
+# and bottom of what its level pictures paint, from the pet's base point);
+# location 3 stands it on a stand of its own.
+PET_BOWL_FOOT = {1: (4, 126, 127), 2: (4, 126, 127)}
 
 
 # The waves behind the sea windows: offset, mirrored, crop of each 100 x 90

@@ -311,7 +311,11 @@ def briefing(n):
         lines.extend(wrapped("New customers ask for the %s!" % " and the ".join(reversed(fresh))))
     tools = new_tools(n)
     if tools:
-        lines.extend(wrapped("New on your floor: %s." % " and ".join(tools)))
+        # what is new blinks in once the briefing is closed: the room behind
+        # the page does not show it yet
+        things = " and ".join(tools) + "."
+        head = "Arriving as the day starts:"
+        lines.extend([head, things] if len(things) <= PAGE_LINE else wrapped(head + " " + things))
     # A vitamin's jar is small and stands among the foods, not on the wall
     # with the medicine bottles: say where to look.
     if any("vitamin" in tool for tool in tools):
