@@ -97,7 +97,11 @@ def read_game(repository=None):
 
 def check(images, fault, repository=None):
     """`images`: {image id: path of its picture}."""
-    cell, bob, tips, places, offsets = read_game(repository)
+    try:
+        cell, bob, tips, places, offsets = read_game(repository)
+    except (OSError, ValueError, TypeError, IndexError) as e:
+        fault("%s: cannot read the hint arrows and the ingredient shelf (%s)" % (HINT_SOURCE, e))
+        return
     l, t, r, b = cell
     arrow = np.asarray(Image.open(images[ARROW_IMAGE]).convert("RGBA"))[t:b, l:r, 3]
     shelf = np.asarray(Image.open(images[SHELF_IMAGE]).convert("RGBA"))[..., 3]

@@ -136,7 +136,7 @@ class ClearRules(unittest.TestCase):
                     d.rectangle((0, 200, 1023, end - 19), fill=wall)
                     d.rectangle((0, end - 18, 1023, end), fill=tuple(int(c * 0.75) for c in wall[:3]) + (255,))
                 self.broken(name, lower)
-                faults = self.faults(rooms.ROOM_FEATURES)
+                faults = [f for f in self.faults(rooms.ROOM_FEATURES) if "stand above the floor" in f]
                 for text in found:
                     self.assertTrue(any(f.startswith(text) and f.endswith("starts at row %d" % (end + 1))
                                         for f in faults), (text, faults))
