@@ -49,9 +49,21 @@ active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ];
 
 # The system's own configuration, whatever the user's (Alt+Tab cycles the
 # windows, a new window takes the focus); its cache in the scratch folder.
-XDG_CACHE_HOME="$work/cache" openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
-    >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+# On a loaded machine the new server may turn the first client away: a
+# window manager that gave up is started again, a few times.
+start_wm() {
+    XDG_CACHE_HOME="$work/cache" openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
+        >>"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+}
+wm_up_or_gone() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
+start_wm
+for attempt in 1 2 3 4; do
+    wait_x "openbox did not start" wm_up_or_gone
+    wm_running && break
+    echo "openbox gave up (attempt $attempt); starting it again" >>"$work/openbox.log"
+    start_wm
+done
 wait_x "openbox did not start" wm_running
 
 # Where the pointer is on the screen: "x y".
