@@ -4,7 +4,7 @@ party. comics.comic_scene lays these over the room of its scene."""
 
 import math
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw
 
 import numpy as np
 
@@ -85,22 +85,29 @@ SIDE_WALL_AT, SIDE_WALL_FOOT = 0.71, 20
 SIDE_DOOR = (0.2, 0.86, 0.25)
 
 
-def perspective(quad, size):
-    """The coefficients for Image.transform that carry a picture of `size`
-    onto quad (its top left, top right, bottom right and bottom left
-    corners in the output)."""
-    w, h = size
+def homography(src, dst):
+    """The eight coefficients of the perspective that carries the four
+    points src onto the four points dst, as Image.transform takes them."""
     rows, rhs = [], []
-    for (x, y), (u, v) in zip(quad, ((0, 0), (w, 0), (w, h), (0, h))):
+    for (x, y), (u, v) in zip(src, dst):
         rows += [[x, y, 1, 0, 0, 0, -u * x, -u * y], [0, 0, 0, x, y, 1, -v * x, -v * y]]
         rhs += [u, v]
     return tuple(np.linalg.solve(np.array(rows, dtype=float), np.array(rhs, dtype=float)))
 
 
-def side_wall_door(img, floor, door):
+def carried(c, x, y):
+    """The point (x, y) carried by the perspective with coefficients c."""
+    q = c[6] * x + c[7] * y + 1
+    return (c[0] * x + c[1] * y + c[2]) / q, (c[3] * x + c[4] * y + c[5]) / q
+
+
+def side_wall_door(img, floor, door, glass, inset, clip, grow=1.0):
     """The room's right-hand wall running from the back wall's corner
     towards the front of the panel, and door (a picture seen face on)
-    standing in it, its foot on the wall's foot."""
+    standing in it, its foot on the wall's foot. inset: what shows in the
+    door's glass (left, top, right, bottom in door), turned to the viewer
+    so that it reads, clipped to the glass if clip, grow times the
+    glass's height at its middle against its height face on."""
     w, h = img.size
     xb = round(w * SIDE_WALL_AT)
     slope = (h - SIDE_WALL_FOOT - floor) / (w - xb)
@@ -118,8 +125,22 @@ def side_wall_door(img, floor, door):
     # the wall's lines meet far above the room
     tl = h * top
     quad = [(xl, tl), (xr, tl + (xr - xl) * slope * 0.45), (xr, foot(xr)), (xl, foot(xl))]
-    warped = door.transform((w, h), Image.PERSPECTIVE, perspective(quad, door.size), Image.BICUBIC)
-    img.alpha_composite(warped)
+    dw, dh = door.size
+    flat = [(0, 0), (dw, 0), (dw, dh), (0, dh)]
+    img.alpha_composite(door.transform((w, h), Image.PERSPECTIVE, homography(quad, flat), Image.BICUBIC))
+    gl, gt, gr, gb = glass
+    c = homography(flat, quad)
+    cx, cy = carried(c, (gl + gr) / 2, (gt + gb) / 2)
+    scale = grow * (carried(c, (gl + gr) / 2, gb)[1] - carried(c, (gl + gr) / 2, gt)[1]) / (gb - gt)
+    turned = inset.resize((max(1, round(inset.width * scale)), max(1, round(inset.height * scale))), Image.LANCZOS)
+    layer = new(w, h)
+    layer.alpha_composite(turned, (round(cx - turned.width / 2), round(cy - turned.height / 2)))
+    if clip:
+        pane = new(dw, dh)
+        ImageDraw.Draw(pane).rectangle([gl + 2, gt + 2, gr - 2, gb - 2], fill=(255, 255, 255, 255))
+        mask = pane.transform((w, h), Image.PERSPECTIVE, homography(quad, flat), Image.BILINEAR).getchannel("A")
+        layer.putalpha(ImageChops.multiply(layer.getchannel("A"), mask))
+    img.alpha_composite(layer)
 
 
 def cobweb(d, x, y, r, sx, sy):

@@ -357,24 +357,30 @@ def comic_bubbles(scene, w, h):
     return out
 
 
+# The glass of the shop's door as shop_door paints it.
+DOOR_GLASS = (14, 14, 96, 84)
+
+
 def shop_door(scene):
-    """The shop's door seen face on: wood, a window with the first customer
-    looking in ("door") or the OPEN sign hung in it ("open"), a knob."""
+    """The shop's door seen face on, and what shows in its glass: the first
+    customer looking in ("door", clipped to the glass) or the OPEN sign
+    hung in it ("open"), as side_wall_door takes them."""
     img = new(111, 200)
     d = ImageDraw.Draw(img)
     d.rectangle([0, 0, 110, 199], fill=rgba(PAL["wood"]), outline=INK, width=3)
-    d.rectangle([14, 14, 96, 84], fill=rgba(PAL["water"]), outline=INK, width=2)
+    d.rectangle(DOOR_GLASS, fill=rgba(PAL["water"]), outline=INK, width=2)
     d.ellipse([84, 110, 96, 122], fill=rgba(PAL["sun"]), outline=INK)
-    if scene == "door":
-        # the customer at the glass: head and shoulders
-        person = CA.customer(CA.CUSTOMERS[2], 190, 0, shod)
-        bust = new(82, 70)
-        bust.alpha_composite(person.crop(((person.width - 82) // 2, -8, (person.width + 82) // 2, 62)))
-        img.alpha_composite(bust, (14, 14))
-    else:
-        CA.open_sign(d, 55, 50)
     d.rectangle([14, 84, 96, 96], fill=rgba(PAL["wood"]))
-    return img
+    if scene == "door":
+        person = CA.customer(CA.CUSTOMERS[2], 190, 0, shod)
+        inset = new(82, 70)
+        inset.alpha_composite(person.crop(((person.width - 82) // 2, -8, (person.width + 82) // 2, 62)))
+    else:
+        inset = new(82, 70)
+        CA.open_sign(ImageDraw.Draw(inset), 41, 24)
+    # seen across the room the door's glass is narrow: the face and the
+    # sign show larger than it so that they read
+    return img, DOOR_GLASS, inset, scene == "door", 1.25 if scene == "door" else 1.6
 
 
 def comic_scene(scene, w, h, seed, at, figures=()):
@@ -433,7 +439,7 @@ def comic_scene(scene, w, h, seed, at, figures=()):
     for text, (x, y), side in comic_bubbles(scene, w, h):
         CA.speech(d, x, y, text, side)
     if scene in ("door", "open"):
-        CA.side_wall_door(img, floor, shop_door(scene))
+        CA.side_wall_door(img, floor, *shop_door(scene))
     if scene == "machine":
         machine = CA.interior_machine(MACHINE_SCALE)
         img.alpha_composite(machine, (w - 20 - machine.width, front - 4 - machine.height))
