@@ -2,7 +2,10 @@
 # The data check's rule that the menu backdrop keeps its decoration off the
 # buttons bites on the shipped data, not only on its fixtures: a coral moved
 # under the name entry's buttons, and the plants and the clam let back onto
-# the players' page, whose row of buttons runs across its foot.
+# the players' page, whose row of buttons runs across its foot; the blue
+# coral raised into the options page's lowest label, a fish of the play page
+# moved half behind its first button, and the high-score board lowered until
+# its foot runs off the screen.
 # Called as: bash data_check_planted_menu.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -18,11 +21,20 @@ text = open(path).read()
 text, moved = re.subn(r'(image="BACKDROP_CORALS" x=")\d+(" y="\d+" r_left="124")', r'\g<1>560\2', text)
 # the rule that hides the plants and the clam on the players' page, emptied
 text, shown = re.subn(r'<hide menu_item="MAIN_2, MAIN_4"/>', '<hide menu_item="MAIN_4"/>', text)
-assert moved == 1 and shown == 1, (moved, shown)
+# the blue coral raised by 50
+text, raised = re.subn(r'(x="770" y=")519(" r_left="248")', r'\g<1>469\2', text)
+# the play page's blue fish from above its banner to its Continue button
+text, swum = re.subn(r'(image="BACKDROP_FISH" x="620" y=")110(")', r'\g<1>250\2', text)
+# the high-score board 10 lower
+text, lowered = re.subn(r'(image="BACKDROP_PANEL" x="282" y=")180(")', r'\g<1>190\2', text)
+assert (moved, shown, raised, swum, lowered) == (1, 1, 1, 1, 1), (moved, shown, raised, swum, lowered)
 open(path, "w").write(text)
 PY
 expect_faults "a coral under the name entry's buttons and plants behind the players' buttons" \
     "BACKDROP_CORALS at (560, [0-9]*) stands behind CREATE_PLAYER_4 on the page MAIN_2/PROFILE_1/" \
     "BACKDROP_PLANTS at ([0-9]*, [0-9]*) stands behind PROFILE_1 on the page MAIN_2/" \
-    "BACKDROP_CLAM at ([0-9]*, [0-9]*) stands behind PLAYERS_CANCEL on the page MAIN_2/"
-echo "the data check finds decoration of the menu backdrop behind the buttons"
+    "BACKDROP_CLAM at ([0-9]*, [0-9]*) stands behind PLAYERS_CANCEL on the page MAIN_2/" \
+    "BACKDROP_CORALS at (770, 469) stands in the rows [0-9]*-[0-9]* of SCREEN_SIZE_LABEL on the page MAIN_3/" \
+    "BACKDROP_FISH at (620, 250) swims half behind CONTINUE_GAME on the page MAIN_1/" \
+    "BACKDROP_PANEL at (282, 190) runs off the screen"
+echo "the data check finds decoration of the menu backdrop behind the buttons and labels, fish half behind them, a board off the screen"

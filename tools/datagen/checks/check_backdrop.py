@@ -13,6 +13,10 @@ moving thing may cross their rows only behind an opaque panel drawn after
 it that covers the text's whole box. The scrolling light rays are a faint wash, not a
 thing that moves across a text.
 
+A drifting fish swims clear of the pictures of a page (its buttons, banners,
+boards) and of the backdrop's own boards drawn over it, or wholly behind one:
+a fish half behind a button shows its fins above and below it.
+
 check_data.py runs it; check_backdrop_test.py tries it on small fixtures."""
 
 import math
@@ -269,15 +273,66 @@ def swept_rows(attrs, animation, alpha):
     return None
 
 
-def check(data, fault):
-    try:
-        menu = ET.parse(os.path.join(data, "menu.xml")).getroot()
-        font_cells = read_fonts(data)
-        objects = scene_objects(data)
-        images = {el.get("id"): os.path.join(data, el.get("path", ""))
-                  for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
-    except (OSError, ET.ParseError):
-        return  # the main check reports missing or broken files
+def pictures(path, items, objects, after, alpha_of):
+    """[(what, left, right, (top, bottom), hidden or None)] of the pictures
+    drawn over the backdrop's thing at index `after` on the page: the page's
+    items with a picture and the still objects of the scene drawn after it
+    that have a row solid across their whole width (boards, not the chest).
+    rows: those with a solid pixel; hidden: those solid across the width."""
+    out = []
+
+    def add(what, left, top, alpha, board):
+        solid = alpha >= SOLID
+        rows = np.nonzero(solid.any(axis=1))[0]
+        full = np.nonzero(solid.all(axis=1))[0]
+        if not len(rows) or (board and not len(full)):
+            return
+        hidden = (top + int(full[0]), top + int(full[-1]) + 1) if len(full) else None
+        out.append((what, left, left + alpha.shape[1], (top + int(rows[0]), top + int(rows[-1]) + 1), hidden))
+
+    for el in items:
+        alpha = alpha_of(el.get("image_id", "")) if el.get("image_id") else None
+        if alpha is None or el.get("type") == "_DISPLAYMODE":
+            continue
+        l, t, r, b = check_menu.item_rects(el)[0]
+        x, y = check_menu.number(el.get("x"), 0), check_menu.number(el.get("y"), 0)
+        add(el.get("id", "?"), int(x - (r - l) / 2), int(y), alpha[t:b, l:r], False)
+    for attrs, _, rules, shown in objects[after + 1:]:
+        if int(_number(attrs, "type", gamereaders.parse_int, -1)) != 0 or not visible(rules, shown, path):
+            continue
+        alpha = alpha_of(attrs.get("image", ""))
+        if alpha is None or (alpha.shape[1] >= 1024 and alpha.shape[0] >= 768):
+            continue
+        add(attrs.get("image", ""), int(_number(attrs, "x")), int(_number(attrs, "y")), alpha, True)
+    return out
+
+
+def half_hidden(attrs, rows, path, items, objects, index, alpha_of):
+    """The pictures of the page a drifting thing passes half behind: it
+    crosses their columns and solid rows, not wholly within rows hidden by
+    them or by a board wider than them."""
+    if int(_number(attrs, "type", gamereaders.parse_int, -1)) != 1 or _number(attrs, "speed_x") <= 1e-6:
+        return []
+    width = int(_number(attrs, "r_right", gamereaders.parse_int, 0)) - int(_number(attrs, "r_left", gamereaders.parse_int, 0))
+    lo, hi = _number(attrs, "min_x"), _number(attrs, "max_x") + width
+    found = pictures(path, items, objects, index, alpha_of)
+
+    def within(hidden):
+        return hidden is not None and hidden[0] <= rows[0] and rows[1] <= hidden[1]
+
+    out = []
+    for what, left, right, solid, hidden in found:
+        if right <= lo or hi <= left or solid[1] <= rows[0] or rows[1] <= solid[0] or within(hidden):
+            continue
+        if any(l <= left and right <= r and within(h) for _, l, r, _, h in found):
+            continue
+        out.append((what, solid))
+    return out
+
+
+def alpha_reader(images):
+    """alpha_of(image id): the alpha channel of the image's picture, read
+    once; None when it is not declared or does not open."""
     seen = {}
 
     def alpha_of(image):
@@ -289,7 +344,21 @@ def check(data, fault):
                 seen[image] = None
         return seen[image]
 
+    return alpha_of
+
+
+def check(data, fault):
+    try:
+        menu = ET.parse(os.path.join(data, "menu.xml")).getroot()
+        font_cells = read_fonts(data)
+        objects = scene_objects(data)
+        images = {el.get("id"): os.path.join(data, el.get("path", ""))
+                  for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
+    except (OSError, ET.ParseError):
+        return  # the main check reports missing or broken files
+    alpha_of = alpha_reader(images)
     texts = page_texts(menu, font_cells, alpha_of)
+    page_items = pages(menu)
     for index, (attrs, animation, rules, shown) in enumerate(objects):
         image = attrs.get("image", "")
         alpha = alpha_of(image)
@@ -306,3 +375,10 @@ def check(data, fault):
                     fault("%s: %s at (%s, %s) passes over rows %d-%d on %s, where %s stands on the backdrop (rows %d-%d)"
                           % (SCENE, image, attrs.get("x", "0"), attrs.get("y", "0"), rows[0], rows[1],
                              "the page " + path if path else "the root page", what, top, bottom))
+        for path, items in sorted(page_items.items()):
+            if not visible(rules, shown, path):
+                continue
+            for what, solid in half_hidden(attrs, rows, path, items, objects, index, alpha_of):
+                fault("%s: %s at (%s, %s) swims half behind %s on %s: rows %d-%d against its rows %d-%d"
+                      % (SCENE, image, attrs.get("x", "0"), attrs.get("y", "0"), what,
+                         "the page " + path if path else "the root page", rows[0], rows[1], solid[0], solid[1]))

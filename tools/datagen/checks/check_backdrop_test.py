@@ -123,6 +123,8 @@ class BackdropRows(unittest.TestCase):
         return found
 
     def test_the_sound_scene_passes(self):
+        # the first fish wholly behind the root page's button, the second
+        # wholly behind the high-score board
         self.assertEqual(self.faults(fish(200), fish(380), plant(350, 2), clam(340, 2), clam(600, 2)), [])
 
     def test_each_crossing_is_found(self):
@@ -135,6 +137,13 @@ class BackdropRows(unittest.TestCase):
             # swing: at both ends its top stays below the label's rows
             ("a stem swinging up through a label", [stem(332, 40)], "PLANT at (300, 332) passes over rows 331-375"),
             ("a clam whose second frame reaches a label", [clam(330, 2)], "CLAM at (700, 330) passes over rows 330-350"),
+            # the button takes rows 200-261 of the root page, the board rows
+            # 180-750 of the high-score page: each one hides the fish's body
+            # only in part
+            ("a fish with its fins out round a button", [fish(190)],
+             "swims half behind MAIN_3 on the root page: rows 195-205 against its rows 200-261"),
+            ("a fish half behind the high-score board", [fish(170)],
+             "swims half behind PANEL on the page MAIN_4/: rows 175-185 against its rows 180-750"),
         ]
         for name, objects, want in cases:
             with self.subTest(name):

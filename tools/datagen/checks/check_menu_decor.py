@@ -5,8 +5,14 @@ page where it shows. A thing half hidden behind a button sticks out round
 it, like a post under the button or a branch growing into an arrow.
 
 The sea, the one still picture that fills the screen, is the ground every
-page stands on and is left out. A swaying thing counts where its sway takes
+page stands on and is left out, as is a board a control stands on whole. A swaying thing counts where its sway takes
 it, a frame animation with all of its frames.
+
+Nor does the decoration stand in the rows of a text the page draws straight
+onto the backdrop (an option's label, the greeting): a coral tip touching a
+label's letters. And a still picture of the backdrop other than the sea ends
+inside the screen, its rim whole: a board cut off by the foot of the screen
+reads as running off it.
 
 check_data.py runs it; check_menu_decor_test.py tries it on small fixtures."""
 
@@ -87,6 +93,15 @@ def solid_mask(attrs, animation, alpha):
     return None
 
 
+def within(placed, box):
+    """Whether all of a placed mask's pixels lie inside the box (left, top,
+    right, bottom; bounds inclusive)."""
+    x, y, mask = placed
+    l, t = max(int(box[0]) - x, 0), max(int(box[1]) - y, 0)
+    r, b = max(int(box[2]) - x + 1, 0), max(int(box[3]) - y + 1, 0)
+    return int(mask[t:b, l:r].sum()) == int(mask.sum())
+
+
 def touches(placed, box):
     """Whether a placed mask (left, top, mask) has a pixel inside the box
     (left, top, right, bottom; bounds inclusive) widened by MARGIN."""
@@ -98,6 +113,15 @@ def touches(placed, box):
     return l < r and t < b and bool(mask[t:b, l:r].any())
 
 
+def stands_on(placed, box):
+    """Whether the control's box widened by MARGIN lies wholly on the solid
+    picture: a tray under a button is its ground, nothing sticks out."""
+    x, y, mask = placed
+    l, t = int(math.floor(box[0] - MARGIN)) - x, int(math.floor(box[1] - MARGIN)) - y
+    r, b = int(math.ceil(box[2] + MARGIN)) - x + 1, int(math.ceil(box[3] + MARGIN)) - y + 1
+    return 0 <= l < r <= mask.shape[1] and 0 <= t < b <= mask.shape[0] and bool(mask[t:b, l:r].all())
+
+
 def check(data, fault):
     try:
         menu = ET.parse(os.path.join(data, "menu.xml")).getroot()
@@ -106,22 +130,33 @@ def check(data, fault):
                   for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
     except (OSError, ET.ParseError):
         return  # the main check reports missing or broken files
+    alpha_of = check_backdrop.alpha_reader(images)
+    texts = check_backdrop.page_texts(menu, check_backdrop.read_fonts(data), alpha_of)
     controls = {path: [(el.get("id", "?"), box) for el in items for box in check_menu.hit_boxes(el)]
                 for path, items in check_backdrop.pages(menu).items()}
     for attrs, animation, rules, shown in objects:
-        try:
-            with Image.open(images[attrs.get("image", "")]) as img:
-                alpha = np.asarray(img.convert("RGBA").getchannel("A"))
-        except (KeyError, OSError):
+        alpha = alpha_of(attrs.get("image", ""))
+        if alpha is None:
             continue
         placed = solid_mask(attrs, animation, alpha)
         if placed is None:
             continue
+        where = "%s: %s at (%s, %s)" % (check_backdrop.SCENE, attrs.get("image", ""), attrs.get("x", "0"),
+                                        attrs.get("y", "0"))
+        if _int(attrs, "type") == 0 and not within(placed, (1, 1, SCREEN[0] - 2, SCREEN[1] - 2)):
+            fault("%s runs off the screen (%d x %d): its rim is cut by the screen's edge" % ((where,) + SCREEN))
+        for path, rows in sorted(texts.items()):
+            if not check_backdrop.visible(rules, shown, path):
+                continue
+            for what, top, bottom, box in rows:
+                if box is None and touches(placed, (-SCREEN[0], top, 2 * SCREEN[0], bottom - 1)):
+                    fault("%s stands in the rows %d-%d of %s on %s, a text on the backdrop"
+                          % (where, top, bottom, what, "the page " + path if path else "the root page"))
         for path, boxes in sorted(controls.items()):
             if not check_backdrop.visible(rules, shown, path):
                 continue
             for item_id, box in boxes:
-                if touches(placed, box):
+                if touches(placed, box) and not stands_on(placed, box):
                     fault("%s: %s at (%s, %s) stands behind %s on %s: keep it %d clear of the control"
                           % (check_backdrop.SCENE, attrs.get("image", ""), attrs.get("x", "0"), attrs.get("y", "0"),
                              item_id, "the page " + path if path else "the root page", MARGIN))

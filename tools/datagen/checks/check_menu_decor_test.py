@@ -27,13 +27,19 @@ RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
 <Image id="FISH" path="fish.png" coverage="-1"/>
 <Image id="BUTTON" path="button.png" coverage="-1"/>
 <Image id="ARROWS" path="arrows.png" coverage="-1"/>
+<Image id="TRAY" path="tray.png" coverage="-1"/>
+<FontFi id="FONT_TITLE" path="f.png" data_path="f.dat" height="40"/>
 </Resources>"""
 
 # The root page: a 200 x 60 button at x 412-612, y 600-660. The options page
 # under it: a screen-size chooser, its arrows 40 x 40 at x 280-320 and, 400
-# to the right, x 680-720, both y 500-540.
+# to the right, x 680-720, both y 500-540; the label of the chooser on the
+# backdrop, its letters (the whole 40-row cell of a font without a sheet)
+# rows 439.5-479.5.
 MENU = """<Menu>
 <item id="MAIN_3" type="_SIMPLE" image_id="BUTTON" x="512" y="600" r_right="200" r_bottom="60">
+<item id="SIZE_LABEL" type="_HEADER" text_id="MENU_SCREEN_SIZE" font_id="FONT_TITLE" x="200" y="440"
+ r_right="0" r_bottom="40"/>
 <item id="MODES" type="_DISPLAYMODE" image_id="ARROWS" options_id="2" x="300" y="500" x_disp="400"
  r_right="40" r_bottom="40" r1_left="40" r1_right="80" r1_bottom="40"/>
 </item>
@@ -80,6 +86,7 @@ class DecorOffButtons(unittest.TestCase):
         save("fish.png", (40, 20), [(0, 0, 39, 19)], (250, 160, 40, 255))
         save("button.png", (200, 180), [(0, 0, 199, 179)], (90, 190, 100, 255))
         save("arrows.png", (80, 120), [(0, 0, 79, 119)], (250, 150, 40, 255))
+        save("tray.png", (240, 100), [(0, 0, 239, 99)], (20, 40, 70, 255))
         for name, text in (("resources.xml", RESOURCES), ("menu.xml", MENU)):
             with open(os.path.join(self.data, name), "w") as f:
                 f.write(text)
@@ -105,6 +112,10 @@ class DecorOffButtons(unittest.TestCase):
             '<show/><object type="1" image="FISH" x="450" y="610" speed_x="30" min_x="-60" max_x="1044"/>',
             # shown on the root page only, under the chooser's arrow
             still("CORAL", 280, 500, '<hide menu_root="MAIN_3"/>'),
+            # a tray the root page's button stands on whole, its foot just
+            # inside the screen
+            still("TRAY", 392, 580),
+            still("TRAY", 700, 660, '<show menu_item="MAIN_3"/>'),
         ), [])
 
     def test_decoration_behind_a_control_is_found(self):
@@ -124,6 +135,13 @@ class DecorOffButtons(unittest.TestCase):
             # its first frame keeps 5 below the button
             ("a clam whose second frame reaches the button", [clam(420, 645)],
              "CLAM at (420, 645) stands behind MAIN_3 on the root page"),
+            # its top row 4 under the label's letters
+            ("a coral tip in the rows of a label", [still("CORAL", 100, 473, '<show menu_item="MAIN_3"/>')],
+             "CORAL at (100, 473) stands in the rows 439-479 of SIZE_LABEL on the page MAIN_3/"),
+            ("a board whose foot runs off the screen", [still("TRAY", 700, 668)],
+             "TRAY at (700, 668) runs off the screen"),
+            ("a tray the button overhangs", [still("TRAY", 420, 580)],
+             "TRAY at (420, 580) stands behind MAIN_3 on the root page"),
         ]
         for name, objects, want in cases:
             with self.subTest(name):

@@ -144,10 +144,31 @@ def aquarium_sheet(look, h):
     return img
 
 
+# The cells of the glow sheets that light a whole tank when the pointer is on
+# it, one per look: (left, right, top, bottom).
+TANK_GLOW_CELLS = {(5, 247, 12, 173), (1, 255, 1, 167), (1, 255, 1, 172), (1, 255, 1, 166)}
+# How far the tank glow's band reaches in from its cell's edges, and the tint
+# it lays over the water inside: the game adds the glow to the tank, so the
+# fish, the interior and the light in the water stay as they are.
+TANK_GLOW_BAND, TANK_GLOW_TINT = 13, 22
+
+
+def tank_glow(w, h, color=(255, 250, 180)):
+    """A glow round the tank's outline: a warm band on its glass and frame,
+    and a faint tint over the water it encloses."""
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([3, 3, w - 4, h - 4], 12, fill=rgba(color, 190))
+    b = TANK_GLOW_BAND
+    d.rounded_rectangle([b, b + 4, w - 1 - b, h - 1 - b], 6, fill=rgba(color, TANK_GLOW_TINT))
+    return img.filter(ImageFilter.GaussianBlur(2.5))
+
+
 def glow_sheet(w, h, rects, image_id=None):
     """image_id: a sheet whose glows light the panel's items, each kept to its
     item's share of the shelf."""
-    regions = [(l, r, t, b, lambda ww, hh: P.glow(ww, hh)) for l, r, t, b in rects]
+    regions = [(l, r, t, b, tank_glow if (l, r, t, b) in TANK_GLOW_CELLS else (lambda ww, hh: P.glow(ww, hh)))
+               for l, r, t, b in rects]
     return atlas(w, h, S.confine(image_id, regions) if image_id else regions)
 
 

@@ -3,6 +3,8 @@ sea waves."""
 
 import math
 
+import numpy as np
+
 from PIL import Image, ImageDraw, ImageFilter
 
 from common import PAL, rgba, mix, new, vgradient, rng
@@ -106,13 +108,30 @@ def air_stone(clip):
     return img
 
 
+# The light the water throws on the glass: soft upright glints near both
+# side panes, shimmering from frame to frame. The middle of each frame stays
+# dark, so nothing of it lies over the tank's interior or reads as the
+# water's surface; CAUSTIC_GLINT_COLUMNS is how far in from each side the
+# glints reach.
+CAUSTIC_GLINT_COLUMNS = 18
+
+
 def caustic():
     def paint(w, h, k):
         img = new(w, h)
         d = ImageDraw.Draw(img)
-        for j in range(8):
-            x = (j * 27 + k * 5) % w
-            d.arc([x - 20, 5, x + 20, h - 5], 200, 340, fill=(120, 160, 170, 80), width=3)
+        for side, phase in ((0, 0.0), (1, 2.1)):
+            for j, (dx, width) in enumerate(((5, 3), (10, 2))):
+                shimmer = 0.5 + 0.5 * math.sin(2 * math.pi * k / 18 + phase + j * 1.3)
+                x = dx + 1.5 * math.sin(2 * math.pi * k / 18 + phase + j)
+                if side:
+                    x = w - 1 - x - width
+                d.rectangle([x, 8, x + width, h - 8], fill=(200, 235, 255, round(30 + 40 * shimmer)))
+        img = img.filter(ImageFilter.GaussianBlur(1.5))
+        # fade the glints out towards their ends
+        fade = np.clip(np.minimum(np.arange(h), h - 1 - np.arange(h)) / 14.0, 0, 1)
+        a = np.asarray(img.getchannel("A")).astype(float) * fade[:, None]
+        img.putalpha(Image.fromarray((a + 0.5).astype(np.uint8)))
         return img
     return grid_anim(380, 972, (0, 0), (190, 54), 2, 18, paint)
 

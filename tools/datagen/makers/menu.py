@@ -280,12 +280,15 @@ def small(item_id, sign, x, y, func):
 
 LABEL_X = 180     # captions of the option controls start here
 CONTROL_X = 560   # centre of the sliders and check boxes
+# The screen-size row, the lowest: its label ends above the corals' and the
+# plants' tips in the corners below it.
+SCREEN_SIZE_Y = 462
 
 
 def options_page(p):
     p.item(header("OPTIONS_HEADER", "MENU_OPTIONS", 70))
-    for key, item_id, caption, y, func in ((0, "MUSIC", "MENU_MUSIC", 200, "music"),
-                                           (1, "SOUND", "MENU_SOUND", 280, "sound")):
+    for key, item_id, caption, y, func in ((0, "MUSIC", "MENU_MUSIC", 190, "music"),
+                                           (1, "SOUND", "MENU_SOUND", 265, "sound")):
         p.item([("id", item_id + "_VOLUME"), ("type", "_SCROLL"), ("image_id", "MENU_SLIDER"),
                 ("text_id", caption), ("font_id", TITLE_FONT), ("options_id", key),
                 ("x", CONTROL_X), ("y", y), ("x_disp", LABEL_X - CONTROL_X), ("centered", 0),
@@ -293,15 +296,15 @@ def options_page(p):
                + rect("r_", SLIDER_FILL) + rect("r1_", SLIDER_TRACK) + rect("r2_", SLIDER_KNOB))
         p.item(small(item_id + "_DEC", "-", CONTROL_X - 150, y - 14, "_dec_%s_volume" % func))
         p.item(small(item_id + "_INC", "+", CONTROL_X + 150, y - 14, "_inc_%s_volume" % func))
-    for key, item_id, caption, y in ((3, "FULLSCREEN", "MENU_FULLSCREEN", 350),
-                                     (4, "COLOUR_32_BIT", "MENU_32_BIT", 420)):
+    for key, item_id, caption, y in ((3, "FULLSCREEN", "MENU_FULLSCREEN", 335),
+                                     (4, "COLOUR_32_BIT", "MENU_32_BIT", 400)):
         p.item([("id", item_id), ("type", "_CHECK"), ("image_id", "MENU_CHECK"), ("text_id", caption),
                 ("font_id", TITLE_FONT), ("options_id", key), ("x", CONTROL_X), ("y", y),
                 ("x_disp", LABEL_X - CONTROL_X), ("centered", 0)] + rect("r_", (0, 0) + CHECK))
     p.item([("id", "SCREEN_SIZE_LABEL"), ("type", "_HEADER"), ("text_id", "MENU_SCREEN_SIZE"),
-            ("font_id", TITLE_FONT), ("x", 260), ("y", 490)] + rect("r_", (0, 0, 0, ARROW[1])))
+            ("font_id", TITLE_FONT), ("x", 260), ("y", SCREEN_SIZE_Y)] + rect("r_", (0, 0, 0, ARROW[1])))
     p.item([("id", "DISPLAY_MODE"), ("type", "_DISPLAYMODE"), ("image_id", "MENU_ARROWS"),
-            ("font_id", TITLE_FONT), ("options_id", 2), ("x", CONTROL_X - 130), ("y", 490),
+            ("font_id", TITLE_FONT), ("options_id", 2), ("x", CONTROL_X - 130), ("y", SCREEN_SIZE_Y),
             ("x_disp", 260)]
            + rect("r_", (0, 0) + ARROW) + rect("r1_", (ARROW[0], 0, 2 * ARROW[0], ARROW[1])))
     p.item(button("APPLY", "MENU_APPLY", pair_x(0), 600, "_set_video_options"))

@@ -15,10 +15,11 @@ A dark ledge runs along the bottom of the sea, from FOOTER_TOP down: the
 root page's version and notice lines are drawn on it in yellow, so nothing
 else stands there where they run (the plants and the clam end above it).
 
-The fish swim in the rows that a page leaves free of the texts it draws
-straight onto the backdrop (the greeting, the option labels, the refused
-name): each fish has a lane on every page but the options page and another
-there, whose labels fill the middle rows; the plants stay below the screen
+The fish swim in the rows that a page leaves free of its buttons, banners
+and the texts it draws straight onto the backdrop (the greeting, the option
+labels, the refused name), or wholly behind a board: each page has its own
+lanes, and a page with little open water fewer fish. A fish half behind a
+button shows its fins above and below it. The plants stay below the screen
 size row."""
 
 
@@ -33,7 +34,6 @@ from common import PAL, rgba, new, shade, vgradient, rng, save_png, write_text, 
 # scores, Credits. An object hidden under all of them shows on the root page
 # only, since a root rule matches anywhere in the page path.
 ROOT_PAGES = ["MAIN_1", "MAIN_2", "MAIN_3", "MAIN_4", "MAIN_5", "PROFILE_1"]
-OPTIONS_PAGE = "MAIN_3"
 HIGH_SCORE_PAGE = "MAIN_4"
 CREDITS_PAGE = "MAIN_5"
 # The credits scroll up between y 220 and 580, each line centred on x 512;
@@ -52,17 +52,29 @@ FISH_CELL = (160, 100)
 CLAM_CELL = (110, 100)
 CLAM_GRID = (3, 2)
 LIGHT_SIZE = (512, 256)
-# Down to the foot of the screen, under the sixteenth high-score row: the
-# board stands in front of the ledge, its lower rim below the screen.
-PANEL_SIZE = (452, 768 - 180)
+# Down past the sixteenth high-score row (y 744): the board stands in front
+# of the ledge, its lower rim whole just above the foot of the screen.
+PANEL_AT = (282, 180)
+PANEL_SIZE = (452, 768 - 180 - 4)
+# The tray the high-score page's Back button rests on, to the right of the
+# board's foot: its left edge under the board, so the two read as one.
+BACK_TRAY = (722, 622, 288, 97)   # x, y, width, height
 
 FISH = [("GOLD_FISH_1", 0.15), ("FISH_2", 0.55), ("CAT_FISH", 0.8)]
 # Each fish's x, speed, and its lane (y) on the pages but the options page:
 # below the greeting and clear of the refused name's row; and on the options
 # page: above the music label and below the screen size row.
+# Each fish's x and speed; the lanes (fish, y) of every page: "" the root
+# page, else the item whose page it is. The gold fish is twice as tall as
+# the others and swims only where the open water is deep enough.
 FISH_SWIM = [(100, 42.0), (620, 28.0), (-120, 55.0)]
-FISH_LANES = [230, 340, 470]
-FISH_OPTIONS_LANES = [90, 540, 610]
+FISH_LANES = {"": [(1, 642)],
+              "MAIN_1": [(0, 20), (1, 110), (2, 540)],
+              "MAIN_2": [(0, 150), (1, 300), (2, 450)],        # behind the players' board
+              "MAIN_3": [(1, -10), (2, 510)],
+              "MAIN_4": [(1, 20), (0, 260), (2, 420)],         # then behind the board
+              "MAIN_5": [(1, 20), (0, 260), (2, 420)],
+              "PROFILE_1": [(0, 20), (1, 140), (2, 600)]}
 PLANTS = ["GREEN_GRASS", "BLUE_GRASS", "RED_GRASS"]
 # The plants' x, their angle at the start and their speed of sway.
 PLANT_SWAY = [(0, 4.0, 0.12), (934, -3.0, 0.1), (846, 2.0, 0.14)]
@@ -246,11 +258,7 @@ def trophy(img, box=TROPHY):
 
 def panel(size=PANEL_SIZE, engraved=False):
     """Opaque: the fish pass behind it, not through the texts on it.
-    engraved: the high-score board, with the trophy under the table, whose
-    foot runs on below the screen."""
-    if engraved:
-        w, h = size
-        return framed_panel((w, h + 40), engraved).crop((0, 0, w, h))
+    engraved: the high-score board, with the trophy under the table."""
     return framed_panel(size, engraved)
 
 
@@ -320,10 +328,13 @@ def scene_xml():
         ("add_random_iteration_delay", 2.0)]))
     out.append("  </object>")
     fw, fh = FISH_CELL
-    for comment, rule, lanes in (("  <!-- the fish: every page but the options page -->", "hide", FISH_LANES),
-                                 ("  <!-- the fish on the options page -->", "show", FISH_OPTIONS_LANES)):
-        out += [comment, element(rule, [("menu_item", OPTIONS_PAGE)])]
-        for k, ((x, speed), y) in enumerate(zip(FISH_SWIM, lanes)):
+    for page, lanes in FISH_LANES.items():
+        if page:
+            out += ["  <!-- the fish on the page of %s -->" % page, element("show", [("menu_item", page)])]
+        else:
+            out += ["  <!-- the fish on the root page -->", element("hide", [("menu_root", ", ".join(ROOT_PAGES))])]
+        for k, y in lanes:
+            x, speed = FISH_SWIM[k]
             out.append(element("object", [("type", 1), ("image", "BACKDROP_FISH"), ("x", x), ("y", y),
                                           ("r_left", k * fw), ("r_right", (k + 1) * fw), ("r_top", 0),
                                           ("r_bottom", fh), ("min_x", -fw - 20), ("max_x", 1044),
@@ -333,7 +344,9 @@ def scene_xml():
     out.append(element("object", [("type", 0), ("image", "BACKDROP_CHEST"), ("x", 40), ("y", chest_y())]))
     out.append("  <!-- behind the high-score table -->")
     out.append(element("show", [("menu_item", HIGH_SCORE_PAGE)]))
-    out.append(element("object", [("type", 0), ("image", "BACKDROP_PANEL"), ("x", 282), ("y", 180)]))
+    x, y, _, _ = BACK_TRAY
+    out.append(element("object", [("type", 0), ("image", "BACKDROP_BACK_TRAY"), ("x", x), ("y", y)]))
+    out.append(element("object", [("type", 0), ("image", "BACKDROP_PANEL"), ("x", PANEL_AT[0]), ("y", PANEL_AT[1])]))
     out.append("  <!-- behind the credits -->")
     out.append(element("show", [("menu_item", CREDITS_PAGE)]))
     x, y, _, _ = CREDITS_PANEL
@@ -354,6 +367,7 @@ def build(out_dir):
                                 ("BACKDROP_CLAM", clam(), False), ("BACKDROP_CHEST", chest(), False),
                                 ("BACKDROP_CORALS", corals(), False),
                                 ("BACKDROP_PANEL", panel(engraved=True), False),
+                                ("BACKDROP_BACK_TRAY", panel(BACK_TRAY[2:]), False),
                                 ("BACKDROP_CREDITS_PANEL", panel(CREDITS_PANEL[2:]), False),
                                 ("BACKDROP_NAME_FIELD", name_field(), False)]:
         rel = "Images/%s.png" % img_id.lower()

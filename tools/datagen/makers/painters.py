@@ -586,7 +586,7 @@ def wish_body(w, h, right=None):
     d = ImageDraw.Draw(img)
     right = w - 2 if right is None else right
     d.rounded_rectangle([1, 1, right, h - 1], WISH_BODY_RADIUS, fill=INK)
-    d.rectangle([3, 4, right - 2, h - 4], fill=(235, 248, 255, 230))
+    d.rectangle([3, 4, right - 2, h - 4], fill=(235, 248, 255, 255))
     d.rounded_rectangle([7, 6, 7 + w // 5, 11], 3, fill=(255, 255, 255, 255))
     return img
 
