@@ -146,7 +146,8 @@ def check_comic_layout(page, panels, fault):
     window, painting and big tank of the room whole: inside the frame's ink
     line and clear of the caption; her feet on the floor, not in a tank, and
     a tank she stands before ending above her waist: lower down, its sides
-    frame her legs and she seems to stand in its water."""
+    frame her legs and she seems to stand in its water; everyone's feet
+    clear of the shop's name plate."""
     for k, p in enumerate(panels, 1):
         where = "COMICS_%d panel %d" % (page, k)
         if not inside(p["caption"], p["frame"]):
@@ -171,6 +172,7 @@ def check_comic_layout(page, panels, fault):
                 fault("%s: the %s at %s reaches below the heroine's waist behind her, as if she stood in it; "
                       "she stands beside it" % (where, name, tuple(round(v) for v in box)))
         check_comic_tanks(where, p.get("tanks", []), inner, fault, p.get("figures", []))
+        check_comic_plate(where, p, fault)
         check_comic_bubbles(where, p, inner, fault)
 
 
@@ -196,6 +198,21 @@ def check_comic_tanks(where, tanks, inner, fault, figures=()):
                 if overlaps(box, obox):
                     fault("%s: the %s at %s and the %s at %s overlap in their tank"
                           % (where, name, rounded(box), other, rounded(obox)))
+
+
+# The rows and columns a figure keeps clear around the shop's name plate.
+PLATE_ROOM = 4
+
+
+def check_comic_plate(where, p, fault):
+    """Every figure standing in a panel (name, box, mask of its solid pixels)
+    clear of the shop's name plate by PLATE_ROOM pixels: a foot on the plate
+    or just behind it reads as stepping behind the caption."""
+    if "plate" not in p:
+        return
+    l, t, r, b = p["plate"]
+    for who in comics.covered(p.get("figures", []), (l - PLATE_ROOM, t - PLATE_ROOM, r + PLATE_ROOM, b + PLATE_ROOM)):
+        fault("%s: the %s's feet touch the shop's name plate at %s" % (where, who, rounded(p["plate"])))
 
 
 def check_comic_bubbles(where, p, inner, fault):

@@ -170,6 +170,14 @@ class ComicLayout(unittest.TestCase):
              "the person hides part of the FISH_3"),
             ({"tanks": [((350, 180, 470, 240), [("FISH_3", (380, 190, 450, 236))])],
               "figures": [("heroine", (300, 120, 390, 360), standing(90, 240, 25, 65))]}, None),
+            # the shop's name plate: her feet on it (the hall's panel as it
+            # was), a person's just above its top edge, and she beside it
+            ({"plate": (250, 330, 360, 356), "figures": [("heroine", (260, 120, 350, 364), standing(90, 244, 25, 65))]},
+             "the heroine's feet touch the shop's name plate at (250, 330, 360, 356)"),
+            ({"plate": (250, 330, 360, 356), "figures": [("person", (300, 120, 350, 328), standing(50, 208, 0, 50))]},
+             "the person's feet touch the shop's name plate"),
+            ({"plate": (250, 330, 360, 356), "figures": [("heroine", (340, 120, 430, 364), standing(90, 244, 25, 65))]},
+             None),
             # speech bubbles: one above a head beside it, one on that head,
             # one on her face, one under the caption, one out of the frame
             ({"heads": [(300, 150, 350, 200)], "bubbles": [("Hi!", (352, 110, 420, 140))]}, None),

@@ -4,7 +4,7 @@ party. comics.comic_scene lays these over the room of its scene."""
 
 import math
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw
 
 import numpy as np
 
@@ -12,6 +12,7 @@ import heroine_figure
 import heroine_limbs
 import lighting as L
 import painters as P
+import rooms
 import shelf
 import upgrade_props as UP
 from common import PAL, rgba, shade, new, font, text_center
@@ -54,18 +55,92 @@ def shadows_under(base, img, offset=(6, 5), blur=4, strength=0.3):
     return L.to_image(np.where(drawn[..., None], b, shaded))
 
 
-def name_plate(img, name, floor, centre_x):
-    """The shop's name on a doormat standing clear of the panel's frame."""
-    d = ImageDraw.Draw(img)
-    f = font(PLATE_SIZE, True)
-    tw = f.getlength(name)
-    w, h = img.size
+def plate_box(name, w, h, centre_x):
+    """Where the shop's name lies on the panel's doormat, centred at
+    centre_x and clear of the panel's frame: (left, top, right, bottom)."""
+    tw = font(PLATE_SIZE, True).getlength(name)
     l, r = int(centre_x - tw / 2 - 12), int(centre_x + tw / 2 + 12)
-    r = min(r, w - 14)
-    l = r - int(tw + 24) if r == w - 14 else l
-    t, b = h - 14 - PLATE_SIZE - 12, h - 14
+    if r > w - 14:
+        l, r = w - 14 - int(tw + 24), w - 14
+    if l < 14:
+        l, r = 14, 14 + int(tw + 24)
+    return l, h - 14 - PLATE_SIZE - 12, r, h - 14
+
+
+def name_plate(img, name, floor, box):
+    """The shop's name on a doormat at box (see plate_box)."""
+    d = ImageDraw.Draw(img)
+    l, t, r, b = box
     d.rounded_rectangle([l, t, r, b], 8, fill=rgba(shade(floor, 0.55)), outline=INK, width=2)
     text_center(d, ((l + r) / 2, (t + b) / 2 + 1), name, PLATE_SIZE, PAL["white"], True, PAL["ink"], 2)
+
+
+# The room's right-hand wall in the panels with the shop's door: where it
+# meets the back wall (a share of the panel's width), and the rows above
+# the panel's bottom where its foot reaches the panel's right side.
+SIDE_WALL_AT, SIDE_WALL_FOOT = 0.71, 20
+# Where the door stands in that wall (shares of the wall's width at the
+# foot) and the row of its top nearer the back wall (a share of the
+# panel's height, below a caption of two lines).
+SIDE_DOOR = (0.2, 0.86, 0.25)
+
+
+def homography(src, dst):
+    """The eight coefficients of the perspective that carries the four
+    points src onto the four points dst, as Image.transform takes them."""
+    rows, rhs = [], []
+    for (x, y), (u, v) in zip(src, dst):
+        rows += [[x, y, 1, 0, 0, 0, -u * x, -u * y], [0, 0, 0, x, y, 1, -v * x, -v * y]]
+        rhs += [u, v]
+    return tuple(np.linalg.solve(np.array(rows, dtype=float), np.array(rhs, dtype=float)))
+
+
+def carried(c, x, y):
+    """The point (x, y) carried by the perspective with coefficients c."""
+    q = c[6] * x + c[7] * y + 1
+    return (c[0] * x + c[1] * y + c[2]) / q, (c[3] * x + c[4] * y + c[5]) / q
+
+
+def side_wall_door(img, floor, door, glass, inset, clip, grow=1.0):
+    """The room's right-hand wall running from the back wall's corner
+    towards the front of the panel, and door (a picture seen face on)
+    standing in it, its foot on the wall's foot. inset: what shows in the
+    door's glass (left, top, right, bottom in door), turned to the viewer
+    so that it reads, clipped to the glass if clip, grow times the
+    glass's height at its middle against its height face on."""
+    w, h = img.size
+    xb = round(w * SIDE_WALL_AT)
+    slope = (h - SIDE_WALL_FOOT - floor) / (w - xb)
+    foot = lambda x: floor + (x - xb) * slope
+    back = img.getpixel((xb - 8, floor // 2))[:3]
+    skirt = img.getpixel((xb - 8, floor - 3))[:3]
+    d = ImageDraw.Draw(img)
+    d.polygon([(xb, 0), (xb, floor), (w, foot(w)), (w, 0)], fill=rgba(shade(back, 0.86)))
+    d.polygon([(xb, floor - 5), (w, foot(w) - 12), (w, foot(w)), (xb, floor)], fill=rgba(shade(skirt, 0.86)))
+    d.line([(xb, 0), (xb, floor)], fill=rgba(shade(back, 0.6)), width=2)
+    d.line([(xb, floor), (w, foot(w))], fill=rgba(shade(skirt, 0.5)), width=2)
+    left, right, top = SIDE_DOOR
+    xl, xr = xb + (w - xb) * left, xb + (w - xb) * right
+    # its top edge runs down towards the front less steeply than its foot:
+    # the wall's lines meet far above the room
+    tl = h * top
+    quad = [(xl, tl), (xr, tl + (xr - xl) * slope * 0.45), (xr, foot(xr)), (xl, foot(xl))]
+    dw, dh = door.size
+    flat = [(0, 0), (dw, 0), (dw, dh), (0, dh)]
+    img.alpha_composite(door.transform((w, h), Image.PERSPECTIVE, homography(quad, flat), Image.BICUBIC))
+    gl, gt, gr, gb = glass
+    c = homography(flat, quad)
+    cx, cy = carried(c, (gl + gr) / 2, (gt + gb) / 2)
+    scale = grow * (carried(c, (gl + gr) / 2, gb)[1] - carried(c, (gl + gr) / 2, gt)[1]) / (gb - gt)
+    turned = inset.resize((max(1, round(inset.width * scale)), max(1, round(inset.height * scale))), Image.LANCZOS)
+    layer = new(w, h)
+    layer.alpha_composite(turned, (round(cx - turned.width / 2), round(cy - turned.height / 2)))
+    if clip:
+        pane = new(dw, dh)
+        ImageDraw.Draw(pane).rectangle([gl + 2, gt + 2, gr - 2, gb - 2], fill=(255, 255, 255, 255))
+        mask = pane.transform((w, h), Image.PERSPECTIVE, homography(quad, flat), Image.BILINEAR).getchannel("A")
+        layer.putalpha(ImageChops.multiply(layer.getchannel("A"), mask))
+    img.alpha_composite(layer)
 
 
 def cobweb(d, x, y, r, sx, sy):
@@ -506,20 +581,31 @@ def ingredient(kind, w, h):
 
 def interior_machine(scale, progress=0.55):
     """The interior machine at work, as the shop shows it, and its
-    ingredients on the wall at its right, all `scale` times the game's size."""
+    ingredients on the wooden rack at its right, as the shop shows them,
+    all `scale` times the game's size."""
     grid = shelf.SHELF_GRID
     ox, oy = MACHINE_AT
-    right = max(r for _, _, r, _ in grid.values())
-    w = right - ox
     h = SHUTTER_AT[1] + MACHINE_SHUTTER[1] - oy
-    img = new(w, h)
-    img.alpha_composite(UP.machine_door(1)(*MACHINE_SHUTTER), (SHUTTER_AT[0] - ox, SHUTTER_AT[1] - oy))
-    img.alpha_composite(UP.machine_body(1)(*MACHINE_BODY), (0, 0))
+    rows = [(min(grid[n][0] for n in row) - ox, max(grid[n][2] for n in row) - ox, max(grid[n][3] for n in row) - oy)
+            for row in shelf.INGREDIENT_ROWS]
+    top = min(grid[n][1] for n in shelf.INGREDIENT_ROWS[0]) - oy - 4
+    # the rack's lowest board stands a cupboard's height off the floor,
+    # and the machine beside it on the floor too
+    foot = max(h, max(b for _, _, b in rows) + shelf.SHELF_BOARD + 16)
+    frame = rooms.rack(rows, top, foot)
+    w = max(r for _, (_, _, r, _), _ in frame) + 1
+    img = new(w, foot)
+    rooms.paint_shapes(img, frame)
+    machine = new(w, foot)
+    oy -= foot - h
+    machine.alpha_composite(UP.machine_door(1)(*MACHINE_SHUTTER), (SHUTTER_AT[0] - ox, SHUTTER_AT[1] - oy))
+    machine.alpha_composite(UP.machine_body(1)(*MACHINE_BODY), (0, -oy + MACHINE_AT[1]))
     bw, bh = MACHINE_BAR
-    img.alpha_composite(P.bar(max(bh, round(bw * progress)), bh, PAL["green"]), (BAR_AT[0] - ox, BAR_AT[1] - oy))
+    machine.alpha_composite(P.bar(max(bh, round(bw * progress)), bh, PAL["green"]), (BAR_AT[0] - ox, BAR_AT[1] - oy))
     for kind, (l, t, r, b) in grid.items():
-        img.alpha_composite(ingredient(kind, r - l, b - t), (l - ox, t - oy))
-    return img.resize((round(w * scale), round(h * scale)), Image.LANCZOS)
+        img.alpha_composite(ingredient(kind, r - l, b - t), (l - ox, t - MACHINE_AT[1]))
+    img.alpha_composite(machine)
+    return img.resize((round(w * scale), round(foot * scale)), Image.LANCZOS)
 
 
 def letter(d, at, s, place):

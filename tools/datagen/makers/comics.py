@@ -80,8 +80,9 @@ def caption_layout(x0, y0, x1, text):
 def comic_layout(page):
     """Per panel: the frame, the caption box, the caption's text boxes, the
     heroine's face box, the room's pieces, the tanks with the fish and
-    things in them, the other people's heads, the speech bubbles and the
-    figures standing in front (see panel_figures), all in screen pixels."""
+    things in them, the other people's heads, the speech bubbles, the
+    figures standing in front (see panel_figures) and the shop's name
+    plate, all in screen pixels."""
     out = []
     for (x0, y0, x1, y1), (text, scene, pose, at) in zip(COMIC_FRAMES, COMIC_PANELS[page]):
         size, lines, box = caption_layout(x0, y0, x1, text)
@@ -107,7 +108,8 @@ def comic_layout(page):
                  for glass, things in tank_contents(scene, x1 - x0, y1 - y0, at, figures)]
         heads = [shift(b) for b in people_heads(scene, x1 - x0, y1 - y0)]
         bubbles = [(said, shift(CA.speech_box(x, y, said, side))) for said, (x, y), side in comic_bubbles(scene, x1 - x0, y1 - y0)]
-        out.append(dict(frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size, lines=lines,
+        plate = shift(comic_plate(scene, x1 - x0, y1 - y0, figures))
+        out.append(dict(plate=plate, frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size, lines=lines,
                         caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces, tanks=tanks,
                         heads=heads, bubbles=bubbles, figures=[(name, shift(b), m) for name, b, m in figures]))
     return out
@@ -200,6 +202,29 @@ def shop_tank_place(scene, w, h, k):
     """The top left corner of the shop's k-th tank (from the left) in a panel."""
     floor = int(h * FLOOR_TOP / NAME_MAT[1])
     return int(w * (0.08 + 0.3 * k)), floor + 20 + 40 * (k % 2)
+
+
+# The room the shop's name plate keeps around it from everyone's feet.
+PLATE_ROOM = 6
+
+
+def comic_plate(scene, w, h, figures=()):
+    """The shop's name plate of a panel (left, top, right, bottom in the
+    panel): under the game's doormat, or the nearest place along the front
+    of the floor where it leaves every figure (see panel_figures) PLATE_ROOM
+    pixels of room; a foot on the plate reads as stepping behind it."""
+    name = LOCATION_NAMES[COMIC_ROOMS[scene] - 1]
+    home = w * (NAME_MAT[0] + NAME_MAT[2]) / 2048
+    for centre in sorted(range(0, w), key=lambda x: abs(x - home)):
+        box = CA.plate_box(name, w, h, centre)
+        if not covered(figures, grown(box, PLATE_ROOM)):
+            return box
+    return CA.plate_box(name, w, h, home)
+
+
+def grown(box, by):
+    l, t, r, b = box
+    return l - by, t - by, r + by, b + by
 
 
 def covered(figures, box):
@@ -332,6 +357,32 @@ def comic_bubbles(scene, w, h):
     return out
 
 
+# The glass of the shop's door as shop_door paints it.
+DOOR_GLASS = (14, 14, 96, 84)
+
+
+def shop_door(scene):
+    """The shop's door seen face on, and what shows in its glass: the first
+    customer looking in ("door", clipped to the glass) or the OPEN sign
+    hung in it ("open"), as side_wall_door takes them."""
+    img = new(111, 200)
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, 110, 199], fill=rgba(PAL["wood"]), outline=INK, width=3)
+    d.rectangle(DOOR_GLASS, fill=rgba(PAL["water"]), outline=INK, width=2)
+    d.ellipse([84, 110, 96, 122], fill=rgba(PAL["sun"]), outline=INK)
+    d.rectangle([14, 84, 96, 96], fill=rgba(PAL["wood"]))
+    if scene == "door":
+        person = CA.customer(CA.CUSTOMERS[2], 190, 0, shod)
+        inset = new(82, 70)
+        inset.alpha_composite(person.crop(((person.width - 82) // 2, -8, (person.width + 82) // 2, 62)))
+    else:
+        inset = new(82, 70)
+        CA.open_sign(ImageDraw.Draw(inset), 41, 24)
+    # seen across the room the door's glass is narrow: the face and the
+    # sign show larger than it so that they read
+    return img, DOOR_GLASS, inset, scene == "door", 1.25 if scene == "door" else 1.6
+
+
 def comic_scene(scene, w, h, seed, at, figures=()):
     """The picture of one comic panel, w x h, showing `scene` (see
     COMIC_PANELS), she standing at `at`, figures in front of the tanks (see
@@ -388,19 +439,7 @@ def comic_scene(scene, w, h, seed, at, figures=()):
     for text, (x, y), side in comic_bubbles(scene, w, h):
         CA.speech(d, x, y, text, side)
     if scene in ("door", "open"):
-        dx, top, bottom = int(w * 0.7), 96, floor + 130
-        d.rectangle([dx, top, dx + 110, bottom], fill=rgba(PAL["wood"]), outline=INK, width=3)
-        d.rectangle([dx + 14, top + 14, dx + 96, top + 84], fill=rgba(PAL["water"]), outline=INK, width=2)
-        d.ellipse([dx + 84, top + 110, dx + 96, top + 122], fill=rgba(PAL["sun"]), outline=INK)
-        if scene == "door":
-            # the customer at the glass: head and shoulders
-            person = CA.customer(CA.CUSTOMERS[2], 190, 0, shod)
-            bust = new(82, 70)
-            bust.alpha_composite(person.crop(((person.width - 82) // 2, -8, (person.width + 82) // 2, 62)))
-            img.alpha_composite(bust, (dx + 14, top + 14))
-        else:
-            CA.open_sign(d, dx + 55, top + 50)
-        d.rectangle([dx + 14, top + 84, dx + 96, top + 96], fill=rgba(PAL["wood"]))
+        CA.side_wall_door(img, floor, *shop_door(scene))
     if scene == "machine":
         machine = CA.interior_machine(MACHINE_SCALE)
         img.alpha_composite(machine, (w - 20 - machine.width, front - 4 - machine.height))
@@ -411,7 +450,7 @@ def comic_scene(scene, w, h, seed, at, figures=()):
     if scene == "party":
         CA.party(img, front, shod)
     img = CA.shadows_under(bare, img)
-    CA.name_plate(img, LOCATION_NAMES[loc - 1], floor_colour, w * (NAME_MAT[0] + NAME_MAT[2]) / 2048)
+    CA.name_plate(img, LOCATION_NAMES[loc - 1], floor_colour, comic_plate(scene, w, h, figures))
     return img
 
 

@@ -308,17 +308,32 @@ def support_shapes(loc):
         else:
             out.append(("stand", (l - o, b, r + o, max(b + 16, floor + STAND_DEPTH)), goods))
     if rows:
-        # the rack's sides run from its top board down to the floor, and
-        # under its lowest row a cupboard closes it
-        inner = rows[1:] or rows
-        l, r = min(x[0] for x in inner) - o - 4, max(x[1] for x in inner) + o + 4
         top = min(S.SHELF_GRID[n][1] for n in S.INGREDIENT_ROWS[0]) + S.INGREDIENT_OFFSET[loc][1] - 4
-        low = max(b for _, _, b in rows) - 3 + th
-        out += [("post", (l, top, l + 5, floor + STAND_DEPTH), None), ("post", (r - 5, top, r, floor + STAND_DEPTH), None),
-                ("crown", (l - 2, top - th, r + 2, top), None)]
-        if low < floor + STAND_DEPTH - 4:
-            out.append(("cupboard", (l + 5, low, r - 5, floor + STAND_DEPTH), None))
+        out += rack_frame(rows, top, floor + STAND_DEPTH)
     return out
+
+
+def rack_frame(rows, top, foot):
+    """The frame of the ingredients' rack around its rows of boards (left,
+    right and foot row of what stands on each): its sides from row top down
+    to row foot on the floor, a crown board over them and under the lowest
+    row a cupboard closing it, as support_shapes gives them."""
+    o, th = S.SHELF_OVERHANG, S.SHELF_BOARD
+    inner = rows[1:] or rows
+    l, r = min(x[0] for x in inner) - o - 4, max(x[1] for x in inner) + o + 4
+    low = max(b for _, _, b in rows) - 3 + th
+    out = [("post", (l, top, l + 5, foot), None), ("post", (r - 5, top, r, foot), None),
+           ("crown", (l - 2, top - th, r + 2, top), None)]
+    if low < foot - 4:
+        out.append(("cupboard", (l + 5, low, r - 5, foot), None))
+    return out
+
+
+def rack(rows, top, foot):
+    """The whole ingredients' rack: a board under each row (left, right,
+    foot row of what stands on it) and its frame (see rack_frame)."""
+    o, th = S.SHELF_OVERHANG, S.SHELF_BOARD
+    return [("board", (l - o, b - 3, r + o, b - 3 + th), None) for l, r, b in rows] + rack_frame(rows, top, foot)
 
 
 def support_boxes(loc):
@@ -328,9 +343,14 @@ def support_boxes(loc):
 def paint_supports(img, loc):
     """The shelves, stands and the rack under what the game draws on the
     room's wall: nothing of it hangs in the air."""
+    paint_shapes(img, support_shapes(loc))
+
+
+def paint_shapes(img, shapes):
+    """Paints shapes as support_shapes gives them."""
     d = ImageDraw.Draw(img)
     wood = S.SHELF_WOOD
-    for kind, (l, t, r, b), goods in support_shapes(loc):
+    for kind, (l, t, r, b), goods in shapes:
         if kind == "post":
             d.rectangle([l, t, r - 1, b - 1], fill=rgba(shade(wood, 0.85)), outline=INK)
             d.line([(l + 1, t + 1), (l + 1, b - 2)], fill=rgba(shade(wood, 1.15)))
