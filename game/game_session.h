@@ -194,8 +194,9 @@ public:
     const CSheetAnimation& GetMapMarker() const { return m_mapMarker; }
     const std::vector<Vec2>& GetMapPoints() const { return m_mapPoints; }
     // The map's ring `seconds` into its pulse; it grows and fades, then
-    // starts again from the dot.
-    static MapRing MapRingAt(float seconds);
+    // starts again round the dot. room: the radius it grows no further than,
+    // the space to the screen's edge.
+    static MapRing MapRingAt(float seconds, float room = 1.0e9f);
     // Seconds of the map's frames since the ring last started.
     float GetMapRingTime() const { return m_mapRingTime; }
     // Seconds of the level left and in all; the time bar and CLOSED show them.

@@ -1,6 +1,7 @@
 // The HUD of play, the screens that replace the world and the overlays over a
 // paused world. Everything here only draws what the session holds.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/media/resource_manager.h"
@@ -32,17 +33,21 @@ constexpr std::int32_t LOCATION_FIRST_LEVELS[] = {1, 16, 31};
 constexpr Vec2 LARGE_MARK_SHIFT{-5.0f, -6.0f};
 // The middle of a level's dot on the map, from its point.
 constexpr Vec2 MAP_DOT_SHIFT{15.5f, 12.5f};
-// The ring's picture: its cell's middle, which the ring is drawn round, and
-// the radius of its stroke there.
+// The ring's picture: its cell's middle, which the ring is drawn round, the
+// radius of its stroke there and the outer radius of its ink edge.
 constexpr Vec2 RING_PICTURE_MIDDLE{19.5f, 60.5f};
-constexpr float RING_PICTURE_RADIUS = 17.0f;
-// The ring starts small and strong round the dot and grows, quickly at first,
-// to its full radius as it fades; it stays faintly in view at the end, so
-// that a glance at any moment finds it.
-constexpr float RING_FIRST_RADIUS = 10.0f;
+constexpr float RING_PICTURE_RADIUS = 15.0f;
+constexpr float RING_PICTURE_OUTER = 18.0f;
+// The ring starts just wider than the badge and grows, quickly at first, to
+// its full radius as it fades; it stays strong to the end, and a second ring
+// half a pulse behind keeps one of them at a good size at every moment.
+constexpr float RING_FIRST_RADIUS = 14.0f;
 constexpr float RING_LAST_RADIUS = 34.0f;
-constexpr float RING_FIRST_ALPHA = 230.0f;
-constexpr float RING_LAST_ALPHA = 110.0f;
+constexpr float RING_FIRST_ALPHA = 255.0f;
+constexpr float RING_LAST_ALPHA = 170.0f;
+// The design screen the map fills: a ring grows no further than its edges.
+constexpr float MAP_WIDTH = 1024.0f;
+constexpr float MAP_HEIGHT = 768.0f;
 
 // One text: font, design position, glyph size, colour and layout.
 struct TextStyle {
@@ -88,10 +93,11 @@ float MarkerScale(std::int32_t level) {
 
 }  // namespace
 
-MapRing CGameSession::MapRingAt(float seconds) {
+MapRing CGameSession::MapRingAt(float seconds, float room) {
     const float t = std::clamp(seconds / MAP_RING_PERIOD, 0.0f, 1.0f);
     const float growth = 1.0f - (1.0f - t) * (1.0f - t);
-    return {RING_FIRST_RADIUS + (RING_LAST_RADIUS - RING_FIRST_RADIUS) * growth,
+    const float last = std::clamp(room, RING_FIRST_RADIUS, RING_LAST_RADIUS);
+    return {RING_FIRST_RADIUS + (last - RING_FIRST_RADIUS) * growth,
             RING_FIRST_ALPHA + (RING_LAST_ALPHA - RING_FIRST_ALPHA) * t};
 }
 
@@ -219,16 +225,22 @@ void CGameSession::RenderMapMarks(Vec2 screenScale, const CProfile& profile) {
     };
     const Vec2 here = point(level);
     const float scale = MarkerScale(level);
-    // The ring passes under every mark, so that it never hides one.
-    const MapRing ring = MapRingAt(m_mapRingTime);
-    const float ringScale = scale * ring.radius / RING_PICTURE_RADIUS;
+    // The rings pass under every mark, so that they never hide one; near the
+    // screen's edge they grow only as far as it.
+    const Vec2 dot = here + MAP_DOT_SHIFT;
+    const float room = std::min(std::min(dot.x, MAP_WIDTH - dot.x), std::min(dot.y, MAP_HEIGHT - dot.y)) /
+                       (scale * RING_PICTURE_OUTER / RING_PICTURE_RADIUS);
     CGuiImage& ringImage = m_images[IMG_MAP_RING];
-    ringImage.scaleX = ringScale;
-    ringImage.scaleY = ringScale;
-    ringImage.x = here.x + MAP_DOT_SHIFT.x - RING_PICTURE_MIDDLE.x * ringScale;
-    ringImage.y = here.y + MAP_DOT_SHIFT.y - RING_PICTURE_MIDDLE.y * ringScale;
-    const auto ringAlpha = static_cast<std::uint32_t>(ring.alpha);
-    ringImage.Draw(nullptr, screenScale, false, (ringAlpha << 24) | 0xFFFFFFu, true);
+    for (const float behind : {MAP_RING_PERIOD / 2.0f, 0.0f}) {
+        const MapRing ring = MapRingAt(std::fmod(m_mapRingTime + behind, MAP_RING_PERIOD), room);
+        const float ringScale = scale * ring.radius / RING_PICTURE_RADIUS;
+        ringImage.scaleX = ringScale;
+        ringImage.scaleY = ringScale;
+        ringImage.x = dot.x - RING_PICTURE_MIDDLE.x * ringScale;
+        ringImage.y = dot.y - RING_PICTURE_MIDDLE.y * ringScale;
+        const auto ringAlpha = static_cast<std::uint32_t>(ring.alpha);
+        ringImage.Draw(nullptr, screenScale, false, (ringAlpha << 24) | 0xFFFFFFu, true);
+    }
     for (std::int32_t n = 1; n < level; ++n) {
         if (std::ranges::find(LOCATION_FIRST_LEVELS, n) != std::end(LOCATION_FIRST_LEVELS)) {
             DrawImageAt(IMG_MAP_MARK_LARGE, screenScale, point(n) + LARGE_MARK_SHIFT);

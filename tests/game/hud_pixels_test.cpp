@@ -437,9 +437,11 @@ TEST_F(HudPixelTest, MapMarksThePassedLevelsAndTheMarkerShrinksAtTheLastLevel) {
     // its corner put on whole pixels.
     const int markerX = static_cast<int>(last.x - 2.0f + 19.5f * 0.4f);
     const Area smallMarker{markerX, 0, markerX + 25, 72};
-    // The ring as it starts, under the marks round the level's dot (its point
-    // plus 15.5, 12.5): 10 pixels across its stroke's middle, 6 at 0.6 of
-    // the size; nothing of it shows anywhere else.
+    // The two rings as they start, half a pulse apart, under the marks round
+    // the level's dot (its point plus 15.5, 12.5): the ink edge of the wider
+    // one, its soft rim included, 38 pixels out, 23 at 0.6 of the size; at
+    // level 2, near the screen's bottom, both stay within its 24 pixels below
+    // the dot. Nothing of them shows anywhere else.
     ASSERT_FLOAT_EQ(g_gameSession.GetMapRingTime(), 0.0f);
     const auto ring = [](std::int32_t level, int half) {
         const Vec2 p = g_gameSession.GetMapPoints()[static_cast<std::size_t>(level - 1)];
@@ -448,22 +450,23 @@ TEST_F(HudPixelTest, MapMarksThePassedLevelsAndTheMarkerShrinksAtTheLastLevel) {
         return Area{x - half, y - half, x + half + 1, y + half + 1};
     };
     const std::vector<PixelCase> cases = {
-        {"story level 1", {.mode = 0x8008, .storyLevel = 1}, MapLayers(1, true), {}, {ring(1, 12)}},
+        {"story level 1", {.mode = 0x8008, .storyLevel = 1}, MapLayers(1, true), {}, {ring(1, 39)}},
+        {"story level 2", {.mode = 0x8008, .storyLevel = 2}, MapLayers(2, true), {}, {ring(2, 24)}},
         {"story level 16",
          {.mode = 0x8008, .storyLevel = 16},
          MapLayers(16, true),
          {},
-         {ring(16, 12)}},
+         {ring(16, 39)}},
         {"story level 45",
          {.mode = 0x8008, .storyLevel = 45},
          MapLayers(45, false),
          {},
-         {smallMarker, ring(45, 8)}},
+         {smallMarker, ring(45, 24)}},
         {"beyond the map",
          {.mode = 0x8008, .storyLevel = 60},
          MapLayers(45, false),
          {},
-         {smallMarker, ring(45, 8)}},
+         {smallMarker, ring(45, 24)}},
     };
     for (const PixelCase& c : cases) {
         Check(c);

@@ -50,19 +50,24 @@ protected:
 TEST_F(SceneTest, TheMapRingGrowsAndFadesWithTheMapsFramesAndStartsAgain) {
     struct Ring {
         float seconds;
+        float room;
         float radius;
         float alpha;
     };
-    // It grows quickly at first and fades evenly over its 0.9 s, never out
-    // of sight: it ends faint, not gone.
+    // It starts wider than the badge, grows quickly at first and fades
+    // evenly over its 0.9 s, never below 170 of 255: it ends strong, not
+    // faint. Near the screen's edge it grows only as far as the room there,
+    // yet never starts smaller.
+    constexpr float WIDE = 1.0e9f;
     const Ring rings[] = {
-        {0.0f, 10.0f, 230.0f}, {0.225f, 20.5f, 200.0f}, {0.45f, 28.0f, 170.0f},
-        {0.9f, 34.0f, 110.0f}, {-1.0f, 10.0f, 230.0f},  {5.0f, 34.0f, 110.0f},
+        {0.0f, WIDE, 14.0f, 255.0f},   {0.225f, WIDE, 22.75f, 233.75f}, {0.45f, WIDE, 29.0f, 212.5f},
+        {0.9f, WIDE, 34.0f, 170.0f},   {-1.0f, WIDE, 14.0f, 255.0f},    {5.0f, WIDE, 34.0f, 170.0f},
+        {0.45f, 20.0f, 18.5f, 212.5f}, {0.9f, 20.0f, 20.0f, 170.0f},    {0.9f, 5.0f, 14.0f, 170.0f},
     };
     for (const Ring& r : rings) {
-        const MapRing ring = CGameSession::MapRingAt(r.seconds);
-        EXPECT_NEAR(ring.radius, r.radius, 1e-4f) << r.seconds;
-        EXPECT_NEAR(ring.alpha, r.alpha, 1e-3f) << r.seconds;
+        const MapRing ring = CGameSession::MapRingAt(r.seconds, r.room);
+        EXPECT_NEAR(ring.radius, r.radius, 1e-4f) << r.seconds << " " << r.room;
+        EXPECT_NEAR(ring.alpha, r.alpha, 1e-3f) << r.seconds << " " << r.room;
     }
 
     g_gameSession.BuildGui();

@@ -13,6 +13,10 @@
 # cell's middle at the radius the game scales it by, in a cell the marker's
 # clip does not play: an empty cell, a ring drawn off the middle, thin or
 # filled in, and the ring's cell moved onto the marker's frames are found.
+# It must be bright between two ink edges, start clear of the badge and stay
+# strong: the old pale pink ring, and the game starting it at 10 px and
+# fading it to 110, are found. The marker's foot must not look like a dot of
+# the route: a foot in the dots' coral is found.
 # The places are the game's own: a point moved in the game's table, with the
 # picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
@@ -147,7 +151,27 @@ plant "the ring filled in as a disc" pelka_map.png '
 d.ellipse([275, 406, 310, 441], fill=(255, 64, 168, 255))' \
     "MAP: the ring's stroke runs" \
     "it reads as a disc over the dot, not a ring"
+plant "the ring without its ink edges" pelka_map.png '
+for y in range(363, 484):
+    for x in range(273, 312):
+        r, g, b, a = img.getpixel((x, y))
+        if a and 0.299 * r + 0.587 * g + 0.114 * b < 100:
+            img.putpixel((x, y), (255, 64, 168, a))' \
+    "MAP: the ring's stroke has no dark edge inside" \
+    "MAP: the ring's stroke has no dark edge outside"
+plant "the marker's foot in the dots' coral" pelka_map.png '
+for k in range(30):
+    x, y = k % 8 * 39 + 17, k // 8 * 121 + 115
+    d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(248, 116, 96, 255))' \
+    "MAP: the marker's foot in frame 0 is (248, 116, 96), close to a dot or mark of the route"
 mkdir -p "$work/game"
+cp "$shipped"/Images/{map,items,pelka_map}.png "$work/Images/"
+cp "$source_dir/game/game_session_gui.cpp" "$work/game/"
+sed 's/RING_FIRST_RADIUS = [0-9.]*f;/RING_FIRST_RADIUS = 10.0f;/; s/RING_LAST_ALPHA = [0-9.]*f;/RING_LAST_ALPHA = 110.0f;/' \
+    "$source_dir/game/game_session_hud.cpp" >"$work/game/game_session_hud.cpp"
+expect_map_faults "the ring starting small and fading faint" "$work" "$work" \
+    "MAP: the ring starts 10.0 px round the dot, less than 12.0" \
+    "MAP: the ring fades to alpha 110, less than 170"
 cp "$source_dir/game/game_session_hud.cpp" "$work/game/"
 cp "$shipped"/Images/{map,items,pelka_map}.png "$work/Images/"
 sed 's/{IMG_MAP_RING, "PELKA_MAP", 273, 312, 363, 484/{IMG_MAP_RING, "PELKA_MAP", 0, 39, 0, 121/' \

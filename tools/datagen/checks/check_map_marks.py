@@ -161,6 +161,17 @@ RING_HOLLOW = 0.6
 # The least width of its stroke in the picture: the game draws it down to
 # 0.6 of that size, and thinner it is lost over the lands at 800 x 600.
 RING_STROKE = 4.0
+# The stroke is bright in its middle between two dark edges, inside and out:
+# a pale stroke alone melts into the sand and stone, a dark one into the sea
+# and the grass. Luminance (0-255) of its opaque pixels, 1.5 px and more off
+# the stroke's middle line on either side, and within 1 px of it.
+RING_EDGE_DARK = 100
+RING_CORE_BRIGHT = 170
+# The game draws the ring from this radius (design pixels, round the dot)
+# and at no less than this alpha, so that at every moment of its pulse it
+# reads round the badge, clear of it, and strong over every land.
+RING_LEAST_RADIUS = 12.0
+RING_LEAST_ALPHA = 170
 
 
 def check_map_ring(sheet, cell, radius, fault):
@@ -199,6 +210,53 @@ def check_map_ring(sheet, cell, radius, fault):
     if r.min() < RING_HOLLOW * radius:
         fault("MAP: the ring is drawn %.1f px from its middle: it reads as a disc over the dot, not a ring"
               % r.min())
+    rgb = np.asarray(sheet.crop(cell).convert("RGB")).astype(float)[ys, xs]
+    light = rgb @ np.array([0.299, 0.587, 0.114])
+    solid = w > 200
+    for name, band in (("inside", r < seen - 1.5), ("outside", r > seen + 1.5)):
+        edge = light[solid & band]
+        if not len(edge) or edge.mean() > RING_EDGE_DARK:
+            fault("MAP: the ring's stroke has no dark edge %s (luminance %.0f, more than %d): it melts into"
+                  " the pale lands" % (name, edge.mean() if len(edge) else 255, RING_EDGE_DARK))
+    core = light[solid & (np.abs(r - seen) < 1.0)]
+    if not len(core) or core.mean() < RING_CORE_BRIGHT:
+        fault("MAP: the ring's stroke is dark in its middle (luminance %.0f, less than %d): it melts into"
+              " the sea and the grass" % (core.mean() if len(core) else 0, RING_CORE_BRIGHT))
+
+
+def check_map_ring_pulse(first_radius, last_alpha, fault):
+    """first_radius: the ring's radius round the dot as its pulse starts, in
+    design pixels; last_alpha: its alpha as the pulse ends, the faintest."""
+    if first_radius < RING_LEAST_RADIUS:
+        fault("MAP: the ring starts %.1f px round the dot, less than %.1f: it is lost under the badge"
+              % (first_radius, RING_LEAST_RADIUS))
+    if last_alpha < RING_LEAST_ALPHA:
+        fault("MAP: the ring fades to alpha %d, less than %d: it is lost over the pale lands"
+              % (last_alpha, RING_LEAST_ALPHA))
+
+
+# The marker's foot on the current level's dot must not read as one more dot
+# or mark of the route: its middle's colour lies at least this far (RGB
+# distance) from every dot's and mark's middle.
+FOOT_APART = 120
+
+
+def check_map_marker_foot(picture, small, large, frames, dots, fault, offset=MARKER_OFFSET):
+    """dots: (x, y, radius) of the map's dots as the picture shows them."""
+    px = np.asarray(picture.convert("RGB")).astype(float)
+    seen = {tuple(px[int(round(y)), int(round(x))]) for x, y, _ in dots}
+    for mark in (small, large):
+        cx, cy = mark_centre(mark)
+        seen.add(tuple(np.asarray(mark.convert("RGB")).astype(float)[int(cy), int(cx)]))
+    ox, oy = mark_centre(small)
+    fx, fy = int(round(offset[0] + ox)), int(round(offset[1] + oy))
+    for k, frame in enumerate(frames):
+        foot = np.asarray(frame.convert("RGB")).astype(float)[fy - 1:fy + 2, fx - 1:fx + 2].reshape(-1, 3).mean(0)
+        near = min(seen, key=lambda c: np.linalg.norm(foot - c))
+        if np.linalg.norm(foot - near) < FOOT_APART:
+            fault("MAP: the marker's foot in frame %d is (%d, %d, %d), close to a dot or mark of the route"
+                  " (%d, %d, %d): it reads as one more of them" % ((k,) + tuple(foot.round()) + tuple(near)))
+            return
 
 
 # --- the map as the game draws it at every level ------------------------------

@@ -13,7 +13,8 @@ from common import PAL
 import map_screen
 import map_art as MA
 from check_map_marks import (check_map_current, check_map_edges, check_map_layout, check_map_levels,
-                             check_map_marker_ground, check_map_marks, check_map_ring, map_dots_seen, mark_centre,
+                             check_map_marker_foot, check_map_marker_ground, check_map_marks, check_map_ring,
+                             check_map_ring_pulse, map_dots_seen, mark_centre,
                              marker_frames)
 from check_map_routes import check_map_lands, check_map_routes, check_map_strands
 
@@ -61,11 +62,15 @@ def game_map_ring(repository=None):
     row = cells.get("IMG_MAP_RING")
     if not row or row[0] != "PELKA_MAP" or len(row) < 5:
         raise ValueError("IMAGES must cut IMG_MAP_RING from PELKA_MAP")
-    radius = gamereaders.read_constant(gamereaders.game_source(HUD_SOURCE, repository), "RING_PICTURE_RADIUS")
+    hud = gamereaders.game_source(HUD_SOURCE, repository)
+    radius = gamereaders.read_constant(hud, "RING_PICTURE_RADIUS")
     if not isinstance(radius, (int, float)) or radius <= 0:
         raise ValueError("RING_PICTURE_RADIUS must be a radius")
+    pulse = [gamereaders.read_constant(hud, name) for name in ("RING_FIRST_RADIUS", "RING_LAST_ALPHA")]
+    if not all(isinstance(v, (int, float)) for v in pulse):
+        raise ValueError("RING_FIRST_RADIUS and RING_LAST_ALPHA must be numbers")
     left, right, top, bottom = row[1:5]
-    return (left, top, right, bottom), radius
+    return (left, top, right, bottom), radius, pulse
 
 
 # The colours the map picture draws a level's dot in: its fill, and the rim
@@ -118,7 +123,7 @@ def check_map(data, fault, repository=None):
     check belongs to)."""
     try:
         points, mark_cell, large_cell = game_map(repository)
-        ring_cell, ring_radius = game_map_ring(repository)
+        ring_cell, ring_radius, ring_pulse = game_map_ring(repository)
     except (OSError, ValueError) as e:
         fault("%s: cannot read the map's points, marks and ring (%s)" % (GUI_SOURCE, e))
         return
@@ -145,5 +150,7 @@ def check_map(data, fault, repository=None):
     check_map_levels(picture, small, large, frames, points, LOCATION_FIRSTS, fault)
     check_map_marker_ground(picture, frames, points, fault)
     check_map_ring(pictures["pelka_map.png"].convert("RGBA"), ring_cell, ring_radius, fault)
+    check_map_ring_pulse(ring_pulse[0], ring_pulse[1], fault)
+    check_map_marker_foot(picture, small, large, frames, dots, fault)
     check_map_strands(picture, dots, fault)
     check_map_routes(picture, dots, fault)

@@ -141,7 +141,30 @@ def land_map(dots, w, h, lines=None):
     # run under the dots and leave them on water.
     strait = (second - best < STRAIT) & (best > STRAIT_CLEAR)
     land = (field < np.minimum(_wobble(xs, ys, 1), edge - EDGE - COAST)) & ~strait & (edge >= EDGE_MIN)
-    return np.where(land, owner, 0).astype(np.uint8)
+    return _fill_specks(np.where(land, owner, 0).astype(np.uint8))
+
+
+# Water enclosed in a land smaller than this (pixels) is a speck the fields
+# left, not a lake: painted, its coast makes a stray brown square.
+SPECK = 40
+
+
+def _fill_specks(owner):
+    """owner with every speck of water inside a land given that land."""
+    water = Image.fromarray(((owner == 0) * 255).astype(np.uint8)).copy()
+    label = 0
+    while True:
+        ys, xs = np.nonzero(np.asarray(water) == 255)
+        if not len(xs):
+            return owner
+        label += 1
+        ImageDraw.floodfill(water, (int(xs[0]), int(ys[0])), label % 250 + 1)
+        speck = np.asarray(water) == label % 250 + 1
+        if speck.sum() < SPECK:
+            around = owner[_grow(speck, 1) & ~speck]
+            owner = owner.copy()
+            owner[speck] = np.bincount(around[around > 0]).argmax()
+        water.paste(0, mask=Image.fromarray((speck * 255).astype(np.uint8)))
 
 
 def _bezier(a, c, b, n=32):

@@ -119,7 +119,8 @@ def map_mark_large(w, h):
 # fall inside the cell at some level, near the city gate and along the
 # routes; the badge stands as large as the dots ahead leave room for, just
 # up and left of the dot, and bounces. Its foot, a disc on the dot, covers
-# the current level's large mark.
+# the current level's large mark; its middle is ink, not the badge's pink,
+# so that it never reads as one more of the route's dots (white and coral).
 # A hot pink fill, a white rim and a thick ink edge stand out from every
 # land, the sea and the marks (white dots, coral and gold stars). The badge
 # bounces up from the dot and back MARKER_HOPS times a loop, squashed as it
@@ -164,7 +165,7 @@ def marker_pin(w, h, k):
                    ((hx - ux * width) * s, (hy - uy * width) * s), ((px - ux * 1.0) * s, (py - uy * 1.0) * s)],
                   fill=colour)
     f = MARKER_FOOT
-    for r, colour in ((f, ink), (f - MARKER_RIM[0], white), (f - MARKER_RIM[1], fill)):
+    for r, colour in ((f, ink), (f - MARKER_RIM[0], white), (f - MARKER_RIM[1], ink)):
         disc(px, py, r, r, colour)
     for r, colour in ((0, ink), (MARKER_RIM[0], white), (MARKER_RIM[1], fill)):
         disc(hx, hy, rx - r, ry - r, colour)
@@ -182,25 +183,28 @@ def marker_pin(w, h, k):
 
 # The ring that pulses round the current level's dot: the last cell of the
 # marker's sheet, which the marker's clip does not play. The game draws it
-# round the cell's middle, scaled from a small ring on the dot to a wide one
-# as it fades to a faint one, under every mark. Its stroke, at RING_RADIUS
-# from the middle, is the marker's hot pink with a white core, thick enough
-# to read over every land and the sea while it is small.
+# round the cell's middle, scaled from a ring just wider than the badge to a
+# wide one, under every mark. Its stroke, at RING_RADIUS from the middle, is
+# the marker's hot pink with a white core between two ink edges, so that it
+# stands out from the pale sand and stone as well as the grass and the sea.
 RING_CELL = 31
 RING_MIDDLE = (19.5, 60.5)
-RING_RADIUS = 17.0
-RING_STROKE = 4.5
+RING_RADIUS = 15.0
+# half widths of the ink edge, the pink band and the white core
+RING_BANDS = ((3.0, "ink"), (2.0, "glow"), (0.8, "white"))
 
 
 def marker_ring(w, h):
     s = 4
     img = new(w * s, h * s)
     cx, cy = RING_MIDDLE
-    for half, colour in ((RING_STROKE / 2, MARKER_GLOW), (RING_STROKE / 6, PAL["white"])):
+    colours = {"ink": PAL["ink"], "glow": MARKER_GLOW, "white": PAL["white"]}
+    for half, name in RING_BANDS:
         band = new(w * s, h * s)
         d = ImageDraw.Draw(band)
         outer, inner = RING_RADIUS + half, RING_RADIUS - half
-        d.ellipse([(cx - outer) * s, (cy - outer) * s, (cx + outer) * s, (cy + outer) * s], fill=rgba(colour))
+        d.ellipse([(cx - outer) * s, (cy - outer) * s, (cx + outer) * s, (cy + outer) * s],
+                  fill=rgba(colours[name]))
         d.ellipse([(cx - inner) * s, (cy - inner) * s, (cx + inner) * s, (cy + inner) * s], fill=(0, 0, 0, 0))
         img.alpha_composite(band)
     return img.resize((w, h), Image.LANCZOS)

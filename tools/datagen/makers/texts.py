@@ -46,8 +46,8 @@ FIXED = {
     "STATISTICS_1": "Earned",
     "STATISTICS_2": "Time",
     "STATISTICS_3": "Combos",
-    "STATISTICS_4": "Order fish sold",
-    "STATISTICS_5": "Computer fish sold",
+    "STATISTICS_4": "Fish sold to order",
+    "STATISTICS_5": "Fish sold online",
     "STATISTICS_6": "Fish sold",
     "STATISTICS_7": "Fish & orders lost",
     # Shares line 1 with the cash, between its label and its value.
