@@ -2,7 +2,8 @@
 see: the audio system's level meter stands beside its stand, not over the
 dial and knobs, and the heroine, at the places where the game starts her
 and at the machine, stands clear of the shop's name board and, at the
-machine, of the ingredients and their markers; the cloud of her long work
+machine, of the ingredients and their markers, and no window or painting
+behind her frames her; the cloud of her long work
 at a tank stays in the tank's water, off her skirt and the tank's rim; the
 machine stands on something that reaches the floor, not on the bare wall;
 and wherever she stands still in a shop, her shoes stand on its floor.
@@ -208,6 +209,30 @@ def check_name_boards(shape, places, features, fault):
                           "board at %d, %d - %d, %d" % (loc, what, x, y, int(over.sum()), bl, bt, br, bb))
 
 
+def framed(kind):
+    """Whether a feature of the room is a framed opening or picture: a
+    window or a painting (named after the fish it shows)."""
+    return kind == "window" or kind.isupper()
+
+
+def check_not_framed(shape, places, features, fault):
+    """At every place where the game starts her or stands her at the
+    machine, her figure does not lie between the sides of a window or
+    painting behind her (`features`: location -> [(kind, box)]): framed
+    that way she reads as a portrait on the wall, not a person in the
+    room."""
+    for loc, spots in sorted(places.items()):
+        frames = [box for kind, box in features.get(loc, []) if framed(kind)]
+        for what, (x, y) in spots:
+            ys, xs = np.nonzero(placed(shape, x, y))
+            if not len(xs):
+                continue
+            for fl, ft, fr, fb in frames:
+                if fl <= xs.min() and xs.max() < fr and ys.min() < fb and ys.max() >= ft:
+                    fault("location %d: at her %s place (%d, %d) the heroine stands framed by the window or painting "
+                          "at %d, %d - %d, %d" % (loc, what, x, y, fl, ft, fr, fb))
+
+
 # The cells of the stone and rock grounds in AQUARIUM_INTERIORS (left,
 # right, top, bottom), two looks each; an ink pixel is darker than INK_MAX
 # in every channel and belongs to the mound's outline only within
@@ -355,6 +380,7 @@ def check(data, fault, repository=None, features=None):
     root = os.path.dirname(os.path.dirname(os.path.abspath(data)))
     shape = figure(HS.Data(root))
     check_name_boards(shape, places, features, fault)
+    check_not_framed(shape, places, features, fault)
     check_ingredients_in_view(pics, figure(HS.Data(root), WAITING_CLIPS), places, fault)
     standing = from_game_source(fault, lambda: standing_places(repository), TOOLS_SOURCE, "her stations")
     if standing is not None:

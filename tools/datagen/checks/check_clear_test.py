@@ -86,6 +86,22 @@ class ClearRules(unittest.TestCase):
                     self.assertIn("location %d: at her %s the heroine covers" % (loc, place), f)
                     self.assertIn("of the shop's name board at %d, %d - %d, %d" % board, f)
 
+    def test_a_window_framing_her_fails(self):
+        # (location, the window, the places it frames her at): the beach's
+        # sea window where it hung, round her at her start there; a window
+        # narrower than her, which she stands across, passes
+        cases = [(2, (402, 42, 518, 200), ["start place (430, 30)"]),
+                 (2, (440, 42, 500, 200), [])]
+        for loc, window, places in cases:
+            with self.subTest(window=window):
+                features = dict(rooms.ROOM_FEATURES)
+                features[loc] = features[loc] + [("window", window)]
+                found = self.faults(features)
+                self.assertEqual(len(found), len(places), found)
+                for place, f in zip(places, found):
+                    self.assertIn("location %d: at her %s the heroine stands framed" % (loc, place), f)
+                    self.assertIn("at %d, %d - %d, %d" % window, f)
+
     def test_stones_outlined_inside_their_mound_fail(self):
         # an ink ring round one stone in the middle of the first stone
         # ground, as the stones were drawn; ink along the mound's foot, its

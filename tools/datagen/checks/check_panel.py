@@ -239,26 +239,49 @@ def offered_jars(data):
 def check_jar_shelves(pics, fault, offered):
     """A jar whose bottom is above the skirting stands on a shelf board of
     the room: under nine in ten of its bottom pixels the room shows the
-    board's wood within the board's thickness, not the bare wall. Only the
-    jars that some level shows in a location (`offered`) count there."""
+    board's wood within the board's thickness, not the bare wall, or
+    another jar hides the place. No other jar covers that board's wood:
+    a jar standing in front of the end of a board another jar stands on
+    reads as a heap. Only the jars that some level shows in a location
+    (`offered`) count there."""
     for loc in (1, 2, 3):
         room = np.asarray(Image.open(pics.paths["LOCATION_%d" % loc]).convert("RGB")).astype(int)
+        wood_at = (np.abs(room - np.array(SHELF_WOOD)).max(axis=2) <= 24)
         foot = floor_line(pics, loc) - SKIRTING_ROWS
+        jars = {}
         for name, (image, src, at, mirrored), _, _ in TOOLS[loc]:
-            if name not in offered.get(loc, ()):
-                continue
-            m = blank()
-            stamp(m, pics, image, src, at, mirrored=mirrored)
+            if name in offered.get(loc, ()):
+                jars[name] = blank()
+                stamp(jars[name], pics, image, src, at, mirrored=mirrored)
+        for name, m in jars.items():
             ys, xs = np.nonzero(m)
             if not len(ys) or ys.max() + 1 >= foot:
                 continue
+            others = np.zeros_like(m)
+            for other, om in jars.items():
+                if other != name:
+                    others |= om
             bottom = int(ys.max())
             cols = xs[ys == bottom]
-            below = room[bottom + 1:bottom + 2 + SHELF_BOARD, cols]
-            wood = (np.abs(below - np.array(SHELF_WOOD)).max(axis=2) <= 24).any(axis=0)
-            if wood.mean() < 0.9:
+            rows = slice(bottom + 1, bottom + 2 + SHELF_BOARD)
+            held = (wood_at[rows, cols] | others[rows, cols]).any(axis=0)
+            if held.mean() < 0.9:
                 fault("location %d: %s stands on the bare wall, no shelf under %d of its %d bottom pixels at y %d"
-                      % (loc, name, int((~wood).sum()), len(cols), bottom))
+                      % (loc, name, int((~held).sum()), len(cols), bottom))
+            # the board: the wood in its rows that runs on from under the jar
+            run = wood_at[rows].any(axis=0)
+            l, r = int(cols.min()), int(cols.max())
+            while l > 0 and run[l - 1]:
+                l -= 1
+            while r < SCREEN[0] - 1 and run[r + 1]:
+                r += 1
+            board = np.zeros_like(m)
+            board[rows, l:r + 1] = wood_at[rows, l:r + 1]
+            over = board & others
+            if over.any():
+                px, py = first_pixel(over)
+                fault("location %d: another jar covers %d pixels of the shelf %s stands on, first at (%d, %d)"
+                      % (loc, int(over.sum()), name, px, py))
 
 
 def first_pixel(mask):

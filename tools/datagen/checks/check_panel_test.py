@@ -42,6 +42,7 @@ import folders  # noqa: E402,F401
 
 import check_panel  # noqa: E402
 import rooms  # noqa: E402
+from shelf import SHELF_WOOD  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
 INK = (22, 34, 58, 255)
@@ -234,6 +235,20 @@ class PanelRules(unittest.TestCase):
         found = self.faults()
         self.assertEqual(len(found), 1, found)
         self.assertTrue(found[0].startswith("location 3: FOOD_3 stands on the bare wall"), found)
+
+    def test_a_jar_in_front_of_another_jars_shelf_fails(self):
+        # (the city's board under its flake tin run on to, found): to the
+        # right, under the worm tin below, as it once ran; to the left,
+        # where nothing stands, it passes
+        wood = SHELF_WOOD + (255,)
+        for end, found in ((149, True), (80, False)):
+            with self.subTest(end=end):
+                self.broken("location_3.png", lambda d: d.rectangle([min(end, 94), 191, max(end, 136), 195], fill=wood))
+                faults = self.faults()
+                self.assertEqual(len(faults), int(found), faults)
+                if found:
+                    self.assertIn("location 3: another jar covers", faults[0])
+                    self.assertIn("of the shelf FOOD_3 stands on, first at (141, 194)", faults[0])
 
     def test_a_jar_shown_only_in_other_shops_needs_no_shelf(self):
         # the harbour has no shelves for the vitamins, which none of its

@@ -53,7 +53,7 @@ def discard_spot(d, loc):
 ROOM_FEATURES = {
     1: [("window", (312, 42, 384, 128)), ("name board", (908, 118, 1012, 168)),
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
-    2: [("window", (402, 42, 518, 200)), ("name board", (892, 166, 1016, 214)),
+    2: [("window", (62, 114, 172, 198)), ("name board", (892, 166, 1016, 214)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (760, 136, 850, 208)),
         ("name board", (944, 84, 1022, 140)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
@@ -304,7 +304,8 @@ def support_shapes(loc):
             # the items stand into the board, their feet in front of it
             out.append(("board", (l - o, b - 3, r + o, b - 3 + th), goods))
         elif b + th < foot:
-            out.append(("board", (l - o, b, r + o, b + th), goods))
+            left, right = cleared(loc, what, (l - o, b, r + o, b + th))
+            out.append(("board", (left, b, right, b + th), [(max(gl, left + o), min(gr, right - o)) for gl, gr in goods or []] or None))
         else:
             out.append(("stand", (l - o, b, r + o, max(b + 16, floor + STAND_DEPTH)), goods))
     if rows:
@@ -334,6 +335,21 @@ def rack(rows, top, foot):
     foot row of what stands on it) and its frame (see rack_frame)."""
     o, th = S.SHELF_OVERHANG, S.SHELF_BOARD
     return [("board", (l - o, b - 3, r + o, b - 3 + th), None) for l, r, b in rows] + rack_frame(rows, top, foot)
+
+
+def cleared(loc, name, box):
+    """The columns (left, right) of the board `box` under `name`: where
+    another jar, standing lower, reaches over one end of it, the board stops
+    short of that jar, so that the jar does not stand in front of the
+    board's end."""
+    l, t, r, b = box
+    for other, (ol, ot, o_r, ob) in S.jar_boxes(loc):
+        if other != name and ot < b and ob > t and ol < r and o_r > l:
+            if ol > (l + r) // 2:
+                r = ol - 1
+            else:
+                l = o_r + 1
+    return l, r
 
 
 def support_boxes(loc):

@@ -125,5 +125,10 @@ def wish_bubble_pieces(img, d):
     keep = wish_water_keeps()["fill"]
     water.putalpha(Image.fromarray(np.where(keep, np.asarray(water.getchannel("A")), 0).astype(np.uint8)))
     img.alpha_composite(water, (0, 423))
-    d.ellipse([125, 438, 173, 484], fill=(225, 245, 255, 120), outline=(255, 255, 255, 230), width=3)
-    d.ellipse([136, 446, 148, 456], fill=(255, 255, 255, 235))
+    # an air bubble of the tank's water: sea-blue glass with a darker rim,
+    # a bright crescent at the upper left and a glint at the lower right;
+    # a white disc would read as an empty speech bubble while it rises
+    d.ellipse([125, 438, 173, 484], fill=(120, 195, 240, 110), outline=(70, 140, 200, 235), width=2)
+    d.ellipse([128, 441, 170, 481], outline=(200, 235, 255, 150), width=1)
+    d.arc([131, 444, 167, 478], 190, 260, fill=(255, 255, 255, 240), width=4)
+    d.ellipse([156, 466, 162, 472], fill=(255, 255, 255, 200))
