@@ -266,14 +266,14 @@ play_setup() {
 
 # From New game to the loading of the first location: the two comic pages and
 # the pet choice (the fish), each shot once it has come to rest inside the box
-# given. Screenshots comic-1, comic-2, pets and loading.
+# given. Screenshots intro-comic-1, intro-comic-2, pets and loading.
 comics_to_loading() {
     local page="$1"
     # The root page's backdrop moves; the comic page, once faded in, stands.
-    shoot_settled comic-1 "$page"
-    click_until_changed comic-2 comic-1 "$page" 5000 "${NEXT_ARROW[@]}"
-    shoot_settled comic-2 "$page"
-    click_until_changed pets comic-2 "$page" 5000 "${NEXT_ARROW[@]}"
+    shoot_settled intro-comic-1 "$page"
+    click_until_changed intro-comic-2 intro-comic-1 "$page" 5000 "${NEXT_ARROW[@]}"
+    shoot_settled intro-comic-2 "$page"
+    click_until_changed pets intro-comic-2 "$page" 5000 "${NEXT_ARROW[@]}"
     shoot_settled pets "$page"
     click_until_changed loading pets "$page" 5000 "${FISH_PERSON[@]}"
 }
@@ -282,7 +282,7 @@ comics_to_loading() {
 # player "Ann", and plays Play and New game through: the two comic pages, the
 # pet choice (the fish), the loading of the first location, the map's Play
 # and the first training's briefing, whose OK opens the shop floor.
-# Screenshots comic-1, comic-2, pets, loading, map, briefing and floor.
+# Screenshots intro-comic-1, intro-comic-2, pets, loading, map, briefing and floor.
 new_game_to_floor() {
     printf '\026\0\0\0\0\004\0\0\0\003\0\0\001\0\0\0\106\0\0\0\137\0\0\0' >"$user/config.cfg"
     start_game
