@@ -20,7 +20,7 @@ from message_panel import message
 from aquariums import aquarium_animation, aquarium_shadow, aquarium_sheet, glow_sheet, interiors
 from effects import caustic, sea_wave, volume_light, work_cloud
 from shoe_sheets import footwear, shadow_part
-from shop_devices import GLOW_SHEETS, brush_sheet, instruments, machine_glow, upgrades
+from shop_devices import GLOW_SHEETS, brush_sheet, hover_glows, instruments, machine_glow, upgrades
 
 
 def build(out_dir):
@@ -61,7 +61,7 @@ def build(out_dir):
     put("AQUARIUM_3", aquarium_sheet(2, 505), "3")
     put("AQUARIUM_ADD", aquarium_sheet(3, 505), "1,2,3")
     for gid, (w, h, rects) in GLOW_SHEETS.items():
-        put(gid, glow_sheet(w, h, rects, "GLOW" if gid == "GLOW" else None), "1,2,3" if gid == "GLOW" else gid[9],
+        put(gid, hover_glows(gid), "1,2,3" if gid == "GLOW" else gid[9],
             light=True)
     light = new(128, 64)
     ImageDraw.Draw(light).ellipse([4, 4, 124, 60], fill=(255, 240, 170, 200))
@@ -108,7 +108,7 @@ ATLASES = {
     "SEA_WAVE": lambda: sea_wave(), "SEA_WAVE_MASK": lambda: sea_wave_mask(), "TIME_BAR": lambda: time_bar(),
     "BRUSH": lambda: brush_sheet(), "AQUARIUM_ANIMATION": lambda: aquarium_animation(), "MACHINE_GLOW": lambda: machine_glow(), "PELKA_MAP": lambda: pelka_map(),
 }
-ATLASES.update({gid: (lambda w=w, h=h, rects=rects: glow_sheet(w, h, rects)) for gid, (w, h, rects) in GLOW_SHEETS.items()})
+ATLASES.update({gid: (lambda gid=gid: hover_glows(gid)) for gid in GLOW_SHEETS})
 
 
 def atlas_cells():
