@@ -2,7 +2,8 @@
 over the overlay panel and the pet choice are readable and stay on their
 picture, comic captions fit their boxes and leave faces free, the rooms'
 windows and tanks show whole in the comic panels, the fish in a comic
-tank whole, apart and in view, speech bubbles off every head, and every tune
+tank whole, apart and in view, speech bubbles off every head, the fish of
+the loading screen and the other water scenes apart, and every tune
 is long and loops without a jump; the map's rules live in check_map_*.py.
 check_data.py runs them; check_scenes_test.py tries each rule on a small
 broken fixture."""
@@ -16,6 +17,7 @@ import numpy as np
 from PIL import Image
 
 import comics
+import screens
 from scene_text import BLACK, CASH, COUNT, Font, TIME, WHITE, check_text_on, inside, overlaps
 from check_map_places import check_map
 
@@ -233,6 +235,24 @@ def check_comics(fault):
         check_comic_layout(page, comics.comic_layout(page), fault)
 
 
+# --- the water scenes of the whole screens ----------------------------------
+
+def check_scene_fish(where, fish, fault):
+    """fish: (kind, box of its solid pixels) of each fish in a water scene,
+    the loading screen's among them: no two overlap, since two fish drawn
+    over each other read as one odd creature."""
+    for k, (name, box) in enumerate(fish):
+        for other, obox in fish[k + 1:]:
+            if overlaps(box, obox):
+                fault("%s: the %s at %s and the %s at %s overlap" % (where, name, rounded(box), other, rounded(obox)))
+
+
+def check_water_scenes(fault):
+    for image, (seed, count, title) in screens.WATER_SCENES.items():
+        fish = [(kind, box) for kind, _, _, box in screens.scene_fish(1024, 768, seed, count, title)]
+        check_scene_fish(image, fish, fault)
+
+
 # --- tunes ------------------------------------------------------------------
 
 MIN_TUNE_SECONDS = 90
@@ -280,5 +300,6 @@ def check_tunes(data, fault):
 def check(data, fault, repository=None):
     check_overlays(data, fault)
     check_comics(fault)
+    check_water_scenes(fault)
     check_map(data, fault, repository)
     check_tunes(data, fault)

@@ -196,6 +196,25 @@ class ComicLayout(unittest.TestCase):
                     self.assertTrue(any(want in f for f in found), found)
 
 
+class SceneFish(unittest.TestCase):
+    def test_cases(self):
+        cases = [
+            # apart, edge to edge, one over the other's tail (the loading
+            # screen's left cluster as it was)
+            ([("FISH_1", (40, 380, 160, 420)), ("SHARK_1", (200, 380, 320, 430))], None),
+            ([("FISH_1", (40, 380, 160, 420)), ("SHARK_1", (160, 420, 280, 470))], None),
+            ([("FISH_1", (260, 460, 360, 500)), ("CAT_FISH", (330, 450, 430, 505)), ("SHARK_1", (600, 380, 700, 420))],
+             "INTRO_SCREEN: the FISH_1 at (260, 460, 360, 500) and the CAT_FISH at (330, 450, 430, 505) overlap"),
+        ]
+        for fish, want in cases:
+            with self.subTest(fish=fish):
+                found = faults(C.check_scene_fish, "INTRO_SCREEN", fish)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(found, [want])
+
+
 class MapLayout(unittest.TestCase):
     DOTS = [(415, 709, 14), (433, 743, 9)]
 

@@ -164,10 +164,13 @@ def tank_glow(w, h, color=(255, 250, 180)):
     return img.filter(ImageFilter.GaussianBlur(2.5))
 
 
-def glow_sheet(w, h, rects, image_id=None):
+def glow_sheet(w, h, rects, image_id=None, painters=None):
     """image_id: a sheet whose glows light the panel's items, each kept to its
-    item's share of the shelf."""
-    regions = [(l, r, t, b, tank_glow if (l, r, t, b) in TANK_GLOW_CELLS else (lambda ww, hh: P.glow(ww, hh)))
+    item's share of the shelf. painters: {cell: paint} for the glows of their
+    own shape."""
+    painters = painters or {}
+    regions = [(l, r, t, b, painters.get((l, r, t, b)) or (tank_glow if (l, r, t, b) in TANK_GLOW_CELLS
+                                                          else (lambda ww, hh: P.glow(ww, hh))))
                for l, r, t, b in rects]
     return atlas(w, h, S.confine(image_id, regions) if image_id else regions)
 

@@ -10,17 +10,17 @@ import bonus_sprites as B
 import atlas_layout
 from atlas_layout import clear_overlaps, clear_rings
 from map_screen import map_screen, pelka_map
-from screens import cursor, intro_screen, pets_screen, progress_bar, splash_team, splash_title
+from screens import PROGRESS_AT, cursor, intro_screen, pets_screen, progress_bar, splash_team, splash_title
 from rooms import location, location_updates_1, location_updates_2, pet_stand, sea_wave_mask
 from bonus_beach import bonus_location
 from comics import comic
 from gui_atlases import gui_atlas, icons_atlas, items_atlas
 from hud import left_menu, time_bar
 from message_panel import message
-from aquariums import aquarium_animation, aquarium_shadow, aquarium_sheet, glow_sheet, interiors
+from aquariums import aquarium_animation, aquarium_shadow, aquarium_sheet, interiors
 from effects import caustic, sea_wave, volume_light, work_cloud
 from shoe_sheets import footwear, shadow_part
-from shop_devices import GLOW_SHEETS, brush_sheet, instruments, machine_glow, upgrades
+from shop_devices import GLOW_SHEETS, brush_sheet, hover_glows, instruments, machine_glow, upgrades
 
 
 def build(out_dir):
@@ -37,7 +37,7 @@ def build(out_dir):
     put("SPLASH_1", splash_team(), "-2", opaque=True, only_intro=1)
     put("SPLASH_2", splash_title(), "-2", opaque=True, only_intro=1)
     put("INTRO_SCREEN", intro_screen(), "-2,0", opaque=True)
-    put("INTRO_PROGRESS", progress_bar(), "-2,0", x=266, y=690)
+    put("INTRO_PROGRESS", progress_bar(), "-2,0", x=PROGRESS_AT[0], y=PROGRESS_AT[1])
     put("CURSOR", cursor(), "0")
     put("GUI", gui_atlas(), "0")
     put("COMICS_1", comic(1), "0", opaque=True)
@@ -60,8 +60,8 @@ def build(out_dir):
     put("AQUARIUM_2", aquarium_sheet(1, 499), "2")
     put("AQUARIUM_3", aquarium_sheet(2, 505), "3")
     put("AQUARIUM_ADD", aquarium_sheet(3, 505), "1,2,3")
-    for gid, (w, h, rects) in GLOW_SHEETS.items():
-        put(gid, glow_sheet(w, h, rects, "GLOW" if gid == "GLOW" else None), "1,2,3" if gid == "GLOW" else gid[9],
+    for gid in GLOW_SHEETS:
+        put(gid, hover_glows(gid), "1,2,3" if gid == "GLOW" else gid[9],
             light=True)
     light = new(128, 64)
     ImageDraw.Draw(light).ellipse([4, 4, 124, 60], fill=(255, 240, 170, 200))
@@ -108,7 +108,7 @@ ATLASES = {
     "SEA_WAVE": lambda: sea_wave(), "SEA_WAVE_MASK": lambda: sea_wave_mask(), "TIME_BAR": lambda: time_bar(),
     "BRUSH": lambda: brush_sheet(), "AQUARIUM_ANIMATION": lambda: aquarium_animation(), "MACHINE_GLOW": lambda: machine_glow(), "PELKA_MAP": lambda: pelka_map(),
 }
-ATLASES.update({gid: (lambda w=w, h=h, rects=rects: glow_sheet(w, h, rects)) for gid, (w, h, rects) in GLOW_SHEETS.items()})
+ATLASES.update({gid: (lambda gid=gid: hover_glows(gid)) for gid in GLOW_SHEETS})
 
 
 def atlas_cells():

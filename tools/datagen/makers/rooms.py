@@ -29,15 +29,10 @@ def wall_colour(loc, y):
     return mix(shade(wall, 1.15), shade(wall, 0.9), y / 767.0)
 
 
-# The discard spot under the discard glow of each location (left, top, right,
-# bottom on the screen).
-DISCARD_SPOTS = {1: (15, 670, 115, 770), 2: (0, 673, 100, 768), 3: (2, 581, 122, 771)}
-
-
 def discard_spot(d, loc):
-    """A floor hatch with a grate, where the heroine empties her hands."""
-    l, t, r, b = DISCARD_SPOTS[loc]
-    l, t, r, b = l + 14, t + 20, r - 14, min(b, 768) - 14
+    """A floor hatch with a grate, where the heroine empties her hands: the
+    same low hatch in every room, however tall the spot it stands on."""
+    l, t, r, b = S.discard_hatch(loc)
     d.rounded_rectangle([l, t, r, b], 10, fill=rgba(PAL["stone_dark"]), outline=INK, width=3)
     for x in range(l + 10, r - 4, 12):
         d.line([(x, t + 8), (x, b - 8)], fill=rgba(PAL["stone"]), width=4)

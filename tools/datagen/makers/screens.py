@@ -24,6 +24,41 @@ def in_title_box(x, y, rr, w, h):
             and TITLE_BAND[0] * h - rr < y < TITLE_BAND[1] * h + rr)
 
 
+# The rows and columns kept free between two fish of a scene, and how many
+# places a fish tries before the scene does without it.
+FISH_GAP = 8
+FISH_TRIES = 60
+
+
+def scene_fish(w, h, seed, count, title=None):
+    """The fish swimming in a water scene: (kind, picture, place, box of its
+    solid pixels on the scene) each, apart from one another by FISH_GAP, so that
+    each reads on its own, and off the title and its subtitle."""
+    r = rng("scene fish", seed)
+    out = []
+    for k in range(count):
+        kind = r.choice(KINDS[:13])
+        s = r.uniform(0.8, 1.6)
+        f = P.fish(kind, int(90 * s), int(60 * s), r.choice([-1, 1]), r.random())
+        l, t, rr, b = f.getchannel("A").point(lambda a: 255 if a > 40 else 0).getbbox()
+        for _ in range(FISH_TRIES):
+            x, y = r.uniform(0, w - 150), r.uniform(h * 0.1, h * 0.7)
+            if title and y < TITLE_BAND[1] * h and y + 60 * s > TITLE_BAND[0] * h:
+                y = TITLE_BAND[1] * h + (y - h * 0.1) * 0.3   # keep the title and subtitle readable
+            x, y = int(x), int(y)
+            box = (x + l, y + t, x + rr, y + b)
+            if not any(box[0] < o[2] + FISH_GAP and o[0] < box[2] + FISH_GAP
+                       and box[1] < o[3] + FISH_GAP and o[1] < box[3] + FISH_GAP for _, _, _, o in out):
+                out.append((kind, f, (x, y), box))
+                break
+    return out
+
+
+# The water scenes of the whole screens: seed, fish count and title.
+WATER_SCENES = {"INTRO_SCREEN": ("intro", 9, "Corvalen"), "SPLASH_2": ("splash", 12, "Corvalen"),
+                "MENU_PETS": ("pets", 2, None)}
+
+
 def water_scene(w, h, seed, fish_count=8, title=None):
     img = vgradient(w, h, PAL["water"] + (255,), PAL["deep"] + (255,))
     d = ImageDraw.Draw(img)
@@ -41,14 +76,8 @@ def water_scene(w, h, seed, fish_count=8, title=None):
     for k in range(5):
         kind = r.choice(["RED_CORAL", "BLUE_CORAL", "YELLOW_CORAL"])
         img.alpha_composite(P.coral(kind, 90, 90, k), (int(r.uniform(0, w - 90)), int(h * 0.86) - 80))
-    for k in range(fish_count):
-        kind = r.choice(KINDS[:13])
-        s = r.uniform(0.8, 1.6)
-        f = P.fish(kind, int(90 * s), int(60 * s), r.choice([-1, 1]), r.random())
-        x, y = r.uniform(0, w - 150), r.uniform(h * 0.1, h * 0.7)
-        if title and y < TITLE_BAND[1] * h and y + 60 * s > TITLE_BAND[0] * h:
-            y = TITLE_BAND[1] * h + (y - h * 0.1) * 0.3   # keep the title and subtitle readable
-        img.alpha_composite(f, (int(x), int(y)))
+    for _, f, (x, y), _ in scene_fish(w, h, seed, fish_count, title):
+        img.alpha_composite(f, (x, y))
     for k in range(40):
         x, y, rr = r.uniform(0, w), r.uniform(0, h * 0.8), r.uniform(3, 10)
         if title and in_title_box(x, y, rr, w, h):
@@ -59,22 +88,40 @@ def water_scene(w, h, seed, fish_count=8, title=None):
     return img
 
 
+# The game draws the loading bar's 512 x 64 picture at PROGRESS_AT; the bar
+# fills PROGRESS_ROWS of it, high in the picture, so that the trough round it
+# on the loading screen (TROUGH_ROOM wider on every side) keeps clear of the
+# screen's bottom edge.
+PROGRESS_AT = (266, 690)
+PROGRESS_ROWS = (4, 44)
+TROUGH_ROOM = 12
+
+
+def progress_trough():
+    """The trough round the loading bar on the screen: left, top, right, bottom."""
+    x, y = PROGRESS_AT
+    t, b = PROGRESS_ROWS
+    return (x + 2 - TROUGH_ROOM, y + t - TROUGH_ROOM, x + 509 + TROUGH_ROOM, y + b + TROUGH_ROOM)
+
+
 def intro_screen():
-    img = water_scene(1024, 768, "intro", 9, "Corvalen")
+    img = water_scene(1024, 768, *WATER_SCENES["INTRO_SCREEN"])
     d = ImageDraw.Draw(img)
     text_center(d, (512, 330), "An aquarium shop by the sea", 34, PAL["white"], True, PAL["ink"], 3)
-    d.rounded_rectangle([258, 682, 786, 762], 20, fill=rgba(PAL["deep"], 210), outline=rgba(PAL["sun"]), width=4)
-    text_center(d, (512, 672), "Loading...", 26, PAL["white"], True, PAL["ink"], 2)
+    l, t, r, b = progress_trough()
+    d.rounded_rectangle([l, t, r, b], 20, fill=rgba(PAL["deep"], 210), outline=rgba(PAL["sun"]), width=4)
+    text_center(d, (512, t - 18), "Loading...", 26, PAL["white"], True, PAL["ink"], 2)
     return img
 
 
 def progress_bar():
     img = new(512, 64)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([2, 12, 509, 52], 18, fill=rgba(PAL["green"]), outline=INK, width=2)
-    d.rounded_rectangle([10, 16, 501, 30], 8, fill=(255, 255, 255, 90))
+    t, b = PROGRESS_ROWS
+    d.rounded_rectangle([2, t, 509, b], 18, fill=rgba(PAL["green"]), outline=INK, width=2)
+    d.rounded_rectangle([10, t + 4, 501, t + 18], 8, fill=(255, 255, 255, 90))
     for x in range(30, 500, 44):
-        d.ellipse([x - 5, 35, x + 5, 45], fill=(255, 255, 255, 120))
+        d.ellipse([x - 5, t + 23, x + 5, t + 33], fill=(255, 255, 255, 120))
     return img
 
 
@@ -88,7 +135,7 @@ def splash_team():
 
 
 def splash_title():
-    img = water_scene(1024, 768, "splash", 12, "Corvalen")
+    img = water_scene(1024, 768, *WATER_SCENES["SPLASH_2"])
     text_center(ImageDraw.Draw(img), (512, 340), "Raise them, care for them, sell them!", 32, PAL["white"], True, PAL["ink"], 3)
     return img
 
@@ -99,7 +146,7 @@ PETS_NOTE_BOX = (230, 626, 830, 724)
 
 
 def pets_screen():
-    img = water_scene(1024, 768, "pets", 2)
+    img = water_scene(1024, 768, *WATER_SCENES["MENU_PETS"])
     d = ImageDraw.Draw(img)
     for cx, pic in ((210, P.fish("GOLD_FISH_1", 240, 170, 1, 0.2)), (820, creature_sheets.turtle_pic(240, 170))):
         d.ellipse([cx - 160, 140, cx + 160, 400], fill=(230, 248, 255, 150), outline=rgba(PAL["white"]), width=6)

@@ -137,6 +137,30 @@ MACHINE_CLIP = [("AQUARIUM_ANIMATION", (307 + c * 36, 343 + c * 36, r * 77, r * 
 DISCARD_GLOW = {1: ("LOCATION_1_GLOW", (5, 105, 179, 279), (15, 670)),
                 2: ("LOCATION_2_GLOW", (2, 102, 168, 263), (0, 673)),
                 3: ("LOCATION_3_GLOW", (9, 129, 172, 362), (2, 581))}
+# The floor hatch drawn on each discard spot: the same size in every room,
+# centred across its spot and standing DISCARD_HATCH_FOOT above the spot's
+# bottom (or the screen's, where the spot runs past it); and the glow round
+# it, a DISCARD_GLOW_SIZE picture with the hatch at DISCARD_GLOW_HATCH in it.
+DISCARD_HATCH = (72, 64)
+DISCARD_HATCH_FOOT = 14
+DISCARD_GLOW_SIZE, DISCARD_GLOW_HATCH = (100, 100), (14, 20)
+
+
+def discard_spot(loc):
+    """The discard spot on the screen, the cell its glow lights: left, top,
+    right, bottom."""
+    _, (gl, gr, gt, gb), (gx, gy) = DISCARD_GLOW[loc]
+    return (gx, gy, gx + gr - gl, gy + gb - gt)
+
+
+def discard_hatch(loc):
+    """The floor hatch of the discard spot on the screen: left, top, right,
+    bottom."""
+    l, t, r, b = discard_spot(loc)
+    w, h = DISCARD_HATCH
+    x = (l + r - w) // 2
+    foot = min(b, 768) - DISCARD_HATCH_FOOT
+    return (x, foot - h, x + w, foot)
 
 # The upgrade shop's signs on the panel: the computer's BUY sign, scaled, at
 # the computer picture + BUY_SIGN_AT while it is not bought, and the machine's

@@ -52,6 +52,25 @@ GLOW_SHEETS = {
 }
 
 
+def discard_glow(loc):
+    """The discard spot's glow: round its floor hatch only, the rest of the
+    spot's cell left dark."""
+    def paint(w, h):
+        img = new(w, h)
+        hl, ht, _, _ = S.discard_hatch(loc)
+        sl, st, _, _ = S.discard_spot(loc)
+        img.paste(P.glow(*S.DISCARD_GLOW_SIZE), (hl - sl - S.DISCARD_GLOW_HATCH[0], ht - st - S.DISCARD_GLOW_HATCH[1]))
+        return img
+    return paint
+
+
+def hover_glows(gid):
+    """The hover glow sheet gid."""
+    w, h, rects = GLOW_SHEETS[gid]
+    painters = {cell: discard_glow(loc) for loc, (image, cell, _) in S.DISCARD_GLOW.items() if image == gid}
+    return glow_sheet(w, h, rects, "GLOW" if gid == "GLOW" else None, painters)
+
+
 def machine_glow():
     """The machine's body glows of levels 1 to 3 and its door glow."""
     return glow_sheet(258, 255, [(135, 258, 0, 128), (121, 255, 128, 255), (0, 128, 0, 148), (34, 120, 150, 235)], "MACHINE_GLOW")
