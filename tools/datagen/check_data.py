@@ -126,6 +126,7 @@ def main():
     check_bubble.check(data, fault)
     check_tank_light.check(data, fault)
     check_credits.check(texts, fault)
+    check_credits.check_panel(data, fault, source)
     check_numbers(data)
     check_menu.check(root, data, texts, data_faults)
     check_menu_scene(root, data)

@@ -41,9 +41,11 @@ BESIDE = ("_SCROLL", "_CHECK", "_COMBO")
 OPAQUE = 250
 # What the game draws on a page besides its items: (what, left, top, right,
 # bottom): the high-score table's ranks, names and scores down to a
-# sixteenth row, the credits' lines, the typed name with its caret.
+# sixteenth row, the credits' lines (from a line fading out above y 220 to
+# the letters of one fading in above 580; check_credits reads these rows
+# from the scroller), the typed name with its caret.
 PAGE_TEXTS = {"MAIN_4/": ("the high-score table", 300, 196, 712, 744),
-              "MAIN_5/": ("the credits", 132, 220, 892, 580),
+              "MAIN_5/": ("the credits", 132, 188, 892, 618),
               "MAIN_2/PROFILE_1/": ("the typed name", 412, 391, 612, 433)}
 
 

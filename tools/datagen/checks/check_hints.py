@@ -62,8 +62,9 @@ PRICE_LINE = re.compile(r"Price: \$(\d+)$")
 
 # A hint window's text: font 0 at 0.65, line spacing -6, its first line 55
 # below the panel's top and centred 14 x (columns - 1.6) right of the panel's
-# x + 30. The panel is 28 per column wide and 56 + 28 x (rows + 1) high; its
-# rim takes 5 pixels, and a text keeps 9 more from it.
+# x + 30. The panel is 28 per column wide and 56 + 28 x (rows + 1) high, down
+# to the foot of its bottom tiles; its frame ends where the lowest opaque row
+# of those tiles does. The rim takes 5 pixels, and a text keeps 9 more from it.
 TEXT_SIZE = 0.65
 LINE_SPACING = -6
 TEXT_TOP = 55
@@ -77,6 +78,17 @@ KEEP_OFF = 5 + 9
 HEADER_BOTTOM_TILE = (110, 376, 138, 404)
 BODY_FILL = (42, 379)
 HEADER_GAP = 5
+# The body's bottom tiles (left, top, right, bottom): its lower left corner,
+# bottom edge and lower right corner, each 42 high.
+BODY_BOTTOM_TILES = [(0, 391, 28, 433), (28, 391, 56, 433), (54, 391, 82, 433)]
+# Pixels at least this opaque count as the frame.
+SOLID = 128
+# The shop's lowest windows, as the shop places them (what opens it, y of the
+# panel's top, body rows): their frames keep FOOT_MARGIN above the foot of
+# the screen (768), which a screen of another shape scales onto its edge.
+LOWEST_PANELS = [("the machine's hint", 540, 5), ("the aquarium's hint", 510, 6)]
+SCREEN_FOOT = 768
+FOOT_MARGIN = 10
 
 
 def table_costs(path):
@@ -121,10 +133,53 @@ def check_prices(data, texts, fault):
                   % (tid, said.group(1), upgrade, level, wanted))
 
 
-def check_panels(data, texts, fault):
+def gui_image(data):
+    """The "GUI" picture as RGBA, None when resources.xml names none that
+    exists (the main check reports a missing picture)."""
+    with open(os.path.join(data, "resources.xml"), encoding="utf-8") as f:
+        gui = re.search(r'<Image id="GUI" path="([^"]+)"', f.read())
+    if not gui or not os.path.isfile(os.path.join(data, gui.group(1))):
+        return None
+    from PIL import Image
+    return Image.open(os.path.join(data, gui.group(1))).convert("RGBA")
+
+
+def foot_gap(img):
+    """The rows of the body's bottom tiles under the frame's lowest opaque
+    row; None without a picture."""
+    if img is None:
+        return None
+    gap = None
+    for box in BODY_BOTTOM_TILES:
+        alpha = img.crop(box).getchannel("A")
+        height = box[3] - box[1]
+        rows = [y for y in range(height) if any(alpha.getpixel((x, y)) >= SOLID for x in range(alpha.width))]
+        below = height - (rows[-1] + 1) if rows else height
+        gap = below if gap is None else min(gap, below)
+    return gap
+
+
+def panel_foot(rows, gap):
+    """The frame's foot below the panel's top, for a panel of `rows` body
+    rows whose bottom tiles leave `gap` rows clear under it."""
+    return 56 + 28 * (rows + 1) - gap
+
+
+def check_foot(gap, fault):
+    """The shop's lowest windows end FOOT_MARGIN above the screen's foot."""
+    if gap is None:
+        return  # no picture: reported as missing by the main check
+    for what, top, rows in LOWEST_PANELS:
+        foot = top + panel_foot(rows, gap)
+        if foot > SCREEN_FOOT - FOOT_MARGIN:
+            fault("GUI: the frame of %s (%d body rows from y %d) ends at %d, %d above the screen's foot; "
+                  "it keeps %d off it" % (what, rows, top, foot, SCREEN_FOOT - foot, FOOT_MARGIN))
+
+
+def check_panels(data, texts, fault, gap=0):
     """Every line of a shop hint or a training tip fits between the panel's
-    rims, its last line ends above the bottom rim, and less than two lines'
-    room is left under it."""
+    rims, its last line ends above the frame's bottom rim, and less than two
+    lines' room is left under it."""
     found = font_text(data)
     if not found or not os.path.isfile(found[0]):
         fault("resources.xml: no font 0 to measure the shop hints")
@@ -143,7 +198,7 @@ def check_panels(data, texts, fault):
             fault("%s: the line \"%s\" is %.0f wide, the panel of %d tiles holds %.0f"
                   % (tid, widest, font.width(widest, TEXT_SIZE), columns, 2 * half))
         bottom = TEXT_TOP + step * (len(lines) - 1) + cell * TEXT_SIZE
-        floor = 56 + 28 * (rows + 1) - KEEP_OFF
+        floor = panel_foot(rows, gap) - KEEP_OFF
         if bottom > floor:
             fault("%s: %d lines end %.0f below the top of a panel of %d rows, past its rim at %d"
                   % (tid, len(lines), bottom, rows, floor))
@@ -152,15 +207,11 @@ def check_panels(data, texts, fault):
                   % (tid, len(lines), floor - bottom, rows))
 
 
-def check_header(data, fault):
+def check_header(img, fault):
     """The header's band ends HEADER_GAP above the text's first line, so
     that the line does not touch it."""
-    with open(os.path.join(data, "resources.xml"), encoding="utf-8") as f:
-        gui = re.search(r'<Image id="GUI" path="([^"]+)"', f.read())
-    if not gui or not os.path.isfile(os.path.join(data, gui.group(1))):
+    if img is None:
         return  # reported as missing by the main check
-    from PIL import Image
-    img = Image.open(os.path.join(data, gui.group(1))).convert("RGBA")
     body = img.getpixel(BODY_FILL)
     tile = img.crop(HEADER_BOTTOM_TILE)
     middle = tile.width // 2
@@ -173,6 +224,9 @@ def check_header(data, fault):
 
 
 def check(data, texts, fault):
+    img = gui_image(data)
+    gap = foot_gap(img)
     check_prices(data, texts, fault)
-    check_panels(data, texts, fault)
-    check_header(data, fault)
+    check_panels(data, texts, fault, gap or 0)
+    check_header(img, fault)
+    check_foot(gap, fault)

@@ -3,7 +3,10 @@
 fixture: hints that end with the right price and fill their panels give no
 fault; a hint without its price, with the price of another level or of a
 changed upgrades.xml, or whose text leaves or half fills its panel gives
-its own; so does a header whose band runs down onto the text's first line.
+its own; so does a header whose band runs down onto the text's first line,
+and a body whose frame reaches down so far that the shop's lowest windows
+touch the screen's foot. The text's room ends at the frame the picture
+draws, not at the foot of its tiles.
 
     /usr/bin/python3 tools/datagen/checks/check_hints_test.py"""
 
@@ -25,7 +28,7 @@ CHARS = "0123456789$:abcdefghijklmnopqrstuvwxyzP "
 FONT = "Define CharList\n" + "".join("'%s',\n" % c for c in CHARS) + \
     "Define WidthList\n" + ",".join("20" for _ in CHARS) + ");\nDefine RectList\n"
 RESOURCES = ('<Resources><Font id="F" path="f.png" data_path="f.txt" height="35" '
-             'max_length="512" interval="0"/></Resources>')
+             'max_length="512" interval="0"/><Image id="GUI" path="gui.png"/></Resources>')
 # Every cost tells its element and level apart.
 UPGRADES = """<Upgrades>
 <Footwear cost_1="1" cost_2="2" cost_3="3"/>
@@ -44,9 +47,12 @@ PRICES = {"BUY_AQUARIUM_TEXT_1": 100, "UPGRADE_AQUARIUM_TEXT_1": 200,
           "BUY_AUDIO_SYSTEM_TEXT_1": 5, "UPGRADE_AUDIO_SYSTEM_TEXT_1": 6,
           "UPGRADE_AUDIO_SYSTEM_TEXT_2": 7, "UPGRADE_FOOTWEAR_TEXT_1": 2,
           "UPGRADE_FOOTWEAR_TEXT_2": 3}
-# Lines that fill a panel: nine in six body rows (the most they hold), seven
-# in five (one less than they hold), and the most the tips' smaller panels hold.
-FILLING = {6: 9, 5: 7, 4: 6, 3: 5, 2: 3}
+# Lines that fill a panel whose frame stands 12 rows above its tiles' foot:
+# the most each holds.
+FILLING = {6: 9, 5: 7, 4: 6, 3: 4, 2: 3}
+# The body's fill and the header's band in the fixture's "GUI" picture.
+BODY = (90, 160, 210, 235)
+BAND = (44, 110, 168, 255)
 ROWS = {tid: rows for tid, _, _, _, rows in check_hints.SHOP_HINTS}
 TIP_ROWS = {tid: rows for tid, _, rows in check_hints.TIP_PANELS}
 
@@ -57,6 +63,21 @@ def hint(lines, price):
 
 def filling(tid, price):
     return hint(FILLING[ROWS[tid]], price)
+
+
+def write_gui(path, gap=12, header_last=395, corner_gap=None):
+    """The hint pictures of "GUI": the body (0-82 x 325-433) with its frame
+    `gap` rows above its foot, its lower left corner `corner_gap` rows (the
+    same by default); the header (84-164 x 325-404) banded down to
+    `header_last`, the body's fill under the band."""
+    from PIL import Image, ImageDraw
+    img = Image.new("RGBA", (200, 440))
+    d = ImageDraw.Draw(img)
+    d.rectangle([28, 325, 81, 432 - gap], fill=BODY)
+    d.rectangle([0, 325, 27, 432 - (gap if corner_gap is None else corner_gap)], fill=BODY)
+    d.rectangle([84, 325, 163, 403], fill=BODY)
+    d.rectangle([84, 325, 163, header_last], fill=BAND)
+    img.save(path)
 
 
 def sound_texts():
@@ -72,6 +93,7 @@ class ShopHints(unittest.TestCase):
         for name, text in (("resources.xml", RESOURCES), ("f.txt", FONT),
                            ("upgrades.xml", UPGRADES)):
             self.write(name, text)
+        write_gui(os.path.join(self.data, "gui.png"))
         self.texts = sound_texts()
 
     def tearDown(self):
@@ -134,11 +156,11 @@ class ShopHints(unittest.TestCase):
         cases = [("BUY_COMPUTER_TEXT_1", hint(9, 800).replace("some words", "x" * 27, 1),
                   "BUY_COMPUTER_TEXT_1: the line \"%s\" is 351 wide, the panel of 14 tiles holds 349" % ("x" * 27)),
                  ("UPGRADE_FOOTWEAR_TEXT_1", hint(9, 2),
-                  "UPGRADE_FOOTWEAR_TEXT_1: 9 lines end 222 below the top of a panel of 5 rows, past its rim at 210"),
+                  "UPGRADE_FOOTWEAR_TEXT_1: 9 lines end 222 below the top of a panel of 5 rows, past its rim at 198"),
                  ("BUY_AQUARIUM_TEXT_1", hint(7, 100),
-                  "BUY_AQUARIUM_TEXT_1: 7 lines leave 52 of a panel of 6 rows empty under them"),
+                  "BUY_AQUARIUM_TEXT_1: 7 lines leave 40 of a panel of 6 rows empty under them"),
                  ("UPGRADE_PET_TEXT_3", hint(2, 40),
-                  "UPGRADE_PET_TEXT_3: 2 lines leave 114 of a panel of 5 rows empty under them")]
+                  "UPGRADE_PET_TEXT_3: 2 lines leave 102 of a panel of 5 rows empty under them")]
         for tid, text, fault in cases:
             with self.subTest(tid=tid):
                 self.texts = sound_texts()
@@ -150,11 +172,11 @@ class ShopHints(unittest.TestCase):
 
     def test_a_tip_that_leaves_most_of_its_panel_empty(self):
         # One line in the four body rows the machine's tip opens, two in three.
-        cases = [("TIP_14", "Start the machine.", "TIP_14: 1 lines leave 104 of a panel of 4 rows empty under them"),
+        cases = [("TIP_14", "Start the machine.", "TIP_14: 1 lines leave 92 of a panel of 4 rows empty under them"),
                  ("TIP_30", "Take the interior\nto the aquarium.",
-                  "TIP_30: 2 lines leave 58 of a panel of 3 rows empty under them"),
+                  "TIP_30: 2 lines leave 46 of a panel of 3 rows empty under them"),
                  ("TIP_28", "\n".join(["some words"] * 7),
-                  "TIP_28: 7 lines end 186 below the top of a panel of 4 rows, past its rim at 182")]
+                  "TIP_28: 7 lines end 186 below the top of a panel of 4 rows, past its rim at 170")]
         for tid, text, fault in cases:
             with self.subTest(tid=tid):
                 self.texts = sound_texts()
@@ -162,21 +184,39 @@ class ShopHints(unittest.TestCase):
                 self.assertEqual(self.faults(), [fault])
 
     def test_a_header_that_runs_down_onto_the_first_line(self):
-        from PIL import Image, ImageDraw
-        self.write("resources.xml", RESOURCES.replace("</Resources>", '<Image id="GUI" path="gui.png"/></Resources>'))
-        # the header picture 84-164 x 325-404 painted down to its last row
-        # ends 56 below the panel's top, under the line at 55; ending 8 rows
-        # higher, the body's fill under it, leaves the line its room
+        # the header picture painted down to its last row ends 56 below the
+        # panel's top, under the line at 55; ending 8 rows higher, the body's
+        # fill under it, leaves the line its room
         for last_row, fault in ((403, ["GUI: the hint header shows down to 56 below the panel's top, "
                                        "the text's first line starts at 55"]), (395, [])):
             with self.subTest(last_row=last_row):
-                img = Image.new("RGBA", (200, 440))
-                d = ImageDraw.Draw(img)
-                d.rectangle([0, 325, 163, 433], fill=(90, 160, 210, 235))
-                d.rectangle([84, 325, 163, last_row], fill=(44, 110, 168, 255))
-                img.save(os.path.join(self.data, "gui.png"))
+                write_gui(os.path.join(self.data, "gui.png"), header_last=last_row)
                 self.assertEqual(self.faults(), fault)
 
+    def test_a_frame_that_runs_down_to_the_screens_foot(self):
+        # The machine's window (5 rows from y 540) reaches 764 down to its
+        # tiles' foot, the aquarium's (6 rows from 510) 762; each frame keeps
+        # 10 off 768. The lowest corner or edge of the bottom row counts.
+        machine = "GUI: the frame of the machine's hint (5 body rows from y 540) ends at %d, %d above the " \
+                  "screen's foot; it keeps 10 off it"
+        aquarium = "GUI: the frame of the aquarium's hint (6 body rows from y 510) ends at %d, %d above the " \
+                   "screen's foot; it keeps 10 off it"
+        cases = [(12, None, []), (6, None, []), (5, None, [machine % (759, 9)]),
+                 (0, None, [machine % (764, 4), aquarium % (762, 6)]),
+                 (12, 3, [machine % (761, 7), aquarium % (759, 9)])]
+        for gap, corner_gap, faults in cases:
+            with self.subTest(gap=gap, corner_gap=corner_gap):
+                write_gui(os.path.join(self.data, "gui.png"), gap=gap, corner_gap=corner_gap)
+                self.assertEqual(self.faults(), faults)
+
+    def test_the_texts_room_ends_at_the_frame(self):
+        # Eight lines in five rows end 204 down: they fit a frame raised 6
+        # rows above its tiles' foot (rim at 204), not one raised 12.
+        self.texts["UPGRADE_MACHINE_TEXT_1"] = hint(8, 2000)
+        self.assertEqual(self.faults(), ["UPGRADE_MACHINE_TEXT_1: 8 lines end 204 below the top of a panel "
+                                         "of 5 rows, past its rim at 198"])
+        write_gui(os.path.join(self.data, "gui.png"), gap=6)
+        self.assertEqual(self.faults(), [])
 
 if __name__ == "__main__":
     unittest.main()

@@ -80,17 +80,24 @@ def hint_header(w, h):
 
 
 # The rows of the hint body's last tiles (the game draws them once, at the
-# window's foot), where the body darkens towards its bottom rim.
+# window's foot), where the body darkens towards its bottom rim. The rim
+# stands HINT_FOOT_GAP rows above the foot of those tiles, clear below it:
+# the shop's lowest windows reach down to a few pixels above the screen's
+# foot, and their frame keeps off it.
 HINT_FOOT = 42
+HINT_FOOT_GAP = 12
 
 
 def hint_body(w, h):
     """The hint's body: flat where its middle tiles repeat, darker towards
-    its foot, away from the light."""
-    img = P.panel(w, h, radius=12, alpha=255, gloss=False, open_top=True)
-    ramp = np.ones(h)
-    ramp[h - HINT_FOOT:] = np.linspace(1, 0.84, HINT_FOOT)
-    return L.relit_by(img, np.repeat(ramp[:, None], w, axis=1))
+    its foot, away from the light; nothing under its bottom rim."""
+    frame = h - HINT_FOOT_GAP
+    img = P.panel(w, frame, radius=12, alpha=255, gloss=False, open_top=True)
+    ramp = np.ones(frame)
+    ramp[h - HINT_FOOT:] = np.linspace(1, 0.84, HINT_FOOT - HINT_FOOT_GAP)
+    out = new(w, h)
+    out.alpha_composite(L.relit_by(img, np.repeat(ramp[:, None], w, axis=1)))
+    return out
 
 
 HEADER_ROOM = 10

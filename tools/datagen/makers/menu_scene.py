@@ -36,9 +36,12 @@ from common import PAL, rgba, new, shade, vgradient, rng, save_png, write_text, 
 ROOT_PAGES = ["MAIN_1", "MAIN_2", "MAIN_3", "MAIN_4", "MAIN_5", "PROFILE_1"]
 HIGH_SCORE_PAGE = "MAIN_4"
 CREDITS_PAGE = "MAIN_5"
-# The credits scroll up between y 220 and 580, each line centred on x 512;
-# the white names need a dark ground there, not the sea and the sand.
-CREDITS_PANEL = (102, 205, 820, 430)   # x, y, width, height
+# The credits scroll up between y 220 and 580, each line centred on x 512,
+# and fade out over the 32 rows above the upper line; the white names need a
+# dark ground there, not the sea and the sand. The panel starts between the
+# page's banner (down to 170) and the fading lines, and ends above its Back
+# button (from 640).
+CREDITS_PANEL = (102, 178, 820, 452)   # x, y, width, height
 NAME_ENTRY_PAGE = "PROFILE_1"
 # The typed name stands centred on x 512 from y 391, one title-font line
 # (42 high) and at most about 200 wide with its caret.
