@@ -81,8 +81,7 @@ bubble_water() {
 # bubble reaches the strips left and right of the one-icon bubble: its water
 # shows in the left one, and a one-icon bubble leaves at least one of them
 # dry. The room behind one strip may itself hold the bubble water's blue
-# (location 2's porthole shows a pale sky left of the pet's bubble, its sea
-# rising and falling over it).
+# (a window's pale sky beside a fish's bubble).
 wish_shown() {
     local name="$1" size="$2" x="$3" y="$4" left right body
     shoot "$name"

@@ -6,13 +6,15 @@ machine, of the ingredients and their markers, and no window or painting
 behind her frames her; the cloud of her long work
 at a tank stays in the tank's water, off her skirt and the tank's rim; the
 machine stands on something that reaches the floor, not on the bare wall;
-and wherever she stands still in a shop, her shoes stand on its floor.
+wherever she stands still in a shop, her shoes stand on its floor; and the
+wall behind the pet's wish card is bare, at every decoration level.
 check_data.py
 runs them; check_clear_test.py tries each on a broken fixture.
 
 What they know of the game: the stand and meter tables of its audio
 system, her start places, her box and the station points of the machine,
-the tools, the pet and the audio system, read from its source. What they read from the data: the pictures, her figure
+the tools, the pet and the audio system, the place of the pet's wish card,
+read from its source. What they read from the data: the pictures, her figure
 composed as the game lays its layers."""
 
 import os
@@ -24,7 +26,7 @@ import gamereaders
 import heroine_scene as HS
 from check_panel import Pictures, blank, first_pixel, floor_line, from_game_source, panel_things, stamp
 from shop_tags import TANK_LOOKS
-from shelf import INGREDIENTS, MACHINE_LEVELS, MACHINE_OFFSET
+from shelf import INGREDIENTS, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES
 
 AUDIO_SOURCE = os.path.join("heroine", "audio_system.cpp")
 # The meter's case and its lamps, both in ICONS, drawn at the same place.
@@ -299,6 +301,134 @@ def check_machine_stands(pics, fault):
                           "first at y %d" % (loc, level, side, x, len(bare), bottom, foot, bare[0]))
 
 
+BUBBLE_SOURCE = os.path.join("shopfloor", "request_bubble.cpp")
+_OFFSET = r"\s*([-+]\s*[\d.]+)f?"
+
+
+def wish_cards(repository=None):
+    """{location: (left, top, right, bottom)}: the screen box that the pet's
+    wish card covers, at its full size, above the bowl of every level, read
+    from the game's source: the bowl's place and each level's shift, the
+    point the wish is raised at from the bowl's picture, and the card's body,
+    drawn centred at its offset from that point."""
+    pet = gamereaders.game_source(PET_SOURCE, repository)
+    placements, = gamereaders.read_table(pet, "PLACEMENTS")
+    pictures, = gamereaders.read_table(pet, "LEVEL_PICTURES")
+    bases = [tuple(row[0]) for row in placements]
+    shifts = [(row[4], row[5]) for row in pictures]
+    raised = re.search(r"m_bubble\.SetRequest\([^;]*?picture\.x%s\s*,\s*picture\.y%s\s*\)" % (_OFFSET, _OFFSET), pet)
+    if raised is None:
+        raise ValueError("no place the wish is raised at")
+    ax, ay = (gamereaders._number(v) for v in raised.groups())
+    bubble = gamereaders.game_source(BUBBLE_SOURCE, repository)
+    size = gamereaders.read_table(bubble, "SINGLE_SIZE")
+    body_x, (l, t, r, b) = size[0], size[1]
+    rise = re.search(r"RISE_TARGET\s*=\s*(%s)\s*;" % gamereaders._NUMBER, bubble)
+    if rise is None:
+        raise ValueError("no height the card opens at")
+    rise = gamereaders._number(rise.group(1))
+    cards = {}
+    for loc, (bx, by) in enumerate(bases, 1):
+        boxes = []
+        for dx, dy in shifts:
+            cx, cy = bx + dx + ax + body_x, by + dy + ay + rise
+            boxes.append((cx - (r - l) / 2.0, cy - (b - t) / 2.0, cx + (r - l) / 2.0, cy + (b - t) / 2.0))
+        cards[loc] = (int(np.floor(min(q[0] for q in boxes))), int(np.floor(min(q[1] for q in boxes))),
+                      int(np.ceil(max(q[2] for q in boxes))), int(np.ceil(max(q[3] for q in boxes))))
+    if not cards:
+        raise ValueError("no pet places read")
+    return cards
+
+
+# The wall round the wish card stays bare this far past its box: a frame's
+# edge right beside the card reads as the card's own.
+CARD_MARGIN = 4
+# The pictures of each room that the game draws whole or in wide strips
+# (image, source (left, right, top, bottom), place): each is judged against
+# the middle colour of its own rows. The smaller pieces (ROOM_PIECES, the
+# masks over the waves among them) against the room's.
+ROOM_LAYERS = {
+    1: [("LOCATION_1", (0, 1024, 0, 768), (0, 0)), ("LOCATION_UPDATES_1", (0, 1024, 400, 960), (0, 208))],
+    2: [("LOCATION_2", (0, 1024, 0, 768), (0, 0)), ("LOCATION_UPDATES_1", (0, 1024, 101, 358), (0, 0))],
+    3: [("LOCATION_3", (0, 1024, 0, 768), (0, 0))],
+}
+
+
+def laid(pics, image, src, at):
+    """An RGBA screen array with the cut `src` of `image` laid at `at`,
+    clear elsewhere."""
+    from PIL import Image
+    l, r, t, b = src
+    part = np.asarray(Image.open(pics.paths[image]).convert("RGBA")).astype(int)[t:b, l:r]
+    out = np.zeros((768, 1024, 4), int)
+    x, y = at
+    h, w = part.shape[:2]
+    x0, y0, x1, y1 = max(0, x), max(0, y), min(1024, x + w), min(768, y + h)
+    if x0 < x1 and y0 < y1:
+        out[y0:y1, x0:x1] = part[y0 - y:y1 - y, x0 - x:x1 - x]
+    return out
+
+
+# The seams between a wall's boards run down it two pixels wide: only a run
+# of this many pixels apart from the wall along a row is a decoration.
+DECORATION_RUN = 5
+
+
+def wide_runs(apart):
+    """The pixels of `apart` (a mask) that lie in a run of DECORATION_RUN
+    or more along their row."""
+    n = DECORATION_RUN
+    starts = apart[:, :apart.shape[1] - n + 1].copy()
+    for k in range(1, n):
+        starts &= apart[:, k:apart.shape[1] - n + 1 + k]
+    out = np.zeros_like(apart)
+    for k in range(n):
+        out[:, k:apart.shape[1] - n + 1 + k] |= starts
+    return out
+
+
+def check_wish_cards(pics, cards, pieces, fault):
+    """Behind the pet's wish card (`cards`, as wish_cards gives them) and
+    CARD_MARGIN round it, every row of wall shows the bare wall, in the room
+    picture, in its renovated strips and in every piece the room lays over
+    them at any decoration level (`pieces`: location -> [(image, src, at)]):
+    a window, painting or shelf behind it makes the card read as floating
+    over it. A pixel differs from the wall by WALL_APART or more, as
+    check_machine_stands tells them apart, in a run of DECORATION_RUN along
+    its row; rows of the floor do not count."""
+    for loc, (l, t, r, b) in sorted(cards.items()):
+        layers = ROOM_LAYERS.get(loc, [])
+        if not layers or any(image not in pics.paths for image, _, _ in layers):
+            continue
+        foot = floor_line(pics, loc)
+        box = (slice(max(0, t - CARD_MARGIN), min(foot, b + CARD_MARGIN)), slice(max(0, l - CARD_MARGIN), min(1024, r + CARD_MARGIN)))
+        room_wall = None
+        things = []
+        for image, src, at in layers:
+            layer = laid(pics, image, src, at)
+            shown = layer[..., 3] >= 128
+            wall = np.zeros((768, 3))
+            rows = shown.any(axis=1)
+            wall[rows] = np.median(layer[rows][..., :3], axis=1)
+            if room_wall is None:
+                room_wall = wall
+            things.append(("%s" % image, layer, shown, wall))
+        for image, src, at in pieces.get(loc, []):
+            if image not in pics.paths:
+                continue
+            layer = laid(pics, image, src, at)
+            things.append(("piece %s %d-%d x %d-%d at (%d, %d)" % ((image,) + tuple(src) + tuple(at)), layer,
+                           layer[..., 3] >= 128, room_wall))
+        for name, layer, shown, wall in things:
+            apart = wide_runs(np.abs(layer[..., :3] - wall[:, None, :]).sum(axis=2) >= WALL_APART)
+            bad = np.zeros_like(shown)
+            bad[box] = (shown & apart)[box]
+            if bad.any():
+                ys, xs = np.nonzero(bad)
+                fault("location %d: %s shows %d pixels of a wall decoration behind the pet's wish card at %d, %d - "
+                      "%d, %d, first at (%d, %d)" % (loc, name, int(bad.sum()), l, t, r, b, xs[0], ys[0]))
+
+
 LOOK_SOURCE = os.path.join("shopfloor", "aquarium_look.cpp")
 _INT = r"(-?\d+)"
 _CLOUD_CLIP = (r'AddSheetClip\(workCloud, "WORK_CLOUD", %s, %s, \w+, \{%s, %s, %s, %s, \{%s, %s\}, \{%s, %s\}, %s, %s'
@@ -369,6 +499,9 @@ def check(data, fault, repository=None, features=None):
         cloud = from_game_source(fault, lambda: work_cloud(repository), FIGURE_SOURCE, "the work cloud's place")
         if cloud is not None:
             check_work_cloud(pics, cloud, TANK_LOOKS, fault)
+    cards = from_game_source(fault, lambda: wish_cards(repository), PET_SOURCE, "the pet's wish card's place")
+    if cards is not None:
+        check_wish_cards(pics, cards, {loc: list(ROOM_PIECES[loc]) for loc in ROOM_PIECES}, fault)
     meters = from_game_source(fault, lambda: audio_meters(repository), AUDIO_SOURCE, "the audio meters' places")
     if meters is not None:
         check_meters(pics, meters, fault)

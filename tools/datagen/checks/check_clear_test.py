@@ -7,7 +7,9 @@ stones are outlined inside the mound fails; a machine whose stand is
 painted over with the wall hangs on it; an ingredient or its sign reaching
 left under her at the machine fails, and so does a work cloud reaching up
 over her skirt and the tank's rim; a room whose skirting runs below her
-shoes at a place where she stands fails there.
+shoes at a place where she stands fails there; a window or painting behind
+the pet's wish card fails, in the room, its renovated wall or a piece laid
+over it, and the card is looked for where the game's source raises it.
 
     /usr/bin/python3 tools/datagen/checks/check_clear_test.py"""
 
@@ -30,6 +32,7 @@ import check_clear  # noqa: E402
 import rooms  # noqa: E402
 
 SHIPPED = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
+REPOSITORY = os.path.join(HERE, "..", "..", "..")
 
 
 class ClearRules(unittest.TestCase):
@@ -217,6 +220,53 @@ class ClearRules(unittest.TestCase):
                 faults = [f for f in self.faults() if "work cloud" in f]
                 self.restore("work_cloud.png")
                 self.assertEqual(len(faults), 4 if found else 0, faults)
+
+    def test_a_decoration_behind_the_pets_wish_card_fails(self):
+        # (picture, a framed block painted into it, the fault's start or
+        # None): a window where the harbour's card opens, the beach's
+        # renovated upper wall with a painting under its card, a ring on the
+        # mask over the beach's wave, a frame's edge within the margin right
+        # of the harbour's card; a picture beside the harbour's card and a
+        # rug on the city's floor under its card pass
+        cases = [("location_1.png", (790, 70, 850, 110), "location 1: LOCATION_1 shows"),
+                 ("location_updates_1.png", (300, 101 + 30, 360, 101 + 80), "location 2: LOCATION_UPDATES_1 shows"),
+                 ("sea_wave_mask.png", (380, 4, 420, 30), "location 2: piece SEA_WAVE_MASK 361-429 x 0-84 at (251, 62)"),
+                 ("location_1.png", (867, 70, 880, 110), "location 1: LOCATION_1 shows"),
+                 ("location_1.png", (875, 20, 900, 60), None),
+                 ("location_3.png", (470, 320, 580, 380), None)]
+        for name, block, found in cases:
+            with self.subTest(picture=name, block=block):
+                self.broken(name, lambda d: d.rectangle(block, fill=(120, 60, 30, 255), outline=(20, 20, 20, 255), width=3))
+                faults = [f for f in self.faults() if "wish card" in f]
+                self.restore(name)
+                if found is None:
+                    self.assertEqual(faults, [])
+                else:
+                    self.assertEqual(len(faults), 1, faults)
+                    self.assertTrue(faults[0].startswith(found), faults)
+
+    def test_the_card_is_read_where_the_game_raises_the_wish(self):
+        # the wish raised further left in a copy of the game's source: the
+        # card's box moves with it, and a painting there is found
+        top = tempfile.mkdtemp()
+        try:
+            for path in (check_clear.PET_SOURCE, check_clear.BUBBLE_SOURCE):
+                os.makedirs(os.path.join(top, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(REPOSITORY, path), encoding="utf-8") as f:
+                    text = f.read()
+                with open(os.path.join(top, path), "w", encoding="utf-8") as f:
+                    f.write(text.replace("picture.x - 58.0f", "picture.x - 158.0f"))
+            shipped = check_clear.wish_cards()
+            moved = check_clear.wish_cards(top)
+        finally:
+            shutil.rmtree(top)
+        for loc in shipped:
+            self.assertEqual(moved[loc], (shipped[loc][0] - 100, shipped[loc][1], shipped[loc][2] - 100, shipped[loc][3]))
+        l, t, r, b = moved[1]
+        self.broken("location_1.png", lambda d: d.rectangle((l + 10, t + 10, r - 10, b - 10), fill=(120, 60, 30, 255)))
+        found = []
+        check_clear.check_wish_cards(check_clear.Pictures(self.root), moved, {}, found.append)
+        self.assertTrue(any(f.startswith("location 1: LOCATION_1 shows") for f in found), found)
 
 
 if __name__ == "__main__":

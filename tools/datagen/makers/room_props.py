@@ -282,7 +282,9 @@ def piece_regions(sheet):
         ]
     return [
         (0, 148, 0, 315, L.grounded(L.modelled(potted_plant("palm")))),                 # location 1
-        (150, 318, 0, 255, L.hung(L.modelled(inset(net_hanging)))),
+        # right of the pet's bowl, under the shop's name: clear of the bowl's
+        # wish card and of the bare wall laid over the high wave
+        (150, 318, 0, 255, L.hung(L.modelled(inset(within(net_hanging, (120, 172, None, None)))))),
         # right of the tank at (690, 500), which stands behind it
         (0, 130, 592, 854, L.grounded(L.modelled(within(potted_plant("bush"), (44, 0, None, None))))),
         (213, 288, 434, 608, L.hung(L.modelled(inset(within(oar_buoy, (16, 0, None, None)))))),  # clear of the crate
@@ -353,50 +355,22 @@ def bucket_brush(n):
 
 # --- window frames over the sea waves --------------------------------------
 
-def window_mask(w, h, part, fancy):
-    """Frame over a sea window. part 'left' is the whole low window of location 1
-    (glass at the top, sill below), 'right' the right-hand end of its top
-    window; fancy adds the flower box or curtain of the better rooms."""
+def window_mask(w, h, fancy):
+    """Frame over the low sea window of location 1: glass at the top, sill
+    below; fancy adds the flower box of the better rooms."""
     img = new(w, h)
     d = ImageDraw.Draw(img)
     wood, dark = rgba(PAL["wood"]), rgba(PAL["wood_dark"])
-    # The glazing bars stand over the columns the waves leave clear (x 60-62
-    # of the low window, 844-846 of the top one); the frames cover the waves'
-    # last column, clear where the frames of their sheet meet (94 and 812).
-    if part == "left":
-        d.rectangle([0, 0, w - 1, 52], outline=dark, width=8)
-        d.line([(50, 0), (50, 50)], fill=dark, width=5)
-        d.rectangle([0, 0, w - 1, 52], outline=INK, width=1)
-        d.rounded_rectangle([-4, 48, w + 3, 58], 3, fill=wood, outline=INK, width=2)
-        if fancy:
-            d.rounded_rectangle([10, 58, w - 11, 76], 4, fill=rgba(PAL["coral_dark"]), outline=INK, width=2)
-            for k in range(6):
-                x = 16 + k * (w - 32) / 5
-                d.ellipse([x - 6, 48, x + 6, 60], fill=rgba([PAL["pink"], PAL["sun"], PAL["red"]][k % 3]), outline=INK)
-    else:
-        d.rectangle([w - 8, 0, w - 1, 84], fill=dark, outline=INK)
-        d.rectangle([0, 0, w - 1, 5], fill=dark)
-        d.line([(0, 6), (w - 8, 6)], fill=INK)
-        d.line([(37, 0), (37, 80)], fill=dark, width=5)
-        d.rectangle([0, 0, 4, 84], fill=dark)  # a post over the waves' left edge, 808-812
-        d.rounded_rectangle([0, 80, w - 1, 88], 3, fill=wood, outline=INK, width=2)
-        if fancy:
-            d.polygon([(w - 34, 2), (w - 8, 2), (w - 8, 80), (w - 22, 80), (w - 30, 40)], fill=rgba(PAL["pink"]), outline=INK)
-            d.line([(w - 26, 10), (w - 24, 70)], fill=rgba(shade(PAL["pink"], 0.85)), width=2)
-    return img
-
-
-def porthole_mask(w, h, wall_rows):
-    """Round ship's window of location 2: wall round a brass ring, glass clear."""
-    img = new(w, h)
-    for y in range(h):
-        ImageDraw.Draw(img).line([(0, y), (w, y)], fill=rgba(wall_rows(y)))
-    d = ImageDraw.Draw(img)
-    box = [3, 0, w - 4, 54]
-    d.ellipse([box[0] - 1, box[1], box[2] + 1, box[3] + 1], fill=rgba(PAL["sun"]), outline=INK, width=2)
-    d.ellipse([box[0] + 7, box[1] + 6, box[2] - 7, box[3] - 6], fill=(0, 0, 0, 0), outline=INK, width=2)
-    for k in range(8):
-        a = k * math.pi / 4
-        cx, cy = (box[0] + box[2]) / 2 + math.cos(a) * (w / 2 - 7), 27 + math.sin(a) * 24
-        d.ellipse([cx - 2, cy - 2, cx + 2, cy + 2], fill=rgba(PAL["wood_dark"]))
+    # The glazing bar stands over the columns the wave leaves clear (x
+    # 60-62); the frame covers the wave's last column, clear where the
+    # frames of its sheet meet (94).
+    d.rectangle([0, 0, w - 1, 52], outline=dark, width=8)
+    d.line([(50, 0), (50, 50)], fill=dark, width=5)
+    d.rectangle([0, 0, w - 1, 52], outline=INK, width=1)
+    d.rounded_rectangle([-4, 48, w + 3, 58], 3, fill=wood, outline=INK, width=2)
+    if fancy:
+        d.rounded_rectangle([10, 58, w - 11, 76], 4, fill=rgba(PAL["coral_dark"]), outline=INK, width=2)
+        for k in range(6):
+            x = 16 + k * (w - 32) / 5
+            d.ellipse([x - 6, 48, x + 6, 60], fill=rgba([PAL["pink"], PAL["sun"], PAL["red"]][k % 3]), outline=INK)
     return img

@@ -20,13 +20,11 @@ from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inla
 # Sea windows of the rooms: (left, top, right, bottom, horizon y), right and
 # bottom exclusive. The waves are drawn over them and the window masks over
 # the waves, so each keeps inside every mask laid over it: the low window of
-# location 1 inside its narrower, flower-box frame (12-100).
-SEA_WINDOWS = {1: [(12, 178, 100, 234, 193), (776, 12, 896, 100, 68)], 2: [(251, 62, 319, 116, 82)]}
-
-
-def wall_colour(loc, y):
-    wall = ROOM_WALLS[loc - 1]
-    return mix(shade(wall, 1.15), shade(wall, 0.9), y / 767.0)
+# location 1 inside its narrower, flower-box frame (12-100). The other waves,
+# high on the harbour's right wall and on the beach's, run where the pet's
+# wish card opens above its bowl: their masks are bare wall (see
+# sea_wave_mask), so that the card hangs on the plain wall, not over a window.
+SEA_WINDOWS = {1: [(12, 178, 100, 234, 193)]}
 
 
 def discard_spot(d, loc):
@@ -97,9 +95,10 @@ def flat_room(loc, renovated, inlay=True, top=FLOOR_TOP):
         d.rectangle([0, top - 54, 1024, top - 46], fill=rgba(PAL["wood"]))
         d.line([(0, top - 54), (1024, top - 54)], fill=rgba(shade(PAL["wood"], 1.25)), width=2)
     if renovated and loc == 2:
-        d.rectangle([0, 20, 1024, 30], fill=rgba(PAL["sea"]))
+        # a border along the ceiling, above where the pet's wish card opens
+        d.rectangle([0, 0, 1024, 6], fill=rgba(PAL["sea"]))
         for x in range(0, 1024, 40):
-            d.polygon([(x, 30), (x + 20, 30), (x + 10, 42)], fill=rgba(PAL["sea"]))
+            d.polygon([(x, 6), (x + 20, 6), (x + 10, 16)], fill=rgba(PAL["sea"]))
     d.rectangle([0, top - SKIRTING, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
     rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
     return floor_inlay(loc, renovated, rgb, top) if inlay else rgb
@@ -205,13 +204,6 @@ def location(loc, renovated=False, comic=False):
         texture = np.where(floor_rows, floor_texture(loc, renovated, zs, xs, top=top), texture)
         light = room_light(loc, ys, xs) + 0.2 * daylight(loc) * floor_rows
         factor = texture * light
-    if loc == 2 and not comic:
-        # the porthole's mask paints the plain wall round its ring: the wall
-        # under it stays plain too, and the light fades in around it
-        boxes = [[(l, t), (r, t), (r, b), (l, b)] for l, t, r, b in S.wave_frames(loc)]
-        wider = [[(l - 10, t - 10), (r + 10, t - 10), (r + 10, b + 10), (l - 10, b + 10)] for l, t, r, b in S.wave_frames(loc)]
-        plain = np.maximum(L.soft_mask(1024, 768, boxes, 0), L.soft_mask(1024, 768, wider, 8))
-        factor = 1 + (factor - 1) * (1 - plain)
     img = L.to_image(L.lit(flat_room(loc, renovated, top=top), factor))
     if not comic:
         lay_rugs(img, loc, light)
@@ -258,10 +250,9 @@ def location(loc, renovated=False, comic=False):
         paint_supports(img, loc)
     if comic:
         return img
-    if loc in (1, 2):
+    if loc in SEA_WINDOWS:
         for l, t, r, b, horizon in SEA_WINDOWS[loc]:
-            if loc == 1:    # the porthole of location 2 has its ring in the mask
-                d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
+            d.rectangle([l - 3, t - 3, r + 3, b + 3], fill=rgba(PAL["wood_dark"]))
             l, t, r, b = inside_frames((l, t, r, b), S.wave_frames(loc))
             # the sky pales towards the horizon along the line of colours
             # from the water's to the foam's, which the data check knows
@@ -465,11 +456,17 @@ def location_updates_2():
 
 
 def sea_wave_mask():
-    """Window frames laid over the waves: 31-34 location 1 (plain, then with
-    flower box or curtain), 35 the porthole of location 2."""
+    """Masks laid over the waves: 31-32 the frame of location 1's low window
+    (plain, then with flower box), 33-34 over the harbour's high wave and 35
+    over the beach's wave. The pet's wish card opens where those two waves
+    run, so their masks cover them with a copy of the wall the room shows
+    there (the renovated rooms show the same wall at those places)."""
     frame = L.modelled(RP.window_mask, outline=70)
-    return atlas(429, 89, [(0, 90, 0, 89, lambda w, h: frame(w, h, "left", False)),
-                           (91, 179, 0, 89, lambda w, h: frame(w, h, "left", True)),
-                           (181, 269, 0, 89, lambda w, h: frame(w, h, "right", False)),
-                           (271, 359, 0, 89, lambda w, h: frame(w, h, "right", True)),
-                           (361, 429, 0, 84, lambda w, h: RP.porthole_mask(w, h, lambda y: wall_colour(2, 62 + y)))])
+
+    def wall(loc, x, y):
+        room = location(loc)
+        return lambda w, h: room.crop((x, y, x + w, y + h))
+    high, beach = wall(1, *S.wave_frames(1)[2][:2]), wall(2, *S.wave_frames(2)[0][:2])
+    return atlas(429, 89, [(0, 90, 0, 89, lambda w, h: frame(w, h, False)),
+                           (91, 179, 0, 89, lambda w, h: frame(w, h, True)),
+                           (181, 269, 0, 89, high), (271, 359, 0, 89, high), (361, 429, 0, 84, beach)])
