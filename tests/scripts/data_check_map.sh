@@ -8,7 +8,8 @@
 # large mark as wide as the old star, the beach's path run straight through
 # the crowded cluster by the city gate, the route broken between two dots
 # (of one location, or from one location's last to the next one's first),
-# and a stretch drawn in a colour of its own.
+# a stretch drawn in a colour of its own, lanes of the beach's winding
+# stretch crowded together, and a harbour without its piers.
 # The ring that pulses round the current level's dot must be a ring round its
 # cell's middle at the radius the game scales it by, in a cell the marker's
 # clip does not play: an empty cell, a ring drawn off the middle, thin or
@@ -110,13 +111,28 @@ d.regular_polygon((202, 196, 14), 5, fill=(248, 116, 96, 255))' \
 plant "the beach's path run straight through the city gate's cluster" map.png '
 d.line([(495, 291), (283, 291)], fill=(250, 252, 255, 255), width=4)' \
     "MAP: the route runs into the dots of levels"
+# A second lane from 29 to 30 drawn straight beside the bend the route takes
+# there, a few pixels from it: the two double back on each other and read as
+# a tangle.
+plant "the beach's lanes crowded together by the city gate" map.png '
+d.line([(323, 311), (281, 316)], fill=(250, 252, 255, 255), width=4)' \
+    "MAP: the route from level 29-30 comes within 7 px of the route from level 29-30"
+# The harbour's piers grassed over, leaving trees and warehouses only: it
+# no longer reads as a harbour.
+plant "the harbour without its piers" map.png '
+for y in range(540, 700):
+    for x in range(430, 620):
+        r, g, b, a = img.getpixel((x, y))
+        if abs(r - 156) <= 30 and abs(g - 112) <= 30 and abs(b - 88) <= 30:
+            img.putpixel((x, y), (96, 186, 98, 255))' \
+    "MAP: the harbour shows 0 piers out from its meadow into the sea"
 # The route cut in the open: on the beach's winding stretch from 28 to 29,
 # and on both joins from one location's last dot to the next one's first,
 # as the old map stopped the beach's route at 30 with the city's 31 loose.
 plant "the route cut on the beach's winding stretch and on both joins" map.png '
 d.rectangle([364, 294, 378, 304], fill=(238, 214, 148, 255))
 d.rectangle([817, 437, 826, 447], fill=(96, 186, 98, 255))
-d.rectangle([259, 299, 271, 311], fill=(238, 214, 148, 255))' \
+d.rectangle([249, 299, 262, 311], fill=(238, 214, 148, 255))' \
     "MAP: no route joins the dots of levels 28 and 29" \
     "MAP: no route joins the dots of levels 15 and 16" \
     "MAP: no route joins the dots of levels 30 and 31"

@@ -13,9 +13,10 @@ import map_art as MA
 # --- the routes as the map picture draws them ---------------------------------
 
 # Two stretches of route keep this many pixels of ground between them, so
-# that every strand reads as its own; near a dot, where the stretches that end
+# that every strand reads as its own and lanes side by side read as lanes,
+# not a tangle; near a dot, where the stretches that end
 # at it draw together, within `STRAND_MEET` of its rim, they may come closer.
-STRAND_GAP = 6
+STRAND_GAP = 7
 STRAND_MEET = 8
 # The one colour the route is drawn in on every land, and how near a
 # pixel's colour must be.
@@ -223,3 +224,41 @@ def check_map_lands(picture, dots, fault, per_location=15):
         if own * 2 <= sum(seen.values()):
             most = max(seen, key=seen.get) if seen else None
             fault("MAP: the dot of level %d lies on %s, not on %s" % (k + 1, LAND_NAMES.get(most, "nothing"), LAND_NAMES[loc]))
+
+
+def land_masks(picture):
+    """Masks of what the map's pixels show, as `land_of` reads them: the
+    sea and the harbour's meadow."""
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    r, g, b = px[..., 0], px[..., 1], px[..., 2]
+    ground = (px.max(axis=2) >= 70) & (px.min(axis=2) <= 235)
+    sea = ground & (b > r + 20) & (b >= g)
+    meadow = ground & ~sea & (g > r + 40) & (g > b + 30)
+    return sea, meadow
+
+
+# The harbour has its waterfront: at least this many wooden piers, each a
+# deck of the piers' planks at least PIER_LEAST pixels large, reaching from
+# the harbour's meadow out over the sea.
+PIERS_LEAST = 2
+PIER_LEAST = 40
+PIER_TOLERANCE = 16
+
+
+def check_map_harbour(picture, fault, wood=MA.PIER_WOOD):
+    """The harbour's land shows a harbour, not only trees: piers of `wood`
+    from its meadow out into the sea."""
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    sea, meadow = land_masks(picture)
+    planks = np.abs(px - np.array(wood)).max(axis=2) <= PIER_TOLERANCE
+    # the seams between the planks split a deck: a pixel across them joins
+    labels, count = components(grow(planks, 1))
+    piers = 0
+    for c in range(1, count + 1):
+        deck = (labels == c) & planks
+        if deck.sum() >= PIER_LEAST:
+            near = grow(deck, 2)
+            piers += bool((near & sea).any() and (near & meadow).any())
+    if piers < PIERS_LEAST:
+        fault("MAP: the harbour shows %d pier%s out from its meadow into the sea, fewer than %d: "
+              "it does not read as a harbour" % (piers, "" if piers == 1 else "s", PIERS_LEAST))

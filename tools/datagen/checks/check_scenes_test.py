@@ -475,11 +475,55 @@ class MapStrands(unittest.TestCase):
             hairpin(8) + ("runs into the dots of levels 1, 2, 3 together",),
             # a stretch beside another one that does not meet it
             ([(15, 30), (145, 30), (15, 38), (145, 38)],
-             [[(15, 30), (145, 30)], [(15, 38), (145, 38)]], "the route from level 1-2 comes within 6 px"),
+             [[(15, 30), (145, 30)], [(15, 38), (145, 38)]], "the route from level 1-2 comes within 7 px"),
+            # lanes side by side with 6 px of sand between them, as the
+            # beach's switchbacks once ran by the city gate: they tangle
+            ([(15, 30), (145, 30), (15, 40), (145, 40)],
+             [[(15, 30), (145, 30)], [(15, 40), (145, 40)]], "the route from level 1-2 comes within 7 px"),
+            ([(15, 30), (145, 30), (15, 44), (145, 44)],
+             [[(15, 30), (145, 30)], [(15, 44), (145, 44)]], None),
         ]
         for dots, lines, want in cases:
             with self.subTest(dots=dots, lines=lines):
                 found = faults(check_map_routes.check_map_strands, self.picture(dots, lines), [(x, y, 3.5) for x, y in dots])
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+
+class MapHarbour(unittest.TestCase):
+    """The harbour's meadow along the top of a patch of sea, piers drawn
+    from it down into the water, 6 px wide, with plank seams across."""
+    MEADOW, SEA, SAND_COAST = (96, 186, 98), (48, 115, 162), (200, 168, 104)
+
+    def picture(self, piers, colour=map_art.PIER_WOOD):
+        img = Image.new("RGB", (160, 100), self.SEA)
+        d = ImageDraw.Draw(img)
+        d.rectangle([0, 0, 159, 40], fill=self.MEADOW)
+        for x, top, bottom in piers:
+            d.rectangle([x - 3, top, x + 3, bottom], fill=colour)
+            for y in range(top + 2, bottom, 3):
+                d.line([(x - 2, y), (x + 2, y)], fill=map_art.PIER_POSTS)
+        return img
+
+    def test_cases(self):
+        two = [(40, 34, 70), (100, 34, 70)]
+        cases = [
+            (self.picture(two), None),
+            (self.picture(two + [(140, 34, 66)]), None),
+            # trees only, as the harbour once was
+            (self.picture([]), "shows 0 piers"),
+            (self.picture(two[:1]), "shows 1 pier out"),
+            # decks on the meadow that do not reach the sea, and decks out
+            # at sea that start from no land, are no piers
+            (self.picture([(40, 6, 36), (100, 50, 90)]), "shows 0 piers"),
+            # the beach's coast is no wood
+            (self.picture(two, self.SAND_COAST), "shows 0 piers"),
+        ]
+        for picture, want in cases:
+            with self.subTest(want=want):
+                found = faults(check_map_routes.check_map_harbour, picture)
                 if want is None:
                     self.assertEqual(found, [])
                 else:

@@ -181,21 +181,25 @@ def _point_distance(p, line):
 
 # Near the city gate the beach's last days (26-30) zig-zag among the city's
 # first (31-33), 13 px apart at the closest. The route winds through them as
-# a trail of switchbacks: from 26 west along the beach's north shore, past
-# 28 and under 32 into 27; back east below that to 28, turning round the
-# east of 28 into 29; west on to 30, and north-west over to the city's 31,
-# whence the city's route bows north over 27 to 32. No stretch crosses
-# another, and the route runs on from 30 to 31 unbroken.
+# one trail of even, parallel lanes with round hairpin ends: from 26 west
+# along the beach's north shore, over 28 and under 32 into 27; round a
+# hairpin back east below that to 28, round a hairpin about the east of 28
+# and west again through 29 to 30; then in one wide bend round the west of
+# the first hairpin, through the city's 31, over 27 to 32. Each lane keeps
+# a lane's width of sand from the next and from the city's route, no
+# stretch crosses another, and the route runs on from 30 to 31 unbroken.
 # Points the winding route passes through after each dot, by the 0-based
 # number of the stretch's first level; the route is one smooth curve through
-# these and the dots from WINDING_FIRST to the last dot after them.
+# these and the dots from WINDING_FIRST to the last dot after them. The
+# hairpins are half circles of about 7 px; the bend from 30 to 32 follows
+# the circle through those three dots, round the first hairpin's middle.
 WINDING_FIRST = 25
-WINDING = {25: [(440, 279), (395, 272), (362, 273), (334, 283), (312, 290), (298, 294)],
-           26: [(293, 304), (316, 302), (330, 300), (346, 298), (354, 294)],
-           27: [(370, 293), (366, 308), (348, 316)],
-           28: [(302, 319)],
-           29: [(263, 307)],
-           30: [(267, 278), (283, 275)]}
+WINDING = {25: [(440, 283), (398, 274), (362, 271), (330, 283), (313, 291), (302, 295), (293, 295.5)],
+           26: [(275, 288.5), (268.8, 295.5), (275, 303), (287, 306), (300, 308), (320, 301.5), (340, 293.5)],
+           27: [(366.5, 288.5), (369, 295), (364.5, 301.5), (356, 304.5), (340, 309)],
+           28: [(313, 318.5), (297, 322)],
+           29: [(265, 315), (256, 303)],
+           30: [(266, 277.3), (278.3, 274.6), (289, 278.5)]}
 
 
 def smooth(points, n=8):
@@ -308,13 +312,148 @@ def _clear(x, y, size, boxes):
     return all(x + size < l or x - size > r or y + size < t or y - size > b for l, t, r, b in boxes)
 
 
+# The harbour's waterfront, on the north shore of its island facing the
+# beach: wooden piers reaching out into the sea from the stretch of coast
+# between HARBOUR_SHORE's ends (x), a small boat moored beside each of the
+# first ones, a warehouse at each pier's root and a lighthouse on the coast
+# at LIGHTHOUSE_SHORE (x).
+HARBOUR_SHORE = (456, 600)
+HARBOUR_PIERS = 3
+PIER_APART = 52
+PIER_LENGTH = 30     # from the coast out into the sea
+# The piers run side by side out to sea, this way (a unit vector), across
+# the run of that coast.
+PIER_OUT = (-0.53, -0.85)
+LIGHTHOUSE_SHORE = 742
+# The harbour's meadows keep only this many trees, inland.
+HARBOUR_TREES = 7
+HULLS = ((226, 64, 60), (250, 252, 255), (236, 170, 60))
+# The piers' planks and their posts, a weathered brown apart from the
+# beach's sand.
+PIER_WOOD = (156, 112, 88)
+PIER_POSTS = (108, 76, 62)
+
+
+def _coast(owner, loc, x, top):
+    """The first pixel (x, y) of land `loc` in column x from `top` down."""
+    col = np.nonzero(owner[top:, x] == loc)[0]
+    return (x, top + int(col[0])) if len(col) else None
+
+
+def _box(points, pad=0):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return (min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad)
+
+
+def _free(box, keep_clear):
+    l, t, r, b = box
+    return all(r < l2 or l > r2 or b < t2 or t > b2 for l2, t2, r2, b2 in keep_clear)
+
+
+def _harbour(layer, owner, keep_clear):
+    """The waterfront (see HARBOUR_SHORE), drawn four times over and laid on
+    `layer`; what it covers joins keep_clear."""
+    s = 4
+    big = Image.new("RGBA", (layer.size[0] * s, layer.size[1] * s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    ink, white = rgba(PAL["ink"]), rgba(PAL["white"])
+    plank, plank_dark = PIER_WOOD, PIER_POSTS
+
+    def poly(points, fill, outline=None, width=1):
+        d.polygon([(x * s, y * s) for x, y in points], fill=rgba(fill), outline=outline)
+        if outline is not None:
+            d.line([(x * s, y * s) for x, y in points + points[:1]], fill=outline, width=width * s // 2 + 1,
+                   joint="curve")
+
+    def along(o, u, v, a, b):
+        return (o[0] + u[0] * a + v[0] * b, o[1] + u[1] * a + v[1] * b)
+
+    taken = []
+    piers = []
+    x = HARBOUR_SHORE[0]
+    u = PIER_OUT
+    v = (-u[1], u[0])
+    while x <= HARBOUR_SHORE[1] and len(piers) < HARBOUR_PIERS:
+        found = _coast(owner, 1, x, 500)
+        if found:
+            cx, cy = found
+            ends = [along((cx, cy), u, v, a, b) for a in (-22, PIER_LENGTH + 3) for b in (-17, 17)]
+            box = _box(ends, 2)
+            sea = [along((cx, cy), u, v, a, b) for a in range(8, PIER_LENGTH + 10, 3) for b in (-12, 0, 12)]
+            if _free(box, keep_clear) and all(owner[int(py), int(px)] == 0 for px, py in sea):
+                piers.append(((cx, cy), u, v))
+                taken.append(box)
+                x += PIER_APART
+                continue
+        x += 2
+    for k, (o, u, v) in enumerate(piers):
+        # a warehouse at the pier's root, its long side along the coast, as
+        # far inland as it takes to stand whole on the meadow
+        inset = next((i for i in range(0, 13, 3)
+                      if all(owner[int(py), int(px)] == 1 for a, b in ((-6, -11), (-6, 11), (-20, 11), (-20, -11))
+                             for px, py in [along(o, u, v, a - i, b)])), None)
+        if inset is not None:
+            w = along(o, u, v, -inset, 0)
+            poly([along(w, u, v, a, b) for a, b in ((-6, -11), (-6, 11), (-20, 11), (-20, -11))], (214, 196, 170), ink, 2)
+            poly([along(w, u, v, a, b) for a, b in ((-5, -12), (-5, 12), (-13, 12), (-13, -12))], (168, 84, 66), ink, 2)
+            d.line([tuple(c * s for c in along(w, u, v, -12.5, b)) for b in (-11, 11)], fill=rgba((120, 56, 46)), width=s)
+            poly([along(w, u, v, a, b) for a, b in ((-14, -3), (-14, 3), (-19.5, 3), (-19.5, -3))], (130, 92, 74))
+        # the pier: planks on posts, with a wider head, from the warehouse out
+        root = -5 - (inset or 0)
+        end = PIER_LENGTH
+        for a in range(3, end + 1, 5):
+            for b in (-3.6, 3.6):
+                px, py = along(o, u, v, a, b)
+                d.ellipse([(px - 1.5) * s, (py - 1.5) * s, (px + 1.5) * s, (py + 1.5) * s], fill=rgba(plank_dark),
+                          outline=ink)
+        deck = [along(o, u, v, a, b) for a, b in ((root, -3), (end - 6, -3), (end - 6, -6), (end, -6), (end, 6),
+                                                  (end - 6, 6), (end - 6, 3), (root, 3))]
+        poly(deck, plank, ink, 2)
+        for a in range(root + 3, end - 1, 3):
+            half = 5.4 if a >= end - 6 else 2.5
+            d.line([tuple(c * s for c in along(o, u, v, a + 1, b)) for b in (-half, half)], fill=rgba(plank_dark),
+                   width=3)
+        if k >= 2:
+            continue
+        # a boat moored alongside, bow out to sea
+        side = 1 if k == 0 else -1
+        m = along(o, u, v, end - 15, side * 11)
+        hull = [along(m, u, v, a, b) for a, b in ((11, 0), (6, 4), (-7, 4), (-9, 0), (-7, -4), (6, -4))]
+        poly(hull, HULLS[k % len(HULLS)], ink, 2)
+        d.line([tuple(c * s for c in along(m, u, v, a, 0)) for a in (9, -7.5)],
+               fill=rgba(shade(HULLS[k % len(HULLS)], 0.8)), width=s)
+        cabin = [along(m, u, v, a, b) for a, b in ((2, -2.2), (2, 2.2), (-4.5, 2.2), (-4.5, -2.2))]
+        poly(cabin, PAL["white"] if k == 0 else PAL["sun"], ink, 1)
+    keep_clear.extend(taken)
+    found = _coast(owner, 1, LIGHTHOUSE_SHORE, 500)
+    if found:
+        cx, cy = found
+        bx, by = cx, cy + 3   # its foot just inside the coast
+        box = (bx - 6, by - 24, bx + 6, by + 3)
+        if _free(box, keep_clear):
+            d.ellipse([(bx - 6) * s, (by - 2.5) * s, (bx + 6) * s, (by + 2.5) * s], fill=rgba((150, 146, 140)), outline=ink, width=s)
+            tower = [(bx - 4, by), (bx - 2.6, by - 17), (bx + 2.6, by - 17), (bx + 4, by)]
+            poly(tower, PAL["white"], ink, 2)
+            for y0 in (by - 5, by - 12):
+                w0, w1 = 4 - (by - y0) * 1.4 / 17, 4 - (by - y0 + 3.5) * 1.4 / 17
+                d.polygon([((bx - w0) * s, y0 * s), ((bx + w0) * s, y0 * s), ((bx + w1) * s, (y0 - 3.5) * s),
+                           ((bx - w1) * s, (y0 - 3.5) * s)], fill=rgba(PAL["red"]))
+            d.rectangle([(bx - 2.2) * s, (by - 21) * s, (bx + 2.2) * s, (by - 17) * s], fill=rgba(PAL["sun"]), outline=ink, width=s)
+            d.polygon([((bx - 3.4) * s, (by - 21) * s), (bx * s, (by - 24.5) * s), ((bx + 3.4) * s, (by - 21) * s)],
+                      fill=rgba(PAL["red"]), outline=ink)
+            keep_clear.append(box)
+    layer.alpha_composite(big.resize(layer.size, Image.LANCZOS))
+
+
 def _decorate(img, owner, keep_clear):
-    """Small things in each land's own colours: trees in the harbour's
-    meadows, dunes on the beach, houses in the city."""
+    """Small things in each land's own colours: the harbour's waterfront and
+    a few trees in its meadows, dunes on the beach, houses in the city."""
     layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    _harbour(layer, owner, keep_clear)
     d = ImageDraw.Draw(layer)
     h, w = owner.shape
     r = rng("map decoration")
+    trees = 0
     for _ in range(900):
         x, y = r.randrange(12, w - 12), r.randrange(12, h - 12)
         loc = int(owner[y, x])
@@ -326,6 +465,9 @@ def _decorate(img, owner, keep_clear):
             continue
         colours = LAND[loc]
         if loc == 1:
+            if trees >= HARBOUR_TREES:
+                continue
+            trees += 1
             d.ellipse([x - 6, y - 6, x + 6, y + 6], fill=rgba(colours["dots"]), outline=rgba(colours["coast"]))
             d.chord([x - 5, y - 5, x + 5, y + 5], 20, 160, fill=rgba(shade(colours["dots"], 0.85)))
             d.ellipse([x - 3, y - 4, x + 1, y], fill=rgba(shade(colours["ground"], 1.12)))

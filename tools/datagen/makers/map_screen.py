@@ -64,6 +64,9 @@ def map_screen():
     centres = [(x, y) for x, y, _ in dots]
     lines = MA.path_lines(dots)
     clear = [(x - r - 10, y - r - 10, x + r + 10, y + r + 10) for x, y, r in dots]
+    # the heroine's marker, standing on a dot, reaches up and left of it
+    clear += [(x - MARKER_DOT[0] - 2, y - MARKER_DOT[1] + MARKER_HEAD[1] - MARKER_HEAD[2] - 4, x + 6, y + 8)
+              for x, y, _ in dots]
     clear += [(min(p[0] for p in line) - 8, min(p[1] for p in line) - 8,
                max(p[0] for p in line) + 8, max(p[1] for p in line) + 8) for _, line in lines]
     clear += [box for _, *box in map_label_boxes()]
