@@ -84,6 +84,8 @@ shoot_settled shop "$page" 3000
 # the machine opens its hint, which tells the price, and BUY stays away.
 move_to "${MACHINE[@]}"
 wait_tip shop-price
+# The hint fades in: the shot keeps it once it stands whole.
+shoot_settled shop-price "$page" 3000
 [ "$(button_green shop-price "$(box 535 690 770 755)")" -lt 100 ] ||
     fail "BUY shows for an upgrade the savings do not cover"
 away
