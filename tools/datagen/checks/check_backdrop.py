@@ -232,7 +232,7 @@ def swept_rows(attrs, animation, alpha):
     rect = [int(_number(attrs, k, gamereaders.parse_int, 0)) for k in ("r_left", "r_top", "r_right", "r_bottom")]
     if rect[2] == 0:
         rect = [0, 0, alpha.shape[1], alpha.shape[0]]
-    x, y = _number(attrs, "x"), _number(attrs, "y")
+    y = _number(attrs, "y")
     sy = _number(attrs, "s_y", default=1.0)
     if kind == 1:
         rows = solid_rows(alpha[rect[1]:rect[3], rect[0]:rect[2]])
@@ -349,16 +349,28 @@ def alpha_reader(images):
     return alpha_of
 
 
-def check(data, fault):
+def menu_sources(data):
+    """(menu.xml's root, the scene's objects, alpha_of) of the data set; None
+    when a file is missing or broken, which the main check reports."""
     try:
         menu = ET.parse(os.path.join(data, "menu.xml")).getroot()
-        font_cells = read_fonts(data)
         objects = scene_objects(data)
         images = {el.get("id"): os.path.join(data, el.get("path", ""))
                   for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
     except (OSError, ET.ParseError):
-        return  # the main check reports missing or broken files
-    alpha_of = alpha_reader(images)
+        return None
+    return menu, objects, alpha_reader(images)
+
+
+def check(data, fault):
+    sources = menu_sources(data)
+    if sources is None:
+        return
+    menu, objects, alpha_of = sources
+    try:
+        font_cells = read_fonts(data)
+    except (OSError, ET.ParseError):
+        return
     texts = page_texts(menu, font_cells, alpha_of)
     page_items = pages(menu)
     for index, (attrs, animation, rules, shown) in enumerate(objects):

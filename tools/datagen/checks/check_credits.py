@@ -13,8 +13,6 @@ banner, its Back button).
 Called from check_data.py; check_credits_test.py shows the rules failing on
 small broken fixtures."""
 
-import os
-import xml.etree.ElementTree as ET
 
 import numpy as np
 
@@ -85,14 +83,10 @@ def check_panel(data, fault, repository=None):
     except (OSError, ValueError, IndexError) as e:
         fault("%s: cannot read where the credits show (%s)" % (SCROLLER_SOURCE, e))
         return
-    try:
-        menu = ET.parse(os.path.join(data, "menu.xml")).getroot()
-        objects = check_backdrop.scene_objects(data)
-        images = {el.get("id"): os.path.join(data, el.get("path", ""))
-                  for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
-    except (OSError, ET.ParseError):
+    sources = check_backdrop.menu_sources(data)
+    if sources is None:
         return  # the main check reports missing or broken files
-    alpha_of = check_backdrop.alpha_reader(images)
+    menu, objects, alpha_of = sources
     path = PAGE + "/"
     panels = [attrs for attrs, _, rules, shown in objects
               if attrs.get("image") == PANEL_IMAGE and check_backdrop.visible(rules, shown, path)]

@@ -17,11 +17,8 @@ reads as running off it.
 check_data.py runs it; check_menu_decor_test.py tries it on small fixtures."""
 
 import math
-import os
-import xml.etree.ElementTree as ET
 
 import numpy as np
-from PIL import Image
 
 import check_backdrop
 import check_menu
@@ -123,14 +120,10 @@ def stands_on(placed, box):
 
 
 def check(data, fault):
-    try:
-        menu = ET.parse(os.path.join(data, "menu.xml")).getroot()
-        objects = check_backdrop.scene_objects(data)
-        images = {el.get("id"): os.path.join(data, el.get("path", ""))
-                  for el in ET.parse(os.path.join(data, "resources.xml")).getroot().iter("Image")}
-    except (OSError, ET.ParseError):
+    sources = check_backdrop.menu_sources(data)
+    if sources is None:
         return  # the main check reports missing or broken files
-    alpha_of = check_backdrop.alpha_reader(images)
+    menu, objects, alpha_of = sources
     texts = check_backdrop.page_texts(menu, check_backdrop.read_fonts(data), alpha_of)
     controls = {path: [(el.get("id", "?"), box) for el in items for box in check_menu.hit_boxes(el)]
                 for path, items in check_backdrop.pages(menu).items()}
