@@ -4,8 +4,9 @@
 # under the name entry's buttons, and the plants and the clam let back onto
 # the players' page, whose row of buttons runs across its foot; the blue
 # coral raised into the options page's lowest label, a fish of the play page
-# moved half behind its first button, and the high-score board lowered until
-# its foot runs off the screen.
+# moved half behind its first button, the high-score board lowered until
+# its foot runs off the screen, and the players' last row lowered onto the
+# foot of its board's frame.
 # Called as: bash data_check_planted_menu.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -30,11 +31,23 @@ text, lowered = re.subn(r'(image="BACKDROP_PANEL" x="282" y=")180(")', r'\g<1>19
 assert (moved, shown, raised, swum, lowered) == (1, 1, 1, 1, 1), (moved, shown, raised, swum, lowered)
 open(path, "w").write(text)
 PY
+/usr/bin/python3 - "$data/menu.xml" <<'PY'
+import re
+import sys
+
+path = sys.argv[1]
+text = open(path).read()
+# the thirteenth row 8 lower, 8 from its board's foot
+text, sunk = re.subn(r'(id="PLAYER_13" [^>]* y=")578(")', r'\g<1>586\2', text)
+assert sunk == 1, sunk
+open(path, "w").write(text)
+PY
 expect_faults "a coral under the name entry's buttons and plants behind the players' buttons" \
     "BACKDROP_CORALS at (560, [0-9]*) stands behind CREATE_PLAYER_4 on the page MAIN_2/PROFILE_1/" \
     "BACKDROP_PLANTS at ([0-9]*, [0-9]*) stands behind PROFILE_1 on the page MAIN_2/" \
     "BACKDROP_CLAM at ([0-9]*, [0-9]*) stands behind PLAYERS_CANCEL on the page MAIN_2/" \
     "BACKDROP_CORALS at (770, 469) stands in the rows [0-9]*-[0-9]* of SCREEN_SIZE_LABEL on the page MAIN_3/" \
     "BACKDROP_FISH at (620, 250) swims half behind CONTINUE_GAME on the page MAIN_1/" \
-    "BACKDROP_PANEL at (282, 190) runs off the screen"
-echo "the data check finds decoration of the menu backdrop behind the buttons and labels, fish half behind them, a board off the screen"
+    "BACKDROP_PANEL at (282, 190) runs off the screen" \
+    "PLAYER_13 (332.0, 586.0, 692.0, 622.0) keeps 8 from the rim of the board PLAYERS_LIST"
+echo "the data check finds decoration of the menu backdrop behind the buttons and labels, fish half behind them, a board off the screen, a row on its board's frame"

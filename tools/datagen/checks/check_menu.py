@@ -4,7 +4,10 @@ from them, item ids are unique and give the pages the nesting shows, every
 command is one the game knows, the pages and settings the game opens by name
 are there, radio items have a group, no two items of a page that take
 clicks overlap (both would light up, and a click would run only the first),
-and none on the high-score page covers a row the table may show.
+none on the high-score page covers a row the table may show, and the
+pictures standing on a board of their page (a caption-less _HEADER picture,
+like the players' list) keep BOARD_RIM clear of its rim: a row touching the
+board's frame reads as squeezed into it.
 
 check(root, data, texts, checker) reports through checker.fault and reads
 through checker.parse, so that the rules work under check_data.py and on the
@@ -33,6 +36,9 @@ GROUPED_TYPES = ("_PROFILE", "_COMBO")
 # title-font line (44) high; the rows of a longer file are left unread.
 TABLE_PAGE = "MAIN_4"
 TABLE_BOX = (300, 196, 712, 196 + 15 * 33.6 + 44)
+# Room kept between a board's rim and the pictures on it: its frame and the
+# line cut inside it, and some of the board's face.
+BOARD_RIM = 14
 
 
 def number(text, default):
@@ -92,6 +98,21 @@ def hit_boxes(el):
         dx, dy = number(el.get("x_disp"), 0), number(el.get("y_disp"), 0)
         boxes.append((x - half + dx, y + dy, x + half + dx, y + dy + height * size))
     return boxes
+
+
+def picture_box(el):
+    """The box (left, top, right, bottom) an item's picture covers, centred
+    on x from y down; None without a picture."""
+    if not el.get("image_id"):
+        return None
+    rect, _, _, height = item_rects(el)
+    try:
+        size = float(el.get("scale") or 1.0)
+        x, y = float(el.get("x") or 0), float(el.get("y") or 0)
+    except ValueError:
+        return None
+    half = (rect[2] - rect[0]) * size / 2
+    return (x - half, y, x + half, y + (rect[3] - rect[1]) * size)
 
 
 def overlapping(a, b):
@@ -238,6 +259,23 @@ def check(root, data, texts, checker):
         if overlapping(box, TABLE_BOX):
             checker.fault("%s: on the page of %s, %s %s covers high-score rows %s"
                           % (name, TABLE_PAGE, item_id, box, TABLE_BOX))
+
+    on_page = {}
+    for el, _, _, parent in items:
+        on_page.setdefault(parent, []).append(el)
+    for parent, els in on_page.items():
+        boards = [(el.get("id", ""), picture_box(el)) for el in els
+                  if el.get("type") == "_HEADER" and el.get("image_id") and not el.get("text_id")]
+        for board_id, board in boards:
+            for el in els:
+                box = picture_box(el)
+                if box is None or el.get("id", "") == board_id or not overlapping(box, board):
+                    continue
+                gap = min(box[0] - board[0], box[1] - board[1], board[2] - box[2], board[3] - box[3])
+                if gap < BOARD_RIM:
+                    checker.fault("%s: on the page of %s, %s %s keeps %g from the rim of the board %s %s, not %d"
+                                  % (name, parent or "the root", el.get("id", ""), box, gap, board_id, board,
+                                     BOARD_RIM))
 
     for key in sorted(OPTION_TYPES):
         holders = options.get(key, [])

@@ -5,7 +5,8 @@ page where it shows. A thing half hidden behind a button sticks out round
 it, like a post under the button or a branch growing into an arrow.
 
 The sea, the one still picture that fills the screen, is the ground every
-page stands on and is left out, as is a board a control stands on whole. A swaying thing counts where its sway takes
+page stands on and is left out, as is a strip of ground across the whole
+width at the foot of the screen, and a board a control stands on whole. A swaying thing counts where its sway takes
 it, a frame animation with all of its frames.
 
 Nor does the decoration stand in the rows of a text the page draws straight
@@ -52,8 +53,8 @@ def solid_mask(attrs, animation, alpha):
     x, y = int(_float(attrs, "x")), int(_float(attrs, "y"))
     cell = alpha[rect[1]:rect[3], rect[0]:rect[2]] >= SOLID
     if kind == 0:
-        if x <= 0 and y <= 0 and x + cell.shape[1] >= SCREEN[0] and y + cell.shape[0] >= SCREEN[1]:
-            return None
+        if x <= 0 and x + cell.shape[1] >= SCREEN[0] and y + cell.shape[0] >= SCREEN[1] and cell.all():
+            return None   # the ground: the sea, or a strip across the foot
         return x, y, cell
     if kind == 4 and animation is not None:
         a = {k: _int(animation, k) for k in ("max_frame_x", "max_frame_y", "cut_left", "cut_top",

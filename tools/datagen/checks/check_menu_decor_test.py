@@ -28,6 +28,8 @@ RESOURCES = """<Resources><SetDefaults path="Resources/Data/"/>
 <Image id="BUTTON" path="button.png" coverage="-1"/>
 <Image id="ARROWS" path="arrows.png" coverage="-1"/>
 <Image id="TRAY" path="tray.png" coverage="-1"/>
+<Image id="STRIP" path="strip.png" coverage="-1"/>
+<Image id="NOTCHED" path="notched.png" coverage="-1"/>
 <FontFi id="FONT_TITLE" path="f.png" data_path="f.dat" height="40"/>
 </Resources>"""
 
@@ -87,6 +89,9 @@ class DecorOffButtons(unittest.TestCase):
         save("button.png", (200, 180), [(0, 0, 199, 179)], (90, 190, 100, 255))
         save("arrows.png", (80, 120), [(0, 0, 79, 119)], (250, 150, 40, 255))
         save("tray.png", (240, 100), [(0, 0, 239, 99)], (20, 40, 70, 255))
+        # a dark strip across the screen, and one with a corner left open
+        save("strip.png", (1024, 40), [(0, 0, 1023, 39)], (44, 50, 64, 255))
+        save("notched.png", (1024, 40), [(10, 0, 1023, 39), (0, 10, 9, 39)], (44, 50, 64, 255))
         for name, text in (("resources.xml", RESOURCES), ("menu.xml", MENU)):
             with open(os.path.join(self.data, name), "w") as f:
                 f.write(text)
@@ -116,6 +121,8 @@ class DecorOffButtons(unittest.TestCase):
             # inside the screen
             still("TRAY", 392, 580),
             still("TRAY", 700, 660, '<show menu_item="MAIN_3"/>'),
+            # ground across the whole foot of the root page
+            still("STRIP", 0, 728, '<hide menu_root="MAIN_3"/>'),
         ), [])
 
     def test_decoration_behind_a_control_is_found(self):
@@ -142,6 +149,12 @@ class DecorOffButtons(unittest.TestCase):
              "TRAY at (700, 668) runs off the screen"),
             ("a tray the button overhangs", [still("TRAY", 420, 580)],
              "TRAY at (420, 580) stands behind MAIN_3 on the root page"),
+            # ground only while it lies whole across the foot: lifted off it,
+            # or with a corner open, it is a board cut by the screen's sides
+            ("a strip lifted off the foot", [still("STRIP", 0, 700)],
+             "STRIP at (0, 700) runs off the screen"),
+            ("a strip with an open corner", [still("NOTCHED", 0, 728)],
+             "NOTCHED at (0, 728) runs off the screen"),
         ]
         for name, objects, want in cases:
             with self.subTest(name):

@@ -175,6 +175,30 @@ class MenuRules(unittest.TestCase):
         # Its left edge on the scores' right end.
         self.assertFault(scores_page(815, 400), "SCORES_BACK (712.0, 400.0")
 
+    def test_pictures_on_a_board_keep_clear_of_its_rim(self):
+        # A board 206 x 61 from y 400 (x -103 to 103) on the players' page,
+        # the slot on it at half size: 103 x 30.5.
+        def board(y, scale="0.5", caption=""):
+            return menu(('<item id="SLOT" type="_PROFILE" image_id="BUTTON" group_id="G"/>',
+                         '<item id="BOARD" type="_HEADER" image_id="BUTTON" y="400"%s/>'
+                         '<item id="SLOT" type="_PROFILE" image_id="BUTTON" group_id="G" scale="%s" y="%s"/>'
+                         % (caption, scale, y)))
+
+        # 15 clear above, 15.5 below; then 14 and 14.5.
+        self.assertEqual(self.faults(board(415)), [])
+        self.assertEqual(self.faults(board(414)), [])
+        cases = [("13 from the top", board(413), "SLOT (-51.5, 413.0, 51.5, 443.5) keeps 13 from the rim"),
+                 ("13.5 from the foot", board(417), "SLOT (-51.5, 417.0, 51.5, 447.5) keeps 13.5 from the rim"),
+                 ("as wide as the board", board(400, "1"), "SLOT (-103.0, 400.0, 103.0, 461.0) keeps 0"),
+                 ("hanging over its foot", board(450), "keeps -19.5 from the rim of the board BOARD")]
+        for name, text, want in cases:
+            with self.subTest(name):
+                self.assertFault(text, want)
+        # A banner with a caption is no board, and a picture off the board
+        # does not count.
+        self.assertEqual(self.faults(board(400, "1", ' text_id="HELLO"')), [])
+        self.assertEqual(self.faults(board(470)), [])
+
     def test_radio_items_have_a_group(self):
         self.assertFault(menu(('group_id="G"', 'group_id=""')), "a _PROFILE without group_id")
         self.assertFault(menu(extra='<item id="RADIO" type="_COMBO"/>'), "a _COMBO without group_id")

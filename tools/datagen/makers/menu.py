@@ -28,10 +28,14 @@ BUTTON = (240, 61)        # rows normal, hover, disabled
 SMALL = (48, 48)          # - and + buttons
 CHECK = (40, 40)
 SLOT = (360, 36)
-# The players' board: its top, and its size round the thirteen rows (from
-# y 122, 38 apart) with a margin of 8 above and below, 20 at the sides.
-LIST_TOP = 114
-LIST = (SLOT[0] + 40, 38 * (PROFILE_SLOTS - 1) + SLOT[1] + 16)
+# The players' board round the thirteen rows (from y 122, 38 apart): a
+# margin of LIST_MARGIN above and below, 20 at the sides, so the rows keep
+# clear of its frame and the line cut inside it. Its banner stands above it.
+LIST_MARGIN = 16
+ROWS_TOP = 122
+LIST_TOP = ROWS_TOP - LIST_MARGIN
+LIST = (SLOT[0] + 40, 38 * (PROFILE_SLOTS - 1) + SLOT[1] + 2 * LIST_MARGIN)
+PLAYERS_HEADER_Y = 30
 ARROW = (48, 48)          # display-mode chooser: previous, next
 BANNER = (420, 70)
 TITLE = (560, 130)
@@ -180,9 +184,11 @@ def slider():
 
 
 def list_board():
-    """The board under the players' rows: opaque, like the banner."""
+    """The board under the players' rows: opaque, like the banner. Its shine
+    fades out down the board: on a board this tall a shine ending on a line
+    would cut across a row."""
     w, h = LIST
-    return P.panel(w, h, radius=20, alpha=255)
+    return P.panel(w, h, radius=20, alpha=255, soft_shine=True)
 
 
 def banner():
@@ -312,14 +318,14 @@ def options_page(p):
 
 
 def players_page(p):
-    p.item(header("PLAYERS_HEADER", "MENU_PLAYERS", 40))
+    p.item(header("PLAYERS_HEADER", "MENU_PLAYERS", PLAYERS_HEADER_Y))
     # one opaque board under the rows, drawn first: the backdrop's fish pass
     # behind the whole list, its empty rows and the gaps between rows too
     p.item([("id", "PLAYERS_LIST"), ("type", "_HEADER"), ("image_id", "MENU_LIST"), ("x", 512),
             ("y", LIST_TOP)] + still(LIST))
     for n in range(PROFILE_SLOTS):
         p.item([("id", "PLAYER_%d" % (n + 1)), ("type", "_PROFILE"), ("image_id", "MENU_SLOT"),
-                ("font_id", NAME_FONT), ("group_id", PROFILE_GROUP), ("x", 512), ("y", 122 + 38 * n)]
+                ("font_id", NAME_FONT), ("group_id", PROFILE_GROUP), ("x", 512), ("y", ROWS_TOP + 38 * n)]
                + rect("r_", (0, 0) + SLOT))
 
     def name_entry():

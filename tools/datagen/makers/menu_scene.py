@@ -11,9 +11,11 @@ name entry types into.
 The corals, plants and clam stand in the two lower corners, clear of every
 page's buttons: a thing half behind a button sticks out round it.
 
-A dark ledge runs along the bottom of the sea, from FOOTER_TOP down: the
-root page's version and notice lines are drawn on it in yellow, so nothing
-else stands there where they run (the plants and the clam end above it).
+The sand runs down to the foot of the screen. On the root page alone a dark
+strip lies across the foot, from FOOTER_TOP down: the version and notice
+lines are drawn on it in yellow, so nothing else stands there where they run
+(the plants and the clam end above it). The other pages keep the sand, so
+the boards standing low (the high-score board) stand on it.
 
 The fish swim in the rows that a page leaves free of its buttons, banners
 and the texts it draws straight onto the backdrop (the greeting, the option
@@ -24,7 +26,7 @@ size row."""
 
 
 import numpy as np
-from PIL import ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import lighting as L
 import painters as P
@@ -55,13 +57,17 @@ FISH_CELL = (160, 100)
 CLAM_CELL = (110, 100)
 CLAM_GRID = (3, 2)
 LIGHT_SIZE = (512, 256)
-# Down past the sixteenth high-score row (y 744): the board stands in front
-# of the ledge, its lower rim whole just above the foot of the screen.
+# Down past the sixteenth high-score row (y 744): the board stands on the
+# sand, its lower rim whole just above the foot of the screen.
 PANEL_AT = (282, 180)
 PANEL_SIZE = (452, 768 - 180 - 4)
-# The tray the high-score page's Back button rests on, to the right of the
-# board's foot: its left edge under the board, so the two read as one.
-BACK_TRAY = (722, 622, 288, 97)   # x, y, width, height
+# The tab of the high-score board that the page's Back button rests on: one
+# shape with the board, running out of its right side near its foot, the
+# frame turning into it round a small curve above and below. Drawn whole and
+# cut in two at the board's right edge, so that the board alone stays a
+# plain box behind the table.
+BACK_TAB = (622, 1010, 97)   # top, right end, height
+TAB_CURVE = 12
 
 FISH = [("GOLD_FISH_1", 0.15), ("FISH_2", 0.55), ("CAT_FISH", 0.8)]
 # Each fish's x, speed, and its lane (y) on the pages but the options page:
@@ -127,15 +133,23 @@ def sea():
     img = L.to_image(rgb * (1 - mask[..., None]) + sand_rgb * mask[..., None])
     d = ImageDraw.Draw(img)
     for _ in range(60):   # pebbles, each with its shadow
-        x, y = r.uniform(0, w), r.uniform(h * 0.84, FOOTER_TOP - 6)
+        x, y = r.uniform(0, w), r.uniform(h * 0.84, h - 6)
         pr = r.uniform(2, 4)
         if mask[int(y) - 4, int(x) % w] < 1:
             continue
         d.ellipse([x - pr + 1, y - pr * 0.6 + 2, x + pr + 2, y + pr * 0.6 + 2], fill=rgba(shade(PAL["sand"], 0.78)))
         d.ellipse([x - pr, y - pr * 0.6, x + pr, y + pr * 0.6], fill=rgba(PAL["sand_dark"]))
-    # The ledge: a dark rock edge under the sand.
-    d.rectangle([0, FOOTER_TOP, w, h], fill=rgba(LEDGE))
-    d.line([(0, FOOTER_TOP), (w, FOOTER_TOP)], fill=rgba(PAL["ink"]), width=3)
+    return img
+
+
+def footer():
+    """The root page's dark strip across the foot of the screen, under its
+    version and notice lines: a rock edge inked along its top."""
+    w, h = 1024, 768 - FOOTER_TOP
+    img = new(w, h)
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, w - 1, h - 1], fill=rgba(LEDGE))
+    d.line([(0, 1), (w, 1)], fill=rgba(PAL["ink"]), width=3)
     return img
 
 
@@ -259,25 +273,73 @@ def trophy(img, box=TROPHY):
     img.alpha_composite(cup.resize((r - l, b - t)), (l, t))
 
 
-def panel(size=PANEL_SIZE, engraved=False):
-    """Opaque: the fish pass behind it, not through the texts on it.
-    engraved: the high-score board, with the trophy under the table."""
-    return framed_panel(size, engraved)
-
-
-def framed_panel(size, engraved):
+def panel(size, engraved=False):
+    """Opaque: the fish pass behind it, not through the texts on it."""
     w, h = size
-    img = L.lit_box((w, h), (1, 1, w - 2, h - 2), 22, PAL["panel_light"], top=1.2, bottom=0.75, light=0.6,
-                    dark=0.3)
-    # the body sunk into the rim and paler at the top, a fine line round it
-    img.alpha_composite(L.lit_box((w, h), (4, 4, w - 5, h - 5), 19, (10, 26, 52), top=1.14, bottom=0.96,
-                                  light=-0.5, dark=-0.2, edge=3))
-    line = new(w, h)
-    ImageDraw.Draw(line).rounded_rectangle([9, 9, w - 10, h - 10], 15, outline=rgba(PAL["panel_light"], 70))
-    img.alpha_composite(line)
+    return framed(lambda k: _rounded((w, h), (k, k, w - 1 - k, h - 1 - k), 23 - k), (w, h), engraved)
+
+
+def _rounded(size, box, radius):
+    m = Image.new("L", size, 0)
+    ImageDraw.Draw(m).rounded_rectangle(list(box), max(0, radius), fill=255)
+    return np.asarray(m, dtype=np.float64) / 255.0
+
+
+def board_shape(k):
+    """The high-score board with its tab, shrunk by k pixels from its rim
+    (0..1 on a picture from PANEL_AT): the board, the tab and the inner
+    curves where the two meet, each curve's centre kept as the shape shrinks
+    so that the rims inside it stay k apart."""
+    bw, bh = PANEL_SIZE
+    top, right, th = BACK_TAB
+    w, h = right - PANEL_AT[0], bh
+    t, b = top - PANEL_AT[1], top - PANEL_AT[1] + th - 1
+    c = TAB_CURVE
+    mask = np.maximum(_rounded((w, h), (k, k, bw - 1 - k, h - 1 - k), 23 - k),
+                      _rounded((w, h), (bw - 40, t + k, w - 1 - k, b - k), 23 - k))
+    for corner, cy in ((t, t - c), (b, b + c)):
+        m = Image.new("L", (w, h), 0)
+        d = ImageDraw.Draw(m)
+        lo, hi = sorted((corner + (k if cy < corner else -k), cy))
+        d.rectangle([bw - 1 - k, lo, bw - 1 + c, hi], fill=255)
+        d.ellipse([bw - 1 + c - (c + k), cy - (c + k), bw - 1 + c + (c + k), cy + (c + k)], fill=0)
+        mask = np.maximum(mask, np.asarray(m, dtype=np.float64) / 255.0)
+    return mask
+
+
+def framed(shape, size, engraved):
+    """A dark board in a light frame: shape(k) is its mask shrunk by k. The
+    body sunk into the rim and paler at the top, a fine line round it;
+    engraved: the trophy under the table."""
+    w, h = size
+    img = lit_mask(shape(1), PAL["panel_light"], top=1.2, bottom=0.75, light=0.6, dark=0.3)
+    img.alpha_composite(lit_mask(shape(4), (10, 26, 52), top=1.14, bottom=0.96, light=-0.5, dark=-0.2, edge=3))
+    ring = np.clip(shape(9) - shape(10), 0, 1)
+    line = np.zeros((h, w, 4))
+    line[..., :3] = PAL["panel_light"]
+    line[..., 3] = ring * 70
+    img.alpha_composite(Image.fromarray(np.clip(line + 0.5, 0, 255).astype(np.uint8), "RGBA"))
     if engraved:
         trophy(img)
     return img
+
+
+def lit_mask(mask, colour, **light):
+    """A shape (mask 0..1) of one colour, lit from its first row to its last."""
+    rows = np.nonzero(mask.max(axis=1) > 0.5)[0]
+    factor = L.light_factor(mask, int(rows[0]), int(rows[-1]), **light)
+    rgb = L.lit(np.broadcast_to(np.asarray(colour[:3], dtype=np.float64), mask.shape + (3,)), factor) * mask[..., None]
+    return Image.fromarray(np.clip(np.dstack([rgb, mask * 255]) + 0.5, 0, 255).astype(np.uint8), "RGBA")
+
+
+def high_score_board():
+    """(board, tab, the tab's top): the board with its trophy, cut at its
+    right edge from the tab, which runs on from there."""
+    bw, bh = PANEL_SIZE
+    top, right, th = BACK_TAB
+    whole = framed(board_shape, (right - PANEL_AT[0], bh), True)
+    t, b = top - PANEL_AT[1] - TAB_CURVE - 1, top - PANEL_AT[1] + th + TAB_CURVE + 1
+    return whole.crop((0, 0, bw, bh)), whole.crop((bw, t, whole.width, b)), PANEL_AT[1] + t
 
 
 # --- the scene file --------------------------------------------------------
@@ -299,6 +361,11 @@ def scene_xml():
            "  <!-- behind every page -->",
            element("show", [])]
     out.append(element("object", [("type", 0), ("image", "BACKDROP_SEA"), ("x", 0), ("y", 0)]))
+    out += ["  <!-- the root page: the dark strip under its footer lines -->",
+            element("hide", [("menu_root", ", ".join(ROOT_PAGES))]),
+            element("object", [("type", 0), ("image", "BACKDROP_FOOTER"), ("x", 0), ("y", FOOTER_TOP)]),
+            "  <!-- behind every page -->",
+            element("show", [])]
     lw, lh = LIGHT_SIZE
     out.append(element("object", [("type", 3), ("image", "BACKDROP_LIGHT"), ("x", 0), ("y", 0),
                                   ("s_x", 2.0), ("s_y", 1.5),
@@ -345,11 +412,11 @@ def scene_xml():
     out.append("  <!-- the root page only -->")
     out.append(element("hide", [("menu_root", ", ".join(ROOT_PAGES))]))
     out.append(element("object", [("type", 0), ("image", "BACKDROP_CHEST"), ("x", 40), ("y", chest_y())]))
-    out.append("  <!-- behind the high-score table -->")
+    out.append("  <!-- behind the high-score table, and its tab under Back -->")
     out.append(element("show", [("menu_item", HIGH_SCORE_PAGE)]))
-    x, y, _, _ = BACK_TRAY
-    out.append(element("object", [("type", 0), ("image", "BACKDROP_BACK_TRAY"), ("x", x), ("y", y)]))
     out.append(element("object", [("type", 0), ("image", "BACKDROP_PANEL"), ("x", PANEL_AT[0]), ("y", PANEL_AT[1])]))
+    out.append(element("object", [("type", 0), ("image", "BACKDROP_BACK_TRAY"), ("x", PANEL_AT[0] + PANEL_SIZE[0]),
+                                  ("y", high_score_board()[2])]))
     out.append("  <!-- behind the credits -->")
     out.append(element("show", [("menu_item", CREDITS_PAGE)]))
     x, y, _, _ = CREDITS_PANEL
@@ -365,12 +432,13 @@ def scene_xml():
 def build(out_dir):
     """Writes the scene and its pictures; returns their image declarations."""
     decl = []
-    for img_id, img, opaque in [("BACKDROP_SEA", sea(), True), ("BACKDROP_LIGHT", light(), False),
+    board, tab, _ = high_score_board()
+    for img_id, img, opaque in [("BACKDROP_SEA", sea(), True), ("BACKDROP_FOOTER", footer(), True), ("BACKDROP_LIGHT", light(), False),
                                 ("BACKDROP_PLANTS", plants(), False), ("BACKDROP_FISH", fishes(), False),
                                 ("BACKDROP_CLAM", clam(), False), ("BACKDROP_CHEST", chest(), False),
                                 ("BACKDROP_CORALS", corals(), False),
-                                ("BACKDROP_PANEL", panel(engraved=True), False),
-                                ("BACKDROP_BACK_TRAY", panel(BACK_TRAY[2:]), False),
+                                ("BACKDROP_PANEL", board, False),
+                                ("BACKDROP_BACK_TRAY", tab, False),
                                 ("BACKDROP_CREDITS_PANEL", panel(CREDITS_PANEL[2:]), False),
                                 ("BACKDROP_NAME_FIELD", name_field(), False)]:
         rel = "Images/%s.png" % img_id.lower()

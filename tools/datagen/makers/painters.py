@@ -456,13 +456,14 @@ def computer(w, h):
     return _figure(w, h, paint)
 
 
-def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_top=False):
+def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_top=False, soft_shine=False):
     """A rounded box with a border, lit from the upper left: the border's
     upper-left rim bright and its lower-right rim dark, the body sunk a
     little into it. Without gloss the fill is flat, so that a picture cut
     into tiles repeats without seams; with it the body pales towards its top
     and a line is cut round it inside, when it is large enough to carry one.
-    An open top has no top border (the box runs on from above)."""
+    An open top has no top border (the box runs on from above). A soft
+    shine fades out towards the middle instead of ending on a line."""
     fill = fill or PAL["panel"]
     border = border or PAL["sun"]
     img = new(w, h)
@@ -482,6 +483,10 @@ def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_t
             L.engraved(img, (11, 11, w - 13, h - 13), max(1, r - 8), fill, alpha)
         hl = new(w, h)
         ImageDraw.Draw(hl).rounded_rectangle([7, 7, w - 8, max(8, h // 2)], max(1, r - 4), fill=(255, 255, 255, 26))
+        if soft_shine:
+            fade = np.clip(1.0 - (np.arange(h) - h * 0.15) / (h * 0.35), 0, 1)
+            a = np.asarray(hl.getchannel("A"), dtype=np.float64) * fade[:, None]
+            hl.putalpha(Image.fromarray(np.round(a).astype(np.uint8), "L"))
         img.alpha_composite(hl)
     return img
 
