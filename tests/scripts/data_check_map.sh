@@ -9,7 +9,9 @@
 # the crowded cluster by the city gate, the route broken between two dots
 # (of one location, or from one location's last to the next one's first),
 # a stretch drawn in a colour of its own, lanes of the beach's winding
-# stretch crowded together, and a harbour without its piers.
+# stretch crowded together, a harbour without its piers, a pier on the
+# meadow, piers and boats standing on grass, and piers cut to stubs at the
+# coast.
 # The ring that pulses round the current level's dot must be a ring round its
 # cell's middle at the radius the game scales it by, in a cell the marker's
 # clip does not play: an empty cell, a ring drawn off the middle, thin or
@@ -126,6 +128,41 @@ for y in range(540, 700):
         if abs(r - 156) <= 30 and abs(g - 112) <= 30 and abs(b - 88) <= 30:
             img.putpixel((x, y), (96, 186, 98, 255))' \
     "MAP: the harbour shows 0 piers out from its meadow into the sea"
+# A pier laid on the meadow, inland of the coast: it reads as a jetty on the
+# grass, not a pier out into the sea.
+plant "a pier drawn on the meadow" map.png '
+d.line([(640, 600), (690, 630)], fill=(156, 112, 88, 255), width=8)' \
+    "MAP: the pier at (66[0-9], 61[0-9]) lies over the sea along 0% of its length, less than 60%"
+# The sea round the waterfront grassed over, as a player read the old map:
+# the piers and the boats stand on the meadow.
+plant "the piers and boats on the meadow" map.png '
+for y in range(560, 700):
+    for x in range(400, 600):
+        r, g, b, a = img.getpixel((x, y))
+        if b > r + 20 and b >= g:
+            img.putpixel((x, y), (96, 186, 98, 255))' \
+    "MAP: the pier at (45[0-9], 64[0-9]) lies over the sea along 0% of its length" \
+    "MAP: the harbour shows 0 piers out from its meadow into the sea" \
+    "MAP: the harbour shows 0 boats afloat on the sea, fewer than 2"
+# The piers cut off 30 px out from their roots on the coast, as short as the
+# old stubs, and the boats' hulls painted out: a stub at the coast does not
+# read as a pier, and the harbour has no boats afloat.
+plant "the piers cut to stubs at the coast" map.png '
+ux, uy = -0.53, -0.85
+for ox, oy in ((464, 676), (504, 665), (544, 630)):
+    for y in range(oy - 70, oy):
+        for x in range(ox - 45, ox + 15):
+            a_, b_ = (x - ox) * ux + (y - oy) * uy, (x - ox) * -uy + (y - oy) * ux
+            if a_ > 30 and abs(b_) <= 10:
+                img.putpixel((x, y), (40, 100, 160, 255))
+for y in range(600, 690):
+    for x in range(420, 540):
+        r, g, b, a = img.getpixel((x, y))
+        if (abs(r - 196) <= 30 and abs(g - 44) <= 30 and abs(b - 86) <= 30) or (abs(r - 238) <= 30 and abs(g - 150) <= 30 and abs(b - 40) <= 30):
+            img.putpixel((x, y), (40, 100, 160, 255))' \
+    "MAP: the pier at (4[0-9][0-9], 6[0-9][0-9]) reaches 3[0-9] px out over the sea, less than 40" \
+    "MAP: the harbour shows 0 piers out from its meadow into the sea" \
+    "MAP: the harbour shows 0 boats afloat on the sea, fewer than 2"
 # The route cut in the open: on the beach's winding stretch from 28 to 29,
 # and on both joins from one location's last dot to the next one's first,
 # as the old map stopped the beach's route at 30 with the city's 31 loose.

@@ -239,26 +239,90 @@ def land_masks(picture):
 
 # The harbour has its waterfront: at least this many wooden piers, each a
 # deck of the piers' planks at least PIER_LEAST pixels large, reaching from
-# the harbour's meadow out over the sea.
+# the harbour's meadow out over the sea, and over the sea along most of its
+# length: of the stretches along a deck where ground shows beside it (read
+# PIER_BESIDE pixels off its planks), at least PIER_OVER_SEA are the sea's,
+# and for at least PIER_REACH pixels of it, or the pier reads as a jetty
+# drawn on the grass or a stub at the coast.
 PIERS_LEAST = 2
 PIER_LEAST = 40
 PIER_TOLERANCE = 16
+PIER_BESIDE = (3, 7)
+PIER_OVER_SEA = 0.6
+PIER_REACH = 40
+# Boats afloat: hulls of the boats' colours at least BOAT_LEAST pixels large
+# with the sea on at least BOAT_ON_SEA of the ground round them (read
+# BOAT_AROUND pixels off the hull), as many as the harbour has boats.
+BOAT_LEAST = 40
+BOAT_TOLERANCE = 16
+BOAT_AROUND = (2, 6)
+BOAT_ON_SEA = 0.7
 
 
-def check_map_harbour(picture, fault, wood=MA.PIER_WOOD):
+def colour_parts(px, colour, tolerance, least):
+    """The parts (masks) of the picture within `tolerance` of `colour`, at
+    least `least` pixels each; a seam of another colour a pixel wide across
+    one does not split it."""
+    near = np.abs(px - np.array(colour)).max(axis=2) <= tolerance
+    labels, count = components(grow(near, 1))
+    parts = [(labels == c) & near for c in range(1, count + 1)]
+    return [part for part in parts if part.sum() >= least]
+
+
+def beside(part, sea, meadow, reach):
+    """The sea and the meadow seen beside a part: the pixels between
+    reach[0] and reach[1] off it, as two masks."""
+    ring = grow(part, reach[1]) & ~grow(part, reach[0])
+    return ring & sea, ring & meadow
+
+
+def pier_over_sea(deck, sea, meadow):
+    """The share of the deck's length over the sea and that length in
+    pixels: the deck cut along its long axis into pixel-long stretches, of
+    those with ground beside them, those whose ground is more sea than
+    meadow."""
+    ys, xs = np.nonzero(deck)
+    points = np.stack([xs, ys], 1).astype(float)
+    middle = points.mean(axis=0)
+    axis = np.linalg.eigh(np.cov((points - middle).T))[1][:, -1]
+    along = (points - middle) @ axis
+    low, high = along.min(), along.max()
+    wet, dry = beside(deck, sea, meadow, PIER_BESIDE)
+    votes = {}
+    for mask, vote in ((wet, 1), (dry, -1)):
+        gy, gx = np.nonzero(mask)
+        t = (np.stack([gx, gy], 1) - middle) @ axis
+        for k in np.floor(t[(t >= low) & (t <= high)] - low).astype(int):
+            votes[k] = votes.get(k, 0) + vote
+    over = sum(1 for v in votes.values() if v > 0)
+    return over / float(len(votes) or 1), over
+
+
+def check_map_harbour(picture, fault, wood=MA.PIER_WOOD, hulls=MA.HULLS, boats=MA.HARBOUR_BOATS):
     """The harbour's land shows a harbour, not only trees: piers of `wood`
-    from its meadow out into the sea."""
+    from its meadow out over the sea, and boats in `hulls` afloat."""
     px = np.asarray(picture.convert("RGB")).astype(int)
     sea, meadow = land_masks(picture)
-    planks = np.abs(px - np.array(wood)).max(axis=2) <= PIER_TOLERANCE
-    # the seams between the planks split a deck: a pixel across them joins
-    labels, count = components(grow(planks, 1))
     piers = 0
-    for c in range(1, count + 1):
-        deck = (labels == c) & planks
-        if deck.sum() >= PIER_LEAST:
+    for deck in colour_parts(px, wood, PIER_TOLERANCE, PIER_LEAST):
+        share, length = pier_over_sea(deck, sea, meadow)
+        ys, xs = np.nonzero(deck)
+        if share < PIER_OVER_SEA:
+            fault("MAP: the pier at (%d, %d) lies over the sea along %d%% of its length, less than %d%%: "
+                  "it reads as drawn on the meadow" % (xs.mean(), ys.mean(), round(share * 100), PIER_OVER_SEA * 100))
+        elif length < PIER_REACH:
+            fault("MAP: the pier at (%d, %d) reaches %d px out over the sea, less than %d: "
+                  "it reads as a stub at the coast" % (xs.mean(), ys.mean(), length, PIER_REACH))
+        else:
             near = grow(deck, 2)
             piers += bool((near & sea).any() and (near & meadow).any())
     if piers < PIERS_LEAST:
         fault("MAP: the harbour shows %d pier%s out from its meadow into the sea, fewer than %d: "
               "it does not read as a harbour" % (piers, "" if piers == 1 else "s", PIERS_LEAST))
+    afloat = 0
+    for hull in hulls:
+        for part in colour_parts(px, hull, BOAT_TOLERANCE, BOAT_LEAST):
+            wet, dry = beside(part, sea, meadow, BOAT_AROUND)
+            afloat += bool(wet.sum() >= BOAT_ON_SEA * (wet.sum() + dry.sum()) and wet.any())
+    if afloat < boats:
+        fault("MAP: the harbour shows %d boat%s afloat on the sea, fewer than %d" % (afloat, "" if afloat == 1 else "s", boats))

@@ -313,25 +313,46 @@ def _clear(x, y, size, boxes):
 
 
 # The harbour's waterfront, on the north shore of its island facing the
-# beach: wooden piers reaching out into the sea from the stretch of coast
-# between HARBOUR_SHORE's ends (x), a small boat moored beside each of the
-# first ones, a warehouse at each pier's root and a lighthouse on the coast
-# at LIGHTHOUSE_SHORE (x).
+# beach: long wooden piers reaching out over the open sea from the stretch of
+# coast between HARBOUR_SHORE's ends (x), a small boat afloat beside each of
+# the first ones, a warehouse on the meadow at each pier's root and a
+# lighthouse on the coast at LIGHTHOUSE_SHORE (x).
 HARBOUR_SHORE = (456, 600)
 HARBOUR_PIERS = 3
-PIER_APART = 52
-PIER_LENGTH = 30     # from the coast out into the sea
+HARBOUR_BOATS = 2
+PIER_APART = 40
+PIER_LENGTH = 54     # from the coast out into the sea
+PIER_HALF = 4        # half the deck's width; its head is twice as wide
+PIER_HEAD = 10       # the length of the wide head at the pier's end
+PIER_POST_STEP = 7
 # The piers run side by side out to sea, this way (a unit vector), across
 # the run of that coast.
 PIER_OUT = (-0.53, -0.85)
+# A boat lies this far out along its pier and this far beside it, bow out to
+# sea, on the west of the first pier and the east of the second, so that the
+# open sea lies about both; its hull runs BOAT_HULL (astern, ahead) along it,
+# BOAT_BEAM across.
+BOAT_AT = (30, 16)
+BOAT_SIDES = (-1, 1)
+BOAT_HULL = (-12, 13)
+BOAT_BEAM = 5.5
+# How far out from the coast the sea must be open beside a pier (its boat's
+# side included) for the pier to stand there.
+PIER_SEA_FROM = 6
 LIGHTHOUSE_SHORE = 742
 # The harbour's meadows keep only this many trees, inland.
 HARBOUR_TREES = 7
-HULLS = ((226, 64, 60), (250, 252, 255), (236, 170, 60))
+# The boats' hulls: a crimson and an orange apart from the lighthouse's red,
+# the coral of the first days' dots and the white of the route.
+HULLS = ((196, 44, 86), (238, 150, 40))
 # The piers' planks and their posts, a weathered brown apart from the
-# beach's sand.
+# beach's sand; the shadow they and the boats cast on the water, and the
+# pale rings of ripples round their posts and hulls.
 PIER_WOOD = (156, 112, 88)
 PIER_POSTS = (108, 76, 62)
+WATER_SHADOW = (12, 34, 66, 150)
+RIPPLE = (196, 236, 250)
+SHADOW_OFFSET = (4, 5)
 
 
 def _coast(owner, loc, x, top):
@@ -356,17 +377,28 @@ def _harbour(layer, owner, keep_clear):
     s = 4
     big = Image.new("RGBA", (layer.size[0] * s, layer.size[1] * s), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
-    ink, white = rgba(PAL["ink"]), rgba(PAL["white"])
+    ink = rgba(PAL["ink"])
     plank, plank_dark = PIER_WOOD, PIER_POSTS
 
     def poly(points, fill, outline=None, width=1):
-        d.polygon([(x * s, y * s) for x, y in points], fill=rgba(fill), outline=outline)
+        d.polygon([(x * s, y * s) for x, y in points], fill=rgba(fill) if len(fill) == 3 else fill)
         if outline is not None:
             d.line([(x * s, y * s) for x, y in points + points[:1]], fill=outline, width=width * s // 2 + 1,
                    joint="curve")
 
+    def line(points, fill, width):
+        d.line([(x * s, y * s) for x, y in points], fill=fill, width=int(width * s), joint="curve")
+
+    def disc(p, r, fill, outline=None):
+        d.ellipse([(p[0] - r) * s, (p[1] - r) * s, (p[0] + r) * s, (p[1] + r) * s], fill=fill, outline=outline,
+                  width=s // 2 if outline else 0)
+
     def along(o, u, v, a, b):
         return (o[0] + u[0] * a + v[0] * b, o[1] + u[1] * a + v[1] * b)
+
+    def shadow(points):
+        """points moved down and right, away from the light, onto the water."""
+        return [(x + SHADOW_OFFSET[0], y + SHADOW_OFFSET[1]) for x, y in points]
 
     taken = []
     piers = []
@@ -377,16 +409,24 @@ def _harbour(layer, owner, keep_clear):
         found = _coast(owner, 1, x, 500)
         if found:
             cx, cy = found
-            ends = [along((cx, cy), u, v, a, b) for a in (-22, PIER_LENGTH + 3) for b in (-17, 17)]
-            box = _box(ends, 2)
-            sea = [along((cx, cy), u, v, a, b) for a in range(8, PIER_LENGTH + 10, 3) for b in (-12, 0, 12)]
-            if _free(box, keep_clear) and all(owner[int(py), int(px)] == 0 for px, py in sea):
-                piers.append(((cx, cy), u, v))
-                taken.append(box)
+            boat = BOAT_SIDES[len(piers)] if len(piers) < HARBOUR_BOATS else 0
+            o = (cx, cy)
+            pier = [-2 * PIER_HALF - 2, 0, 2 * PIER_HALF + 2]
+            boxes = [_box([along(o, u, v, a, b) for a in (-22, PIER_LENGTH + 3) for b in pier], 2)]
+            sea = [along(o, u, v, a, b) for a in range(PIER_SEA_FROM, PIER_LENGTH + 8, 3) for b in pier]
+            if boat:
+                # the boat, its ripples and its wake
+                reach = (BOAT_AT[0] + BOAT_HULL[0] - 9, BOAT_AT[0] + BOAT_HULL[1] + 4)
+                across = [boat * (BOAT_AT[1] + b) for b in (-BOAT_BEAM - 5, 0, BOAT_BEAM + 5)]
+                boxes.append(_box([along(o, u, v, a, b) for a in reach for b in across], 2))
+                sea += [along(o, u, v, a, b) for a in range(reach[0], reach[1] + 1, 3) for b in across]
+            if all(_free(box, keep_clear) for box in boxes) and all(owner[int(py), int(px)] == 0 for px, py in sea):
+                piers.append((o, u, v, boat))
+                taken.extend(boxes)
                 x += PIER_APART
                 continue
         x += 2
-    for k, (o, u, v) in enumerate(piers):
+    for k, (o, u, v, boat) in enumerate(piers):
         # a warehouse at the pier's root, its long side along the coast, as
         # far inland as it takes to stand whole on the meadow
         inset = next((i for i in range(0, 13, 3)
@@ -396,33 +436,48 @@ def _harbour(layer, owner, keep_clear):
             w = along(o, u, v, -inset, 0)
             poly([along(w, u, v, a, b) for a, b in ((-6, -11), (-6, 11), (-20, 11), (-20, -11))], (214, 196, 170), ink, 2)
             poly([along(w, u, v, a, b) for a, b in ((-5, -12), (-5, 12), (-13, 12), (-13, -12))], (168, 84, 66), ink, 2)
-            d.line([tuple(c * s for c in along(w, u, v, -12.5, b)) for b in (-11, 11)], fill=rgba((120, 56, 46)), width=s)
+            line([along(w, u, v, -12.5, b) for b in (-11, 11)], rgba((120, 56, 46)), 1)
             poly([along(w, u, v, a, b) for a, b in ((-14, -3), (-14, 3), (-19.5, 3), (-19.5, -3))], (130, 92, 74))
-        # the pier: planks on posts, with a wider head, from the warehouse out
+        # the pier: planks on posts standing in the water, with a wider head,
+        # from the warehouse out over the sea
         root = -5 - (inset or 0)
         end = PIER_LENGTH
-        for a in range(3, end + 1, 5):
-            for b in (-3.6, 3.6):
-                px, py = along(o, u, v, a, b)
-                d.ellipse([(px - 1.5) * s, (py - 1.5) * s, (px + 1.5) * s, (py + 1.5) * s], fill=rgba(plank_dark),
-                          outline=ink)
-        deck = [along(o, u, v, a, b) for a, b in ((root, -3), (end - 6, -3), (end - 6, -6), (end, -6), (end, 6),
-                                                  (end - 6, 6), (end - 6, 3), (root, 3))]
+        half, head = PIER_HALF, 2 * PIER_HALF
+        shape = ((root, -half), (end - PIER_HEAD, -half), (end - PIER_HEAD, -head), (end, -head), (end, head),
+                 (end - PIER_HEAD, head), (end - PIER_HEAD, half), (root, half))
+        deck = [along(o, u, v, a, b) for a, b in shape]
+        poly(shadow([along(o, u, v, max(a, 2), b) for a, b in shape]), WATER_SHADOW)
+        posts = [(a, b) for a in range(4, end - PIER_HEAD, PIER_POST_STEP) for b in (-half - 0.6, half + 0.6)]
+        posts += [(a, b) for a in (end - PIER_HEAD + 2, end - 2) for b in (-head - 0.6, head + 0.6)]
+        for a, b in posts:
+            p = along(o, u, v, a, b)
+            d.ellipse([(p[0] - 3.2) * s, (p[1] - 2.2) * s, (p[0] + 3.6) * s, (p[1] + 3.4) * s],
+                      outline=rgba(RIPPLE), width=s)
+        for a, b in posts:
+            disc(along(o, u, v, a, b), 1.9, rgba(plank_dark), ink)
         poly(deck, plank, ink, 2)
         for a in range(root + 3, end - 1, 3):
-            half = 5.4 if a >= end - 6 else 2.5
-            d.line([tuple(c * s for c in along(o, u, v, a + 1, b)) for b in (-half, half)], fill=rgba(plank_dark),
-                   width=3)
-        if k >= 2:
+            w0 = head - 0.6 if a >= end - PIER_HEAD else half - 0.6
+            line([along(o, u, v, a + 1, b) for b in (-w0, w0)], rgba(plank_dark), 0.75)
+        if not boat:
             continue
-        # a boat moored alongside, bow out to sea
-        side = 1 if k == 0 else -1
-        m = along(o, u, v, end - 15, side * 11)
-        hull = [along(m, u, v, a, b) for a, b in ((11, 0), (6, 4), (-7, 4), (-9, 0), (-7, -4), (6, -4))]
-        poly(hull, HULLS[k % len(HULLS)], ink, 2)
-        d.line([tuple(c * s for c in along(m, u, v, a, 0)) for a in (9, -7.5)],
-               fill=rgba(shade(HULLS[k % len(HULLS)], 0.8)), width=s)
-        cabin = [along(m, u, v, a, b) for a, b in ((2, -2.2), (2, 2.2), (-4.5, 2.2), (-4.5, -2.2))]
+        # a boat afloat alongside, bow out to sea: its shadow on the water,
+        # ripples round its hull and a short wake astern
+        m = along(o, u, v, BOAT_AT[0], boat * BOAT_AT[1])
+        aft, fore = BOAT_HULL
+        beam = BOAT_BEAM
+        outline = [(fore, 0), (fore - 6, beam), (aft + 2, beam), (aft, beam * 0.6), (aft, -beam * 0.6),
+                   (aft + 2, -beam), (fore - 6, -beam)]
+        hull = [along(m, u, v, a, b) for a, b in outline]
+        poly(shadow(hull), WATER_SHADOW)
+        line([along(m, u, v, a * 1.2 + 1, b * 1.45) for a, b in outline + outline[:1]], rgba(RIPPLE), 1.2)
+        for sign in (-1, 1):
+            line([along(m, u, v, aft - 1, sign * beam * 0.7), along(m, u, v, aft - 7, sign * (beam + 2.5))],
+                 rgba(RIPPLE), 1.2)
+        colour = HULLS[k % len(HULLS)]
+        poly(hull, colour, ink, 2)
+        line([along(m, u, v, a, 0) for a in (fore - 2, aft + 1)], rgba(shade(colour, 0.8)), 1)
+        cabin = [along(m, u, v, a, b) for a, b in ((3, -2.6), (3, 2.6), (-5, 2.6), (-5, -2.6))]
         poly(cabin, PAL["white"] if k == 0 else PAL["sun"], ink, 1)
     keep_clear.extend(taken)
     found = _coast(owner, 1, LIGHTHOUSE_SHORE, 500)
