@@ -38,6 +38,7 @@ import check_switches  # noqa: E402
 import check_atlas  # noqa: E402
 import check_packing  # noqa: E402
 import check_bubble  # noqa: E402
+import check_order_card  # noqa: E402
 import check_tank_light  # noqa: E402
 import check_backdrop  # noqa: E402
 import check_menu_decor  # noqa: E402
@@ -124,6 +125,7 @@ def main():
     check_overlays.check(data, texts, fault)
     check_claims.check(data, texts, fault)
     check_bubble.check(data, fault)
+    check_order_card.check(data, fault, source)
     check_tank_light.check(data, fault)
     check_credits.check(texts, fault)
     check_credits.check_panel(data, fault, source)

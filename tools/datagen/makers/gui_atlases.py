@@ -13,7 +13,8 @@ from common import PAL, rgba, new, text_center
 import lighting as L
 from atlas_layout import atlas
 from map_screen import map_mark, map_mark_large
-from hud import (ability, clock, growth_meter, hud_corner, hud_corner_frame, hud_left, order_card, pause_icon,
+from hud import (ORDER_CARD_CELLS, ORDER_CARD_FISH_AT, ORDER_CARD_ICON_SCALE, ORDER_CARD_INTERIOR_AT, ability, clock,
+                 growth_meter, hud_corner, hud_corner_frame, hud_left, on_card_face, order_card, pause_icon,
                  tank_level_mark, time_frame)
 
 
@@ -112,11 +113,9 @@ def icons_atlas():
                   "SAW_FISH": (90, 177, 54, 108), "SHARK_1": (90, 162, 108, 157), "SHARK_2": (5, 123, 439, 494),
                   "ANGLER_FISH": (90, 168, 205, 263), "SHOAL_FISHES": (130, 186, 0, 53), "OCTOPUS": (186, 253, 0, 56),
                   "CRAB": (226, 292, 160, 205), "SHELL": (265, 326, 53, 100)}
-    R = [
-        (0, 90, 1, 67, lambda w, h: order_card(w, h, False, False)),
-        (0, 90, 68, 133, lambda w, h: order_card(w, h, False, True)),
-        (0, 90, 135, 201, lambda w, h: order_card(w, h, True, False)),
-        (0, 90, 203, 270, lambda w, h: order_card(w, h, True, True)),
+    R = [(l, r, t, b, lambda w, h, c=computer, v=hover: order_card(w, h, c, v))
+         for (computer, hover), (l, r, t, b) in ORDER_CARD_CELLS.items()]
+    R += [
         (0, 89, 272, 339, lambda w, h: sell_button(w, h, True)),
         (0, 89, 339, 406, lambda w, h: sell_button(w, h, False)),
         (142, 459, 325, 423, lambda w, h: hud_left(w, h, (-19, -13), radius=24)),
@@ -130,8 +129,22 @@ def icons_atlas():
         (298, 343, 204, 322, UP.meter_case),
     ]
     for kind, (l, r, t, b) in icon_rects.items():
-        R.append((l, r, t, b, lambda w, h, kind=kind: fit(P.fish(kind, 120, 84, -1, 0.2), w, h)))
+        R.append((l, r, t, b, lambda w, h, kind=kind: card_fish(kind, w, h)))
     return atlas(512, 512, S.confine("ICONS", R))
+
+
+def card_fish(kind, w, h):
+    """A fish's icon, centred in its cell; one that would reach the order
+    card's rim where the card shows it is fitted into the card's face."""
+    from common import fit
+    img = fit(P.fish(kind, 120, 84, -1, 0.2), w, h)
+    l, t, r, b = on_card_face((w, h), ORDER_CARD_FISH_AT[kind], 1.0)
+    shape = img.getbbox()
+    if shape is None or (shape[0] >= l and shape[1] >= t and shape[2] <= r and shape[3] <= b):
+        return img
+    out = new(w, h)
+    out.alpha_composite(fit(P.fish(kind, 120, 84, -1, 0.2), r - l, b - t), (l, t))
+    return out
 
 
 def sell_button(w, h, hover):
@@ -191,4 +204,7 @@ def items_atlas():
         (57, 96, 148, 206, lambda w, h: P.medicine(1, w, h)),
         (200, 253, 118, 178, lambda w, h: P.bubble_icon(w, h)),
     ]
-    return atlas(256, 256, S.confine("ITEMS", R))
+    # the interior's pictures also stand on the order card, at half size
+    on_card = {src: on_card_face((src[1] - src[0], src[3] - src[2]), at, ORDER_CARD_ICON_SCALE)
+               for src, at in ORDER_CARD_INTERIOR_AT.items()}
+    return atlas(256, 256, S.confine("ITEMS", R, on_card))

@@ -149,11 +149,73 @@ def ability(w, h, kind, hover):
     return img
 
 
+# The order card: the customer's and the computer's, each plain and
+# hovered, cut whole (left, right, top, bottom). The game draws them 1.3
+# times as tall as they are and lays the wanted fish, the time bar and the
+# interior's icons over them at fixed places (ORDER_CARD_*_AT).
+ORDER_CARD_CELLS = {(False, False): (0, 90, 1, 67), (False, True): (0, 90, 68, 133),
+                    (True, False): (0, 90, 135, 201), (True, True): (0, 90, 203, 270)}
+ORDER_CARD_SCALE_Y = 1.3
+# The rim: a dark outline and the card's colour, ORDER_CARD_RIM columns at
+# the sides and ORDER_CARD_RIM_ROWS rows at the top and the foot (stretched
+# by the card's scale, about as thick on the screen); hovered, it turns
+# yellow. Inside it the face is flat, and everything laid on the card keeps
+# ORDER_CARD_MARGIN screen pixels off the rim.
+ORDER_CARD_RIM = 3
+ORDER_CARD_RIM_ROWS = 2
+ORDER_CARD_MARGIN = 1
+# Where the game lays the interior's icons (ITEMS cell -> place on the card;
+# drawn at half size) and the wanted fish (ICONS cell -> place; full size).
+ORDER_CARD_ICON_SCALE = 0.5
+ORDER_CARD_INTERIOR_AT = {
+    (171, 231, 0, 42): (4, 58), (154, 228, 79, 115): (0, 59), (140, 205, 47, 82): (3, 61),
+    (70, 108, 11, 41): (27, 63), (99, 139, 60, 97): (25, 59), (157, 196, 129, 164): (27, 60),
+    (117, 173, 0, 49): (40, 56), (59, 97, 52, 100): (45, 57), (112, 154, 104, 147): (43, 58),
+    (102, 157, 193, 242): (59, 57), (94, 144, 148, 195): (59, 58), (57, 114, 104, 150): (58, 57),
+}
+ORDER_CARD_FISH_AT = {
+    "FISH_1": (10, 14), "FISH_2": (10, 2), "THORN_FISH": (14, 16), "CAT_FISH": (10, 24),
+    "JELLY_FISH_1": (0, -4), "JELLY_FISH_2": (4, 6), "CRAMP_FISH": (4, 26), "GOLD_FISH_1": (4, 18),
+    "GOLD_FISH_2": (10, 12), "SAW_FISH": (4, 20), "SHARK_1": (10, 22), "SHARK_2": (0, 18),
+    "ANGLER_FISH": (8, 16), "SHOAL_FISHES": (16, 16), "OCTOPUS": (10, 12), "CRAB": (14, 22), "SHELL": (16, 26),
+}
+
+
+def order_card_face():
+    """The face the card's pictures may cover, in screen pixels from the
+    card's corner (left, top, right, bottom), the margin taken off: the same
+    in every state of the card, so the shortest cell decides its foot."""
+    w = min(r - l for l, r, t, b in ORDER_CARD_CELLS.values())
+    rows = min(b - t for l, r, t, b in ORDER_CARD_CELLS.values())
+    m = ORDER_CARD_MARGIN
+    return (ORDER_CARD_RIM + m, ORDER_CARD_RIM_ROWS * ORDER_CARD_SCALE_Y + m,
+            w - ORDER_CARD_RIM - m, (rows - ORDER_CARD_RIM_ROWS) * ORDER_CARD_SCALE_Y - m)
+
+
+def on_card_face(size, at, scale):
+    """The part of a picture's cell of `size` that lands on the card's face
+    when the game lays it at `at` scaled by `scale` (left, top, right,
+    bottom in the cell, whole pixels)."""
+    l, t, r, b = order_card_face()
+    return (max(0, math.ceil((l - at[0]) / scale)), max(0, math.ceil((t - at[1]) / scale)),
+            min(size[0], math.floor((r - at[0]) / scale)), min(size[1], math.floor((b - at[1]) / scale)))
+
+
 def order_card(w, h, computer, hover):
-    img = P.panel(w, h, fill=(255, 250, 235) if not computer else (225, 240, 255),
-                  border=PAL["coral"] if not computer else PAL["blue"], radius=10, alpha=255)
-    if hover:
-        ImageDraw.Draw(img).rounded_rectangle([2, 2, w - 3, h - 3], 10, outline=rgba(PAL["sun"]), width=4)
+    """The card: a rounded rim, outlined, round a flat face."""
+    face = (255, 250, 235) if not computer else (225, 240, 255)
+    rim = PAL["sun"] if hover else PAL["coral"] if not computer else PAL["blue"]
+    k = 4
+    img = new(w * k, h * k)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, w * k - 1, h * k - 1], 6 * k, fill=rgba(shade(rim, 0.55)))
+    d.rounded_rectangle([k, k, (w - 1) * k - 1, (h - 1) * k - 1], 5 * k, fill=rgba(rim))
+    # the rim catches the light along its upper edge
+    d.line([(4 * k, k + k // 2), ((w - 4) * k, k + k // 2)], fill=rgba(shade(rim, 1.3)), width=k // 2)
+    img = img.resize((w, h), Image.LANCZOS)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([ORDER_CARD_RIM, ORDER_CARD_RIM_ROWS, w - 1 - ORDER_CARD_RIM, h - 1 - ORDER_CARD_RIM_ROWS],
+                        2, fill=rgba(face))
     return img
 
 

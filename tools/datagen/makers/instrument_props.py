@@ -151,10 +151,11 @@ SIDE_JAR = 0.78
 
 
 def food_piece(n):
+    # carried, every food is a tin: the hands' grips are fitted to the tins
     def paint(w, h, k):
         tall = int(round(h * SIDE_JAR)) if k == 2 else h
         out = new(w, h)
-        out.alpha_composite(turned(lambda ww, hh: fit(P.food(n, 40, 48), ww, hh), w, tall, k), (0, h - tall))
+        out.alpha_composite(turned(lambda ww, hh: fit(P.food(n, 40, 48, tin=True), ww, hh), w, tall, k), (0, h - tall))
         return out
     return paint
 

@@ -380,11 +380,14 @@ LABEL_TINT = 0.45
 SIGN_SHADE = 0.35
 
 
-def food(n, w, h):
-    """Food tins: 1 flakes, 2 pellets, 3 worms, 4 shrimps; each its own colour."""
+def food(n, w, h, tin=False):
+    """Food tins: 1 flakes, 2 pellets, 3 worms, 4 shrimps (a squat jar, or
+    with `tin` a tin like the others); each its own colour."""
     # The tin's colour names the food; its number stands large on a pale
     # label, so that it reads on the small shelf tins at 800 x 600 too.
     col = [(240, 110, 20), (90, 180, 50), (200, 35, 45), (140, 40, 180)][n - 1]
+    if n == 4 and not tin:
+        return shrimp_jar(col, w, h)
 
     def paint(d, W, H, s):
         d.rounded_rectangle([W * 0.12, H * 0.22, W * 0.88, H * 0.97], int(W * 0.12), fill=rgba(col), outline=INK, width=2 * s)
@@ -396,6 +399,35 @@ def food(n, w, h):
         f = font(int(min(b - t, (r - l) * 1.2) * 0.98), True)
         d.text((W * 0.5, (t + b) / 2), str(n), font=f, fill=rgba(shade(col, DIGIT_SHADE)), anchor="mm")
     return shaded(highlight(_scaled(w, h, paint), [w * 0.16, h * 0.34, w * 0.24, h * 0.86]))
+
+
+# The shrimps come in a squat jar with a screw lid, wider than tall: a
+# smaller thing than the tins of the other foods, on every shelf.
+JAR_ASPECT = 1.35
+
+
+def shrimp_jar(col, w, h):
+    """The jar of food 4: as large as the cell allows, standing on its foot."""
+    def paint(d, W, H, s):
+        jw = min(W * 0.96, H * 0.98 * JAR_ASPECT)
+        jh = jw / JAR_ASPECT
+        x0, y0 = (W - jw) / 2, H * 0.99 - jh
+        d.rounded_rectangle([x0, y0 + jh * 0.2, x0 + jw, y0 + jh], int(jh * 0.3), fill=rgba(col), outline=INK,
+                            width=2 * s)
+        d.rounded_rectangle([x0 + jw * 0.12, y0, x0 + jw * 0.88, y0 + jh * 0.28], int(jh * 0.08),
+                            fill=rgba(shade(col, 0.7)), outline=INK, width=2 * s)
+        for k in (1, 2, 3):     # the lid's grip
+            x = x0 + jw * (0.12 + 0.76 * k / 4)
+            d.line([(x, y0 + jh * 0.06), (x, y0 + jh * 0.22)], fill=rgba(shade(col, 0.5)), width=s)
+        l, t, r, b = x0 + jw * 0.3, y0 + jh * 0.36, x0 + jw * 0.7, y0 + jh * 0.92
+        d.rounded_rectangle([l, t, r, b], int(min(W, H) * 0.06), fill=rgba(mix(col, (255, 250, 235), FOOD_TINT)),
+                            outline=INK, width=s)
+        f = font(int(min(b - t, (r - l) * 1.2) * 0.98), True)
+        d.text((W * 0.5, (t + b) / 2), "4", font=f, fill=rgba(shade(col, DIGIT_SHADE)), anchor="mm")
+    jw = min(w * 0.96, h * 0.98 * JAR_ASPECT)
+    jh = jw / JAR_ASPECT
+    x0, y0 = (w - jw) / 2, h * 0.99 - jh
+    return shaded(highlight(_scaled(w, h, paint), [x0 + jw * 0.06, y0 + jh * 0.3, x0 + jw * 0.22, y0 + jh * 0.9]))
 
 
 def medicine(n, w, h):

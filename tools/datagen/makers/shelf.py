@@ -492,17 +492,23 @@ def content_box(image, src):
     return found and found[0]
 
 
-def confine(image, regions):
+def confine(image, regions, within=None):
     """Atlas regions (left, right, top, bottom, paint) with the panel's
     pictures painted into their content boxes only: an ingredient or a glow
     fills its box, a tool or jar keeps its shape and stands on the box's
-    bottom, the machine's pieces are cut to it."""
+    bottom, the machine's pieces are cut to it. `within` narrows the boxes
+    of some cells further ({(left, right, top, bottom): box in the cell}),
+    for pictures that the game shows elsewhere too."""
     if not BOXES:
         BOXES.update(solve())
     cells = [src for img, src in BOXES if img == image]
     out = []
     for l, r, t, b, paint in regions:
         found = BOXES.get((image, (l, r, t, b)))
+        if found and within and (l, r, t, b) in within:
+            (bl, bt, br, bb), kind = found
+            wl, wt, wr, wb = within[(l, r, t, b)]
+            found = ((max(bl, wl), max(bt, wt), min(br, wr), min(bb, wb)), kind)
         if found and found[0] != (0, 0, r - l, b - t):
             box, kind = found
             paint = {"ingredient": filled, "glow": filled, "marker": filled, "picture": standing,
