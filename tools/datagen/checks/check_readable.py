@@ -1,9 +1,10 @@
 """The data check's rules for things a player must read over a busy picture:
 the floating popups rise where no shop name is painted on the wall, the
 gulls of the bonus level fly over a backdrop without white in it (the
-overlay page's heading strip is check_scenes.check_heading_strip's, which
-reads every page's lines). check_data.py runs them; check_readable_test.py plants each fault
-back into a copy of the shipped data.
+rule under the overlay page's heading is check_scenes.check_heading_rule's,
+which reads every page's lines). check_data.py runs them;
+check_readable_test.py plants each fault back into a copy of the shipped
+data.
 
 What they know of the game: where the popups start, how they swell and
 drift, where the tanks stand, the rows of the overlay's lines. What they

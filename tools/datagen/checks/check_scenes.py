@@ -62,15 +62,20 @@ def overlay_texts(texts, font, ink=False):
 
 # The texts of a bonus level's end, drawn over its own picture too.
 BONUS_PAGE_TEXTS = {"BONUS_STATISTICS_%d%s" % (k, v) for k in (1, 2, 3) for v in ("", " value")} | {"MINIGAME_BONUS"}
-# The rows a line's letters keep from an edge of the panel's heading strip.
-STRIP_ROOM = 2
+# The rule under the panel's heading: the rows every line's letters keep
+# from it, the most rows it lies under the heading's letters (further down it
+# no longer underlines them) and the most rows it is thick (a thicker one is a
+# band, and a band with no letters in it reads as an empty title bar).
+RULE_ROOM = 2
+RULE_REACH = 10
+RULE_THICKEST = 4
 
 
-def heading_strip(panel, origin, x=510):
-    """The first and last screen row of the heading strip across the top of
-    the overlay panel drawn at `origin`: the first run of rows in column x
-    that differ from the page's own colour (the most common opaque one
-    there), below the page's first row. None when the page has no strip."""
+def heading_rule(panel, origin, x=510):
+    """The first and last screen row of the rule under the heading of the
+    overlay panel drawn at `origin`: the first run of rows in column x that
+    differ from the page's own colour (the most common opaque one there),
+    below the page's first row. None when the page has no rule."""
     column = np.asarray(panel.convert("RGBA"))[:, x - origin[0]]
     colours, counts = np.unique(column[column[:, 3] == 255], axis=0, return_counts=True)
     if not len(colours):
@@ -88,22 +93,36 @@ def heading_strip(panel, origin, x=510):
     return top + origin[1], bottom + origin[1]
 
 
-def check_heading_strip(strip, texts, fault, room=STRIP_ROOM):
+def check_heading_rule(rule, texts, fault, room=RULE_ROOM, reach=RULE_REACH, thickest=RULE_THICKEST):
     """texts: (name, colour, ink boxes of its lines) as overlay_texts gives
-    them. Every line stands wholly inside the panel's heading strip or wholly
-    clear of it, `room` rows from its edges: a line across an edge reads as
-    cut in two, and a line just under the strip as part of the heading."""
-    if strip is None:
-        fault("MESSAGE: the overlay panel has no heading strip across its page")
+    them. The panel's page has a thin rule under its first line, so that the
+    first line reads as the page's heading: no line's letters come within
+    `room` rows of it (a line across it reads as struck through, one just
+    under it as part of the heading), only a first line stands above it, and
+    it lies at most `reach` rows under each such line. It is `thickest` rows
+    thick at most: a filled band behind or under the heading reads as a
+    title bar, and as an empty one while the page has no text yet."""
+    if rule is None:
+        fault("MESSAGE: the overlay panel has no rule under its heading")
         return
-    top, bottom = strip
+    top, bottom = rule
+    if bottom + 1 - top > thickest:
+        fault("MESSAGE: the rule under the heading (rows %d-%d) is %d rows thick, a band that reads as a title bar"
+              % (top, bottom, bottom + 1 - top))
     for name, _, boxes in texts:
         for k, (_, t, _, b) in enumerate(boxes, 1):
-            if (top + room <= t and b <= bottom + 1 - room) or b <= top - room or t >= bottom + 1 + room:
-                continue
-            fault("MESSAGE: line %d of %s (rows %d-%d) crosses the edge of the heading strip (rows %d-%d)"
-                  % (k, name, t, b, top, bottom))
-            break
+            if not (b <= top - room or t >= bottom + 1 + room):
+                fault("MESSAGE: line %d of %s (rows %d-%d) runs into the rule under the heading (rows %d-%d)"
+                      % (k, name, t, b, top, bottom))
+                break
+            if b <= top - room and k > 1:
+                fault("MESSAGE: line %d of %s (rows %d-%d) stands above the rule under the heading (rows %d-%d),"
+                      " which so underlines more than the first line" % (k, name, t, b, top, bottom))
+                break
+            if b <= top - room and top - b > reach:
+                fault("MESSAGE: the rule under the heading (rows %d-%d) lies %d rows under the letters of line 1"
+                      " of %s, too far to underline it" % (top, bottom, top - b, name))
+                break
 
 
 def check_overlays(data, fault):
@@ -122,7 +141,7 @@ def check_overlays(data, fault):
     bonus.alpha_composite(message.crop((662, 0, 1162, 571)), (262 - 182, 19 - 7))
     check_text_on(bonus, "MESSAGE (bonus level's end)", (182, 7), [t for t in lines if t[0] in BONUS_PAGE_TEXTS],
                   fault)
-    check_heading_strip(heading_strip(panel, (182, 7)), overlay_texts(texts, font, ink=True), fault)
+    check_heading_rule(heading_rule(panel, (182, 7)), overlay_texts(texts, font, ink=True), fault)
     note = font.boxes(texts.get("CHANGE_PET", ""), 530, 640, 0.7, "centre", -5)
     check_text_on(pets, "MENU_PETS", (0, 0), [("CHANGE_PET", WHITE, note)], fault)
     try:

@@ -76,37 +76,44 @@ class TextContrast(unittest.TestCase):
                     self.assertTrue(any(want in f for f in found), found)
 
 
-class HeadingStrip(unittest.TestCase):
+class HeadingRule(unittest.TestCase):
     """A page 40 wide drawn at (100, 10): its rim, then page blue with a
-    dark strip in rows 6 to 15 (screen rows 16 to 25)."""
+    two-row rule in rows 16 and 17 (screen rows 26 and 27)."""
 
-    def picture(self, strip=(6, 16)):
+    def picture(self, rule=(16, 18)):
         pic = Image.new("RGBA", (40, 60), (0, 0, 0, 0))
         pic.paste((22, 34, 58, 255), (0, 0, 40, 2))
         pic.paste((*message_panel.PAGE_BLUE, 255), (0, 2, 40, 60))
-        if strip:
-            pic.paste((20, 60, 110, 255), (0, strip[0], 40, strip[1]))
+        if rule:
+            pic.paste((52, 90, 126, 255), (0, rule[0], 40, rule[0] + 1))
+            pic.paste((129, 165, 197, 255), (0, rule[0] + 1, 40, rule[1]))
         return pic
 
-    def test_the_strip_is_found_in_the_picture(self):
-        self.assertEqual(C.heading_strip(self.picture(), (100, 10), 120), (16, 25))
-        self.assertIsNone(C.heading_strip(self.picture(None), (100, 10), 120))
+    def test_the_rule_is_found_in_the_picture(self):
+        self.assertEqual(C.heading_rule(self.picture(), (100, 10), 120), (26, 27))
+        self.assertEqual(C.heading_rule(self.picture((6, 16)), (100, 10), 120), (16, 25))
+        self.assertIsNone(C.heading_rule(self.picture(None), (100, 10), 120))
 
     def test_cases(self):
-        cases = [  # line boxes (ink rows) of one text, fault or None
-            ([(0, 18, 50, 23), (0, 28, 50, 33)], None),          # inside, then clear below
-            ([(0, 18, 50, 27), (0, 40, 50, 45)], "line 1 of T"),  # its descenders below the strip
-            ([(0, 18, 50, 23), (0, 26, 50, 31)], "line 2 of T"),  # the next line hard under it
-            ([(0, 15, 50, 23)], "line 1 of T"),                   # from above its top edge
+        cases = [  # rule rows, line boxes (ink rows) of one text, fault or None
+            ((26, 27), [(0, 12, 50, 23), (0, 31, 50, 36)], None),           # heading, rule, then the rest
+            ((26, 27), [(0, 12, 50, 23)], None),                            # the heading alone
+            ((26, 27), [(0, 12, 50, 25), (0, 31, 50, 36)], "line 1 of T"),  # its descenders on the rule
+            ((26, 27), [(0, 12, 50, 23), (0, 29, 50, 36)], "line 2 of T"),  # the next line hard under it
+            ((26, 27), [(0, 20, 50, 30)], "line 1 of T"),                   # struck through
+            ((26, 27), [(0, 14, 50, 18), (0, 19, 50, 23)], "line 2 of T"),  # two lines above it
+            ((36, 37), [(0, 12, 50, 23)], "too far"),                       # far under the heading
+            ((14, 25), [(0, 16, 50, 23)], "title bar"),                     # a band behind the heading
+            ((14, 25), [(0, 31, 50, 36)], "title bar"),                     # an empty band
         ]
-        for boxes, want in cases:
-            with self.subTest(boxes=boxes):
-                found = faults(C.check_heading_strip, (16, 25), [("T", C.WHITE, boxes)])
+        for rule, boxes, want in cases:
+            with self.subTest(rule=rule, boxes=boxes):
+                found = faults(C.check_heading_rule, rule, [("T", C.WHITE, boxes)])
                 if want is None:
                     self.assertEqual(found, [])
                 else:
                     self.assertTrue(any(want in f for f in found), found)
-        self.assertTrue(faults(C.check_heading_strip, None, []))
+        self.assertTrue(faults(C.check_heading_rule, None, []))
 
     def test_ink_boxes_follow_the_letters(self):
         font = C.Font({"0": 10, "a": 10, "p": 10}, 30, 0.0, ink={"a": (10, 20), "p": (10, 27)})

@@ -26,13 +26,21 @@ MESSAGE_AT = (182, 7)
 MESSAGE_BODY = (59, 290, 597, 702)     # the visible panel, in the cell
 MESSAGE_PAGE = (73, 326, 583, 674)     # the page under the texts and buttons
 PAGE_BLUE = (70, 122, 170)
-# The heading band across the page's top, behind the first line of every
-# page (drawn from y 349 or 351 on the screen: "Pause", a briefing's day, the
-# cash earned), so that the first line reads as the page's heading. Its
-# letters ink y 352 to 374, descenders included: the band ends at 378, and
-# the next line stands clear below it (a briefing's and the pause page's
-# second line is empty, the statistics' second line starts at y 383).
-MESSAGE_HEADING = (83, 336, 573, 372)
+# The rule under the first line of every page (drawn from y 349 or 351 on
+# the screen: "Pause", a briefing's day, the cash earned), so that the first
+# line reads as the page's heading with nothing painted behind its letters:
+# a thin light line with a shadow row over it, as if cut into the page, as
+# long as the widest heading and fading out towards its ends. The first line's
+# letters ink down to y 374, descenders included, and its line ends at 375;
+# the next line starts at y 382 (a briefing's and the pause page's second
+# line is empty, the statistics' second line is there): the rule lies on
+# y 377 to 379, so that it still shows as a line in the 800 x 600 window.
+# Left, top, right, bottom (exclusive) in the cell.
+MESSAGE_RULE = (93, 370, 563, 373)
+# The rule's rows, as shades of the page's blue, and how far its ends fade
+# out.
+RULE_SHADES = (0.76, 1.5, 1.3)
+RULE_FADE = 90
 
 
 # Waves cut into the page's lower corners, below the texts' last row and
@@ -50,6 +58,15 @@ def page_waves(d, box, phase):
             strength = (1 - 0.3 * k) * math.sin(math.pi * ((x0 + x1) / 2 - l) / (r - l)) ** 0.5
             d.line([(x0 + 1, y0 + 1), (x1 + 1, y1 + 1)], fill=rgba(shade(PAGE_BLUE, 1 + 0.12 * strength)), width=2)
             d.line([(x0, y0), (x1, y1)], fill=rgba(shade(PAGE_BLUE, 1 - 0.14 * strength)), width=2)
+
+
+def heading_rule(d):
+    """The rule under the page's first line (MESSAGE_RULE)."""
+    l, t, r, b = MESSAGE_RULE
+    for x in range(l, r):
+        strength = min(1.0, (min(x - l, r - 1 - x) + 1) / RULE_FADE)
+        for y, tone in zip(range(t, b), RULE_SHADES):
+            d.point((x, y), fill=rgba(shade(PAGE_BLUE, 1 + (tone - 1) * strength)))
 
 
 def message():
@@ -90,9 +107,7 @@ def message():
                                       light=-0.3, dark=-0.2, edge=3))
         for box, phase in zip(MESSAGE_WAVES, (0.0, 1.7)):
             page_waves(d, box, phase)
-        l, t, r, b = MESSAGE_HEADING
-        img.alpha_composite(L.lit_box((w, h), (l, t, r - 1, b - 1), 12, PAL["deep"], top=1.15, bottom=0.9,
-                                      light=0.45, dark=0.35))
+        heading_rule(d)
         return img
 
     # The line lies inside the panel's cell, on the page: it has the page's

@@ -303,7 +303,7 @@ def briefing(n):
     tasks, computer = story_tasks(n)
     loc = 1 + (n - 1) // 15
     k = (n - 1) % 15 + 1
-    # the heading, then an empty line under the panel's heading strip
+    # the heading, then an empty line over the rule under the panel's heading
     lines = ["Day %d in %s." % (k, LOCATION_NAMES[loc]), ""]
     # Name exactly the kinds that are new today; story_tasks orders each of them.
     fresh = [FISH_NAMES[kind].lower() for kind in new_kinds(n)]
