@@ -146,5 +146,11 @@ def atlases(data):
 
 def check(data, fault, source=None):
     found = atlases(data)
-    if found is not None:
-        check_pictures(found, game_layout(source), fault)
+    if found is None:
+        return  # the main check reports missing or broken files
+    try:
+        layout = game_layout(source)
+    except (OSError, ValueError, IndexError, KeyError) as e:
+        fault("%s: cannot read how the order card is laid out (%s)" % (ORDERS, e))
+        return
+    check_pictures(found, layout, fault)

@@ -501,24 +501,28 @@ class MapStrands(unittest.TestCase):
 
 class MapHarbour(unittest.TestCase):
     """The harbour's meadow along the top of a patch of sea, piers drawn
-    from it down into the water, 6 px wide, with plank seams across."""
+    from it down into the water, 6 px wide, with plank seams across, and
+    boats as hull-coloured blocks."""
     MEADOW, SEA, SAND_COAST = (96, 186, 98), (48, 115, 162), (200, 168, 104)
+    AFLOAT = [(60, 80), (120, 80)]
 
-    def picture(self, piers, colour=map_art.PIER_WOOD):
-        img = Image.new("RGB", (160, 100), self.SEA)
+    def picture(self, piers, colour=map_art.PIER_WOOD, boats=AFLOAT):
+        img = Image.new("RGB", (160, 110), self.SEA)
         d = ImageDraw.Draw(img)
         d.rectangle([0, 0, 159, 40], fill=self.MEADOW)
         for x, top, bottom in piers:
             d.rectangle([x - 3, top, x + 3, bottom], fill=colour)
             for y in range(top + 2, bottom, 3):
                 d.line([(x - 2, y), (x + 2, y)], fill=map_art.PIER_POSTS)
+        for k, (x, y) in enumerate(boats):
+            d.rectangle([x - 3, y - 6, x + 3, y + 6], fill=map_art.HULLS[k % len(map_art.HULLS)])
         return img
 
     def test_cases(self):
-        two = [(40, 34, 70), (100, 34, 70)]
+        two = [(40, 34, 90), (100, 34, 90)]
         cases = [
             (self.picture(two), None),
-            (self.picture(two + [(140, 34, 66)]), None),
+            (self.picture(two + [(140, 34, 86)]), None),
             # trees only, as the harbour once was
             (self.picture([]), "shows 0 piers"),
             (self.picture(two[:1]), "shows 1 pier out"),
@@ -527,6 +531,10 @@ class MapHarbour(unittest.TestCase):
             (self.picture([(40, 6, 36), (100, 50, 90)]), "shows 0 piers"),
             # the beach's coast is no wood
             (self.picture(two, self.SAND_COAST), "shows 0 piers"),
+            # piers that end a few pixels off the coast
+            (self.picture([(40, 34, 70), (100, 34, 70)]), "reads as a stub at the coast"),
+            # boats hauled up on the meadow
+            (self.picture(two, boats=[(60, 18), (120, 18)]), "0 boats afloat"),
         ]
         for picture, want in cases:
             with self.subTest(want=want):
