@@ -8,8 +8,7 @@ at a tank stays in the tank's water, off her skirt and the tank's rim; the
 machine stands on something that reaches the floor, not on the bare wall;
 wherever she stands still in a shop, her shoes stand on its floor; and the
 wall behind the pet's wish card is bare, at every decoration level.
-check_data.py
-runs them; check_clear_test.py tries each on a broken fixture.
+check_data.py runs them; check_clear_test.py tries each on a broken fixture.
 
 What they know of the game: the stand and meter tables of its audio
 system, her start places, her box and the station points of the machine,

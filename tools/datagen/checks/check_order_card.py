@@ -6,8 +6,8 @@ pixel of a picture on the card may land on its rim or outside it; the icons
 keep a screen pixel off the rim besides.
 
 The card's face is the flat middle of its picture: the pixels of the colour
-at its centre, reached from there. check_order_card_test.py tries the rule
-on broken fixtures and on the shipped pictures."""
+at its centre, reached from there. tests/scripts/data_check_planted_order_card.sh
+plants faults into a copy of the shipped pictures and wants each found."""
 
 import os
 import xml.etree.ElementTree as ET
