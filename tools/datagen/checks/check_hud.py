@@ -5,11 +5,13 @@ them; the left panel holds its texts on its body, clear of its rim and of
 the goal bar, shows no rim at the window's left edge, and its goal bar
 stopped at the need mark ends round; the top-right corner shows the pause
 sign at rest, inside the screen; the closed sign and the buttons' captions
-stand out from their pictures. check_data.py runs them; check_hud_test.py
+stand out from their pictures; the pieces at the screen's top, left and
+right edges run on past them, with no frame line or rounded corner cut by
+an edge. check_data.py runs them; check_hud_test.py
 tries them on a font whose letters fill their cells, on a left panel that
 starts at the window's edge and a goal bar across its cell, on a corner
-frame that covers the sign, on a see-through time frame and on a button
-with a hole under its caption."""
+frame that covers the sign, on a see-through time frame, on a button
+with a hole under its caption and on pieces whose rims meet the edges."""
 
 import os
 import struct
@@ -68,6 +70,7 @@ def check(data, texts, fault):
     check_corner(data, images, fault)
     check_readable(data, images, texts, fault)
     check_left(data, images, texts, fault)
+    check_edges(data, images, fault)
     fonts = [el for el in root.iter() if el.tag in ("Font", "FontFi")]
     if len(fonts) < 2 or fonts[1].tag != "FontFi":
         return  # the main check reports the font list
@@ -267,3 +270,80 @@ def check_left(data, images, texts, fault):
     except (KeyError, OSError, ET.ParseError, StopIteration, TypeError, ValueError, struct.error):
         return  # the main check reports missing or unreadable files
     check_left_panel(pictures, font, rows, texts, fault)
+
+
+# The HUD pictures drawn in play near the screen's top, left and right
+# edges, in the order the game draws them: (Image id, cell, where). The time
+# bar, which starts 3 rows down in its frame, is left out.
+EDGE_LAYERS = [CORNER, CORNER_FRAME, ("ICONS", (1, 345, 423, 439), (394, -15)), ("GUI",) + TIME_FRAME] + LEFT_LAYERS
+EDGE_STRIP = (SCREEN_WIDTH, 128)   # the screen's top rows the layers cover
+# A piece fixed to a screen edge runs on past it: the edge's row (column)
+# of pixels is the one EDGE_DEPTH further in, allowing for a slant of one
+# pixel per pixel; a frame line along the edge or a rounded corner cut by
+# it changes within those pixels. Tolerances: alpha, and each colour channel
+# where both are painted.
+EDGE_DEPTH = 3
+EDGE_ALPHA_TOLERANCE = 40
+EDGE_COLOUR_TOLERANCE = 40
+
+
+def compose(pictures, layers, size):
+    """The layers composed on a transparent screen of `size` (RGBA array)."""
+    screen = Image.new("RGBA", size, (0, 0, 0, 0))
+    for rid, (l, r, t, b), (x, y) in layers:
+        layer = Image.new("RGBA", size, (0, 0, 0, 0))
+        layer.paste(pictures[rid].crop((l, t, r, b)), (x, y))
+        screen.alpha_composite(layer)
+    return np.asarray(screen).astype(int)
+
+
+def edge_cuts(edge, inner):
+    """Positions along an edge (arrays of RGBA pixels, the edge's and the one
+    EDGE_DEPTH further in) whose pixel matches none within EDGE_DEPTH of it
+    further in."""
+    d = EDGE_DEPTH
+    n = len(edge)
+    padded = np.concatenate([np.repeat(inner[:1], d, axis=0), inner, np.repeat(inner[-1:], d, axis=0)])
+    ok = np.zeros(n, dtype=bool)
+    for k in range(2 * d + 1):
+        other = padded[k:k + n]
+        alpha = np.abs(edge[:, 3] - other[:, 3]) <= EDGE_ALPHA_TOLERANCE
+        colour = np.abs(edge[:, :3] - other[:, :3]).max(axis=1) <= EDGE_COLOUR_TOLERANCE
+        faint = (edge[:, 3] < 16) & (other[:, 3] < 16)
+        ok |= faint | (alpha & colour)
+    return np.nonzero(~ok)[0]
+
+
+def runs(positions):
+    """Consecutive positions as (first, last) pairs."""
+    out = []
+    for p in positions:
+        if out and p == out[-1][1] + 1:
+            out[-1][1] = int(p)
+        else:
+            out.append([int(p), int(p)])
+    return [tuple(r) for r in out]
+
+
+def check_edge_pieces(pictures, fault):
+    """pictures: Image id -> RGBA picture. The HUD's pieces at the screen's
+    top, left and right edges run on past them: no frame line runs along an
+    edge and no rounded corner is cut by one."""
+    px = compose(pictures, EDGE_LAYERS, EDGE_STRIP)
+    d = EDGE_DEPTH
+    for name, edge, inner, across in (("top", px[0], px[d], "x"), ("left", px[:, 0], px[:, d], "y"),
+                                      ("right", px[:, -1], px[:, -1 - d], "y")):
+        cuts = runs(edge_cuts(edge, inner))
+        if cuts:
+            fault("HUD: the screen's %s edge cuts a frame line or rounded corner at %s %s: a piece at the edge "
+                  "must run on past it" % (name, across, ", ".join("%d-%d" % r for r in cuts)))
+
+
+def check_edges(data, images, fault):
+    """images: Image id -> path below the data folder."""
+    try:
+        pictures = {rid: Image.open(os.path.join(data, images[rid])).convert("RGBA")
+                    for rid in ("GUI", "ICONS", "LEFT_MENU")}
+    except (KeyError, OSError):
+        return  # the main check reports missing or unreadable files
+    check_edge_pieces(pictures, fault)

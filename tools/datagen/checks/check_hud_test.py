@@ -5,7 +5,9 @@ is reported for the labels cut by the screen's top edge and the one that
 runs off the bottom of the panel. The painted top-right corner passes; a
 frame painted whole over it (as it once was) covers the pause sign and runs
 past the screen's right edge. The left panel's texts, edge and goal bar are
-tried on the shipped panel and on two panels as they once were.
+tried on the shipped panel and on two panels as they once were. A time
+frame with its rim along the top edge, a corner frame ending at the right
+edge and a panel from the left edge are reported for the edge they meet.
 
     /usr/bin/python3 tools/datagen/checks/check_hud_test.py"""
 
@@ -15,7 +17,7 @@ import tempfile
 import unittest
 from unittest import mock
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -179,6 +181,59 @@ class LeftPanelRule(unittest.TestCase):
         ]:
             with self.subTest(name):
                 self.assertEqual(self.faults(bar, **constants), expected)
+
+
+def rounded_time_frame(w, h):
+    """The time frame as it once was: a whole rounded box from the top row,
+    its rim running along the screen's edge."""
+    img = common.new(w, h)
+    ImageDraw.Draw(img).rounded_rectangle([0, 0, w - 1, hud.TIME_FRAME_ROWS - 1], 13, fill=(91, 66, 14, 255))
+    ImageDraw.Draw(img).rounded_rectangle([3, 3, w - 4, hud.TIME_FRAME_ROWS - 4], 10, fill=(20, 50, 90, 255))
+    return img
+
+
+def whole_corner_frame(w, h):
+    """The corner frame as it once was: a whole panel ending at the screen's
+    right edge, its top cut by the top edge, with the hole over the sign."""
+    img = common.new(w, h)
+    img.alpha_composite(painters.panel(1024 - hud.HUD_FRAME_AT[0], h, radius=24), (0, 0))
+    hole = hud.hud_corner_frame(w, h).getchannel("A").point(lambda a: 255 if a else 0)
+    img.putalpha(Image.composite(img.getchannel("A"), hole, hole))
+    return img
+
+
+class EdgeRule(unittest.TestCase):
+    """The shipped pieces at the screen's edges run on past them; a time
+    frame whose rim and rounded corners meet the top edge and a corner
+    frame cut by the top and right edges (as they once were) fail, and so
+    does a left panel that starts at the window's left edge."""
+
+    def faults(self, frame=hud.time_frame, corner_frame=hud.hud_corner_frame, **constants):
+        with mock.patch.multiple(hud, HUD_LEFT_CUT=hud.HUD_LEFT_CUT, **constants):
+            gui = common.new(513, 513)
+            gui.alpha_composite(hud.hud_corner(107, 74), (301, 0))
+            gui.alpha_composite(frame(347, 38), (92, 475))
+            icons = common.new(512, 512)
+            icons.alpha_composite(hud.hud_left(317, 98, (-19, -13), radius=24), (142, 325))
+            icons.alpha_composite(painters.panel(20, 78, radius=6), (142, 345))
+            icons.alpha_composite(corner_frame(130, 88), (345, 423))
+            icons.alpha_composite(painters.bar(344, 16, common.PAL["panel_light"]), (1, 423))
+            left = hud.left_menu()
+        found = []
+        check_hud.check_edge_pieces({"GUI": gui, "ICONS": icons, "LEFT_MENU": left}, found.append)
+        return [f.split(" edge cuts")[0].split("screen's ")[1] for f in found]
+
+    def test_cases(self):
+        for name, pieces, expected in [
+            ("shipped", {}, []),
+            # the rim along the edge and both upper corners
+            ("rounded time frame", {"frame": rounded_time_frame}, ["top"]),
+            ("whole corner frame", {"corner_frame": whole_corner_frame}, ["right"]),
+            ("L from the left edge", {"HUD_LEFT_BAR": (0, -40, 298, 46), "HUD_LEFT_ARM": (0, -40, 176, 99)},
+             ["left"]),
+        ]:
+            with self.subTest(name):
+                self.assertEqual(self.faults(**pieces), expected)
 
 
 if __name__ == "__main__":

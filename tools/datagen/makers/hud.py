@@ -13,64 +13,93 @@ import lighting as L
 from atlas_layout import INK, atlas, atlas_onto, grid_anim, note_cells
 
 
+# The top-right corner of the play HUD is a plate fixed in the screen's
+# corner: it runs on past the top and right edges, so only its left and
+# bottom sides carry the border and its one rounded corner faces the play
+# area. The corner picture is drawn at (917, 0) and the frame at (913, -15)
+# over it; the pause button's hover picture (89 x 70) lies at (938, 0). The
+# corner picture is the plate with the pause sign on it, the frame the same
+# plate with a hole over the sign, so the sign shows at rest and the hover
+# picture replaces it in place; neither paints past the screen's right edge
+# (x 1024).
+HUD_CORNER_AT = (917, 0)
+HUD_FRAME_AT = (913, -15)
+PAUSE_AT, PAUSE_SIZE = (938, 0), (89, 70)
+SCREEN_W = 1024
+# The plate's left edge and the row under it, on the screen.
+PLATE_LEFT, PLATE_BOTTOM = 932, 72
+PLATE_RUN_ON = 30   # how far it runs on past the screen's edges
+# The pause sign, in the hover picture: centred in the plate inside its border.
+PAUSE_SIGN = (10, 5, 75, 62)
+
+
 def pause_icon(w, h, hover):
     img = new(w, h)
     d = ImageDraw.Draw(img)
-    d.ellipse([8, 4, w - 8, h - 4], fill=rgba(PAL["sun"] if hover else PAL["orange"]), outline=INK, width=3)
+    l, t, r, b = PAUSE_SIGN
+    d.ellipse([l, t, r, b], fill=rgba(PAL["sun"] if hover else PAL["orange"]), outline=INK, width=3)
     img = P.ball_light(img)
     d = ImageDraw.Draw(img)
-    cx, cy = w / 2, h / 2
+    cx, cy = (l + r) / 2, (t + b) / 2
     d.rectangle([cx - 12, cy - 14, cx - 4, cy + 14], fill=rgba(PAL["white"]))
     d.rectangle([cx + 4, cy - 14, cx + 12, cy + 14], fill=rgba(PAL["white"]))
     return img
 
 
-# The top-right corner of the play HUD. The corner picture is drawn at
-# (917, 0), its frame at (913, -15) over it and the pause button's hover
-# picture (89 x 70) at (938, 0), so the pause sign is painted on the corner
-# where the hover picture lies, and the frame leaves a hole over it; neither
-# paints past the screen's right edge (x 1024).
-HUD_CORNER_AT = (917, 0)
-HUD_FRAME_AT = (913, -15)
-PAUSE_AT, PAUSE_SIZE = (938, 0), (89, 70)
+def corner_plate(x, y, w, h):
+    """The part (w x h) of the corner plate that lands on a picture drawn at
+    (x, y) on the screen; nothing past the screen's right edge."""
+    run = PLATE_RUN_ON
+    plate = P.panel(SCREEN_W + run - PLATE_LEFT, PLATE_BOTTOM + run, radius=20, alpha=255)
+    img = new(w, h)
+    img.alpha_composite(plate, (PLATE_LEFT - x, -run - y))
+    px = img.load()
+    for xx in range(max(0, SCREEN_W - x), w):
+        for yy in range(h):
+            px[xx, yy] = (0, 0, 0, 0)
+    return img
 
 
-# The time frame hangs from the top edge at (394, 0) over the machine; it is
-# kept to the rows the time bar (y 3 to 18) and the closed sign need, so the
-# machine below shows. The closed sign (pale yellow) stands on it once the
-# bar has run empty: the frame is opaque, its track dark and its rim the
-# left panel's bronze, so the sign reads whatever lies behind.
+# The time frame hangs from the top edge at (394, 0) over the machine: a tab
+# that runs on past the edge, its rim and rounded corners only on the sides
+# and along the foot. It is kept to the rows the time bar (y 3 to 18) and
+# the closed sign need, so the machine below shows. The closed sign (pale
+# yellow) stands on it once the bar has run empty: the frame is opaque, its
+# track dark and its rim the left panel's bronze, so the sign reads whatever
+# lies behind.
 TIME_FRAME_ROWS = 26
 TIME_TRACK = PAL["deep"]
 
 
 def time_frame(w, h):
-    img = new(w, h)
-    d = ImageDraw.Draw(img)
+    run = 20   # the rows of the tab above the screen, cut off below
+    tall = new(w, h + run)
+    d = ImageDraw.Draw(tall)
     r = TIME_FRAME_ROWS // 2
-    d.rounded_rectangle([0, 0, w - 1, TIME_FRAME_ROWS - 1], r, fill=rgba(shade(HUD_LEFT_RIM, 0.7)))
+    foot = TIME_FRAME_ROWS + run
+    d.rounded_rectangle([0, 0, w - 1, foot - 1], r, fill=rgba(shade(HUD_LEFT_RIM, 0.7)))
     # the rim only darkens away from the light: the closed sign stands on it
-    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, TIME_FRAME_ROWS - 2), r - 1, HUD_LEFT_RIM, top=1.0,
-                                  bottom=0.8, light=0, dark=0.3))
-    img.alpha_composite(L.lit_box((w, h), (3, 3, w - 4, TIME_FRAME_ROWS - 4), r - 3, TIME_TRACK, top=0.9,
-                                  bottom=1.05, light=-0.35, dark=-0.15))
-    return img
+    tall.alpha_composite(L.lit_box((w, h + run), (1, 0, w - 2, foot - 2), r - 1, HUD_LEFT_RIM, top=1.0,
+                                   bottom=0.8, light=0, dark=0.3))
+    tall.alpha_composite(L.lit_box((w, h + run), (3, 0, w - 4, foot - 4), r - 3, TIME_TRACK, top=0.9,
+                                   bottom=1.05, light=-0.35, dark=-0.15))
+    return tall.crop((0, run, w, h + run))
 
 
 def hud_corner(w, h):
-    img = new(w, h)
+    img = corner_plate(HUD_CORNER_AT[0], HUD_CORNER_AT[1], w, h)
     img.alpha_composite(pause_icon(*PAUSE_SIZE, False), (PAUSE_AT[0] - HUD_CORNER_AT[0], PAUSE_AT[1] - HUD_CORNER_AT[1]))
     return img
 
 
 def hud_corner_frame(w, h):
-    img = new(w, h)
-    visible = P.panel(1024 - HUD_FRAME_AT[0], h, radius=24)
-    img.alpha_composite(visible, (0, 0))
-    # the hole over the pause sign, a little larger than the sign
+    img = corner_plate(HUD_FRAME_AT[0], HUD_FRAME_AT[1], w, h)
+    # the hole over the pause sign, a little larger than the sign: the
+    # corner picture under it shows the same plate there
     x, y = PAUSE_AT[0] - HUD_FRAME_AT[0], PAUSE_AT[1] - HUD_FRAME_AT[1]
+    l, t, r, b = PAUSE_SIGN
     hole = Image.new("L", (w, h), 255)
-    ImageDraw.Draw(hole).ellipse([x + 5, y + 1, x + PAUSE_SIZE[0] - 5, y + PAUSE_SIZE[1] - 1], fill=0)
+    ImageDraw.Draw(hole).ellipse([x + l - 2, y + t - 2, x + r + 2, y + b + 2], fill=0)
     alpha = img.getchannel("A")
     img.putalpha(Image.composite(alpha, hole, hole))
     return img
