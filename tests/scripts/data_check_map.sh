@@ -9,9 +9,9 @@
 # the crowded cluster by the city gate, the route broken between two dots
 # (of one location, or from one location's last to the next one's first),
 # a stretch drawn in a colour of its own, lanes of the beach's winding
-# stretch crowded together, a harbour without its piers, a pier on the
-# meadow, piers and boats standing on grass, and piers cut to stubs at the
-# coast.
+# stretch crowded together, the sea let in under those lanes, a harbour
+# without its piers, a pier on the meadow, piers and boats standing on grass,
+# and piers cut to stubs at the coast.
 # The ring that pulses round the current level's dot must be a ring round its
 # cell's middle at the radius the game scales it by, in a cell the marker's
 # clip does not play: an empty cell, a ring drawn off the middle, thin or
@@ -173,6 +173,20 @@ d.rectangle([249, 299, 262, 311], fill=(238, 214, 148, 255))' \
     "MAP: no route joins the dots of levels 28 and 29" \
     "MAP: no route joins the dots of levels 15 and 16" \
     "MAP: no route joins the dots of levels 30 and 31"
+# The sea let in under the beach's winding stretch by the city gate: a bay
+# painted on the sand just below its lowest lane, and the coast drawn in
+# west of the hairpin into the city gate, as the old map left that hairpin
+# on the coast. The route itself is left as it is.
+plant "the sea under the lanes by the city gate" map.png '
+px = img.load()
+for y in range(280, 345):
+    for x in range(225, 330):
+        r, g, b, a = px[x, y]
+        ground = max(r, g, b) >= 70 and min(r, g, b) <= 235 and not (b > r + 20 and b >= g)
+        if ground and ((x - 305) ** 2 / 12.0 ** 2 + (y - 336) ** 2 / 6.0 ** 2 <= 1 or (x < 249 and y > 292)):
+            px[x, y] = (40, 100, 160, 255)' \
+    "MAP: the route by level 29 comes within 10 px of the sea at (3[0-9][0-9], 3[23][0-9])" \
+    "MAP: the route by level 31 comes within 10 px of the sea at (25[0-9], [23][0-9][0-9])"
 # The beach's first stretch in the old brick red: a route of its own colour
 # does not join the journey.
 plant "the beach's first stretch in a colour of its own" map.png '

@@ -179,6 +179,46 @@ def check_map_routes(picture, dots, fault):
             fault("MAP: no route joins the dots of levels %d and %d" % (k + 1, k + 2))
 
 
+# The route and its dots lie well inside the land: no sea within this many
+# pixels of any of the route's pixels or any dot, so that no lane or hairpin
+# runs along the coast or hangs out over the water.
+ROUTE_INLAND = 10
+
+
+def disc_grow(mask, by):
+    """mask grown by a disc of radius `by` (a square would reach farther
+    along the diagonals)."""
+    h, w = mask.shape
+    out = mask.copy()
+    for dy in range(-by, by + 1):
+        for dx in range(-by, by + 1):
+            if (dx or dy) and dx * dx + dy * dy <= by * by:
+                out[max(0, dy):h + min(0, dy), max(0, dx):w + min(0, dx)] |= \
+                    mask[max(0, -dy):h - max(0, dy), max(0, -dx):w - max(0, dx)]
+    return out
+
+
+def check_map_inland(picture, dots, fault, inland=ROUTE_INLAND):
+    """Every pixel of the route, read from the map picture as the route's
+    colour joined to the dots (x, y, radius), and every dot lies at least
+    `inland` pixels from the sea. Each stretch of route too near it is
+    reported once, by the level dot nearest to it."""
+    route = route_pixels(picture)
+    h, w = route.shape
+    ys, xs = np.mgrid[0:h, 0:w]
+    discs = np.zeros((h, w), bool)
+    for x, y, r in dots:
+        discs |= np.hypot(xs - x, ys - y) <= r + 1
+    drawn = reached(route, discs & route) | discs
+    sea, _ = land_masks(picture)
+    labels, count = components(drawn & disc_grow(sea, inland))
+    for c in range(1, count + 1):
+        py, px = (v[0] for v in np.nonzero(labels == c))
+        k = min(range(len(dots)), key=lambda j: math.hypot(dots[j][0] - px, dots[j][1] - py))
+        fault("MAP: the route by level %d comes within %d px of the sea at (%d, %d): it runs along the coast, "
+              "not on the land" % (k + 1, inland, px, py))
+
+
 LAND_NAMES = {1: "the harbour's meadow", 2: "the beach's sand", 3: "the city's stone", "sea": "the sea"}
 
 

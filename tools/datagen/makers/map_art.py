@@ -121,7 +121,11 @@ def land_map(dots, w, h, lines=None):
     if lines is None:
         lines = [(location_of(k), [dots[k], dots[k + 1]]) for k in range(len(dots) - 1)
                  if location_of(k) == location_of(k + 1)]
-    for loc, line in lines:
+    for k, (loc, line) in enumerate(lines):
+        if not loc and k in WINDING:
+            # the winding stretch's last lane, round the hairpin into the
+            # city gate, runs on the beach's sand
+            loc = location_of(k)
         if not loc:
             continue
         for a, b in zip(line, line[1:]):
