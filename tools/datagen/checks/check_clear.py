@@ -232,6 +232,10 @@ def check_not_framed(shape, places, features, fault):
                 if fl <= xs.min() and xs.max() < fr and ys.min() < fb and ys.max() >= ft:
                     fault("location %d: at her %s place (%d, %d) the heroine stands framed by the window or painting "
                           "at %d, %d - %d, %d" % (loc, what, x, y, fl, ft, fr, fb))
+                elif ((xs >= fl) & (xs < fr) & (ys >= ft) & (ys < fb)).any():
+                    # half hidden by her, its frame pokes out beside her
+                    fault("location %d: at her %s place (%d, %d) the heroine hides part of the window or painting "
+                          "at %d, %d - %d, %d" % (loc, what, x, y, fl, ft, fr, fb))
 
 
 # The cells of the stone and rock grounds in AQUARIUM_INTERIORS (left,

@@ -90,19 +90,21 @@ class ClearRules(unittest.TestCase):
                     self.assertIn("of the shop's name board at %d, %d - %d, %d" % board, f)
 
     def test_a_window_framing_her_fails(self):
-        # (location, the window, the places it frames her at): the beach's
-        # sea window where it hung, round her at her start there; a window
-        # narrower than her, which she stands across, passes
-        cases = [(2, (402, 42, 518, 200), ["start place (430, 30)"]),
-                 (2, (440, 42, 500, 200), [])]
-        for loc, window, places in cases:
+        # (location, the window, the places it frames or half hides behind
+        # her at, how): the beach's sea window where it hung, round her at
+        # her start there; a window narrower than her, whose frame pokes out
+        # beside her; one clear of her passes
+        cases = [(2, (402, 42, 518, 200), ["start place (430, 30)"], "stands framed"),
+                 (2, (440, 42, 500, 200), ["start place (430, 30)"], "hides part"),
+                 (2, (530, 42, 590, 200), [], "")]
+        for loc, window, places, how in cases:
             with self.subTest(window=window):
                 features = dict(rooms.ROOM_FEATURES)
                 features[loc] = features[loc] + [("window", window)]
                 found = self.faults(features)
                 self.assertEqual(len(found), len(places), found)
                 for place, f in zip(places, found):
-                    self.assertIn("location %d: at her %s the heroine stands framed" % (loc, place), f)
+                    self.assertIn("location %d: at her %s the heroine %s" % (loc, place, how), f)
                     self.assertIn("at %d, %d - %d, %d" % window, f)
 
     def test_stones_outlined_inside_their_mound_fail(self):

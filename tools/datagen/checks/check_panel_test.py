@@ -269,7 +269,7 @@ class PanelRules(unittest.TestCase):
                              3: [("painting", (925, 180, 940, 190))]})
         self.assertEqual(found, [
             "location 1: the painting at 540, 75 - 556, 82 lies against the panel (MACHINE_1), first at (540, 75)",
-            "location 1: the painting at 20, 700 - 60, 740 lies against the panel (DISCARD_SPOT), first at (25, 700)",
+            "location 1: the painting at 20, 700 - 60, 740 lies against the panel (DISCARD_SPOT), first at (24, 700)",
             "location 3: the painting at 925, 180 - 940, 190 lies against the panel (COMPUTER), first at (925, 180)"])
         # a sign counts by itself too: the UP! sign moved off the machine,
         # onto the bare wall

@@ -59,7 +59,10 @@ def aquarium_body(look):
 
 # The water of a tank from its surface down: pale under the lid, deep blue at
 # the floor, in shade towards the right-hand glass.
-TANK_WATER_TOP, TANK_WATER_DEEP, TANK_SURFACE = (172, 228, 248), (82, 152, 204), 8
+# The water is a deep, saturated blue: while a tank waits for a click the game
+# fades its body a little, and the floor showing through must not turn the
+# water to grey glass.
+TANK_WATER_TOP, TANK_WATER_DEEP, TANK_SURFACE = (112, 196, 246), (40, 118, 204), 8
 
 
 def tank_water(w, h):

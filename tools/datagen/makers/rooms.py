@@ -48,7 +48,7 @@ ROOM_FEATURES = {
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
     2: [("window", (62, 114, 172, 198)), ("name board", (892, 166, 1016, 214)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
-    3: [("THORN_FISH", (662, 60, 724, 150)), ("JELLY_FISH_1", (760, 136, 850, 208)),
+    3: [("JELLY_FISH_1", (760, 136, 850, 208)),
         ("name board", (944, 84, 1022, 140)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
 }
 # The shop's name board hangs where the heroine, at the places the game

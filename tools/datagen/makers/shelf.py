@@ -142,7 +142,7 @@ DISCARD_GLOW = {1: ("LOCATION_1_GLOW", (5, 105, 179, 279), (15, 670)),
 # bottom (or the screen's, where the spot runs past it); and the glow round
 # it, a DISCARD_GLOW_SIZE picture with the hatch at DISCARD_GLOW_HATCH in it.
 DISCARD_HATCH = (72, 64)
-DISCARD_HATCH_FOOT = 14
+DISCARD_HATCH_FOOT = 20
 DISCARD_GLOW_SIZE, DISCARD_GLOW_HATCH = (100, 100), (14, 20)
 
 
