@@ -345,7 +345,10 @@ def changed(before, after, box):
     one size."""
     l, t, r, b = box
     cut = (l + ORIGIN[0], r + ORIGIN[0], t + ORIGIN[1], b + ORIGIN[1])
-    return float(np.abs(signature(before, cut) - signature(after, cut)).mean())
+    first, second = signature(before, cut), signature(after, cut)
+    if first is None or second is None:
+        return float("inf")  # off the tank: no place a switch could stand
+    return float(np.abs(first - second).mean())
 
 
 def check_icons(tables, pictures, fault):
