@@ -272,6 +272,29 @@ def check_water_scenes(fault):
         check_scene_fish(image, fish, fault)
 
 
+def check_progress_bar(picture, fault):
+    """The loading bar's picture (RGBA array): solid all through the bar, so
+    that its gloss and beads light the green instead of showing the dark
+    trough under it through holes."""
+    t, b = screens.PROGRESS_ROWS
+    inner = picture[t + 3:b - 2, 12:picture.shape[1] - 12, 3]
+    holes = int((inner < 255).sum())
+    if holes:
+        fault("INTRO_PROGRESS: %d pixels inside the bar are see-through, so the trough shows through its fill" % holes)
+
+
+def check_loading_bar(data, fault):
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+        path = next(os.path.join(data, el.get("path", "")) for el in root.iter("Image")
+                    if el.get("id") == "INTRO_PROGRESS")
+        with Image.open(path) as img:
+            picture = np.asarray(img.convert("RGBA"))
+    except (OSError, ET.ParseError, StopIteration):
+        return  # the main check reports missing or broken files
+    check_progress_bar(picture, fault)
+
+
 # --- tunes ------------------------------------------------------------------
 
 MIN_TUNE_SECONDS = 90
@@ -320,5 +343,6 @@ def check(data, fault, repository=None):
     check_overlays(data, fault)
     check_comics(fault)
     check_water_scenes(fault)
+    check_loading_bar(data, fault)
     check_map(data, fault, repository)
     check_tunes(data, fault)

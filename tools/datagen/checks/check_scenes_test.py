@@ -24,6 +24,7 @@ import check_map_routes  # noqa: E402
 import scene_text  # noqa: E402
 import map_art  # noqa: E402
 import message_panel  # noqa: E402
+import screens  # noqa: E402
 from common import PAL  # noqa: E402
 
 
@@ -497,6 +498,29 @@ class MapStrands(unittest.TestCase):
                     self.assertEqual(found, [])
                 else:
                     self.assertTrue(any(want in f for f in found), found)
+
+
+class LoadingBar(unittest.TestCase):
+    def test_the_bar_is_solid_under_its_gloss(self):
+        t, b = screens.PROGRESS_ROWS
+
+        def bar(gloss_alpha):
+            img = np.zeros((64, 512, 4), np.uint8)
+            img[t:b + 1, 2:510] = (80, 180, 90, 255)
+            if gloss_alpha is not None:
+                # a gloss drawn straight into the bar replaces its pixels
+                img[t + 4:t + 18, 10:502] = (255, 255, 255, gloss_alpha)
+            return img
+        self.assertEqual(faults(C.check_progress_bar, bar(None)), [])
+        self.assertEqual(faults(C.check_progress_bar, bar(255)), [])
+        found = faults(C.check_progress_bar, bar(90))
+        self.assertTrue(found and "see-through" in found[0], found)
+        self.assertEqual(faults(C.check_progress_bar, screens_bar()), [])
+
+
+def screens_bar():
+    """The loading bar as the generator paints it."""
+    return np.asarray(screens.progress_bar().convert("RGBA"))
 
 
 class MapHarbour(unittest.TestCase):

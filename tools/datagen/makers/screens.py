@@ -119,9 +119,14 @@ def progress_bar():
     d = ImageDraw.Draw(img)
     t, b = PROGRESS_ROWS
     d.rounded_rectangle([2, t, 509, b], 18, fill=rgba(PAL["green"]), outline=INK, width=2)
-    d.rounded_rectangle([10, t + 4, 501, t + 18], 8, fill=(255, 255, 255, 90))
+    # The gloss and the beads light the green: drawn on a layer of their own
+    # and laid over it, so that they do not cut see-through holes in the bar.
+    gloss = new(512, 64)
+    g = ImageDraw.Draw(gloss)
+    g.rounded_rectangle([10, t + 4, 501, t + 18], 8, fill=(255, 255, 255, 90))
     for x in range(30, 500, 44):
-        d.ellipse([x - 5, t + 23, x + 5, t + 33], fill=(255, 255, 255, 120))
+        g.ellipse([x - 5, t + 23, x + 5, t + 33], fill=(255, 255, 255, 120))
+    img.alpha_composite(gloss)
     return img
 
 

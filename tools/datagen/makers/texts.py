@@ -325,7 +325,7 @@ def briefing(n):
     lines.append("%d customers are expected today." % len(tasks))
     # Training pays no Fast bonus: the first day after it tells of it.
     if n == 2:
-        lines.extend(["A wish met quickly pays", "a Fast bonus of $%d." % FAST_BONUS_CASH])
+        lines.extend(["A wish met quickly pays", "a fast bonus of $%d." % FAST_BONUS_CASH])
     if computer:
         lines.append("Your computer brings an e-mail order.")
     if n == 45:
