@@ -211,6 +211,7 @@ def check_rank_gap(data, fault):
 # on a bonus level the text MINIGAME_TUTORIAL. A black paragraph there reads
 # as a second briefing in another colour.
 BLACK_GOAL_TEXTS = ("GOAL", "EXPERT", "MINIGAME_TUTORIAL")
+BRIEFING_LINES = 6
 
 
 def check_briefing_goal(texts, fault):
@@ -218,3 +219,10 @@ def check_briefing_goal(texts, fault):
         lines = texts.get(tid, "").split("\n")
         if len(lines) > 1:
             fault("%s: %d lines in black under the white briefing; the goal takes one" % (tid, len(lines)))
+    # The story briefing's white lines start at y 351 and the goal at 516, 23
+    # rows a line: a seventh line would stand right on top of the goal.
+    for tid, text in sorted(texts.items()):
+        lines = text.split("\n")
+        if re.fullmatch(r"BRIEFING_\d+", tid) and len(lines) > BRIEFING_LINES:
+            fault("%s: %d lines; the goal under it needs an empty line above it, so at most %d"
+                  % (tid, len(lines), BRIEFING_LINES))

@@ -125,7 +125,10 @@ class BriefingGoal(unittest.TestCase):
         cases = [("MINIGAME_TUTORIAL", "Goal: save the turtles!", []),
                  ("MINIGAME_TUTORIAL", "Help the turtles!\nClick the gulls\nand the turtles.",
                   ["MINIGAME_TUTORIAL: 3 lines in black under the white briefing; the goal takes one"]),
-                 ("EXPERT", "Expert\ngoal: $", ["EXPERT: 2 lines in black under the white briefing; the goal takes one"])]
+                 ("EXPERT", "Expert\ngoal: $", ["EXPERT: 2 lines in black under the white briefing; the goal takes one"]),
+                 ("BRIEFING_31", "Day 1.\n\na\nb\nc\nd", []),
+                 ("BRIEFING_31", "Day 1.\n\na\nb\nc\nd\ne",
+                  ["BRIEFING_31: 7 lines; the goal under it needs an empty line above it, so at most 6"])]
         for tid, text, faults in cases:
             with self.subTest(text=text):
                 found = []

@@ -294,6 +294,10 @@ def wrapped(line):
     return [line[:cut], line[cut + 1:]]
 
 
+# The most lines of a story briefing: the goal lines stand below the page's
+# seventh row.
+BRIEFING_LINES = 6
+
 # What the game pays for a wish met quickly, outside training.
 FAST_BONUS_CASH = 5
 
@@ -332,6 +336,13 @@ def briefing(n):
         lines.append("The last day: show what you can do!")
     elif not tools:
         lines.append("Keep every fish happy.")
+    # The goal stands where a seventh line would: a longer page keeps one
+    # empty line above it by telling the arrivals in one line.
+    if len(lines) > BRIEFING_LINES and tools:
+        k = lines.index(head)
+        short = "Arriving today: " + lines[k + 1]
+        if len(short) <= PAGE_LINE:
+            lines[k:k + 2] = [short]
     return "\n".join(lines)
 
 
