@@ -10,6 +10,7 @@ small broken fixture."""
 import os
 import re
 
+import check_bonus
 import gamereaders
 from check_words import FontWidths, font_text
 
@@ -136,12 +137,7 @@ def check_prices(data, texts, fault):
 def gui_image(data):
     """The "GUI" picture as RGBA, None when resources.xml names none that
     exists (the main check reports a missing picture)."""
-    with open(os.path.join(data, "resources.xml"), encoding="utf-8") as f:
-        gui = re.search(r'<Image id="GUI" path="([^"]+)"', f.read())
-    if not gui or not os.path.isfile(os.path.join(data, gui.group(1))):
-        return None
-    from PIL import Image
-    return Image.open(os.path.join(data, gui.group(1))).convert("RGBA")
+    return check_bonus.picture(data, "GUI")
 
 
 def foot_gap(img):

@@ -9,12 +9,11 @@ The card's face is the flat middle of its picture: the pixels of the colour
 at its centre, reached from there. tests/scripts/data_check_planted_order_card.sh
 plants faults into a copy of the shipped pictures and wants each found."""
 
-import os
-import xml.etree.ElementTree as ET
 
 import numpy as np
 from PIL import Image, ImageDraw
 
+import check_bonus
 import gamereaders as G
 
 ORDERS = "shopfloor/order_list.cpp"
@@ -132,16 +131,13 @@ def check_pictures(pictures, layout, fault):
 def atlases(data):
     """{Image id: RGBA array} of the card's atlases, or None when the list or
     a picture cannot be read (the main check reports that)."""
-    try:
-        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-        paths = {el.get("id"): os.path.join(data, el.get("path", "")) for el in root.iter("Image")}
-        out = {}
-        for rid in ("ICONS", "ITEMS", "INSTRUMENTS"):
-            with Image.open(paths[rid]) as picture:
-                out[rid] = np.asarray(picture.convert("RGBA"))
-        return out
-    except (OSError, KeyError, ET.ParseError):
-        return None
+    out = {}
+    for rid in ("ICONS", "ITEMS", "INSTRUMENTS"):
+        picture = check_bonus.picture(data, rid)
+        if picture is None:
+            return None
+        out[rid] = np.asarray(picture)
+    return out
 
 
 def check(data, fault, source=None):

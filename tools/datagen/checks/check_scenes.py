@@ -16,6 +16,7 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
+import check_bonus
 import comics
 import screens
 from scene_text import BLACK, CASH, COUNT, Font, TIME, WHITE, check_text_on, inside, overlaps
@@ -284,15 +285,9 @@ def check_progress_bar(picture, fault):
 
 
 def check_loading_bar(data, fault):
-    try:
-        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-        path = next(os.path.join(data, el.get("path", "")) for el in root.iter("Image")
-                    if el.get("id") == "INTRO_PROGRESS")
-        with Image.open(path) as img:
-            picture = np.asarray(img.convert("RGBA"))
-    except (OSError, ET.ParseError, StopIteration):
-        return  # the main check reports missing or broken files
-    check_progress_bar(picture, fault)
+    picture = check_bonus.picture(data, "INTRO_PROGRESS")
+    if picture is not None:  # the main check reports missing or broken files
+        check_progress_bar(np.asarray(picture), fault)
 
 
 # --- tunes ------------------------------------------------------------------
