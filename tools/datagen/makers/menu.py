@@ -372,8 +372,9 @@ def menu_xml():
 
     def scores_page():
         p.item(header("HIGH_SCORES_HEADER", "MENU_HIGH_SCORES", 100))
-        # Beside the table: a long file's rows 13 to 16 run down to y 744.
-        p.item(button("HIGH_SCORES_BACK", "MENU_BACK", 872, 640, "_hide_high_scores"))
+        # On the sand beside the table's board, as far from its rim as from
+        # the screen's edge: a long file's rows 13 to 16 run down to y 744.
+        p.item(button("HIGH_SCORES_BACK", "MENU_BACK", 884, 640, "_hide_high_scores"))
 
     def credits_page():
         p.item(header("CREDITS_HEADER", "MENU_CREDITS", 100))

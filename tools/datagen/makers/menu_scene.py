@@ -61,13 +61,6 @@ LIGHT_SIZE = (512, 256)
 # sand, its lower rim whole just above the foot of the screen.
 PANEL_AT = (282, 180)
 PANEL_SIZE = (452, 768 - 180 - 4)
-# The tab of the high-score board that the page's Back button rests on: one
-# shape with the board, running out of its right side near its foot, the
-# frame turning into it round a small curve above and below. Drawn whole and
-# cut in two at the board's right edge, so that the board alone stays a
-# plain box behind the table.
-BACK_TAB = (622, 1010, 97)   # top, right end, height
-TAB_CURVE = 12
 
 FISH = [("GOLD_FISH_1", 0.15), ("FISH_2", 0.55), ("CAT_FISH", 0.8)]
 # Each fish's x, speed, and its lane (y) on the pages but the options page:
@@ -285,28 +278,6 @@ def _rounded(size, box, radius):
     return np.asarray(m, dtype=np.float64) / 255.0
 
 
-def board_shape(k):
-    """The high-score board with its tab, shrunk by k pixels from its rim
-    (0..1 on a picture from PANEL_AT): the board, the tab and the inner
-    curves where the two meet, each curve's centre kept as the shape shrinks
-    so that the rims inside it stay k apart."""
-    bw, bh = PANEL_SIZE
-    top, right, th = BACK_TAB
-    w, h = right - PANEL_AT[0], bh
-    t, b = top - PANEL_AT[1], top - PANEL_AT[1] + th - 1
-    c = TAB_CURVE
-    mask = np.maximum(_rounded((w, h), (k, k, bw - 1 - k, h - 1 - k), 23 - k),
-                      _rounded((w, h), (bw - 40, t + k, w - 1 - k, b - k), 23 - k))
-    for corner, cy in ((t, t - c), (b, b + c)):
-        m = Image.new("L", (w, h), 0)
-        d = ImageDraw.Draw(m)
-        lo, hi = sorted((corner + (k if cy < corner else -k), cy))
-        d.rectangle([bw - 1 - k, lo, bw - 1 + c, hi], fill=255)
-        d.ellipse([bw - 1 + c - (c + k), cy - (c + k), bw - 1 + c + (c + k), cy + (c + k)], fill=0)
-        mask = np.maximum(mask, np.asarray(m, dtype=np.float64) / 255.0)
-    return mask
-
-
 def framed(shape, size, engraved):
     """A dark board in a light frame: shape(k) is its mask shrunk by k. The
     body sunk into the rim and paler at the top, a fine line round it;
@@ -330,16 +301,6 @@ def lit_mask(mask, colour, **light):
     factor = L.light_factor(mask, int(rows[0]), int(rows[-1]), **light)
     rgb = L.lit(np.broadcast_to(np.asarray(colour[:3], dtype=np.float64), mask.shape + (3,)), factor) * mask[..., None]
     return Image.fromarray(np.clip(np.dstack([rgb, mask * 255]) + 0.5, 0, 255).astype(np.uint8), "RGBA")
-
-
-def high_score_board():
-    """(board, tab, the tab's top): the board with its trophy, cut at its
-    right edge from the tab, which runs on from there."""
-    bw, bh = PANEL_SIZE
-    top, right, th = BACK_TAB
-    whole = framed(board_shape, (right - PANEL_AT[0], bh), True)
-    t, b = top - PANEL_AT[1] - TAB_CURVE - 1, top - PANEL_AT[1] + th + TAB_CURVE + 1
-    return whole.crop((0, 0, bw, bh)), whole.crop((bw, t, whole.width, b)), PANEL_AT[1] + t
 
 
 # --- the scene file --------------------------------------------------------
@@ -412,11 +373,9 @@ def scene_xml():
     out.append("  <!-- the root page only -->")
     out.append(element("hide", [("menu_root", ", ".join(ROOT_PAGES))]))
     out.append(element("object", [("type", 0), ("image", "BACKDROP_CHEST"), ("x", 40), ("y", chest_y())]))
-    out.append("  <!-- behind the high-score table, and its tab under Back -->")
+    out.append("  <!-- behind the high-score table -->")
     out.append(element("show", [("menu_item", HIGH_SCORE_PAGE)]))
     out.append(element("object", [("type", 0), ("image", "BACKDROP_PANEL"), ("x", PANEL_AT[0]), ("y", PANEL_AT[1])]))
-    out.append(element("object", [("type", 0), ("image", "BACKDROP_BACK_TRAY"), ("x", PANEL_AT[0] + PANEL_SIZE[0]),
-                                  ("y", high_score_board()[2])]))
     out.append("  <!-- behind the credits -->")
     out.append(element("show", [("menu_item", CREDITS_PAGE)]))
     x, y, _, _ = CREDITS_PANEL
@@ -432,13 +391,11 @@ def scene_xml():
 def build(out_dir):
     """Writes the scene and its pictures; returns their image declarations."""
     decl = []
-    board, tab, _ = high_score_board()
     for img_id, img, opaque in [("BACKDROP_SEA", sea(), True), ("BACKDROP_FOOTER", footer(), True), ("BACKDROP_LIGHT", light(), False),
                                 ("BACKDROP_PLANTS", plants(), False), ("BACKDROP_FISH", fishes(), False),
                                 ("BACKDROP_CLAM", clam(), False), ("BACKDROP_CHEST", chest(), False),
                                 ("BACKDROP_CORALS", corals(), False),
-                                ("BACKDROP_PANEL", board, False),
-                                ("BACKDROP_BACK_TRAY", tab, False),
+                                ("BACKDROP_PANEL", panel(PANEL_SIZE, engraved=True), False),
                                 ("BACKDROP_CREDITS_PANEL", panel(CREDITS_PANEL[2:]), False),
                                 ("BACKDROP_NAME_FIELD", name_field(), False)]:
         rel = "Images/%s.png" % img_id.lower()
