@@ -1,8 +1,8 @@
 """The data check's rules for the bonus level: the gulls and turtles of
 levels.xml, the creature pictures against their click boxes, everything a
 gull shows (the turtle it carries too) inside the box where a click on it
-acts, the score bar's fill, and the bar kept clear of the HUD's top-right
-corner. check_data.py runs them; check_bonus_test.py tries each rule on a
+acts, the score bar's fill, the bar kept clear of the HUD's top-right
+corner, and the beach's nest where the game brings its turtles in. check_data.py runs them; check_bonus_test.py tries each rule on a
 small broken fixture."""
 
 import os
@@ -11,6 +11,7 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
+import bonus_beach
 import bonus_sprites as B
 import check_hud
 import gamereaders
@@ -366,12 +367,168 @@ def check_gulls(data, fault, repository=None):
     check_gull_paint(places, animations, carried, fault)
 
 
+# The game's sources that place a turtle as it enters: its spawn point and
+# rows (steps), its clips (creatures). It enters playing its swimming clip.
+TURTLE_CLIP_NAMES = ("resting", "swimming")
+SWIM_CLIP = 1
+SCREEN_WIDTH = 1024
+# Where a turtle comes in through the left edge, this many columns of the
+# screen show the dune grass it comes out of over at least GRASS_SHARE of
+# the rows of its paint.
+GRASS_EDGE = 8
+GRASS_SHARE = 0.5
+
+
+class TurtleEntries:
+    """Where the game brings its turtles in, read from its sources: the
+    spawn x, the rows' y (first row, step, count) and the swimming clip's
+    animation and offset."""
+
+    def __init__(self, steps, creatures):
+        def number(name):
+            value = gamereaders.read_constant(steps, name)
+            if value is None:
+                raise ValueError("no constant %s" % name)
+            return value
+        self.spawn_x = number("TURTLE_SPAWN_X")
+        first, step, rows = number("FIRST_ROW_Y"), number("ROW_STEP"), number("ROWS")
+        self.rows = [first + step * k for k in range(int(rows))]
+        clips = gamereaders.read_table(creatures, "TURTLE_CLIPS")
+        if not clips or len(clips) <= SWIM_CLIP:
+            raise ValueError("the table TURTLE_CLIPS")
+        rid, first_frame, last_frame, _, ox, oy = clips[SWIM_CLIP]
+        self.clip = (rid, first_frame, last_frame, ox, oy)
+
+    def paint(self, frames, sheet):
+        """Per row, (left, top, right, bottom) of everything the swimming
+        clip paints of a turtle just spawned there; None when its frames
+        paint nothing."""
+        rid, first, last, ox, oy = self.clip
+        boxes = []
+        for f in range(first, min(last, len(frames) - 1) + 1):
+            l, r, t, b, hx, hy = frames[f]
+            shown = painted(sheet.crop((l, t, r, b)))
+            if shown is not None:
+                boxes.append((ox + hx + shown[0], oy + hy + shown[1], ox + hx + shown[2], oy + hy + shown[3]))
+        if not boxes:
+            return None
+        box = (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes))
+        return [(self.spawn_x + box[0], y + box[1], self.spawn_x + box[2], y + box[3]) for y in self.rows]
+
+
+def turtle_entries(repository=None):
+    return TurtleEntries(gamereaders.game_source(GULL_STEPS_SOURCE, repository),
+                         gamereaders.game_source(GULL_CLIPS_SOURCE, repository))
+
+
+class BeachLayout:
+    """The nest (centre x, y, radii across and down; its hollow and the foot
+    of its heap as fractions of the radii) and the dune grass at the left
+    edge (left, top, right, bottom) of the beach picture."""
+
+    def __init__(self, nest, hollow, heap, grass):
+        self.nest, self.hollow, self.heap, self.grass = nest, hollow, heap, grass
+
+    def span(self, fraction, y):
+        """x from..to where the nest's ellipse at `fraction` crosses the row
+        y; None when it does not reach it."""
+        cx, cy, rx, ry = self.nest
+        k = fraction ** 2 - ((y - cy) / ry) ** 2
+        if k < 0:
+            return None
+        return cx - rx * k ** 0.5, cx + rx * k ** 0.5
+
+
+def beach_layout():
+    return BeachLayout(bonus_beach.NEST, bonus_beach.NEST_HOLLOW, bonus_beach.NEST_HEAP, bonus_beach.EDGE_GRASS)
+
+
+def check_turtle_entry(entries, layout, fault):
+    """The turtles come out of their nest, and the nest is drawn whole: no
+    screen edge cuts it. A turtle the game spawns on the screen appears
+    inside the nest's hollow; one it brings in through the left edge comes
+    out of the dune grass standing there over all its rows and walks
+    straight on into the nest: its row runs through the hollow, and no bare
+    sand lies between the grass and the nest's heap. entries: per row the
+    paint of a turtle just spawned, as TurtleEntries.paint gives it."""
+    cx, cy, rx, ry = layout.nest
+    reach = (cx - rx * layout.heap, cy - ry * layout.heap, cx + rx * layout.heap, cy + ry * layout.heap)
+    if reach[0] < 0 or reach[1] < 0 or reach[2] > SCREEN_WIDTH or reach[3] > SCREEN_HEIGHT:
+        fault("bonus beach: the turtles' nest reaches x %d..%d, y %d..%d, past the screen's edge"
+              " 0..%d x 0..%d, which cuts it off"
+              % (reach[0], reach[2], reach[1], reach[3], SCREEN_WIDTH, SCREEN_HEIGHT))
+    gl, gt, gr, gb = layout.grass
+    for row, (l, t, r, b) in enumerate(entries):
+        where = "bonus beach: row %d: a turtle spawned at x %d..%d, y %d..%d" % (row, l, r, t, b)
+        if l >= 0:
+            corners = [(x, y) for x in (l, r) for y in (t, b)]
+            if any(((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 > layout.hollow ** 2 for x, y in corners):
+                fault("%s appears outside the nest's hollow" % where)
+            continue
+        if gl > 0 or gt > t or gb < b:
+            fault("%s comes in through the screen's left edge where no dune grass stands over it"
+                  " (the grass: x %d..%d, y %d..%d)" % (where, gl, gr, gt, gb))
+        middle = (t + b) / 2.0
+        if layout.span(layout.hollow, middle) is None:
+            fault("%s walks along y %d, past the nest's hollow" % (where, middle))
+            continue
+        heap = layout.span(layout.heap, middle)
+        if gr < heap[0]:
+            fault("%s crosses bare sand from the dune grass (to x %d) to the nest (from x %d)"
+                  % (where, gr, heap[0]))
+
+
+def check_grass_painted(beach, entries, fault):
+    """Where a turtle comes in through the left edge, the picture shows the
+    dune grass it comes out of there: over at least GRASS_SHARE of its rows
+    the screen's first GRASS_EDGE columns are green (more green than red,
+    which no sand, shell or shadow of the beach is)."""
+    a = np.asarray(beach.convert("RGB")).astype(int)
+    for row, (l, t, r, b) in enumerate(entries):
+        if l >= 0:
+            continue
+        strip = a[max(int(t), 0):int(b), :GRASS_EDGE]
+        share = float((strip[..., 1] > strip[..., 0]).mean()) if strip.size else 0.0
+        if share < GRASS_SHARE:
+            fault("BONUS_GAME_LOCATION: row %d: the turtles come in at the screen's left edge over bare sand:"
+                  " %d%% of the edge at y %d..%d is grass" % (row, round(100 * share), t, b))
+
+
+def check_beach(data, fault, repository=None):
+    """check_turtle_entry and check_grass_painted on the shipped turtle
+    frames and beach, the turtles placed by the game's sources."""
+    try:
+        entries = turtle_entries(repository)
+    except (OSError, ValueError, TypeError) as e:
+        fault("%s: cannot read where the turtles enter (%s)" % (GULL_STEPS_SOURCE, e))
+        return
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+    except (OSError, ET.ParseError):
+        return
+    rid = entries.clip[0]
+    element = {el.get("id"): el for el in root.iter("Animation2D")}.get(rid)
+    if element is None:
+        return  # the main check reports a missing resource
+    frames, sheet = read_frames(data, element), picture(data, element.get("image_id"))
+    if frames is None or sheet is None:
+        return
+    paint = entries.paint(frames, sheet)
+    if paint is None:
+        return
+    check_turtle_entry(paint, beach_layout(), fault)
+    beach = picture(data, "BONUS_GAME_LOCATION")
+    if beach is not None:
+        check_grass_painted(beach, paint, fault)
+
+
 def check(data, fault, repository=None):
     """repository: the game's source tree whose constants place the gulls
     (default: the one this check belongs to)."""
     check_levels(data, fault)
     check_sprites(data, fault)
     check_gulls(data, fault, repository)
+    check_beach(data, fault, repository)
     check_bar(data, fault)
     bar, icons = picture(data, "MINIGAME_BAR"), picture(data, "ICONS")
     if bar is not None:

@@ -16,6 +16,7 @@ import folders  # noqa: E402,F401
 
 from PIL import Image, ImageDraw  # noqa: E402
 
+import bonus_beach  # noqa: E402
 import bonus_sprites as B  # noqa: E402
 import check_bonus  # noqa: E402
 import creature_sheets  # noqa: E402
@@ -206,6 +207,91 @@ class BonusRules(unittest.TestCase):
                          ["A_GULL_PART_1", "A_GULL_PART_2", "A_GULL_PART_2", "A_GULL_PART_1", "A_GULL_PART_2"])
         self.assertEqual(len(places.swing), B.GULL_1_CLIPS["carry"][1] + 1)
         self.assertEqual(len(places.grab), B.GULL_2_CLIPS["grab"][1] + 1)
+
+    # --- the nest where the turtles come in ---
+
+    # Two rows of turtles coming in through the left edge, and one spawned
+    # on the screen; a nest whose hollow holds the rows, and grass at the
+    # edge over them reaching the nest's heap.
+    THROUGH_EDGE = [(-60, 620, -10, 650), (-60, 645, -10, 675)]
+    ON_SCREEN = [(120, 620, 170, 650)]
+    NEST = dict(nest=(150, 640, 100, 80), hollow=0.6, heap=1.0, grass=(0, 590, 60, 700))
+
+    def entry_faults(self, entries, **changes):
+        layout = check_bonus.BeachLayout(**dict(self.NEST, **changes))
+        found = []
+        check_bonus.check_turtle_entry(entries, layout, found.append)
+        return found
+
+    def test_where_the_turtles_come_in(self):
+        cases = [
+            ("grass over the edge, walking into the nest", self.THROUGH_EDGE, {}, None),
+            ("spawned inside the hollow", self.ON_SCREEN, {}, None),
+            ("the nest centred off the left edge, as it once was", self.THROUGH_EDGE,
+             {"nest": (-46, 640, 150, 92), "grass": (0, 590, 200, 700)},
+             "the turtles' nest reaches x -196..104, y 548..732, past the screen's edge"),
+            ("the nest past the bottom edge", self.THROUGH_EDGE, {"nest": (150, 720, 100, 80), "hollow": 0.95},
+             "the turtles' nest reaches x 50..250, y 640..800"),
+            ("grass stopping above the lower row", self.THROUGH_EDGE, {"grass": (0, 590, 60, 660)},
+             "row 1: a turtle spawned at x -60..-10, y 645..675 comes in through the screen's left edge where no"
+             " dune grass stands over it (the grass: x 0..60, y 590..660)"),
+            ("grass standing off the edge", self.THROUGH_EDGE, {"grass": (20, 590, 60, 700)},
+             "row 0: a turtle spawned at x -60..-10, y 620..650 comes in through the screen's left edge"),
+            ("the nest above the rows", self.THROUGH_EDGE, {"nest": (150, 560, 100, 40)},
+             "row 0: a turtle spawned at x -60..-10, y 620..650 walks along y 635, past the nest's hollow"),
+            ("bare sand between the grass and the nest", self.THROUGH_EDGE, {"grass": (0, 590, 30, 700)},
+             "row 0: a turtle spawned at x -60..-10, y 620..650 crosses bare sand from the dune grass (to x 30)"
+             " to the nest (from x 50)"),
+            ("spawned on the screen beside the nest", [(40, 100, 90, 130)], {},
+             "row 0: a turtle spawned at x 40..90, y 100..130 appears outside the nest's hollow"),
+        ]
+        for name, entries, changes, text in cases:
+            with self.subTest(name):
+                found = self.entry_faults(entries, **changes)
+                if text is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(f.startswith("bonus beach: " + text) for f in found), found)
+
+    def test_the_grass_is_painted_where_they_come_in(self):
+        sand = (236, 212, 150, 255)
+        shipped = Image.new("RGBA", (1024, 768), sand)
+        bonus_beach.paint_dune_grass(shipped)
+        shipped_rows = [(-69, 624, -15, 654), (-69, 649, -15, 679), (-69, 674, -15, 704)]
+
+        def beach(*strips):
+            img = Image.new("RGBA", (100, 700), sand)
+            for top, bottom in strips:
+                ImageDraw.Draw(img).rectangle([0, top, 9, bottom - 1], fill=(138, 160, 84, 255))
+            return img
+
+        cases = [
+            ("the generator's tussock", shipped, shipped_rows, []),
+            ("bare sand at the edge", beach(), self.THROUGH_EDGE, [0, 1]),
+            ("grass over the upper row only", beach((610, 655)), self.THROUGH_EDGE, [1]),
+            ("grass over half of each row", beach((620, 635), (645, 660)), self.THROUGH_EDGE, []),
+            ("a turtle spawned on the screen needs none", beach(), self.ON_SCREEN, []),
+        ]
+        for name, img, entries, rows in cases:
+            with self.subTest(name):
+                found = []
+                check_bonus.check_grass_painted(img, entries, found.append)
+                self.assertEqual([int(f.split("row ")[1].split(":")[0]) for f in found], rows, found)
+
+    def test_the_games_turtle_entries_read(self):
+        entries = check_bonus.turtle_entries()
+        self.assertEqual(len(entries.rows), 3)
+        self.assertEqual(entries.clip[0], "A_TURTLE")
+        # the generator's turtle frames, spawned where the game spawns them,
+        # fit the generator's beach
+        width, height = B.TURTLE_SIZE
+        sheet = Image.new("RGBA", (width * 71, height))
+        ImageDraw.Draw(sheet).rectangle([0, 10, width * 71, 30], fill=(90, 160, 80, 255))
+        frames = [(width * f, width * (f + 1), 0, height) + B.turtle_hot(f) for f in range(71)]
+        paint = entries.paint(frames, sheet)
+        found = []
+        check_bonus.check_turtle_entry(paint, check_bonus.beach_layout(), found.append)
+        self.assertEqual(found, [])
 
     # --- score bar ---
 

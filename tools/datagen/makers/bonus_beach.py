@@ -1,7 +1,7 @@
 """The bonus level's beach, with the turtles' rows and the shore."""
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from common import PAL, rgba, shade, new, rng
 import lighting as L
@@ -89,6 +89,7 @@ def bonus_location():
     px = over(px, shade(PAL["sand"], 0.76), L.steps(tide, 1 / 8.0))
     dry_sand = L.lit(np.broadcast_to(np.array(PAL["sand"], dtype=np.float64), px.shape), L.steps(light, 0.02))
     px = over(px, dry_sand, L.steps(dry, 1 / 8.0))
+    px = paint_hump(px, xs, ys, light)
     px = paint_nest(px, xs, ys, light)
     img = L.to_image(px)
     # the tracks: a furrow from the nest's rim, its upper wall in shade and its
@@ -113,6 +114,7 @@ def bonus_location():
     tracks.putalpha(Image.fromarray(alpha.astype(np.uint8)))
     img.alpha_composite(tracks)
     paint_shells(img)
+    paint_dune_grass(img)
     return img
 
 
@@ -137,12 +139,22 @@ def smooth_line(points, per=24):
     return out
 
 
-# The turtles' nest, a hollow ringed by the sand they dug out, centred off
-# the left edge where the turtles come in from: radii across and down, and
-# where its rim and its hollow lie as fractions of them.
-NEST = (-46, 662, 150, 92)
+# The turtles' nest, a hollow ringed by the sand they dug out, whole on the
+# screen at the foot of the dune grass the turtles come in through: centre,
+# radii across and down, and where its rim, its hollow and the outer foot of
+# its heap lie as fractions of them. The turtles' rows run through its hollow.
+NEST = (132, 664, 112, 80)
 NEST_RIM = 0.74
 NEST_HOLLOW = 0.56
+NEST_HEAP = 1.02
+
+# The game brings its turtles in from beyond the left edge; there a tussock
+# of dune grass on a low hump stands over their rows, so that they walk out
+# of the grass into the nest. Its blades fill this box (left, top, right,
+# bottom) at the edge; their bases spread over BASES (left, top, right,
+# bottom).
+EDGE_GRASS = (0, 556, 72, 740)
+GRASS_BASES = (-30, 600, 34, 738)
 
 
 def nest_reach(xs, ys):
@@ -168,7 +180,7 @@ def paint_nest(px, xs, ys, light):
     height = 18 * rim - 26 * bowl ** 0.7
     shine = L.steps(np.clip(light + L.relief(height, 0.3) - 1, 0.7, 1.2), 0.03)
     hollow = np.clip((NEST_HOLLOW + 0.02 - r) * 25, 0, 1)
-    heap = np.clip((1.02 - r) * 7, 0, 1)
+    heap = np.clip((NEST_HEAP - r) * 7, 0, 1)
     base = over(np.broadcast_to(np.array(PAL["sand"], dtype=np.float64), px.shape),
                 shade(PAL["sand_dark"], 1.02), L.steps(np.maximum(0.85 * hollow, 0.3 * heap), 1 / 8.0))
     sand = L.lit(base, shine)
@@ -177,10 +189,10 @@ def paint_nest(px, xs, ys, light):
     gd = ImageDraw.Draw(grains)
     pick = rng("nest grains")
     cx, cy, rx, ry = NEST
-    for _ in range(110):
-        a, k = pick.uniform(-1.6, 1.6), pick.uniform(0.5, 1.05)
+    for _ in range(150):
+        a, k = pick.uniform(-np.pi, np.pi), pick.uniform(0.5, NEST_HEAP)
         x, y = cx + rx * k * np.cos(a), cy + ry * k * np.sin(a)
-        if x > -3:
+        if x > 2:
             size = pick.choice((0.8, 1, 1.5))
             gd.ellipse([x - size, y - size, x + size, y + size], fill=pick.choice((92, 92, 160)))
     g = np.asarray(grains, dtype=np.float64)
@@ -192,9 +204,15 @@ def paint_shells(img):
     """Eggs still whole in the hollow, and shell bits the hatchlings left on
     the rim and along their way: cream, lit on the upper left, each with a
     soft shadow on the sand to its lower right."""
-    eggs = [(6, 628, 9), (22, 646, 10), (4, 662, 10), (26, 672, 9), (10, 692, 9)]
-    bits = [(74, 598, 5, 20), (98, 622, 4, 200), (112, 700, 5, 120), (70, 724, 4, 300),
-            (150, 648, 3, 60), (188, 676, 3, 240), (132, 734, 4, 10)]
+    cx, cy, rx, ry = NEST
+    rim = cx + rx * NEST_RIM
+    # a clutch heaped in the hollow, back eggs first
+    clutch = [(-30, -26, 9), (-8, -30, 10), (14, -24, 9), (-38, -2, 10), (-14, -6, 10), (8, 0, 10),
+              (30, -6, 9), (-24, 20, 9), (0, 22, 10), (22, 18, 9)]
+    eggs = [(cx + dx, cy + dy, r) for dx, dy, r in clutch]
+    bits = [(rim + dx, y, r, turn) for dx, y, r, turn in
+            ((9, 598, 5, 20), (33, 622, 4, 200), (47, 700, 5, 120), (5, 724, 4, 300),
+             (85, 648, 3, 60), (123, 676, 3, 240), (67, 734, 4, 10))]
     shells = new(*img.size)
     shadow = new(*img.size)
     sd, d = ImageDraw.Draw(shadow), ImageDraw.Draw(shells)
@@ -212,3 +230,88 @@ def paint_shells(img):
         d.line([(x, y), (x + r * 0.6 * np.cos(a), y + r * 0.6 * np.sin(a))], fill=rgba(shade(cream, 0.86)), width=1)
     img.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(1.5)))
     img.alpha_composite(shells)
+
+
+def paint_hump(px, xs, ys, light):
+    """The low sand hump the dune grass grows on, off the left edge: lit on
+    its upper left, its right flank in shade where it falls to the beach."""
+    l, t, r, b = GRASS_BASES
+    cx, cy, rx, ry = l, (t + b) / 2, (r - l) * 1.5, (b - t) * 0.75
+    reach = np.hypot((xs - cx) / rx, (ys - cy) / ry)
+    height = 16 * np.clip(1 - reach ** 2, 0, 1)
+    shine = L.steps(np.clip(light + L.relief(height, 0.3) - 1, 0.75, 1.2), 0.03)
+    sand = L.lit(np.broadcast_to(np.array(PAL["sand"], dtype=np.float64), px.shape), shine)
+    return over(px, sand, L.steps(np.clip((1 - reach) * 6, 0, 1), 1 / 8.0))
+
+
+# Marram green, darker for the blades further back, with straw tips.
+GRASS = (138, 160, 84)
+GRASS_BACK = (98, 124, 66)
+GRASS_LIT = (188, 198, 120)
+GRASS_STRAW = (212, 198, 132)
+
+
+def grass_blades():
+    """The tussock's blades, back ones first: (base x, base y, tip x, tip y,
+    width at the base, depth 0 at the back .. 1 in front)."""
+    l, t, r, b = EDGE_GRASS
+    bl, bt, br, bb = GRASS_BASES
+    pick = rng("dune grass")
+    blades = []
+    for _ in range(150):
+        # thickest at the edge, thinning out towards the nest
+        bx = bl + (br - bl) * pick.random() ** 1.5
+        by = pick.uniform(bt, bb)
+        # fanning out from upright to well over to the right; the blades in
+        # front are the shorter
+        length = pick.uniform(0.5, 1.0) * (by - t) * (1.0 - 0.35 * (by - bt) / float(bb - bt))
+        angle = np.radians(pick.uniform(-12, 48))
+        tip = min(bx + length * np.sin(angle), r - 2)
+        top = by - length * np.cos(angle)
+        blades.append((bx, by, tip, top, pick.uniform(3.5, 6.5), (by - bt) / float(bb - bt)))
+    blades.sort(key=lambda blade: blade[1])
+    return blades
+
+
+def paint_dune_grass(img):
+    """The tussock at the left edge: tapering blades bending over from their
+    bases, lit along their left side, straw at the tips, with a soft shadow
+    on the sand to their lower right."""
+    ss = 3
+    l, t, r, b = EDGE_GRASS
+    w, h = (r + 8) * ss, (b - t + 16) * ss
+    grass = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(grass)
+
+    def at(x, y):
+        return ((x + 8) * ss, (y - t + 8) * ss)
+
+    for bx, by, tx, ty, width, depth in grass_blades():
+        # a quadratic curve rising straight, then bowing over to the tip
+        cx, cy = bx + 0.1 * (tx - bx), by - 0.95 * (by - ty)
+        left, mid, right = [], [], []
+        for k in range(13):
+            u = k / 12.0
+            x = (1 - u) ** 2 * bx + 2 * u * (1 - u) * cx + u * u * tx
+            y = (1 - u) ** 2 * by + 2 * u * (1 - u) * cy + u * u * ty
+            dx = 2 * (1 - u) * (cx - bx) + 2 * u * (tx - cx)
+            dy = 2 * (1 - u) * (cy - by) + 2 * u * (ty - cy)
+            n = np.hypot(dx, dy) or 1.0
+            half = width * (1 - u) / 2
+            nx, ny = -dy / n * half, dx / n * half
+            left.append(at(x - nx, y - ny))
+            right.append(at(x + nx, y + ny))
+            mid.append(at(x, y))
+        body = tuple(int(round(c)) for c in np.array(GRASS_BACK) + (np.array(GRASS) - GRASS_BACK) * depth)
+        d.polygon(left + right[::-1], fill=rgba(body))
+        # the side towards the sun, whichever way the blade leans
+        lit_side = left if left[6][0] < right[6][0] else right
+        d.polygon(lit_side[:10] + mid[:10][::-1], fill=rgba(shade(GRASS_LIT, 0.9 + 0.1 * depth)))
+        d.polygon(left[9:] + right[9:][::-1], fill=rgba(GRASS_STRAW))
+    # laid on the picture from its left edge, the part off the screen cut away
+    on = new(*img.size)
+    on.paste(grass.resize((w // ss, h // ss), Image.LANCZOS).crop((8, 0, w // ss, h // ss)), (0, t - 8))
+    shadow = Image.new("RGBA", img.size, (90, 70, 40, 0))
+    shadow.putalpha(ImageChops.offset(on.getchannel("A"), 5, 3).point(lambda a: a * 70 // 255))
+    img.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(2.5)))
+    img.alpha_composite(on)
