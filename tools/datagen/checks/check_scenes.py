@@ -162,31 +162,52 @@ def check_overlays(data, fault):
 COMIC_FRAME_LINE = 5
 
 
+# The people of the story, whose words stand in speech bubbles, never in a
+# caption that names them first.
+COMIC_SPEAKERS = ("Mira", "Grandpa")
+# What hangs on the rooms' walls in the comics: every piece but the tanks
+# and the furniture standing on the floor.
+STANDING_PIECES = ("tank", "hall tank", "bush", "palm", "crates", "barrel")
+
+
 def check_comic_layout(page, panels, fault):
     """panels: comic_layout() of a page: each caption box inside its frame,
-    each caption line inside its box, and no face under a caption; each
-    window, painting and big tank of the room whole: inside the frame's ink
-    line and clear of the caption; her feet on the floor, not in a tank, and
-    a tank she stands before ending above her waist: lower down, its sides
-    frame her legs and she seems to stand in its water; everyone's feet
-    clear of the shop's name plate."""
+    each caption line inside its box, no one's words in a caption, and no
+    face nor any part of a figure under a caption; each window, painting
+    and big tank of the room whole: inside the frame's ink line and clear
+    of the caption; she stands clear of the windows and paintings (raised
+    hands over a window's frame tangle with it); her feet on the floor, not in a
+    tank, and a tank she stands before ending above her waist: lower down,
+    its sides frame her legs and she seems to stand in its water; the
+    caption with the shop's name clear of everyone and everything in the
+    room."""
     for k, p in enumerate(panels, 1):
         where = "COMICS_%d panel %d" % (page, k)
-        if not inside(p["caption"], p["frame"]):
-            fault("%s: the caption box %s leaves the picture %s" % (where, p["caption"], p["frame"]))
-        for box in p["texts"]:
-            if not inside(box, p["caption"]):
-                fault("%s: the caption \"%s\" runs out of its box" % (where, p["text"]))
-                break
-        if overlaps(p["face"], p["caption"]):
-            fault("%s: the caption covers the heroine's face" % where)
+        caption = p["caption"]
+        said = re.match(r"(%s)\s*:" % "|".join(COMIC_SPEAKERS), p["text"])
+        if said:
+            fault("%s: the caption \"%s\" speaks for %s; put the words in a speech bubble pointing at the speaker"
+                  % (where, p["text"], said.group(1)))
+        if caption is not None:
+            if not inside(caption, p["frame"]):
+                fault("%s: the caption box %s leaves the picture %s" % (where, caption, p["frame"]))
+            for box in p["texts"]:
+                if not inside(box, caption):
+                    fault("%s: the caption \"%s\" runs out of its box" % (where, p["text"]))
+                    break
+            if overlaps(p["face"], caption):
+                fault("%s: the caption covers the heroine's face" % where)
+            for who in comics.covered(p.get("figures", []), caption):
+                fault("%s: the caption covers part of the %s" % (where, who))
         x0, y0, x1, y1 = p["frame"]
         inner = (x0 + COMIC_FRAME_LINE, y0 + COMIC_FRAME_LINE, x1 - COMIC_FRAME_LINE, y1 - COMIC_FRAME_LINE)
         for name, box in p.get("pieces", []):
             if not inside(box, inner):
                 fault("%s: the %s at %s is cut by the panel's frame" % (where, name, tuple(round(v) for v in box)))
-            if overlaps(box, p["caption"]):
+            if caption is not None and overlaps(box, caption):
                 fault("%s: the %s at %s is cut by the caption" % (where, name, tuple(round(v) for v in box)))
+            if name not in STANDING_PIECES and "heroine" in comics.covered(p.get("figures", []), box):
+                fault("%s: the heroine stands over the %s at %s" % (where, name, rounded(box)))
             hx, hy, hw, hh = p["hero"]
             if "tank" in name and box[0] < hx + hw / 2 < box[2] and box[1] < hy + hh < box[3]:
                 fault("%s: the heroine stands in the %s's water, not on the floor before it" % (where, name))
@@ -194,7 +215,7 @@ def check_comic_layout(page, panels, fault):
                 fault("%s: the %s at %s reaches below the heroine's waist behind her, as if she stood in it; "
                       "she stands beside it" % (where, name, tuple(round(v) for v in box)))
         check_comic_tanks(where, p.get("tanks", []), inner, fault, p.get("figures", []))
-        check_comic_plate(where, p, fault)
+        check_comic_place(where, p, fault)
         check_comic_bubbles(where, p, inner, fault)
 
 
@@ -222,19 +243,30 @@ def check_comic_tanks(where, tanks, inner, fault, figures=()):
                           % (where, name, rounded(box), other, rounded(obox)))
 
 
-# The rows and columns a figure keeps clear around the shop's name plate.
-PLATE_ROOM = 4
+# The rows and columns everyone and everything in a panel keeps clear
+# around the caption with the shop's name.
+PLACE_ROOM = 4
 
 
-def check_comic_plate(where, p, fault):
-    """Every figure standing in a panel (name, box, mask of its solid pixels)
-    clear of the shop's name plate by PLATE_ROOM pixels: a foot on the plate
-    or just behind it reads as stepping behind the caption."""
-    if "plate" not in p:
+def check_comic_place(where, p, fault):
+    """The caption with the shop's name inside its panel, and PLACE_ROOM
+    pixels clear of every figure standing in it (name, box, mask of its
+    solid pixels), of the room's pieces, of what stands on the floor and of
+    the tanks' glass: a name lying among feet and tank stands reads as a
+    thing on the floor, not as a caption."""
+    if "place" not in p:
         return
-    l, t, r, b = p["plate"]
-    for who in comics.covered(p.get("figures", []), (l - PLATE_ROOM, t - PLATE_ROOM, r + PLATE_ROOM, b + PLATE_ROOM)):
-        fault("%s: the %s's feet touch the shop's name plate at %s" % (where, who, rounded(p["plate"])))
+    l, t, r, b = p["place"]
+    room = (l - PLACE_ROOM, t - PLACE_ROOM, r + PLACE_ROOM, b + PLACE_ROOM)
+    if not inside(p["place"], p["frame"]):
+        fault("%s: the caption with the shop's name at %s leaves the panel" % (where, rounded(p["place"])))
+    for who in comics.covered(p.get("figures", []), room):
+        fault("%s: the %s stands on the caption with the shop's name at %s" % (where, who, rounded(p["place"])))
+    things = p.get("pieces", []) + p.get("stands", []) + [("tank", glass) for glass, _ in p.get("tanks", [])]
+    for name, box in things:
+        if overlaps(box, room):
+            fault("%s: the %s at %s touches the caption with the shop's name at %s"
+                  % (where, name, rounded(box), rounded(p["place"])))
 
 
 def check_comic_bubbles(where, p, inner, fault):
@@ -243,16 +275,69 @@ def check_comic_bubbles(where, p, inner, fault):
     for said, box in p.get("bubbles", []):
         if not inside(box, inner):
             fault("%s: the bubble \"%s\" is cut by the panel's frame" % (where, said))
-        if overlaps(box, p["caption"]):
+        if p["caption"] is not None and overlaps(box, p["caption"]):
             fault("%s: the bubble \"%s\" runs under the caption" % (where, said))
         for head in [p["face"]] + p.get("heads", []):
             if overlaps(box, head):
                 fault("%s: the bubble \"%s\" at %s covers a head at %s" % (where, said, rounded(box), rounded(head)))
 
 
-def check_comics(fault):
+# A light rim round a figure: an edge pixel counts as rimmed where one of
+# the RIM_NEAR pixels just outside it is brighter by RIM_STEP than the room
+# RIM_FAR pixels out (the median of three); a figure whose edge is rimmed
+# for more than RIM_SHARE of its length stands out like a sticker, which the
+# heroine, drawn over the finished panel, never does. The share is a few
+# hundredths on a clean edge, where the planks' seams and the tanks' rims
+# behind the figure count too.
+RIM_NEAR, RIM_FAR, RIM_STEP, RIM_SHARE = 3, (6, 7, 8), 20, 0.2
+
+
+def rim_share(lum, mask):
+    """lum: the brightness (0..255) round a figure, mask: its solid pixels
+    (the same size, clear for RIM_FAR[-1] pixels round the figure): the
+    share of its edge, looking out in the four directions, that a light rim
+    runs along."""
+    far = RIM_FAR[-1]
+    m = np.pad(mask, far + 1)
+    lit = np.pad(np.asarray(lum, dtype=np.float64), far + 1)
+    shares = []
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        out = lambda a, k: np.roll(a, (-dy * k, -dx * k), (0, 1))
+        edge = m.copy()
+        for k in range(1, far + 1):
+            edge &= ~out(m, k)
+        near = np.max([out(lit, k) for k in range(1, RIM_NEAR + 1)], axis=0)
+        room = np.median([out(lit, k) for k in RIM_FAR], axis=0)
+        shares.append((near - room)[edge] > RIM_STEP)
+    edge = np.concatenate(shares)
+    return float(edge.mean()) if len(edge) else 0.0
+
+
+def check_comic_rims(page, picture, panels, fault):
+    """picture: the page as the game shows it (RGB array); panels: its
+    comic_layout(). Every figure drawn as she is, without a light rim."""
+    lum = picture[..., :3].astype(np.float64) @ np.array([0.299, 0.587, 0.114])
+    pad = RIM_FAR[-1] + 2
+    for k, p in enumerate(panels, 1):
+        for name, (l, t, r, b), mask in p.get("figures", []):
+            l, t = int(l), int(t)
+            h, w = mask.shape
+            around = lum[t - pad:t + h + pad, l - pad:l + w + pad]
+            solid = np.zeros(around.shape, dtype=bool)
+            solid[pad:pad + h, pad:pad + w] = mask[:around.shape[0] - pad, :around.shape[1] - pad]
+            share = rim_share(around, solid)
+            if share > RIM_SHARE:
+                fault("COMICS_%d panel %d: a light rim runs along %d%% of the %s's edge at %s; draw everyone "
+                      "as the heroine is drawn" % (page, k, round(100 * share), name, rounded((l, t, r, b))))
+
+
+def check_comics(fault, data=None):
     for page in range(1, 6):
-        check_comic_layout(page, comics.comic_layout(page), fault)
+        panels = comics.comic_layout(page)
+        check_comic_layout(page, panels, fault)
+        picture = check_bonus.picture(data, "COMICS_%d" % page) if data else None
+        if picture is not None:  # the main check reports missing or broken files
+            check_comic_rims(page, np.asarray(picture.convert("RGB")), panels, fault)
 
 
 # --- the water scenes of the whole screens ----------------------------------
@@ -336,7 +421,7 @@ def check_tunes(data, fault):
 
 def check(data, fault, repository=None):
     check_overlays(data, fault)
-    check_comics(fault)
+    check_comics(fault, data)
     check_water_scenes(fault)
     check_loading_bar(data, fault)
     check_map(data, fault, repository)

@@ -178,14 +178,34 @@ class ComicLayout(unittest.TestCase):
              "the person hides part of the FISH_3"),
             ({"tanks": [((350, 180, 470, 240), [("FISH_3", (380, 190, 450, 236))])],
               "figures": [("heroine", (300, 120, 390, 360), standing(90, 240, 25, 65))]}, None),
-            # the shop's name plate: her feet on it (the hall's panel as it
-            # was), a person's just above its top edge, and she beside it
-            ({"plate": (250, 330, 360, 356), "figures": [("heroine", (260, 120, 350, 364), standing(90, 244, 25, 65))]},
-             "the heroine's feet touch the shop's name plate at (250, 330, 360, 356)"),
-            ({"plate": (250, 330, 360, 356), "figures": [("person", (300, 120, 350, 328), standing(50, 208, 0, 50))]},
-             "the person's feet touch the shop's name plate"),
-            ({"plate": (250, 330, 360, 356), "figures": [("heroine", (340, 120, 430, 364), standing(90, 244, 25, 65))]},
-             None),
+            # the caption with the shop's name in the corner: her feet on it,
+            # a person's just above its top edge, a shop tank's base against
+            # it (the name lying on the floor as it was), and she beside it
+            ({"place": (30, 330, 160, 370), "figures": [("heroine", (40, 120, 130, 364), standing(90, 244, 25, 65))]},
+             "the heroine stands on the caption with the shop's name at (30, 330, 160, 370)"),
+            ({"place": (30, 330, 160, 370), "figures": [("person", (100, 120, 150, 328), standing(50, 208, 0, 50))]},
+             "the person stands on the caption with the shop's name"),
+            ({"place": (250, 330, 380, 370), "stands": [("tank", (220, 260, 340, 328))]},
+             "the tank at (220, 260, 340, 328) touches the caption with the shop's name at (250, 330, 380, 370)"),
+            ({"place": (30, 330, 160, 370), "figures": [("heroine", (200, 120, 290, 364), standing(90, 244, 25, 65))],
+              "stands": [("tank", (220, 260, 340, 320))]}, None),
+            ({"place": (20, 330, 160, 370)}, "the caption with the shop's name at (20, 330, 160, 370) leaves the panel"),
+            # someone's words in a caption; a panel whose words stand in a
+            # bubble instead, with no caption at all
+            ({"text": "Mira: I will make it the best shop in town!"},
+             "speaks for Mira; put the words in a speech bubble"),
+            ({"text": "A letter: a shop on the beach is for sale."}, None),
+            ({"text": "", "caption": None, "texts": [], "bubbles": [("Hi!", (170, 60, 240, 90))]}, None),
+            # a caption over a person's raised hand, and her cheering hands
+            # over a window behind her (the story's third panel as it was);
+            # a person's head under a window is only depth
+            ({"figures": [("person", (300, 80, 350, 300), standing(50, 220, 10, 40))]},
+             "the caption covers part of the person"),
+            ({"pieces": [("window", (60, 100, 120, 140))], "face": (100, 160, 160, 210),
+              "figures": [("heroine", (80, 110, 174, 364), standing(94, 254, 10, 60))]},
+             "the heroine stands over the window at (60, 100, 120, 140)"),
+            ({"pieces": [("window", (60, 100, 120, 140))], "face": (100, 160, 160, 210),
+              "figures": [("person", (80, 110, 174, 364), standing(94, 254, 10, 60))]}, None),
             # speech bubbles: one above a head beside it, one on that head,
             # one on her face, one under the caption, one out of the frame
             ({"heads": [(300, 150, 350, 200)], "bubbles": [("Hi!", (352, 110, 420, 140))]}, None),
@@ -202,6 +222,38 @@ class ComicLayout(unittest.TestCase):
                     self.assertEqual(found, [])
                 else:
                     self.assertTrue(any(want in f for f in found), found)
+
+
+class ComicRims(unittest.TestCase):
+    """A figure on a planked floor, its ink edge against the floor, or
+    ringed by a pixel or two brighter than the floor (the friends at the
+    party as they were: a sticker's white edge)."""
+
+    @staticmethod
+    def page(rim, w=60, h=90):
+        floor = np.full((h + 40, w + 40, 3), 120, dtype=np.uint8)
+        floor[::9] = 90                                  # the planks' seams
+        solid = np.zeros((h, w), dtype=bool)
+        solid[10:80, 20:40] = True
+        ring = np.zeros(floor.shape[:2], dtype=bool)
+        for dy in (-2, -1, 0, 1, 2):
+            for dx in (-2, -1, 0, 1, 2):
+                ring[20 + dy:20 + h + dy, 20 + dx:20 + w + dx] |= solid
+        floor[ring] = rim
+        inside = np.zeros(floor.shape[:2], dtype=bool)
+        inside[20:20 + h, 20:20 + w] = solid
+        floor[inside] = (40, 60, 200)
+        return floor, [dict(figures=[("person", (20, 20, 20 + w, 20 + h), solid)])]
+
+    def test_cases(self):
+        cases = [((30, 30, 40), None), ((120, 120, 120), None), ((100, 100, 100), None),
+                 ((170, 170, 160), "COMICS_5 panel 1: a light rim runs along 100% of the person's edge at (20, 20, 80, 110); "
+                  "draw everyone as the heroine is drawn")]
+        for rim, want in cases:
+            with self.subTest(rim=rim):
+                picture, panels = self.page(rim)
+                found = faults(C.check_comic_rims, 5, picture, panels)
+                self.assertEqual(found, [want] if want else [])
 
 
 class SceneFish(unittest.TestCase):

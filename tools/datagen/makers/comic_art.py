@@ -20,9 +20,12 @@ from gamedata import KINDS
 from footwear import FIGURE_SOLE as FW_SOLE
 
 INK = rgba(PAL["ink"])
-PLATE_SIZE = 13   # the shop's name on the panel's doormat
-# The doormat fills the panel's bottom band: whatever stands in the room
-# stands above it, so that nothing hides the shop's name.
+# The shop's name in a caption in the panel's corner: its size, the room
+# round it (across, up and down) inside the box, the frame's ink over the
+# box's outer sides, and its fill, pale like the story's captions.
+PLACE_SIZE, PLACE_PAD, PLACE_FRAME, PLACE_FILL = 13, (10, 6), 5, (255, 246, 214, 255)
+# Whatever stands in the room stands above the panel's bottom band, where
+# the caption with the shop's name lies.
 MAT_BAND = 48
 PERSON_H = 184
 # How much darker the room's far corners are than its lit upper left.
@@ -30,13 +33,15 @@ ROOM_SHADE = 0.22
 # The steps a soft shadow falls off in: too fine to see, few enough to
 # keep a page small.
 SHADOW_STEP = 0.05
+# How far a pixel at a thing's edge (EDGE_WIDTH pixels deep) differs from
+# the floor under it once the thing covers it wholly (the three channels'
+# differences added): fainter edge pixels take the shadow in proportion.
+SOLID_CHANGE, EDGE_WIDTH = 96, 3
 
 
 def room(picture, mat_top, w, h):
-    """A room picture shrunk into a panel of w x h. The doormat with the
-    shop's name runs past the room's bottom edge, where the panel's frame
-    would cut it: the panel shows the room down to the mat's top, and
-    name_plate lays a mat of its own wholly inside."""
+    """A room picture shrunk into a panel of w x h, down to the top of the
+    game's doormat, which the panel's frame would cut."""
     img = picture.crop((0, 0, picture.size[0], mat_top)).resize((w, h), Image.LANCZOS)
     # daylight from the upper left, the far corners in shade: a smooth light
     # in fine steps, which a comic page's PNG carries cheaply
@@ -46,33 +51,35 @@ def room(picture, mat_top, w, h):
 
 def shadows_under(base, img, offset=(6, 5), blur=4, strength=0.3):
     """img: base with things drawn on it. Each thing casts a soft shadow on
-    base, down and right, away from the light: the picture with the shadows."""
+    base, down and right, away from the light: the picture with the shadows.
+    The shadow falls on the faint edge of a thing as on the floor round it:
+    left bright, that edge would ring the thing in a light rim."""
     a = np.asarray(base.convert("RGB"), dtype=np.int16)
     b = np.asarray(img.convert("RGB"), dtype=np.int16)
-    drawn = np.abs(a - b).sum(axis=2) > 0
-    shadow = L.cast_shadow(np.ones(drawn.shape + (1,)), drawn, offset, blur, strength)
-    shaded = a * L.steps(shadow, SHADOW_STEP)
-    return L.to_image(np.where(drawn[..., None], b, shaded))
+    change = np.abs(a - b).sum(axis=2)
+    shadow = L.steps(L.cast_shadow(np.ones(change.shape + (1,)), change > 0, offset, blur, strength), SHADOW_STEP)
+    inner = change > 0
+    for _ in range(EDGE_WIDTH):
+        inner = inner & np.roll(inner, 1, 0) & np.roll(inner, -1, 0) & np.roll(inner, 1, 1) & np.roll(inner, -1, 1)
+    cover = np.where(inner, 1.0, np.clip(change / SOLID_CHANGE, 0, 1))[..., None]
+    return L.to_image(b * (shadow + (1 - shadow) * cover))
 
 
-def plate_box(name, w, h, centre_x):
-    """Where the shop's name lies on the panel's doormat, centred at
-    centre_x and clear of the panel's frame: (left, top, right, bottom)."""
-    tw = font(PLATE_SIZE, True).getlength(name)
-    l, r = int(centre_x - tw / 2 - 12), int(centre_x + tw / 2 + 12)
-    if r > w - 14:
-        l, r = w - 14 - int(tw + 24), w - 14
-    if l < 14:
-        l, r = 14, 14 + int(tw + 24)
-    return l, h - 14 - PLATE_SIZE - 12, r, h - 14
+def place_box(name, w, h):
+    """The caption with the shop's name in a panel of w x h: a box in the
+    panel's lower left corner, its left and bottom sides on the frame,
+    below everyone's feet: (left, top, right, bottom) in the panel."""
+    tw = font(PLACE_SIZE, True).getlength(name)
+    return 0, h - PLACE_FRAME - 2 * PLACE_PAD[1] - PLACE_SIZE, PLACE_FRAME + 2 * PLACE_PAD[0] + int(tw), h
 
 
-def name_plate(img, name, floor, box):
-    """The shop's name on a doormat at box (see plate_box)."""
-    d = ImageDraw.Draw(img)
+def place_caption(d, name, box):
+    """The shop's name in its corner caption at box (see place_box), in the
+    story captions' colours; the panel's frame, drawn over it, closes it."""
     l, t, r, b = box
-    d.rounded_rectangle([l, t, r, b], 8, fill=rgba(shade(floor, 0.55)), outline=INK, width=2)
-    text_center(d, ((l + r) / 2, (t + b) / 2 + 1), name, PLATE_SIZE, PAL["white"], True, PAL["ink"], 2)
+    d.rectangle([l, t, r, b], fill=PLACE_FILL, outline=INK, width=2)
+    d.text(((l + PLACE_FRAME + r) / 2, (t + b - PLACE_FRAME) / 2), name, font=font(PLACE_SIZE, True), fill=INK,
+           anchor="mm")
 
 
 # The room's right-hand wall in the panels with the shop's door: where it
@@ -418,12 +425,6 @@ def person(look, height, shod, shoes, held=()):
     return img.crop(box), sole
 
 
-def stand(img, who, x, feet):
-    """Lays a person() on img, the middle of the soles at (x, feet)."""
-    picture, (sx, sy) = who
-    img.alpha_composite(picture, (round(x - sx), round(feet - sy)))
-
-
 def cast(scene, height, shod):
     """The people of a scene as person() draws them, grown-ups `height` tall."""
     return [person(p["look"], round(height * p["size"]), shod, p["shoes"], p["held"]) for p in CAST[scene]]
@@ -685,8 +686,9 @@ def packing(img, tank, front):
         img.alpha_composite(box(100, 70, False), (int(w * 0.06) + k * 8, y))
 
 
-def party(img, front, shod):
-    """Balloons, pennants, a table with a cake and friends in party hats."""
+def party(img, front):
+    """Balloons, pennants and a table with a cake for the friends in party
+    hats (see CAST) who stand round it."""
     w, h = img.size
     d = ImageDraw.Draw(img)
     img.alpha_composite(__import__("room_props").pennants(w, 60), (0, 100))
@@ -695,5 +697,3 @@ def party(img, front, shod):
     d.line([(bx, by), (bx + 4, by + 60)], fill=rgba(PAL["stone_dark"]), width=2)
     d.ellipse([bx - 20, by - 50, bx + 20, by], fill=rgba(PAL["violet"]), outline=INK, width=2)
     party_table(img, int(w * 0.38), front)
-    for who, x in zip(cast("party", PERSON_H, shod), (0.12, 0.3, 0.64)):
-        stand(img, who, w * x, front)

@@ -19,7 +19,8 @@ from aquariums import aquarium_body
 from shoe_sheets import shod
 
 
-# Each comic panel: its caption, what the picture shows, the heroine's pose
+# Each comic panel: its caption (none where someone's words fill the top of
+# the panel, see SPEAKERS), what the picture shows, the heroine's pose
 # ("letter": standing, the scene's letter held out in her hand) and where
 # she stands (the share of the panel's width at her middle).
 # Scenes: "shop1" to "shop3" the shop of that location (its mat names it),
@@ -34,12 +35,12 @@ from shoe_sheets import shod
 COMIC_PANELS = {
     1: [("Grandpa leaves his old fish shop to Mira.", "grandpa", "stand", 0.16),
         ("It is dusty... but full of empty aquariums!", "dusty", "glance", 0.84),
-        ("Mira: I will make it the best shop in town!", "shop1", "cheer", 0.16),
-        ("The first customer is already at the door.", "door", "glance", 0.16)],
+        ("", "shop1", "cheer", 0.58),
+        ("The first customer is already at the door.", "door", "glance", 0.52)],
     2: [("Mira cleans the aquariums one by one.", "cleaning", "work", 0.84),
         ("She tries out the interior machine.", "machine", "work", 0.16),
         ("Fish need interiors, food and care.", "care", "hold", 0.84),
-        ("Time to open the shop!", "open", "cheer", 0.12)],
+        ("Time to open the shop!", "open", "cheer", 0.63)],
     3: [("The harbour shop is a big success!", "success", "cheer", 0.12),
         ("A letter: a shop on the beach is for sale.", "letter", "letter", 0.66),
         ("Mira packs the aquariums.", "packing", "hold", 0.84),
@@ -56,12 +57,15 @@ COMIC_PANELS = {
 COMIC_FRAMES = [(30, 30, 500, 370), (524, 30, 994, 370), (30, 394, 500, 680), (524, 394, 994, 680)]
 CAPTION_SIZE, CAPTION_MIN_SIZE, CAPTION_PAD = 19, 15, 14
 HERO_SCALE = 0.85
+CAPTION_FILL = (255, 255, 240, 255)
 
 
 def caption_layout(x0, y0, x1, text):
     """Font size and lines of a caption, and its box: the largest size up to
     CAPTION_SIZE at which the text fits the panel on one line, else two
-    lines."""
+    lines; a panel without a caption has no lines and no box."""
+    if not text:
+        return CAPTION_SIZE, [], None
     room = (x1 - x0) - 24 - 2 * CAPTION_PAD
     lines = [text]
     size = CAPTION_SIZE
@@ -78,11 +82,12 @@ def caption_layout(x0, y0, x1, text):
 
 
 def comic_layout(page):
-    """Per panel: the frame, the caption box, the caption's text boxes, the
-    heroine's face box, the room's pieces, the tanks with the fish and
-    things in them, the other people's heads, the speech bubbles, the
-    figures standing in front (see panel_figures) and the shop's name
-    plate, all in screen pixels."""
+    """Per panel: the frame, the caption box (None where the panel has no
+    caption), the caption's text boxes, the heroine's face box, the room's
+    pieces, the tanks with the fish and things in them, what stands on the
+    floor, the other people's heads, the speech bubbles, the figures
+    standing in front (see panel_figures) and the caption with the shop's
+    name in the panel's corner, all in screen pixels."""
     out = []
     for (x0, y0, x1, y1), (text, scene, pose, at) in zip(COMIC_FRAMES, COMIC_PANELS[page]):
         size, lines, box = caption_layout(x0, y0, x1, text)
@@ -94,8 +99,9 @@ def comic_layout(page):
             cy = box[1] + 12 + line_h * k + line_h / 2
             texts.append(((x0 + x1) / 2 - w / 2, cy - size * 0.7, (x0 + x1) / 2 + w / 2, cy + size * 0.7))
         # she stands on the panel's floor, her head (cheering hands included)
-        # clear of the caption
-        scale = min(HERO_SCALE, (y1 - 6 - (box[3] + 8)) / heroine_limbs.HERO_H)
+        # clear of a caption of one line: as tall in every panel
+        top = caption_layout(x0, y0, x1, "-")[2][3] if box is None else box[3]
+        scale = min(HERO_SCALE, (y1 - 6 - (top + 8)) / heroine_limbs.HERO_H)
         hw, hh = int(heroine_limbs.HERO_W * scale), int(heroine_limbs.HERO_H * scale)
         hx = int(x0 + (x1 - x0) * at - hw / 2)
         hy = y1 - hh - 6
@@ -107,11 +113,15 @@ def comic_layout(page):
         tanks = [(shift(glass), [(name, shift(b)) for name, _, b in things])
                  for glass, things in tank_contents(scene, x1 - x0, y1 - y0, at, figures)]
         heads = [shift(b) for b in people_heads(scene, x1 - x0, y1 - y0)]
-        bubbles = [(said, shift(CA.speech_box(x, y, said, side))) for said, (x, y), side in comic_bubbles(scene, x1 - x0, y1 - y0)]
-        plate = shift(comic_plate(scene, x1 - x0, y1 - y0, figures))
-        out.append(dict(plate=plate, frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size, lines=lines,
-                        caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces, tanks=tanks,
-                        heads=heads, bubbles=bubbles, figures=[(name, shift(b), m) for name, b, m in figures]))
+        hero_face = (face[0] - x0, face[1] - y0, face[2] - x0, face[3] - y0)
+        bubbles = [(said, shift(CA.speech_box(x, y, said, side))) for said, (x, y), side
+                   in comic_bubbles(scene, x1 - x0, y1 - y0, hero_face)]
+        stands = [(name, shift(b)) for name, b in comic_stands(scene, x1 - x0, y1 - y0)]
+        place = shift(CA.place_box(LOCATION_NAMES[COMIC_ROOMS[scene] - 1], x1 - x0, y1 - y0))
+        out.append(dict(place=place, frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size,
+                        lines=lines, caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces,
+                        tanks=tanks, stands=stands, heads=heads, bubbles=bubbles,
+                        figures=[(name, shift(b), m) for name, b, m in figures]))
     return out
 
 
@@ -204,27 +214,21 @@ def shop_tank_place(scene, w, h, k):
     return int(w * (0.08 + 0.3 * k)), floor + 20 + 40 * (k % 2)
 
 
-# The room the shop's name plate keeps around it from everyone's feet.
-PLATE_ROOM = 6
-
-
-def comic_plate(scene, w, h, figures=()):
-    """The shop's name plate of a panel (left, top, right, bottom in the
-    panel): under the game's doormat, or the nearest place along the front
-    of the floor where it leaves every figure (see panel_figures) PLATE_ROOM
-    pixels of room; a foot on the plate reads as stepping behind it."""
-    name = LOCATION_NAMES[COMIC_ROOMS[scene] - 1]
-    home = w * (NAME_MAT[0] + NAME_MAT[2]) / 2048
-    for centre in sorted(range(0, w), key=lambda x: abs(x - home)):
-        box = CA.plate_box(name, w, h, centre)
-        if not covered(figures, grown(box, PLATE_ROOM)):
-            return box
-    return CA.plate_box(name, w, h, home)
-
-
-def grown(box, by):
-    l, t, r, b = box
-    return l - by, t - by, r + by, b + by
+def comic_stands(scene, w, h):
+    """What stands on the floor of a panel of w x h besides the people and
+    the big tanks of comic_pieces: (name, (left, top, right, bottom) in the
+    panel) of the shop's tanks along the back wall, whole, and of the
+    hall's tall tanks with their stands."""
+    out = []
+    if scene in COMIC_TANKS:
+        tw, th = shop_tank(shop_tank_level(scene)).size
+        for k in COMIC_TANKS[scene]:
+            x, y = shop_tank_place(scene, w, h, k)
+            out.append(("tank", (x, y, x + tw, y + th)))
+    if scene == "hall":
+        floor = int(h * FLOOR_TOP / NAME_MAT[1])
+        out += [("tall tank", (l - 4, t, r + 4, b + 12)) for l, t, r, b in CA.side_tanks(w, floor, h - CA.MAT_BAND)]
+    return out
 
 
 def covered(figures, box):
@@ -267,11 +271,13 @@ def tank_contents(scene, w, h, at, figures=()):
     return out
 
 
-# What the people of a scene say: the words, the speaker (see comic_people)
-# and the side of the speaker's head the bubble stands on (see
-# comic_art.speech_box).
+# What the people of a scene say: the words, the speaker (see comic_people,
+# or "heroine") and the side of the speaker's head the bubble stands on
+# (see comic_art.speech_box). Everyone's words stand in bubbles: a caption
+# tells the story, it never speaks for someone.
 SPEAKERS = {"success": [("I'll take two!", 1, 0)],
-            "talk": [("Wow!", 0, 1), ("So many fish!", 1, 0)]}
+            "talk": [("Wow!", 0, 1), ("So many fish!", 1, 0)],
+            "shop1": [("I will make it the best shop in town!", "heroine", 0)]}
 
 
 @functools.lru_cache(maxsize=None)
@@ -285,7 +291,7 @@ def comic_people(scene, w, h):
         for k, x in enumerate((0.42, 0.715)):
             person = CA.customer(CA.CUSTOMERS[k], CA.PERSON_H, 2, shod)   # seen from behind
             out.append((person, (int(w * x) - person.width // 2, front - CA.PERSON_H), CA.PERSON_H))
-    spots = {"grandpa": (0.56,), "talk": (0.41, 0.72)}.get(scene)
+    spots = {"grandpa": (0.56,), "talk": (0.41, 0.72), "party": (0.12, 0.3, 0.64)}.get(scene)
     if spots:
         for (picture, (sx, sy)), x, p in zip(CA.cast(scene, CA.PERSON_H, shod), spots, CA.CAST[scene]):
             out.append((picture, (round(w * x - sx), round(front - sy)), round(CA.PERSON_H * p["size"])))
@@ -345,14 +351,15 @@ def people_heads(scene, w, h):
     return [head_box(*p) for p in comic_people(scene, w, h)]
 
 
-def comic_bubbles(scene, w, h):
+def comic_bubbles(scene, w, h, face=None):
     """What the people of a panel say: (text, the point the tail touches,
     the side the bubble stands on), the tail at the top corner of the
-    speaker's head on that side, or on the middle of its top."""
+    speaker's head on that side, or on the middle of its top; face: her
+    face's box in the panel, for her own words."""
     heads = people_heads(scene, w, h)
     out = []
     for text, who, side in SPEAKERS.get(scene, ()):
-        l, t, r, b = heads[who]
+        l, t, r, b = face if who == "heroine" else heads[who]
         out.append((text, {1: (r - 4, t + 8), 0: ((l + r) // 2, t - 2), -1: (l + 4, t + 8)}[side], side))
     return out
 
@@ -389,7 +396,6 @@ def comic_scene(scene, w, h, seed, at, figures=()):
     panel_figures)."""
     loc = COMIC_ROOMS[scene]
     room = location(loc, comic=True)
-    floor_colour = room.getpixel((560, FLOOR_TOP + 24))[:3]
     img = CA.room(room, NAME_MAT[1], w, h)
     d = ImageDraw.Draw(img)
     floor = int(h * FLOOR_TOP / NAME_MAT[1])
@@ -431,13 +437,17 @@ def comic_scene(scene, w, h, seed, at, figures=()):
             fl, ft, fr, fb = boxes["GOLD_FISH_2"]
             CA.heart(ImageDraw.Draw(water), (fl + fr) // 2, ft - 8, 9)
         CA.display_tank(img, water, (l, t, r, b))
+    if scene == "party":
+        CA.party(img, front)
     for picture, place, _ in comic_people(scene, w, h):
         img.alpha_composite(picture, place)
     if scene == "customers":
         for l, t, r, b in people_heads(scene, w, h):
             CA.heart(d, (l + r) // 2 + 8, t - 16, 9)
-    for text, (x, y), side in comic_bubbles(scene, w, h):
-        CA.speech(d, x, y, text, side)
+    # (her own words come with her figure, over the panel: see comic)
+    for (text, (x, y), side), (_, who, _) in zip(comic_bubbles(scene, w, h, (0, 0, 0, 0)), SPEAKERS.get(scene, ())):
+        if who != "heroine":
+            CA.speech(d, x, y, text, side)
     if scene in ("door", "open"):
         CA.side_wall_door(img, floor, *shop_door(scene))
     if scene == "machine":
@@ -447,11 +457,7 @@ def comic_scene(scene, w, h, seed, at, figures=()):
         CA.packing(img, tank, front)
     if scene == "hall":
         CA.big_hall(img, floor, front)
-    if scene == "party":
-        CA.party(img, front, shod)
-    img = CA.shadows_under(bare, img)
-    CA.name_plate(img, LOCATION_NAMES[loc - 1], floor_colour, comic_plate(scene, w, h, figures))
-    return img
+    return CA.shadows_under(bare, img)
 
 
 def comic(page):
@@ -475,8 +481,15 @@ def comic(page):
         # the panel's light and shadows in steps too fine to see: a page of
         # smooth shading otherwise loads a tenth slower than a flat one
         img.paste(L.quantised(img.crop((x0, y0, x1, y1))), (x0, y0))
+        face = tuple(v - o for v, o in zip(p["face"], (x0, y0, x0, y0)))
+        for (text, (x, y), side), (_, who, _) in zip(comic_bubbles(p["scene"], x1 - x0, y1 - y0, face),
+                                                     SPEAKERS.get(p["scene"], ())):
+            if who == "heroine":
+                CA.speech(d, x0 + x, y0 + y, text, side)
+        CA.place_caption(d, LOCATION_NAMES[COMIC_ROOMS[p["scene"]] - 1], p["place"])
         d.rectangle([x0, y0, x1, y1], outline=INK, width=5)
-        d.rounded_rectangle(p["caption"], 12, fill=(255, 255, 240, 255), outline=INK, width=2)
+        if p["caption"]:
+            d.rounded_rectangle(p["caption"], 12, fill=CAPTION_FILL, outline=INK, width=2)
         f = font(p["size"], True)
         for (l, t, r, b), line in zip(p["texts"], p["lines"]):
             d.text(((l + r) / 2, (t + b) / 2), line, font=f, fill=rgba(PAL["ink"]), anchor="mm")
