@@ -1,7 +1,8 @@
 """The data check's rules for the credits: the scroller draws its lines in a
 fixed order, some in the heading style, and every heading needs a line of
 its own under it, never another heading right away. A heading-style line
-without letters is an ornament, not a heading.
+without letters is an ornament, not a heading; the first line is the title
+and may stand alone.
 
 The lines rise over the backdrop's credits panel: wherever a line shows,
 from where it starts to fade in above the lower line to where it has faded
@@ -30,6 +31,11 @@ def is_words(text):
     return any(c.isalpha() for c in text)
 
 
+# The first line is the title of the whole credits, not a heading over a
+# name: it may stand alone.
+TITLE = "CREDITS_1"
+
+
 def check(texts, fault):
     for (tid, heading), (next_tid, next_heading) in zip(LINES, LINES[1:] + [(None, False)]):
         text = texts.get(tid, "")
@@ -39,7 +45,7 @@ def check(texts, fault):
         if next_heading and is_words(following):
             fault("%s: the heading \"%s\" is followed at once by the heading %s \"%s\""
                   % (tid, text, next_tid, following))
-        elif not is_words(following):
+        elif not is_words(following) and tid != TITLE:
             fault("%s: the heading \"%s\" has no line under it" % (tid, text))
 
 
@@ -57,29 +63,43 @@ RIM = 6
 ITEM_GAP = 4
 
 
-def shown_rows(source, font_cells):
+def lettered_rows(text):
+    """The first and last row of a text that hold letters (0 for a text
+    with none): a line may open with an empty row."""
+    rows = [k for k, row in enumerate(text.split("\n")) if row.strip()]
+    return (rows[0], rows[-1]) if rows else (0, 0)
+
+
+def shown_rows(source, font_cells, texts=None):
     """(top, bottom) of every letter of a credits line while it shows: a
     line's top from FADE_OUT_LINE less the rise during a whole fade down to
     FADE_IN_LINE, its letters as far below as the lower-reaching style
     draws them. font_cells: [(cell height, (first, last + 1 letter row))]
-    by font index."""
+    by font index. texts: text id -> text; a line of several rows reaches
+    one cell height further down for each row below its first, and its top
+    is the first row with letters. Without texts every line is one row."""
     value = {n: gamereaders.read_constant(source, n)
              for n in ("FADE_OUT_LINE", "FADE_IN_LINE", "SCROLL_SPEED", "FADE_SPEED")}
     missing = [n for n, v in value.items() if v is None]
     if missing:
         raise ValueError("no %s" % ", ".join(missing))
     rise = FULL_ALPHA / value["FADE_SPEED"] * value["SCROLL_SPEED"]
-    tops = [font_cells[i][1][0] * scale for i, scale in LINE_FONTS]
-    bottoms = [font_cells[i][1][1] * scale for i, scale in LINE_FONTS]
+    tops, bottoms = [], []
+    for tid, heading in LINES:
+        height, (first, last) = font_cells[LINE_FONTS[0 if heading else 1][0]]
+        scale = LINE_FONTS[0 if heading else 1][1]
+        upper, lower = lettered_rows(texts.get(tid, "")) if texts else (0, 0)
+        tops.append((upper * height + first) * scale)
+        bottoms.append((lower * height + last) * scale)
     return value["FADE_OUT_LINE"] - rise + min(tops), value["FADE_IN_LINE"] + max(bottoms)
 
 
-def check_panel(data, fault, repository=None):
+def check_panel(data, fault, repository=None, texts=None):
     try:
         source = gamereaders.game_source(SCROLLER_SOURCE, repository)
         centre = gamereaders.read_constant(source, "START_X")
         fonts = check_backdrop.read_fonts(data)
-        top, bottom = shown_rows(source, list(fonts.values()))
+        top, bottom = shown_rows(source, list(fonts.values()), texts)
     except (OSError, ValueError, IndexError) as e:
         fault("%s: cannot read where the credits show (%s)" % (SCROLLER_SOURCE, e))
         return

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The data check's rules for the credits, against small fixtures: headings
 each with a line under them give no fault, an ornament in the heading style
-is no heading, and a heading right above another or above nothing gives its
-fault. A panel under every row where a line shows, from its fade in to the
+is no heading, the title may stand alone, and a heading right above another
+or above nothing gives its fault. A panel under every row where a line shows, from its fade in to the
 end of its fade out, gives no fault; one that starts or ends inside those
-rows, a slower fade in the scroller's source that takes the lines higher,
-or a panel that runs into the page's banner or Back button gives its own.
+rows, a line of several rows that reaches below it, a slower fade in the
+scroller's source that takes the lines higher, or a panel that runs into
+the page's banner or Back button gives its own.
 
     /usr/bin/python3 tools/datagen/checks/check_credits_test.py"""
 
@@ -53,10 +54,16 @@ class Credits(unittest.TestCase):
              'CREDITS_3: the heading "Made with care by" is followed at once by the heading CREDITS_4 "Design"'),
             (changed(n5=""), 'CREDITS_4: the heading "Design" has no line under it'),
             (changed(n13=" "), 'CREDITS_12: the heading "Thanks" has no line under it'),
+            # the title may stand alone; a heading under it may not follow at once
+            (changed(n2="", n3="Made by"),
+             'CREDITS_3: the heading "Made by" is followed at once by the heading CREDITS_4 "Design"'),
         ]
         for lines, fault in cases:
             with self.subTest(fault=fault):
                 self.assertEqual(self.faults(credits(lines)), [fault])
+
+    def test_the_title_may_stand_alone(self):
+        self.assertEqual(self.faults(credits(["Title", ""] + SOUND[2:])), [])
 
     def test_missing_texts_count_as_empty_lines(self):
         texts = credits(SOUND)
@@ -107,14 +114,14 @@ class Panel(unittest.TestCase):
         with open(path, "w") as f:
             f.write(text)
 
-    def faults(self, top=180, height=440, fade="200.0f", back=640, page="MAIN_5"):
+    def faults(self, top=180, height=440, fade="200.0f", back=640, page="MAIN_5", texts=None):
         from PIL import Image
         Image.new("RGBA", (600, height), (10, 26, 52, 255)).save(os.path.join(self.data, "panel.png"))
         self.write(os.path.join(self.repo, "game", "credits_scroller.h"), SCROLLER % fade)
         self.write(os.path.join(self.data, "menu.xml"), MENU % back)
         self.write(os.path.join(self.data, "menu scene.xml"), SCENE % (page, top))
         found = []
-        check_credits.check_panel(self.data, found.append, self.repo)
+        check_credits.check_panel(self.data, found.append, self.repo, texts)
         return found
 
     def test_the_lines_show_only_inside_the_panels_rim(self):
@@ -130,6 +137,22 @@ class Panel(unittest.TestCase):
         for change, faults in cases:
             with self.subTest(change=change):
                 self.assertEqual(self.faults(**change), faults)
+
+    def test_a_line_of_several_rows_reaches_lower(self):
+        # A name opening with an empty row draws its letters one cell (20 at
+        # 0.85, 17) lower: 580 + 34 still ends on the rim at 614; a second
+        # empty row takes it to 631. An empty row over a heading moves no
+        # letter higher.
+        holds = "menu scene.xml: BACKDROP_CREDITS_PANEL holds letters in rows 186-614 inside its rim; " \
+                "the credits show in rows 188-%s, fading in above y 580 and out above y 220"
+        cases = [(credits(SOUND), []),
+                 (credits(["Title", "\nsubtitle"] + SOUND[2:]), []),
+                 (credits(["\nTitle"] + SOUND[1:]), [holds % 640]),
+                 (credits(["Title", "\n\nsubtitle"] + SOUND[2:]), [holds % 631]),
+                 (credits(SOUND, copyright="(c) us\nand\nthem"), [holds % 631])]
+        for texts, faults in cases:
+            with self.subTest(texts=texts):
+                self.assertEqual(self.faults(texts=texts), faults)
 
     def test_the_panel_clear_of_the_banner_and_the_back_button(self):
         near = "menu scene.xml: BACKDROP_CREDITS_PANEL in rows %d-%d comes within 4 of %s in rows %d-%d"

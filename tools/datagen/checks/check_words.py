@@ -2,7 +2,8 @@
 statistics labels fit their lines beside their values, the hint arrow's
 picture points where the hint window puts its point, the tips, briefings,
 hints and comics give each thing one name, the briefing's black goal takes
-one line, and the high-score ranks stand apart from the names.
+one line, the high-score ranks stand apart from the names, cash is written
+"$90", and the menu's version line keeps off the screen's edge.
 
 Called from check_data.py; check_words_test.py shows each rule failing on a
 small broken fixture."""
@@ -226,3 +227,48 @@ def check_briefing_goal(texts, fault):
         if re.fullmatch(r"BRIEFING_\d+", tid) and len(lines) > BRIEFING_LINES:
             fault("%s: %d lines; the goal under it needs an empty line above it, so at most %d"
                   % (tid, len(lines), BRIEFING_LINES))
+
+
+# Amounts of cash are written "$90": the sign right at the digits. The game
+# writes the goal lines as the text, a space, the number, so a text it
+# finishes that way must not end in the sign.
+SPACED_SIGN = re.compile(r"\$\s+(\d+)")
+NUMBER_AFTER_SPACE = ("GOAL", "EXPERT")
+
+
+def check_money(texts, fault):
+    for tid, text in sorted(texts.items()):
+        m = SPACED_SIGN.search(text)
+        if m:
+            fault('%s: "$ %s" parts the "$" from its amount; write "$%s"'
+                  % (tid, m.group(1), m.group(1)))
+    for tid in NUMBER_AFTER_SPACE:
+        if texts.get(tid, "").rstrip().endswith("$"):
+            fault('%s: "%s" ends in "$" and the game writes " %%i" after it: "$ 90"'
+                  % (tid, texts[tid]))
+
+
+# The menu's root page writes VERSION, then " 1.04", from x 895 at 0.6 of
+# font 0, and COPYRIGHT from x 300 on the same row. The version keeps clear
+# of the screen's right edge, and the copyright ends before the version
+# starts.
+VERSION_AT, COPYRIGHT_AT, MENU_LINE_SIZE = 895, 300, 0.6
+VERSION_NUMBER = " 1.04"
+SCREEN_WIDTH = 1024
+EDGE_ROOM = 24
+LINE_GAP = 16
+
+
+def check_menu_lines(data, texts, fault):
+    found = font_text(data)
+    if not found or not os.path.isfile(found[0]):
+        return  # check_statistics reports the missing font
+    font = FontWidths(*found)
+    end = VERSION_AT + font.width(texts.get("VERSION", "") + VERSION_NUMBER, MENU_LINE_SIZE)
+    if end > SCREEN_WIDTH - EDGE_ROOM:
+        fault('VERSION: "%s%s" ends at x %.0f, %.0f from the screen\'s edge; keep %d'
+              % (texts.get("VERSION", ""), VERSION_NUMBER, end, SCREEN_WIDTH - end, EDGE_ROOM))
+    end = COPYRIGHT_AT + font.width(texts.get("COPYRIGHT", ""), MENU_LINE_SIZE)
+    if end > VERSION_AT - LINE_GAP:
+        fault("COPYRIGHT: the line ends at x %.0f, within %d of the version line at x %d"
+              % (end, LINE_GAP, VERSION_AT))

@@ -136,6 +136,61 @@ class BriefingGoal(unittest.TestCase):
                 self.assertEqual(found, faults)
 
 
+class MoneyWritten(unittest.TestCase):
+    def test_the_sign_stands_at_its_amount(self):
+        cases = [("BRIEFING_2", "a fast bonus of $5.", []),
+                 ("UPGRADE_PET_TEXT_1", "A bigger aquarium.\n\nPrice: $600", []),
+                 ("GOAL", "Cash goal:", []),
+                 ("BONUS_LEVEL_GOAL", "Saved: ", []),
+                 ("COPYRIGHT", "Worth every $ spent", []),  # no amount after it
+                 ("UPGRADE_PET_TEXT_1", "Price: $ 600",
+                  ['UPGRADE_PET_TEXT_1: "$ 600" parts the "$" from its amount; write "$600"']),
+                 # across a line break too
+                 ("BRIEFING_2", "a fast bonus of $\n5.",
+                  ['BRIEFING_2: "$ 5" parts the "$" from its amount; write "$5"']),
+                 # the game adds the space and the number
+                 ("GOAL", "Goal: $",
+                  ['GOAL: "Goal: $" ends in "$" and the game writes " %i" after it: "$ 90"']),
+                 ("EXPERT", "Expert goal: $ ",
+                  ['EXPERT: "Expert goal: $ " ends in "$" and the game writes " %i" after it: "$ 90"'])]
+        for tid, text, faults in cases:
+            with self.subTest(text=text):
+                found = []
+                check_words.check_money({tid: text}, found.append)
+                self.assertEqual(found, faults)
+
+
+class MenuLines(unittest.TestCase):
+    """The fixture font at the menu lines' size (0.6): 12 a letter; " 1.04"
+    is 48 wide (its "." has no glyph)."""
+
+    def faults(self, **texts):
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, text in (("resources.xml", RESOURCES), ("f.txt", FONT)):
+                with open(os.path.join(tmp, name), "w") as f:
+                    f.write(text)
+            found = []
+            check_words.check_menu_lines(tmp, dict({"VERSION": "ver", "COPYRIGHT": "c"}, **texts),
+                                         found.append)
+            return found
+
+    def test_the_version_keeps_off_the_edge_and_the_copyright_off_the_version(self):
+        # The version has 1024 - 24 - 895 = 105 for itself, the copyright
+        # 895 - 16 - 300 = 579.
+        cases = [({"VERSION": "ver"}, []),
+                 ({"VERSION": "vers"}, []),
+                 ({"VERSION": "versi"},
+                  ['VERSION: "versi 1.04" ends at x 1003, 21 from the screen\'s edge; keep 24']),
+                 ({"VERSION": "version"},
+                  ['VERSION: "version 1.04" ends at x 1027, -3 from the screen\'s edge; keep 24']),
+                 ({"COPYRIGHT": "c" * 48}, []),
+                 ({"COPYRIGHT": "c" * 49},
+                  ["COPYRIGHT: the line ends at x 888, within 16 of the version line at x 895"])]
+        for texts, faults in cases:
+            with self.subTest(texts=texts):
+                self.assertEqual(self.faults(**texts), faults)
+
+
 class RankGap(unittest.TestCase):
     """Font 1 of the fixture: cells 20 high, each glyph's ink a block of
     given columns, on a sheet 64 wide."""

@@ -148,14 +148,47 @@ def splash_title():
 # The pet-choice explanation (white, centred on x 530 from y 640) stands on
 # this dark box.
 PETS_NOTE_BOX = (230, 626, 830, 724)
+# The two pets' bubbles: centre x, and the centre y and half axes they share.
+# Each pet is drawn as large as fits inside its bubble with BUBBLE_ROOM
+# clear all round, its ink centred on the bubble's middle.
+PET_BUBBLES = (210, 820)
+BUBBLE_MIDDLE_Y = 270
+BUBBLE_AXES = (160, 130)
+BUBBLE_ROOM = 24
+PET_SIZE = (240, 170)
+
+
+def ink_box(pic):
+    return pic.getchannel("A").point(lambda a: 255 if a > 40 else 0).getbbox()
+
+
+def bubble_scale(ink_w, ink_h):
+    """The scale (at most 1) that puts every corner of an ink box of this
+    size, centred in a bubble, BUBBLE_ROOM inside the bubble's rim."""
+    a, b = BUBBLE_AXES[0] - BUBBLE_ROOM, BUBBLE_AXES[1] - BUBBLE_ROOM
+    return min(1.0, ((ink_w / 2 / a) ** 2 + (ink_h / 2 / b) ** 2) ** -0.5)
+
+
+def pet_in_bubble(draw):
+    """draw(w, h) -> the pet's picture at that size; the picture cut to its
+    ink, scaled by bubble_scale."""
+    w, h = PET_SIZE
+    l, t, r, b = ink_box(draw(w, h))
+    s = bubble_scale(r - l, b - t)
+    pic = draw(int(w * s), int(h * s))
+    return pic.crop(ink_box(pic))
 
 
 def pets_screen():
     img = water_scene(1024, 768, *WATER_SCENES["MENU_PETS"])
     d = ImageDraw.Draw(img)
-    for cx, pic in ((210, P.fish("GOLD_FISH_1", 240, 170, 1, 0.2)), (820, creature_sheets.turtle_pic(240, 170))):
-        d.ellipse([cx - 160, 140, cx + 160, 400], fill=(230, 248, 255, 150), outline=rgba(PAL["white"]), width=6)
-        img.alpha_composite(pic, (cx - 120, 180))
+    pets = (lambda w, h: P.fish("GOLD_FISH_1", w, h, 1, 0.2), creature_sheets.turtle_pic)
+    ax, ay = BUBBLE_AXES
+    for cx, draw in zip(PET_BUBBLES, pets):
+        d.ellipse([cx - ax, BUBBLE_MIDDLE_Y - ay, cx + ax, BUBBLE_MIDDLE_Y + ay],
+                  fill=(230, 248, 255, 150), outline=rgba(PAL["white"]), width=6)
+        pic = pet_in_bubble(draw)
+        img.alpha_composite(pic, (cx - pic.width // 2, BUBBLE_MIDDLE_Y - pic.height // 2))
     text_center(d, (512, 80), "Choose your pet", 54, PAL["sun"], True, PAL["ink"], 4)
     l, t, r, b = PETS_NOTE_BOX
     d.rounded_rectangle([l, t, r, b], 18, fill=rgba(PAL["ink"]), outline=rgba(PAL["white"]), width=3)

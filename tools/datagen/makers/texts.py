@@ -8,7 +8,9 @@ from menu import CAPTIONS as MENU_CAPTIONS
 LANGUAGE_FILE = "english.xml"
 
 FIXED = {
-    "VERSION": "Version",
+    # The game writes the version number after it, from x 895 on: a short
+    # word keeps the line clear of the screen's right edge.
+    "VERSION": "Ver.",
     "COPYRIGHT": "(c) The Corvalen team. Pictures and sounds are our own.",
     "EMPTY_RECORD": "Nobody yet",
     "LEVEL_COMPLETE_CONGRATULATION": "Well done!",
@@ -30,7 +32,8 @@ FIXED = {
     "LEVEL": "Level",
     "MENU_NORMAL": "Goal",
     "MENU_EXPERT": "Expert",
-    "CHANGE_PET": "Choose your pet!\nThe fish helps your fish grow,\nthe turtle gives you extra time.",
+    # The screen's own picture carries the title: the note tells how to choose.
+    "CHANGE_PET": "Click Fish or Turtle to choose your pet.\nThe fish helps your fish grow,\nthe turtle gives you extra time.",
     # A briefing's first line is the page's heading, in the panel's strip;
     # an empty line keeps the rest clear below it.
     "TRAINING_1": "Welcome to your own aquarium shop!\n\nCustomers order fish: raise them\nand sell them when they are grown.\nEach fish shows what it wishes for:\nkeep it happy while it grows.\nThe tips will show you how.",
@@ -38,8 +41,11 @@ FIXED = {
     # Drawn in black under the white briefing, like a story level's goal
     # lines: the goal alone, the help stays with the white text.
     "MINIGAME_TUTORIAL": "Goal: save all the turtles you can!",
-    "GOAL": "Goal: $",
-    "EXPERT": "Expert goal: $",
+    # The game writes the amount after these, a space between: a "$" at
+    # their end would stand apart from its number. The cash bar at the top
+    # counts without one as well.
+    "GOAL": "Cash goal:",
+    "EXPERT": "Expert goal:",
     # The first line is the page's heading; the rest fills the page above
     # the goals.
     "PAUSE": "Pause\n\nEvery fish waits for you.",
@@ -165,9 +171,12 @@ FIXED = {
 
 # Lines 1, 3, 4, 6, 8, 10 and 12 stand in the heading style, the others under
 # them. Line 3 sits right above the heading of line 4, so it carries only an
-# ornament: every heading keeps a line of its own under it.
+# ornament: every heading keeps a line of its own under it. The game's title
+# opens the credits alone, with a blank line 2 under it (a space: every
+# credits text is there, none left out by mistake): a line there would sit as
+# close under it as a name under its heading.
 CREDITS = [
-    "Corvalen", "A game about fish, friends and a little shop",
+    "Corvalen", " ",
     "* * *", "Game design", "The Corvalen team",
     "Programming", "The Corvalen team",
     "Art", "Drawn by the Corvalen team",
