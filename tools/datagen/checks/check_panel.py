@@ -5,7 +5,8 @@ upgrade level) cover one another in any state the game draws them in, and
 the room's windows, wall paintings and pieces keep clear of the panel and,
 with everything else of the room, of the HUD; its standing furniture keeps
 to the wall's foot, clear of the tanks and of the floor where the heroine
-walks. check_data.py runs them;
+walks; its shelves hang above the wall's foot, and what stands out on the
+floor under a thing of the game stands on legs. check_data.py runs them;
 check_panel_test.py tries each rule on a broken fixture."""
 
 import os
@@ -18,6 +19,7 @@ import gamereaders
 import images
 import rooms
 from check_atlas import area
+from room_floor import floor_top, wall_foot
 from shop_tags import TANK_LOOKS
 
 from shelf import (JAR_COUNTS, BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
@@ -216,6 +218,51 @@ def floor_line(pics, loc):
     rows = np.median(rgb.mean(axis=2), axis=1)
     steps = rows[1:384] - rows[:383]
     return int(np.nonzero(steps >= max(12.0, steps.max() / 2))[0][0]) + 1
+
+
+# What stands out on the floor, with bare floor between it and the wall,
+# stands on legs at least this many rows long.
+TABLE_LEGS = 20
+
+
+def check_supports(fault, tanks=None, shapes=None):
+    """The furniture the room paints under what the game stands on its wall
+    and floor (`shapes`: location -> [(kind, (left, top, right, bottom),
+    goods)] as rooms.support_shapes gives them) reads as fixed: a shelf
+    board hangs on the bare wall, its bottom at the wall's foot or above
+    (its brackets may reach onto the skirting), unless the posts of the
+    ingredients' rack stand either side of it; a stand, cupboard or rack
+    post whose top lies on the floor, below the skirting, with bare floor
+    between it and the wall, reads as a box floating there: only a table
+    stands out there, on legs at least TABLE_LEGS rows long, clear of every
+    tank's drawing (`tanks`: location -> [(x, y)]) and of the pet's
+    aquarium."""
+    if shapes is None:
+        shapes = {loc: rooms.support_shapes(loc) for loc in (1, 2, 3)}
+    dl, dt, dr, db = TANK_DRAWN
+    for loc in sorted(shapes):
+        foot, floor = wall_foot(loc), floor_top(loc) + 7
+        posts = [box for kind, box, _ in shapes[loc] if kind == "post"]
+        rack = (min(p[0] for p in posts), min(p[1] for p in posts), max(p[2] for p in posts)) if len(posts) >= 2 else None
+        for kind, (l, t, r, b), _ in shapes[loc]:
+            what = "location %d: the %s at %d, %d - %d, %d" % (loc, kind, l, t, r, b)
+            in_rack = rack is not None and rack[0] <= l and r <= rack[2] and rack[1] <= t
+            if kind == "board" and b > foot and not in_rack:
+                fault("%s hangs down to row %d, below the wall's foot at row %d: on the skirting or the floor "
+                      "a shelf reads as floating" % (what, b, foot))
+            elif kind in ("stand", "cupboard", "post") and t >= floor:
+                fault("%s stands out on the floor (its top at row %d, the floor from row %d) with no wall behind "
+                      "it: a low box there reads as floating" % (what, t, floor))
+            elif kind == "table":
+                if b - t < TABLE_LEGS:
+                    fault("%s stands on legs %d rows long, fewer than %d: it reads as a board lying on the floor"
+                          % (what, b - t, TABLE_LEGS))
+                for x, y in (tanks or {}).get(loc, []):
+                    if max(l, x + dl) < min(r, x + dr) and max(t, y + dt) < min(b, y + db):
+                        fault("%s lies against the tank at (%d, %d)" % (what, x, y))
+                px, py = PET_AT[loc]
+                if max(l, px) < min(r, px + PET_SIZE) and max(t, py) < min(b, py + PET_SIZE):
+                    fault("%s lies against the pet's aquarium at (%d, %d)" % (what, px, py))
 
 
 def offered_jars(data):
@@ -709,4 +756,5 @@ def check(data, features, fault):
     tanks = {loc: [(x, y) for _, x, y in places] for loc, places in slots.items()}
     check_standing(features, tanks, fault,
                    from_game_source(fault, audio_stands, AUDIO_SOURCE, "the audio stands' places"))
+    check_supports(fault, tanks)
     check_pieces_before_tanks(pieces, tank_feet(pics, slots), fault)

@@ -15,7 +15,9 @@ its edge, a jar on the wall with no shelf under it and the shop's name
 under the upgrade shop's BUY button, and two of a room's pieces that meet
 (a lamp on a plant's pillar, a poster up against the pennants) or a piece
 in front of a tank that shows behind its body, the trainings' tanks and a
-foot only just below the tank's included; so does a stroke
+foot only just below the tank's included; so do a shelf hung below the
+wall's foot, a low box out on the floor and a table on short legs or
+against a tank or the pet's stand; so does a stroke
 where a panel thing's cell overlaps a neighbouring cell of its atlas that
 the panel does not cut, and one thing's picture painted again in another
 thing's cell or in a neighbouring cell. On a small atlas of its own, every
@@ -319,6 +321,36 @@ class PanelRules(unittest.TestCase):
                 self.assertEqual(len(found), len(expected), found)
                 for fault in expected:
                     self.assertTrue(any(f.startswith(fault) for f in found), (fault, found))
+
+    def test_furniture_that_reads_as_floating_fails(self):
+        # (location, a support put into the room's, the fault's start): the
+        # city's computer stand as it once stood, a low box out on the
+        # floor; the beach's computer shelf hung below the wall's foot; a
+        # table on legs too short; a table where the city's right tank
+        # and the pet's stand are drawn. A box against the wall, a shelf
+        # whose brackets reach onto the skirting and a rack board inside
+        # the rack's posts pass.
+        cases = [
+            (3, ("stand", (871, 246, 947, 262)), "location 3: the stand at 871, 246 - 947, 262 stands out on the floor"),
+            (2, ("board", (812, 226, 888, 231)), "location 2: the board at 812, 226 - 888, 231 hangs down to row 231"),
+            (3, ("table", (874, 246, 944, 256)), "location 3: the table at 874, 246 - 944, 256 stands on legs 10 rows"),
+            (3, ("table", (800, 300, 860, 330)), "location 3: the table at 800, 300 - 860, 330 lies against the tank"),
+            (3, ("table", (480, 440, 560, 470)), "location 3: the table at 480, 440 - 560, 470 lies against the pet's"),
+            (3, ("stand", (183, 216, 229, 243)), None),
+            (2, ("board", (264, 216, 392, 221)), None),
+            (3, ("board", (516, 210, 645, 215)), None),
+        ]
+        tanks = check_panel.tank_places()
+        for loc, shape, found in cases:
+            with self.subTest(shape=shape):
+                shapes = {k: rooms.support_shapes(k) for k in (1, 2, 3)}
+                shapes[loc] = shapes[loc] + [shape + (None,)]
+                faults = []
+                check_panel.check_supports(faults.append, tanks, shapes)
+                if found is None:
+                    self.assertEqual(faults, [])
+                else:
+                    self.assertTrue(faults and all(f.startswith(found) for f in faults), faults)
 
     def test_paintings_along_the_top_of_the_city_wall_fail(self):
         found = self.faults(OLD_CITY)

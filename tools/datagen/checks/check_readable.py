@@ -1,5 +1,7 @@
 """The data check's rules for things a player must read over a busy picture:
 the floating popups rise where no shop name is painted on the wall, the
+shop's name board keeps clear of the screen's edges and its letters clear
+of its frame, the
 gulls of the bonus level fly over a backdrop without white in it (the
 rule under the overlay page's heading is check_scenes.check_heading_rule's,
 which reads every page's lines). check_data.py runs them;
@@ -92,6 +94,56 @@ def check_name_boards(data, texts, features, fault):
                       % (loc, what, l, t, r, b, bl, bt, br, bb))
 
 
+# The board with the shop's name keeps this many columns and rows of wall
+# between it and every edge of the screen, and the white of its letters
+# this many pixels of the board round it (their ink outline takes two of
+# them): a board at the edge reads as cut off, letters that run to its
+# frame as a label stuck on. A pixel this close to the letters' white in
+# every channel is theirs.
+SIGN_EDGE, SIGN_MARGIN, LETTER_WHITE, LETTER_NEAR = 12, 10, (250, 252, 255), 12
+SCREEN = (1024, 768)
+# The pictures that show a location's name board: the room, and the
+# renovated upper wall of location 2 in LOCATION_UPDATES_1 from its row 101.
+BOARD_PICTURES = {1: [("LOCATION_1", 0)], 2: [("LOCATION_2", 0), ("LOCATION_UPDATES_1", 101)], 3: [("LOCATION_3", 0)]}
+
+
+def check_name_board_fit(data, features, fault):
+    """Each shop's name board (`features`, as check_name_boards takes them)
+    keeps SIGN_EDGE pixels from the screen's edges, and in every picture
+    that shows it its letters' white keeps SIGN_MARGIN pixels of board
+    round it."""
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+    except (OSError, ET.ParseError):
+        return  # the main check reports it
+    paths = {el.get("id"): el.get("path") for el in root.iter("Image")}
+    for loc in sorted(features):
+        for name, (l, t, r, b) in features[loc]:
+            if name != "name board":
+                continue
+            edges = {"left": l, "top": t, "right": SCREEN[0] - r, "bottom": SCREEN[1] - b}
+            for side, gap in edges.items():
+                if gap < SIGN_EDGE:
+                    fault("location %d: the shop's name board at %d, %d - %d, %d lies %d pixels from the screen's "
+                          "%s edge, fewer than %d" % (loc, l, t, r, b, gap, side, SIGN_EDGE))
+            for image, dy in BOARD_PICTURES.get(loc, []):
+                try:
+                    pic = np.asarray(Image.open(os.path.join(data, paths[image])).convert("RGB")).astype(int)
+                except (OSError, KeyError):
+                    continue  # reported as missing by the main check
+                box = pic[max(0, t + dy):b + dy, max(0, l):r]
+                ys, xs = np.nonzero((np.abs(box - np.array(LETTER_WHITE)) <= LETTER_NEAR).all(axis=-1))
+                if not len(xs):
+                    continue
+                margins = {"left": xs.min(), "top": ys.min(), "right": box.shape[1] - 1 - xs.max(),
+                           "bottom": box.shape[0] - 1 - ys.max()}
+                for side, gap in margins.items():
+                    if gap < SIGN_MARGIN:
+                        fault("location %d: in %s the letters of the shop's name board at %d, %d - %d, %d come "
+                              "within %d pixels of its %s edge, fewer than %d"
+                              % (loc, image, l, t, r, b, gap, side, SIGN_MARGIN))
+
+
 # The gulls fly everywhere over the bonus beach: they come in from above the
 # screen, circle over the sky and the sea and dive onto the turtles on the
 # sand, so the whole backdrop is their sky. A pixel with every channel at
@@ -115,4 +167,5 @@ def check_gull_sky(data, fault):
 
 def check(data, texts, features, fault):
     check_name_boards(data, texts, features, fault)
+    check_name_board_fit(data, features, fault)
     check_gull_sky(data, fault)

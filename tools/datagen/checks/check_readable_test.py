@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The data check's rules for what must read over a busy picture, on a copy
 of the shipped data: it passes as shipped; the harbour's name board back
-where the first tank's sale popup swelled over it, white anywhere the
+where the first tank's sale popup swelled over it, the city's board back
+against the screen's edge with its letters up to its frame, a board off
+the top edge, letters run to a board's frame, white anywhere the
 gulls fly (a cloud high up or on the horizon, foam on the sea, a shell on
 the sand) each give their fault.
 
@@ -73,6 +75,36 @@ class ReadableRules(unittest.TestCase):
         features[3] = [f for f in features[3] if f[0] != "name board"] + [("name board", (412, 212, 588, 242))]
         self.assertEqual([f.split(" (")[0] for f in self.faults(features)],
                          ["location 3: the sale popup of the tank at"])
+
+    def test_a_name_board_at_the_edge_or_full_of_letters_fails(self):
+        # The city's board where it hung, against the screen's right edge,
+        # and a board run up to the top edge.
+        for box, side in (((944, 84, 1022, 140), "2 pixels from the screen's right edge"),
+                          ((918, 4, 1012, 62), "4 pixels from the screen's top edge")):
+            features = dict(rooms.ROOM_FEATURES)
+            features[3] = [f for f in features[3] if f[0] != "name board"] + [("name board", box)]
+            found = [f for f in self.faults(features) if "screen's" in f]
+            self.assertEqual(len(found), 1, found)
+            self.assertIn(side, found[0])
+        # (location, picture, a white stroke painted on the board, found):
+        # letters run to the harbour's right frame, to the foot of the
+        # beach's renovated board (the city's old letters came within 7 of
+        # its side); a stroke in the middle of the city's board passes
+        cases = [(1, "location_1.png", [1000, 140, 1003, 146], "in LOCATION_1 the letters"),
+                 (2, "location_updates_1.png", [950, 101 + 209, 956, 101 + 211], "in LOCATION_UPDATES_1 the letters"),
+                 (3, "location_3.png", [960, 110, 966, 113], None)]
+        for loc, name, block, found in cases:
+            with self.subTest(picture=name):
+                self.redraw(name, lambda img: ImageDraw.Draw(img).rectangle(block, fill=(250, 252, 255, 255)))
+                faults = [f for f in self.faults() if "name board" in f]
+                path = os.path.join(self.root, "Images", name)
+                os.remove(path)
+                os.symlink(os.path.abspath(os.path.join(SHIPPED, "Images", name)), path)
+                if found is None:
+                    self.assertEqual(faults, [])
+                else:
+                    self.assertEqual(len(faults), 1, faults)
+                    self.assertTrue(faults[0].startswith("location %d: %s" % (loc, found)), faults)
 
     def test_white_where_the_gulls_fly(self):
         # they circle high up, skim the horizon and dive over the sea to the

@@ -2,7 +2,7 @@
 the whole room picture and its renovated updates."""
 
 import numpy as np
-from PIL import Image, ImageChops, ImageDraw
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import painters as P
 import instrument_props as IP
@@ -44,17 +44,21 @@ def discard_spot(d, loc):
 # windows come, and beside the paths of the popups that rise from the tanks
 # and the pet: a popup over its letters would read as one word with them.
 ROOM_FEATURES = {
-    1: [("window", (312, 42, 384, 128)), ("name board", (908, 118, 1012, 168)),
+    1: [("window", (312, 42, 384, 128)), ("name board", (908, 116, 1012, 170)),
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
-    2: [("window", (62, 114, 172, 198)), ("name board", (892, 166, 1016, 214)),
+    2: [("window", (62, 114, 172, 198)), ("name board", (896, 164, 1012, 216)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("JELLY_FISH_1", (760, 136, 850, 208)),
-        ("name board", (944, 84, 1022, 140)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+        ("name board", (918, 84, 1012, 142)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
 }
 # The shop's name board hangs where the heroine, at the places the game
 # starts her and at the machine, stands clear of it; where the wall leaves
 # no room for one line it reads in two: in the harbour, on the beach beside
 # the computer and in the city on the narrow wall right of the medicines.
+# Every board keeps NAME_EDGE columns of wall between it and the screen's
+# edge, and its letters NAME_MARGIN pixels of wood round them: letters that
+# run to the frame read as a label stuck on, a board at the edge as cut off.
+NAME_EDGE, NAME_MARGIN = 12, 10
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
 # floor at the wall's foot, above every tank and every place the heroine
@@ -95,10 +99,18 @@ def flat_room(loc, renovated, inlay=True, top=FLOOR_TOP):
         d.rectangle([0, top - 54, 1024, top - 46], fill=rgba(PAL["wood"]))
         d.line([(0, top - 54), (1024, top - 54)], fill=rgba(shade(PAL["wood"], 1.25)), width=2)
     if renovated and loc == 2:
-        # a border along the ceiling, above where the pet's wish card opens
-        d.rectangle([0, 0, 1024, 6], fill=rgba(PAL["sea"]))
-        for x in range(0, 1024, 40):
-            d.polygon([(x, 6), (x + 20, 6), (x + 10, 16)], fill=rgba(PAL["sea"]))
+        # a wooden rail along the wall and under it a frieze of whole waves,
+        # low on the wall: well below the HUD along the top edge and the
+        # place where the pet's wish card opens
+        rail = top - 54
+        d.rectangle([0, rail, 1024, rail + 6], fill=rgba(PAL["wood"]))
+        d.line([(0, rail), (1024, rail)], fill=rgba(shade(PAL["wood"], 1.25)), width=2)
+        d.line([(0, rail + 6), (1024, rail + 6)], fill=rgba(shade(PAL["wood"], 0.7)), width=1)
+        crest = rail + 10
+        for x in range(-8, 1024, 32):
+            d.chord([x, crest, x + 32, crest + 20], 180, 360, fill=rgba(PAL["sea"]))
+            d.chord([x + 6, crest + 5, x + 26, crest + 20], 180, 360, fill=rgba(shade(wall, 1.02)))
+        d.line([(0, crest + 12), (1024, crest + 12)], fill=rgba(PAL["sea"]), width=2)
     d.rectangle([0, top - SKIRTING, 1024, top + 6], fill=rgba(shade(wall, 0.7)))
     rgb = np.asarray(img.convert("RGB"), dtype=np.float64)
     return floor_inlay(loc, renovated, rgb, top) if inlay else rgb
@@ -223,17 +235,7 @@ def location(loc, renovated=False, comic=False):
         elif kind == "window":
             room_window(img, (l, t, r, b))
         elif kind == "name board":
-            d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
-            d.line([(l + 4, t + 2), (r - 5, t + 2)], fill=rgba(shade(PAL["wood"], 1.3)))
-            d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
-            name = LOCATION_NAMES[loc - 1]
-            lines = name.split(" ", 1) if b - t >= 44 else [name]
-            size = 14   # or less on a narrow board, the letters inside its frame
-            while size > 10 and max(font(size, True).getbbox(line)[2] for line in lines) + 10 > r - l:
-                size -= 1
-            for k, line in enumerate(lines):
-                y = (t + b) / 2 + 1 + (k - (len(lines) - 1) / 2) * (size + 5)
-                text_center(d, ((l + r) / 2, y), line, size, PAL["white"], True, PAL["ink"], 2)
+            name_board(d, (l, t, r, b), LOCATION_NAMES[loc - 1])
         else:
             # a light sea in a gilt frame: it reads as a picture on the
             # lavender wall, not as a hole in it
@@ -262,6 +264,37 @@ def location(loc, renovated=False, comic=False):
     return img
 
 
+def name_board(d, box, name):
+    """The board with the shop's name: wood in a dark frame, the name in
+    white letters with an ink outline, in two lines where the board is tall
+    enough, as large as NAME_MARGIN pixels of wood round the letters'
+    white allow."""
+    l, t, r, b = box
+    d.rounded_rectangle([l, t, r - 1, b - 1], 6, fill=rgba(PAL["wood"]), outline=INK, width=2)
+    d.line([(l + 4, t + 2), (r - 5, t + 2)], fill=rgba(shade(PAL["wood"], 1.3)))
+    d.rounded_rectangle([l + 3, t + 3, r - 4, b - 4], 4, outline=rgba(shade(PAL["wood"], 0.7)), width=1)
+    lines = name.split(" ", 1) if b - t >= 44 else [name]
+
+    def ink(size):
+        """The letters' white block at `size`: (width, height, top offset
+        from the first line's middle)."""
+        f = font(size, True)
+        boxes = [f.getbbox(line, anchor="mm") for line in lines]
+        step = size + 5
+        top = min(bb[1] + k * step for k, bb in enumerate(boxes))
+        bottom = max(bb[3] + k * step for k, bb in enumerate(boxes))
+        return max(bb[2] - bb[0] for bb in boxes), bottom - top, top, step
+    size = 14
+    while size > 9 and (ink(size)[0] + 2 * NAME_MARGIN > r - l or ink(size)[1] + 2 * NAME_MARGIN > b - t):
+        size -= 1
+    _, height, top, step = ink(size)
+    # the block of letters centred on the board: the first line's middle
+    # lies `top` above the block's top
+    y0 = (t + b) / 2 - height / 2 - top
+    for k, line in enumerate(lines):
+        text_center(d, ((l + r) / 2, y0 + k * step), line, size, PAL["white"], True, PAL["ink"], 2)
+
+
 def board(d, l, t, r, b, brackets=True):
     """A shelf board (left, top, right, bottom) on two brackets."""
     if brackets:
@@ -274,13 +307,19 @@ def board(d, l, t, r, b, brackets=True):
 # A support whose foot lies this low or lower is a low stand on the floor,
 # this many rows below the floor's first row at least, not a board.
 STAND_DEPTH = 10
+# A thing the game stands lower still, out on the floor with bare floor
+# between it and the wall, stands on a side table: its top under the thing,
+# legs this many rows long down to the floor and a soft shadow at their
+# feet. A low box there, with no wall behind it, reads as floating.
+TABLE_LEGS = 30
 
 
 def support_shapes(loc):
     """What paint_supports draws, as (kind, (left, top, right, bottom),
-    the columns of its spare goods or None): "board" a shelf board on brackets, "stand" a low wooden stand
-    on the floor, "post" a side of the ingredients' rack, "crown" its top
-    and "cupboard" its closed foot."""
+    the columns of its spare goods or None): "board" a shelf board on
+    brackets, "stand" a low wooden stand on the floor against the wall,
+    "table" a side table out on the floor, "post" a side of the
+    ingredients' rack, "crown" its top and "cupboard" its closed foot."""
     foot, floor = wall_foot(loc), floor_top(loc) + 7
     o, th = S.SHELF_OVERHANG, S.SHELF_BOARD
     out, rows = [], []
@@ -292,8 +331,12 @@ def support_shapes(loc):
         elif b + th < foot:
             left, right = cleared(loc, what, (l - o, b, r + o, b + th))
             out.append(("board", (left, b, right, b + th), [(max(gl, left + o), min(gr, right - o)) for gl, gr in goods or []] or None))
-        else:
+        elif b < floor:
             out.append(("stand", (l - o, b, r + o, max(b + 16, floor + STAND_DEPTH)), goods))
+        else:
+            # as wide as the thing: its own width keeps it off the
+            # drawing of the tanks beside it
+            out.append(("table", (l, b, r, b + TABLE_LEGS), goods))
     if rows:
         top = min(S.SHELF_GRID[n][1] for n in S.INGREDIENT_ROWS[0]) + S.INGREDIENT_OFFSET[loc][1] - 4
         out += rack_frame(rows, top, floor + STAND_DEPTH)
@@ -339,7 +382,9 @@ def cleared(loc, name, box):
 
 
 def support_boxes(loc):
-    return [box for _, box, _ in support_shapes(loc)]
+    """The boxes of the supports that cast their shadow on the wall: all
+    but the side tables, which cast theirs on the floor."""
+    return [box for kind, box, _ in support_shapes(loc) if kind != "table"]
 
 
 def paint_supports(img, loc):
@@ -367,10 +412,39 @@ def paint_shapes(img, shapes):
                     d.rectangle([dl, t + 9, dr, b - 7], outline=rgba(shade(wood, 0.65)), width=2)
                 for x in (mid - 6, mid + 5):
                     d.ellipse([x - 2, (t + b) // 2 - 2, x + 2, (t + b) // 2 + 2], fill=rgba(PAL["sun"]), outline=INK)
+        elif kind == "table":
+            side_table(img, (l, t, r, b))
+            d = ImageDraw.Draw(img)
         else:
             board(d, l, t, r, b, brackets=kind == "board")
         for gl, gr in goods or []:
             spare_goods(img, gl, gr, t)
+
+
+def side_table(img, box):
+    """A side table on the floor (left, top, right, foot): a top board, an
+    apron under it, two front legs and, in shade behind them, two back legs
+    standing a little higher, with a soft shadow on the floor under it,
+    spread to the right, away from the light."""
+    l, t, r, b = box
+    wood = S.SHELF_WOOD
+    span = r - l
+    m = Image.new("L", img.size, 0)
+    ImageDraw.Draw(m).ellipse([l - span * 0.04, b - 8, r + span * 0.25, b + 5], fill=120)
+    m = np.asarray(m.filter(ImageFilter.GaussianBlur(4)), dtype=np.float64)[..., None] / 255.0
+    a = np.asarray(img.convert("RGB"), dtype=np.float64)
+    img.paste(L.to_image(a * (1 - 0.7 * m)), (0, 0))
+    d = ImageDraw.Draw(img)
+    top, apron, leg = 6, 5, 6
+    for x in (l + 10, r - 10 - leg):     # the back legs
+        d.rectangle([x, t + top, x + leg - 1, b - 6], fill=rgba(shade(wood, 0.62)), outline=INK)
+    for x in (l + 3, r - 3 - leg):       # the front legs
+        d.rectangle([x, t + top, x + leg - 1, b - 1], fill=rgba(shade(wood, 0.88)), outline=INK)
+        d.line([(x + 1, t + top + 1), (x + 1, b - 3)], fill=rgba(shade(wood, 1.15)))
+        d.rectangle([x - 1, b - 3, x + leg, b - 1], fill=rgba(shade(wood, 0.6)), outline=INK)
+    d.rectangle([l + 2, t + top - 1, r - 3, t + top + apron], fill=rgba(shade(wood, 0.8)), outline=INK)
+    d.rectangle([l, t, r - 1, t + top], fill=wood + (255,), outline=INK)
+    d.line([(l + 1, t + 1), (r - 2, t + 1)], fill=rgba(shade(wood, 1.2)))
 
 
 def spare_goods(img, l, r, foot):
