@@ -5,26 +5,29 @@ them; the left panel holds its texts on its body, clear of its rim and of
 the goal bar, shows no rim at the window's left edge, and its goal bar
 stopped at the need mark ends round; the top-right corner shows the pause
 sign at rest, inside the screen; the closed sign and the buttons' captions
-stand out from their pictures; the pieces at the screen's top, left and
-right edges run on past them, with no frame line or rounded corner cut by
-an edge. check_data.py runs them; check_hud_test.py
+stand out from their pictures and lie on the time frame's track, inside its
+rim, with the full time bar, where the game's source places them; the
+pieces at the screen's top, left and right edges run on past them, with no
+frame line or rounded corner cut by an edge. check_data.py runs them; check_hud_test.py
 tries them on a font whose letters fill their cells, on a left panel that
 starts at the window's edge and a goal bar across its cell, on a corner
 frame that covers the sign, on a see-through time frame, on a button
-with a hole under its caption and on pieces whose rims meet the edges."""
+with a hole under its caption, on time frames too short or too narrow for
+their sign and bar and on pieces whose rims meet the edges."""
 
 import os
 import struct
 import xml.etree.ElementTree as ET
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageDraw
 
+import gamereaders
 import scene_text
 
 # text id (None: the digits of a number), top-left y, glyph scale, and the
 # rows its letters must keep to: the screen's top edge and the bottom of the
-# picture behind the text (the left panel ends at 99, the time frame at 26).
+# picture behind the text (the left panel ends at 99, the time frame at 32).
 HUD_TEXTS = [
     (None, 41, 1.0, 99),            # the cash
     (None, 32, 1.0, 99),            # the story level
@@ -32,7 +35,7 @@ HUD_TEXTS = [
     ("LEVEL", 63, 0.7, 99),
     ("MENU_NORMAL", -6, 0.7, 99),
     ("MENU_EXPERT", -6, 0.7, 99),
-    ("CLOSED", -8, 1.0, 26),
+    ("CLOSED", -8, 1.0, 32),
 ]
 
 
@@ -69,6 +72,7 @@ def check(data, texts, fault):
     images = {el.get("id"): el.get("path", "") for el in root.iter("Image")}
     check_corner(data, images, fault)
     check_readable(data, images, texts, fault)
+    check_frame(data, images, texts, fault)
     check_left(data, images, texts, fault)
     check_edges(data, images, fault)
     fonts = [el for el in root.iter() if el.tag in ("Font", "FontFi")]
@@ -176,6 +180,91 @@ def check_readable(data, images, texts, fault):
         scene_text.check_text_on(gui.crop((l, t, r, b)), "GUI button %d..%d x %d..%d" % (l, r, t, b), (0, 0),
                         [(tid, scene_text.WHITE, [box]) for tid, box in boxes if box], fault)
 
+
+
+# The game's sources that place the closed sign and the time frame and bar.
+HUD_SOURCE = os.path.join("game", "game_session_hud.cpp")
+GUI_SOURCE = os.path.join("game", "game_session_gui.cpp")
+SESSION_HEADER = os.path.join("game", "game_session.h")
+# Rows and columns of track kept round the sign's letters and the bar; how
+# far (summed over its channels) a pixel of the track may be from the
+# track's colour at the middle of the frame's top row, which runs on past the
+# screen's edge: the track's gentle shading is track, its lit edge is not.
+FRAME_ROOM = 1
+TRACK_TOLERANCE = 60
+
+
+def frame_layout(repository=None):
+    """What the game lays on the time frame, read from its source: the
+    frame's cell (left, right, top, bottom) and place, the closed sign's
+    point and letter spacing, and the full time bar's screen box (left, top,
+    right, bottom)."""
+    hud = gamereaders.game_source(HUD_SOURCE, repository)
+    images = {row[0]: row[1:] for row in gamereaders.read_table(gamereaders.game_source(GUI_SOURCE, repository),
+                                                                  "IMAGES")}
+    width = gamereaders.read_constant(gamereaders.game_source(SESSION_HEADER, repository), "TIME_BAR_WIDTH")
+    _, l, r, t, b, x, y = images["IMG_TIME_FRAME"]
+    _, _, _, bt, bb, bx, by = images["IMG_TIME_BAR"]
+    point = gamereaders.read_table(hud, "CLOSED_POINT")
+    return {"frame": ((l, r, t, b), (x, y)), "closed": tuple(point), "spacing": 1,
+            "bar": (bx, by, bx + width, by + bb - bt)}
+
+
+def track_mask(cell):
+    """The frame's track in its cell (RGBA picture): the opaque pixels of the
+    colour at the middle of its top row, reached from there; None when that
+    pixel is not opaque."""
+    probe = (cell.width // 2, 0)
+    if cell.getpixel(probe)[3] < 255:
+        return None
+    img = cell.convert("RGB")
+    marker = (255, 0, 255) if img.getpixel(probe) != (255, 0, 255) else (0, 255, 0)
+    ImageDraw.floodfill(img, probe, marker, thresh=TRACK_TOLERANCE)
+    return np.all(np.asarray(img) == marker, axis=2) & (np.asarray(cell)[:, :, 3] == 255)
+
+
+def check_frame_holds(gui, font, rows, texts, layout, fault):
+    """The closed sign's letters, as the game places them, and the full time
+    bar lie on the time frame's track, FRAME_ROOM inside its rim; above the
+    screen's top edge nothing needs to be held."""
+    (l, r, t, b), (x, y) = layout["frame"]
+    track = track_mask(gui.crop((l, t, r, b)))
+    if track is None:
+        fault("HUD: the time frame shows no track at the middle of its top row")
+        return
+    things = [("the full time bar", layout["bar"])]
+    cx, cy = layout["closed"]
+    box = ink_box(font, rows, texts.get("CLOSED", ""), cx, cy, layout["spacing"])
+    if box:
+        things.append(("the closed sign", box))
+    for what, (bl, bt, br, bb) in things:
+        left, top = int(np.floor(bl)) - FRAME_ROOM - x, max(0, int(np.floor(bt)) - FRAME_ROOM) - y
+        right, bottom = int(np.ceil(br)) + FRAME_ROOM - x, int(np.ceil(bb)) + FRAME_ROOM - y
+        held = np.zeros((max(bottom, track.shape[0]) - min(top, 0), max(right, track.shape[1]) - min(left, 0)),
+                        dtype=bool)
+        ox, oy = -min(left, 0), -min(top, 0)
+        held[oy:oy + track.shape[0], ox:ox + track.shape[1]] = track
+        off = ~held[oy + top:oy + bottom, ox + left:ox + right]
+        if off.any():
+            ys, xs = np.nonzero(off)
+            fault("HUD: %s at %d, %d - %d, %d is not held inside the time frame's rim: its rim or beyond at (%d, %d)"
+                  % (what, bl, bt, br, bb, left + x + int(xs[0]), top + y + int(ys[0])))
+
+
+def check_frame(data, images, texts, fault, repository=None):
+    try:
+        gui = Image.open(os.path.join(data, images["GUI"])).convert("RGBA")
+        font = scene_text.Font.load_title(data)
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+        rows = glyph_rows(data, next(el for el in root.iter("FontFi")))
+    except (KeyError, OSError, ET.ParseError, StopIteration, TypeError, ValueError, struct.error):
+        return  # the main check reports missing or unreadable files
+    try:
+        layout = frame_layout(repository)
+    except (OSError, ValueError, TypeError, KeyError) as e:
+        fault("%s: cannot read the time frame's layout (%s)" % (HUD_SOURCE, e))
+        return
+    check_frame_holds(gui, font, rows, texts, layout, fault)
 
 # The left panel as the game draws it in play (and in the shop), with the
 # goal bar full: (Image id, cell, where).

@@ -5,7 +5,10 @@ is reported for the labels cut by the screen's top edge and the one that
 runs off the bottom of the panel. The painted top-right corner passes; a
 frame painted whole over it (as it once was) covers the pause sign and runs
 past the screen's right edge. The left panel's texts, edge and goal bar are
-tried on the shipped panel and on two panels as they once were. A time
+tried on the shipped panel and on two panels as they once were. The time
+frame holds the closed sign and the full bar inside its rim where the
+game's source places them; a frame as short as it once was (the sign on its
+foot) and one whose sides close in on the bar fail. A time
 frame with its rim along the top edge, a corner frame ending at the right
 edge and a panel from the left edge are reported for the edge they meet.
 
@@ -126,6 +129,54 @@ class ReadableRule(unittest.TestCase):
         found = self.faults(hud.time_frame, button)
         self.assertEqual(sorted(f.split(": ")[1].split(" ")[0] for f in found), ["BUY", "BUY", "RESUME", "RESUME"])
 
+
+
+def short_time_frame(w, h):
+    """The time frame as it once was: 26 rows, the closed sign's letters
+    reaching its lit edge and rim."""
+    with mock.patch.object(hud, "TIME_FRAME_ROWS", 26):
+        return hud.time_frame(w, h)
+
+
+def narrow_time_frame(w, h):
+    """The shipped frame with its sides drawn in past the time bar's ends."""
+    img = common.new(w, h)
+    img.alpha_composite(hud.time_frame(w - 60, h), (30, 0))
+    return img
+
+
+class FrameHoldsRule(unittest.TestCase):
+    """The closed sign and the full time bar lie on the time frame's track,
+    placed as the game's source places them."""
+
+    def faults(self, frame):
+        with tempfile.TemporaryDirectory() as root:
+            font_data(root, fonts.Glyphs(FONT_COND_BOLD, 23, 3, False, margin=fonts.TITLE_MARGIN, narrow=0.2))
+            font = check_hud.scene_text.Font.load_title(root)
+            rows = check_hud.glyph_rows(root, next(check_hud.ET.parse(os.path.join(root, "resources.xml"))
+                                                   .getroot().iter("FontFi")))
+        gui = common.new(513, 513)
+        gui.alpha_composite(frame(347, 38), (92, 475))
+        found = []
+        check_hud.check_frame_holds(gui, font, rows, TEXTS, check_hud.frame_layout(), found.append)
+        return [f.split(" at ")[0].split("HUD: ")[1] for f in found]
+
+    def test_cases(self):
+        for name, frame, expected in [
+            ("shipped", hud.time_frame, []),
+            ("26 rows, the sign on the foot", short_time_frame, ["the closed sign"]),
+            ("sides inside the bar's ends", narrow_time_frame, ["the full time bar"]),
+            ("no track at the top", lambda w, h: common.new(w, h), ["the time frame shows no track"]),
+        ]:
+            with self.subTest(name):
+                self.assertEqual(self.faults(frame), expected)
+
+    def test_layout_is_read_from_the_game(self):
+        layout = check_hud.frame_layout()
+        (l, r, t, b), at = layout["frame"]
+        self.assertEqual((r - l, b - t), (347, 38))
+        bl, bt, br, bb = layout["bar"]
+        self.assertTrue(at[0] < bl < br <= at[0] + r - l and at[1] <= bt < bb <= at[1] + b - t, layout)
 
 def square_need_part(w, h):
     """The goal bar with its need part a block whose end is as tall as the

@@ -9,7 +9,7 @@ import instrument_props as IP
 import upgrade_props as UP
 import shelf as S
 import shop_tags as T
-from common import PAL, rgba, new, text_center
+from common import PAL, rgba, new, text_center, mix
 import lighting as L
 from atlas_layout import atlas
 from map_screen import map_mark, map_mark_large
@@ -171,11 +171,24 @@ def sticker(w, h, kind):
         d.ellipse([hole - k, H // 2 - k, hole + k, H // 2 + k], fill=rgba(PAL["white"]))
         text_center(d, ((W + hole + 2 * k) / 2, H / 2), "$", int(H * 0.75), PAL["white"], True)
     else:
-        d.ellipse([0, 0, W - 1, H - 1], fill=rgba(PAL["orange"]), outline=rgba(PAL["ink"]), width=k)
-        cx, top, bottom = W / 2, H * 0.18, H * 0.82
-        head = H * 0.42
-        d.polygon([(cx, top), (cx + W * 0.32, top + head), (cx - W * 0.32, top + head)], fill=rgba(PAL["white"]))
-        d.rectangle([cx - W * 0.11, top + head - k, cx + W * 0.11, bottom], fill=rgba(PAL["white"]))
+        # a round badge at the foot of the box, a dark rim round a bright
+        # gold face lit from above, and a bold white arrow with a dark edge
+        # whose head rises out of the badge's top
+        r = W / 2
+        cy = H - r
+        glow = new(W, H)
+        ImageDraw.Draw(glow).ellipse([0, cy - r, W - 1, H - 1], fill=(255, 236, 150, 255))
+        img.alpha_composite(glow)
+        d.ellipse([k, cy - r + k, W - 1 - k, H - 1 - k], fill=rgba(PAL["ink"]))
+        rim = 2 * k
+        d.ellipse([rim, cy - r + rim, W - 1 - rim, H - 1 - rim], fill=rgba(PAL["orange"]))
+        d.ellipse([rim + k, cy - r + rim, W - 1 - rim - k, cy + r * 0.2], fill=rgba(mix(PAL["orange"], PAL["sun"], 0.7)))
+        cx, tip = W / 2, k * 1.5
+        head, half, stem = H * 0.44, W * 0.42, W * 0.16
+        bottom = H - 1 - rim - k
+        arrow = [(cx, tip), (cx + half, tip + head), (cx + stem, tip + head), (cx + stem, bottom),
+                 (cx - stem, bottom), (cx - stem, tip + head), (cx - half, tip + head)]
+        d.polygon(arrow, fill=rgba(PAL["white"]), outline=rgba(PAL["ink"]), width=int(1.5 * k))
     return img.resize((w, h), Image.LANCZOS)
 
 

@@ -63,11 +63,13 @@ def corner_plate(x, y, w, h):
 # The time frame hangs from the top edge at (394, 0) over the machine: a tab
 # that runs on past the edge, its rim and rounded corners only on the sides
 # and along the foot. It is kept to the rows the time bar (y 3 to 18) and
-# the closed sign need, so the machine below shows. The closed sign (pale
+# the closed sign need, so the machine below shows: the sign's letters (their
+# outline included) reach row 25, so the flat track runs a row further,
+# above its lit edge and the three rows of the rim. The closed sign (pale
 # yellow) stands on it once the bar has run empty: the frame is opaque, its
 # track dark and its rim the left panel's bronze, so the sign reads whatever
 # lies behind.
-TIME_FRAME_ROWS = 26
+TIME_FRAME_ROWS = 32
 TIME_TRACK = PAL["deep"]
 
 

@@ -110,11 +110,15 @@ VITAMIN_CELLS = [("TIME_BAR", (c * 24, c * 24 + 24, r * 24, r * 24 + 24)) for c 
 # What the markers paint of their cells (left, top, right, bottom in the cell):
 # small enough to stay on the item they mark, and far enough right of the
 # tag point that the first column's markers stay clear of the heroine at the
-# machine; the sign stands over the order number, the game's text at tag +
-# (12, 0).
+# machine. The shelf's pictures are laid out round these boxes.
 SIGN_BOX = (12, 0, 28, 16)
 CLOCK_BOX = (4, 0, 16, 12)
-CLOCK_CELL_BOX = (5, 0, 17, 12)   # the same in the painted cell, one wider at the left
+# The charging sign and its clock paint less than that: one compact badge
+# at the item's top edge, under the top of the order number (the game's text
+# at tag + (12, 0)), so the picked items still show below it. The clock's
+# cells, drawn at tag + (5, 4) and scaled 1.7, land on the sign.
+CHARGE_BOX = (12, 4, 24, 16)
+CLOCK_CELL_BOX = (5, 0, 12, 7)   # in the painted cell, which starts a column further left
 VITAMIN_CLOCK_BOX = (3, 6, 21, 24)
 PLATE_BOX = (12, 23, 36, 45)
 

@@ -79,7 +79,7 @@ def machine_glow():
 def instruments():
     """Compressor switches, switch-wish icons, order time bar, markers, the
     vitamins on the shelf and the carried pictures (see instrument_props.py)."""
-    img = atlas(481, 500, S.confine("INSTRUMENTS", IP.instruments_regions()))
+    img = atlas(481, 500, S.confine("INSTRUMENTS", IP.instruments_regions(), {S.CHARGE_SIGN[1]: S.CHARGE_BOX}))
     return note_cells(additive(img, IP.TRAY_HIGHLIGHT_BOX), img.cells)  # drawn additively over the tray
 
 

@@ -53,11 +53,12 @@ AUDIO_UP_AT = [(81, 6), (80, -16), (88, -20)]
 
 # The heroine: where she stands in the shop (where each location starts
 # her; the harbour has two such points), her hover box and her footwear
-# tag, both from her position, and where her standing shoes show.
+# tag, both from her position, and where her standing shoes show (x 21 to
+# 57, y 201 to 217 at every footwear level, and a pixel round them).
 HEROINE_SPOTS = {1: [(550, 430)], 2: [(690, 80), (430, 30)], 3: [(660, 20)]}
 HEROINE_BOX = (0, 20, 83, 256)
 HEROINE_UP_AT = (55, 180)
-HEROINE_FEET = (19, 204, 66, 225)
+HEROINE_FEET = (20, 200, 59, 219)
 
 
 def hover_box(x, y, size, margins):

@@ -116,8 +116,8 @@ MACHINE = [  # body colour, trim, size, progress-bar slot, shutter x in the body
 
 # The top rows of each level's body picture left clear: the body is drawn
 # from y 12 (levels 1 and 2) or -6 (level 3) at the highest, the time frame
-# covers y 0 to 25 and nothing of the room comes within 8 pixels of it.
-MACHINE_CLEAR_ROWS = (22, 21, 40)
+# covers y 0 to 31 and nothing of the room comes within 8 pixels of it.
+MACHINE_CLEAR_ROWS = (28, 27, 46)
 
 
 def machine_body(level):
@@ -136,7 +136,8 @@ def machine_body(level):
         d.rounded_rectangle([2, top, w - 3, h - 3], 14, fill=rgba(shade(col, 0.7)), outline=INK, width=2)
         d.rounded_rectangle([5, top + 2, w - 6, h - 8], 12, fill=rgba(col))
         d.rounded_rectangle([9, top + 5, w - 10, top + 14], 4, fill=(255, 255, 255, 50))
-        d.rounded_rectangle([44, top + 6, 84, top + 24], 5, fill=rgba(PAL["deep"]), outline=INK, width=2)
+        # the display ends above the progress slot's frame
+        d.rounded_rectangle([44, top + 6, 84, min(top + 24, by - 5)], 5, fill=rgba(PAL["deep"]), outline=INK, width=2)
         d.rounded_rectangle([bx - 3, by - 3, bx + 53, by + 11], 4, fill=rgba(PAL["ink"]), outline=rgba(trim), width=2)
         for k, dx in enumerate((14, w - 18)):
             d.ellipse([dx - 7, by - 30, dx + 7, by - 16], fill=rgba(PAL["white"]), outline=INK, width=2)
