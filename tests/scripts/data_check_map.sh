@@ -11,7 +11,8 @@
 # a stretch drawn in a colour of its own, lanes of the beach's winding
 # stretch crowded together, the sea let in under those lanes, a harbour
 # without its piers, a pier on the meadow, piers and boats standing on grass,
-# and piers cut to stubs at the coast.
+# piers cut to stubs at the coast, and the harbour's land run down to the
+# screen's foot away from the route.
 # The ring that pulses round the current level's dot must be a ring round its
 # cell's middle at the radius the game scales it by, in a cell the marker's
 # clip does not play: an empty cell, a ring drawn off the middle, thin or
@@ -187,6 +188,12 @@ for y in range(280, 345):
             px[x, y] = (40, 100, 160, 255)' \
     "MAP: the route by level 29 comes within 10 px of the sea at (3[0-9][0-9], 3[23][0-9])" \
     "MAP: the route by level 31 comes within 10 px of the sea at (25[0-9], [23][0-9][0-9])"
+# The harbour's meadow run down to the screen's foot east of the route, as
+# the old map cut its coast off by the edge: away from the route the land
+# keeps a strip of sea below it.
+plant "the harbour cut off by the screen's foot" map.png '
+d.ellipse([720, 736, 800, 776], fill=(96, 186, 98, 255))' \
+    "MAP: land reaches [0-9]* px above the screen's foot at (7[0-9][0-9], 76[0-9])"
 # The beach's first stretch in the old brick red: a route of its own colour
 # does not join the journey.
 plant "the beach's first stretch in a colour of its own" map.png '

@@ -16,7 +16,7 @@ from check_map_marks import (check_map_current, check_map_edges, check_map_layou
                              check_map_marker_foot, check_map_marker_ground, check_map_marks, check_map_ring,
                              check_map_ring_pulse, map_dots_seen, mark_centre,
                              marker_frames)
-from check_map_routes import (check_map_harbour, check_map_inland, check_map_lands, check_map_routes,
+from check_map_routes import (check_map_foot, check_map_harbour, check_map_inland, check_map_lands, check_map_routes,
                               check_map_strands)
 
 
@@ -156,4 +156,5 @@ def check_map(data, fault, repository=None):
     check_map_strands(picture, dots, fault)
     check_map_routes(picture, dots, fault)
     check_map_inland(picture, dots, fault)
+    check_map_foot(picture, dots, fault)
     check_map_harbour(picture, fault)

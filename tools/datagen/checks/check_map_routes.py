@@ -219,6 +219,42 @@ def check_map_inland(picture, dots, fault, inland=ROUTE_INLAND):
               "not on the land" % (k + 1, inland, px, py))
 
 
+# Along the picture's foot the islands keep a strip of sea below their
+# coast, so that the lowest island reads as whole and not as land cut off by
+# the screen's edge: no land within FOOT_SEA pixels of the foot, but where
+# the route runs low, within FOOT_ROUTE pixels of it (the land it needs to
+# lie inland).
+FOOT_SEA = 28
+FOOT_ROUTE = 18
+
+
+def check_map_foot(picture, dots, fault, sea=FOOT_SEA, near=FOOT_ROUTE):
+    """No ground (meadow, sand or stone, its coast included) lies within
+    `sea` pixels of the picture's foot farther than `near` pixels from the
+    route and its dots (x, y, radius). Each stretch of such land is reported
+    once, by its lowest pixel."""
+    route = route_pixels(picture)
+    h, w = route.shape
+    ys, xs = np.mgrid[0:h, 0:w]
+    for x, y, r in dots:
+        route |= np.hypot(xs - x, ys - y) <= r + 1
+    px = np.asarray(picture.convert("RGB")).astype(int)
+    sea_mask, _ = land_masks(picture)
+    ground = (px.max(axis=2) >= 70) & (px.min(axis=2) <= 235) & ~sea_mask
+    band = np.zeros((h, w), bool)
+    band[max(0, h - sea):] = True
+    top = max(0, h - sea - near - 1)
+    close = np.zeros((h, w), bool)
+    close[top:] = disc_grow(route[top:], near)
+    labels, count = components(ground & band & ~close)
+    for c in range(1, count + 1):
+        part_y, part_x = np.nonzero(labels == c)
+        k = int(np.argmax(part_y))
+        fault("MAP: land reaches %d px above the screen's foot at (%d, %d), more than %d px from the route: "
+              "the island looks cut off by the edge, not whole in its sea"
+              % (h - 1 - part_y[k], part_x[k], part_y[k], near))
+
+
 LAND_NAMES = {1: "the harbour's meadow", 2: "the beach's sand", 3: "the city's stone", "sea": "the sea"}
 
 

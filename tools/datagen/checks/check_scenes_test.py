@@ -666,6 +666,48 @@ class MapRoutes(unittest.TestCase):
                     self.assertTrue(any(text in f for f in found), found)
 
 
+class MapFoot(unittest.TestCase):
+    """A meadow island in a 160 x 100 sea, its route 4 px wide from a dot at
+    (40, 84), 15 px above the foot, east to one at (130, 50); the rule keeps
+    12 px of sea along the foot, except within 6 px of the route."""
+    MEADOW, SEA = (96, 186, 98), (34, 118, 178)
+    DOTS = [(40, 84, 3.5), (130, 50, 3.5)]
+
+    def picture(self, bottom, margin):
+        """The island's coast `bottom` px above the foot, and `margin` px
+        either side of the route's middle."""
+        img = Image.new("RGB", (160, 100), self.SEA)
+        d = ImageDraw.Draw(img)
+        d.rectangle([20, 30, 150, 99 - bottom], fill=self.MEADOW)
+        d.line([(40, 84), (130, 50)], fill=self.MEADOW, width=2 * margin)
+        for x, y, _ in self.DOTS:
+            d.ellipse([x - margin, y - margin, x + margin, y + margin], fill=self.MEADOW)
+        d.line([(40, 84), (130, 50)], fill=map_art.ROUTE, width=4)
+        for x, y, _ in self.DOTS:
+            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 255, 255), outline=map_art.DOT_RIM)
+        return img
+
+    def test_cases(self):
+        cases = [
+            # the coast well above the foot, dipping only under the route
+            ((20, 7), None),
+            ((12, 7), None),
+            # the land's body down at the foot, as the old harbour was cut
+            ((5, 7), "land reaches 5 px above the screen's foot"),
+            ((11, 7), "land reaches 11 px above the screen's foot"),
+            # under the route's low end, land running on farther than it needs
+            ((20, 14), "land reaches 1 px above the screen's foot at (3"),
+        ]
+        for (bottom, margin), want in cases:
+            with self.subTest(bottom=bottom, margin=margin):
+                found = faults(lambda *a: check_map_routes.check_map_foot(*a, sea=12, near=6),
+                               self.picture(bottom, margin), self.DOTS)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
+
+
 class MapLands(unittest.TestCase):
     """Three lands side by side, one dot of each location on them (one
     level per location); the dots are white with an ink rim, the path

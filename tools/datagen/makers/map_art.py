@@ -69,6 +69,16 @@ FILL_ARMS = {2: [(300, 330, 18), (400, 318, 24), (470, 305, 20)]}
 # its coast shows whole, with its light shallows, even scaled down.
 EDGE = 12
 EDGE_MIN = 8
+# At the screen's foot the land keeps a wide strip of sea below its coast,
+# FOOT_SEA px give or take a gentle wobble of FOOT_WOBBLE times the coast's,
+# so that the harbour reads as a whole island and not as land cut by the
+# edge; only where the route runs low does it come nearer, FOOT_ROUTE px
+# from the route's middle line (its dots included), as far as the route
+# needs to stay well inland. FOOT_BLEND rounds the corners where the two meet.
+FOOT_SEA = 38
+FOOT_WOBBLE = 0.5
+FOOT_ROUTE = 16
+FOOT_BLEND = 12.0
 
 
 def location_of(k):
@@ -144,8 +154,32 @@ def land_map(dots, w, h, lines=None):
     # Next to the dots the lands meet coast to coast: a strait there would
     # run under the dots and leave them on water.
     strait = (second - best < STRAIT) & (best > STRAIT_CLEAR)
-    land = (field < np.minimum(_wobble(xs, ys, 1), edge - EDGE - COAST)) & ~strait & (edge >= EDGE_MIN)
+    wobble = _wobble(xs, ys, 1)
+    land = ((field < np.minimum(wobble, edge - EDGE - COAST)) & ~strait & (edge >= EDGE_MIN)
+            & _foot_room(xs, ys, h, lines, wobble))
     return _fill_specks(np.where(land, owner, 0).astype(np.uint8))
+
+
+def _foot_room(xs, ys, h, lines, wobble):
+    """Where land may lie near the picture's foot (see FOOT_SEA): above the
+    strip of sea along it, or near the route; the two joined in a smooth
+    bend rather than a corner."""
+    out = np.ones(xs.shape, bool)
+    top = max(0, h - int(FOOT_SEA + 2 * FOOT_BLEND + 12))
+    bx, by = xs[top:], ys[top:]
+    route = np.full(bx.shape, np.inf, np.float32)
+    for _, line in lines:
+        for a, b in zip(line, line[1:]):
+            if max(a[1], b[1]) >= top - FOOT_ROUTE - FOOT_BLEND:
+                route = np.minimum(route, _segment_distance(bx, by, a, b))
+    # below zero: room for land; a smooth minimum of the two, which only
+    # ever adds land in the bend between them
+    off_route = route - FOOT_ROUTE
+    off_foot = FOOT_SEA + FOOT_WOBBLE * wobble[top:] - (h - 1 - by)
+    k = FOOT_BLEND
+    blend = np.clip(k - np.abs(off_route - off_foot), 0, None) / k
+    out[top:] = np.minimum(off_route, off_foot) - blend * blend * k / 4.0 < 0
+    return out
 
 
 # Water enclosed in a land smaller than this (pixels) is a speck the fields

@@ -36,9 +36,12 @@ MAP_MARK_CENTRE = (15, 12)
 # the two closest points (beach level 27 and city level 32, 13 px apart) give
 # two marks apart, and a level's large mark leaves the dot beside it free.
 MAP_MARK_SIZE = 10
-MAP_DOT_RADIUS = 3
+MAP_DOT_RADIUS = 4
 # The dots of the first level of each location: coral, a little larger.
-MAP_FIRST_DOT_RADIUS = 4
+MAP_FIRST_DOT_RADIUS = 5
+# The ink rim round every dot, inside its radius: bold enough that a white
+# dot stands out from the pale sand and stone as well as the meadow.
+MAP_DOT_RIM = 2
 
 
 def map_dots():
@@ -47,6 +50,20 @@ def map_dots():
     cx, cy = MAP_MARK_CENTRE
     return [(x + cx, y + cy, MAP_FIRST_DOT_RADIUS if k in (0, 15, 30) else MAP_DOT_RADIUS)
             for k, (x, y) in enumerate(MAP_POINTS)]
+
+
+def map_dots_layer(dots, size):
+    """The level dots: each a disc of white (a location's first coral)
+    inside a bold ink rim, with hard edges, so that no pixel between the
+    ink and the white or the ground reads as a speck of sea. A dot is an
+    even number of pixels wide, its middle on the corner between four
+    pixels, just where the middle of the game's mark falls."""
+    layer = new(*size)
+    d = ImageDraw.Draw(layer)
+    for k, (x, y, r) in enumerate(dots):
+        fill = PAL["coral"] if k in (0, 15, 30) else PAL["white"]
+        d.ellipse([x - r, y - r, x + r - 1, y + r - 1], fill=rgba(fill), outline=rgba(MA.DOT_RIM), width=MAP_DOT_RIM)
+    return layer
 
 
 def map_label_boxes():
@@ -79,10 +96,7 @@ def map_screen():
         d.line(line, fill=rgba(MA.ROUTE_EDGE), width=MA.PATH_WIDTH + 2 * MA.PATH_EDGE, joint="curve")
     for _, line in lines:
         d.line(line, fill=rgba(MA.ROUTE), width=MA.PATH_WIDTH, joint="curve")
-    for k, (x, y, r) in enumerate(dots):
-        first = k in (0, 15, 30)
-        d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(PAL["coral"] if first else PAL["white"]),
-                  outline=rgba(MA.DOT_RIM))
+    layer.alpha_composite(map_dots_layer(dots, layer.size))
     img = L.layer_shadow(img, layer, (2, 3), 1.5, 0.3)
     d = ImageDraw.Draw(img)
     for text, (x, y) in MAP_LABELS:
@@ -132,6 +146,8 @@ MARKER_DOT = (17, 115)
 MARKER_HEAD = (11.0, 102.0, 11.0)   # centre x, centre y and radius of the badge at rest
 MARKER_HOP = (0.0, -3.0)            # how far the badge's centre rises at the top of a bounce
 MARKER_FOOT = 6.2                   # the radius of the foot on the dot
+MARKER_SQUASH = 0.03                # how much wider and lower the badge lands: more, and
+                                    # at beach level 27 it touches the city's dot of 32
 MARKER_RIM = (1.8, 3.3)             # where the white rim and the fill start inside the edge
 MARKER_FILL = (222, 30, 138)
 MARKER_GLOW = (255, 64, 168)
@@ -151,7 +167,7 @@ def marker_pin(w, h, k):
     px, py = MARKER_DOT
     hx, hy, hr = MARKER_HEAD
     hx, hy = hx + MARKER_HOP[0] * lift, hy + MARKER_HOP[1] * lift
-    rx, ry = hr * (1 + 0.08 * squash), hr * (1 - 0.08 * squash)
+    rx, ry = hr * (1 + MARKER_SQUASH * squash), hr * (1 - MARKER_SQUASH * squash)
     hy += hr - ry
     ink, white = rgba(PAL["ink"]), rgba(PAL["white"])
     fill = rgba(tuple(round(a + (b - a) * lift) for a, b in zip(MARKER_FILL, MARKER_GLOW)))
