@@ -104,8 +104,16 @@ green() {
         -fx 'g > 150/255 && r < 120/255 && b < 120/255' -format '%[fx:round(mean * w * h)]' info:
 }
 
-# Pixels of the dark green face of the game's panel buttons inside a crop.
+# Pixels of the leaf-green face of the game's buttons (the menu's green, lit
+# and shone on) inside a crop.
 button_green() {
+    /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage \
+        -fx 'g > 140/255 && r < 130/255 && b < 140/255 && g > r + 50/255 && g > b + 40/255' \
+        -format '%[fx:round(mean * w * h)]' info:
+}
+
+# Dark green pixels (green 80 to 150, well above red) inside a crop.
+dark_green() {
     /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage \
         -fx 'g > 80/255 && g < 150/255 && r < 80/255 && b < 100/255 && g > r + 40/255' \
         -format '%[fx:round(mean * w * h)]' info:
@@ -114,7 +122,7 @@ button_green() {
 # Whether screenshot `name` shows an order card inside `crop`: a new card's
 # patience bar is green.
 card_shown() {
-    [ "$(button_green "$1" "$2")" -gt 15 ]
+    [ "$(dark_green "$1" "$2")" -gt 15 ]
 }
 
 # Takes screenshot `name` until the order card of a new customer shows in the

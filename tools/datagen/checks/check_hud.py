@@ -7,14 +7,17 @@ stopped at the need mark ends round; the top-right corner shows the pause
 sign at rest, inside the screen; the closed sign and the buttons' captions
 stand out from their pictures and lie on the time frame's track, inside its
 rim, with the full time bar, where the game's source places them; the
-pieces at the screen's top, left and right edges run on past them, with no
-frame line or rounded corner cut by an edge. check_data.py runs them; check_hud_test.py
+buttons are the menu's green in hue and brightness; the pieces at the
+screen's top, left and right edges run on past them, with no frame line or
+rounded corner cut by an edge. check_data.py runs them; check_hud_test.py
 tries them on a font whose letters fill their cells, on a left panel that
 starts at the window's edge and a goal bar across its cell, on a corner
 frame that covers the sign, on a see-through time frame, on a button
 with a hole under its caption, on time frames too short or too narrow for
-their sign and bar and on pieces whose rims meet the edges."""
+their sign and bar, on buttons of other greens and on pieces whose rims
+meet the edges."""
 
+import colorsys
 import os
 import struct
 import xml.etree.ElementTree as ET
@@ -64,6 +67,18 @@ def glyph_rows(data, el):
     return rows
 
 
+def outline_colour(data, el):
+    """The colour of a FontFi font's outline: the commonest opaque colour of
+    its picture that is not its letters' white; None for a font without
+    one."""
+    px = np.asarray(Image.open(os.path.join(data, el.get("path", ""))).convert("RGBA")).reshape(-1, 4)
+    ring = px[(px[:, 3] == 255) & (px[:, :3].min(axis=1) < 200)][:, :3]
+    if not len(ring):
+        return None
+    colours, counts = np.unique(ring, axis=0, return_counts=True)
+    return tuple(int(c) for c in colours[counts.argmax()])
+
+
 def check(data, texts, fault):
     try:
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
@@ -73,6 +88,7 @@ def check(data, texts, fault):
     check_corner(data, images, fault)
     check_readable(data, images, texts, fault)
     check_frame(data, images, texts, fault)
+    check_button_greens(data, images, fault)
     check_left(data, images, texts, fault)
     check_edges(data, images, fault)
     fonts = [el for el in root.iter() if el.tag in ("Font", "FontFi")]
@@ -161,12 +177,16 @@ def ink_box(font, rows, text, x, y, spacing):
 
 def check_readable(data, images, texts, fault):
     """The closed sign and the button captions lie on opaque pixels of their
-    picture that contrast with them by 4.5:1 or more."""
+    picture that contrast with them by 4.5:1 or more; a caption's letters
+    are outlined, and on a bright button it is their outline that must stand
+    out so."""
     try:
         gui = Image.open(os.path.join(data, images["GUI"])).convert("RGBA")
         font = scene_text.Font.load_title(data)
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-        rows = glyph_rows(data, next(el for el in root.iter("FontFi")))
+        el = next(el for el in root.iter("FontFi"))
+        rows = glyph_rows(data, el)
+        outline = outline_colour(data, el)
     except (KeyError, OSError, ET.ParseError, StopIteration, TypeError, ValueError, struct.error):
         return  # the main check reports missing or unreadable files
     (l, r, t, b), at = TIME_FRAME
@@ -178,7 +198,47 @@ def check_readable(data, images, texts, fault):
         top = (BUTTON_CELLS[0][3] - BUTTON_CELLS[0][2]) // 2 - font.height // 2
         boxes = [(tid, ink_box(font, rows, texts.get(tid, ""), (r - l) // 2, top, -1)) for tid in BUTTON_CAPTIONS]
         scene_text.check_text_on(gui.crop((l, t, r, b)), "GUI button %d..%d x %d..%d" % (l, r, t, b), (0, 0),
-                        [(tid, scene_text.WHITE, [box]) for tid, box in boxes if box], fault)
+                        [(tid, scene_text.WHITE, [box]) for tid, box in boxes if box], fault, outline)
+
+
+# The play screens' green buttons (the GUI cells, at rest and hovered) are
+# the menu's buttons (the first two rows of MENU_BUTTON) in other sizes: the
+# mean colour of each picture's opaque pixels stays within these of the
+# menu's picture for the same state, in hue (degrees) and in HSV value.
+MENU_BUTTON_ROWS = 3
+GREEN_HUE_BAND, GREEN_VALUE_BAND = 8.0, 0.06
+
+
+def mean_hue_value(img):
+    """Hue (degrees) and value (0 to 1) of the mean colour of a picture's
+    opaque pixels; None for a picture without any."""
+    px = np.asarray(img.convert("RGBA"), dtype=np.float64).reshape(-1, 4)
+    px = px[px[:, 3] == 255][:, :3]
+    if not len(px):
+        return None
+    h, _, v = colorsys.rgb_to_hsv(*(px.mean(axis=0) / 255.0))
+    return h * 360.0, v
+
+
+def check_button_greens(data, images, fault):
+    try:
+        gui = Image.open(os.path.join(data, images["GUI"])).convert("RGBA")
+        menu = Image.open(os.path.join(data, images["MENU_BUTTON"])).convert("RGBA")
+    except (KeyError, OSError, ValueError):
+        return  # the main check reports missing or unreadable files
+    w, h = menu.size[0], menu.size[1] // MENU_BUTTON_ROWS
+    for state, (l, r, t, b) in enumerate(BUTTON_CELLS):
+        name = ("at rest", "hovered")[state]
+        want = mean_hue_value(menu.crop((0, state * h, w, (state + 1) * h)))
+        got = mean_hue_value(gui.crop((l, t, r, b)))
+        if want is None or got is None:
+            fault("GUI button %d..%d x %d..%d or the menu's button %s has no opaque pixels" % (l, r, t, b, name))
+            continue
+        hue = abs((got[0] - want[0] + 180.0) % 360.0 - 180.0)
+        if hue > GREEN_HUE_BAND or abs(got[1] - want[1]) > GREEN_VALUE_BAND:
+            fault("GUI button %d..%d x %d..%d %s: mean hue %.0f and value %.2f, not the menu's button "
+                  "(hue %.0f, value %.2f, within %.0f degrees and %.2f)"
+                  % (l, r, t, b, name, got[0], got[1], want[0], want[1], GREEN_HUE_BAND, GREEN_VALUE_BAND))
 
 
 
@@ -355,7 +415,9 @@ def check_left(data, images, texts, fault):
         pictures = {rid: Image.open(os.path.join(data, images[rid])).convert("RGBA") for rid in ("ICONS", "LEFT_MENU")}
         font = scene_text.Font.load_title(data)
         root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-        rows = glyph_rows(data, next(el for el in root.iter("FontFi")))
+        el = next(el for el in root.iter("FontFi"))
+        rows = glyph_rows(data, el)
+        outline = outline_colour(data, el)
     except (KeyError, OSError, ET.ParseError, StopIteration, TypeError, ValueError, struct.error):
         return  # the main check reports missing or unreadable files
     check_left_panel(pictures, font, rows, texts, fault)

@@ -32,6 +32,8 @@ import fonts  # noqa: E402
 import common  # noqa: E402
 import hud  # noqa: E402
 import painters  # noqa: E402
+import menu  # noqa: E402
+import lighting  # noqa: E402
 from common import FONT_COND_BOLD  # noqa: E402
 
 TEXTS = {"CASH": "Cash", "LEVEL": "Level", "MENU_NORMAL": "Goal", "MENU_EXPERT": "Expert", "CLOSED": "Closed"}
@@ -92,9 +94,12 @@ class CornerRule(unittest.TestCase):
 
 
 class ReadableRule(unittest.TestCase):
-    """The closed sign and the button captions on the shipped pictures pass;
-    a time frame with a see-through track and a yellow rim (as it once was)
-    and a button whose gloss is cut into its face fail."""
+    """The closed sign and the button captions on the shipped pictures pass,
+    and on the darker button the play screens once had, where the white
+    letters read rather than their outline; a time frame with a see-through
+    track and a yellow rim (as it once was), a button whose gloss is cut into
+    its face and a grey-green face that neither the letters nor their
+    outline stand out from fail."""
 
     def faults(self, frame, button):
         with tempfile.TemporaryDirectory() as root:
@@ -128,6 +133,74 @@ class ReadableRule(unittest.TestCase):
             return img
         found = self.faults(hud.time_frame, button)
         self.assertEqual(sorted(f.split(": ")[1].split(" ")[0] for f in found), ["BUY", "BUY", "RESUME", "RESUME"])
+
+    def test_a_face_between_the_letters_and_their_outline(self):
+        for name, button, captions in [
+                ("the old dark button", dark_button, []),
+                ("a grey-green face", flat_button((100, 130, 100)), ["BUY", "BUY", "RESUME", "RESUME"])]:
+            with self.subTest(name):
+                found = self.faults(hud.time_frame, button)
+                self.assertEqual(sorted(f.split(": ")[1].split(" ")[0] for f in found), captions, found)
+                for f in found:
+                    self.assertIn("below 4.5:1", f)
+
+
+def dark_button(w, h, hover=False):
+    """The play screens' button as it was before it took the menu's green:
+    a dark face with a faint gloss."""
+    base = (34, 104, 52) if not hover else (40, 120, 60)
+    img = common.new(w, h)
+    d = ImageDraw.Draw(img)
+    r = h // 2
+    d.rounded_rectangle([1, 3, w - 2, h - 1], r, fill=common.rgba(common.shade(base, 0.6)))
+    img.alpha_composite(lighting.lit_box((w, h), (1, 1, w - 2, h - 4), r, base, top=1.0 if hover else 1.1,
+                                         bottom=0.85, light=0.45, dark=0.3, edge=3))
+    d.rounded_rectangle([1, 1, w - 2, h - 4], r, outline=painters.INK, width=2)
+    gloss = common.new(w, h)
+    ImageDraw.Draw(gloss).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 20))
+    img.alpha_composite(gloss)
+    return img
+
+
+def flat_button(colour):
+    def paint(w, h, hover=False):
+        img = common.new(w, h)
+        ImageDraw.Draw(img).rounded_rectangle([0, 0, w - 1, h - 1], h // 2, fill=colour + (255,))
+        return img
+    return paint
+
+
+class ButtonGreenRule(unittest.TestCase):
+    """The play screens' buttons beside the menu's: the shipped pictures
+    pass; the darker green they once had, a teal one and a hover picture
+    that is the resting one fail, each for the states that differ."""
+
+    def faults(self, button):
+        with tempfile.TemporaryDirectory() as root:
+            gui = common.new(513, 513)
+            gui.alpha_composite(button(235, 65, False), (0, 86))
+            gui.alpha_composite(button(235, 68, True), (0, 226))
+            gui.save(os.path.join(root, "gui.png"))
+            menu.rows(*menu.BUTTON, menu.button_row).save(os.path.join(root, "menu_button.png"))
+            found = []
+            check_hud.check_button_greens(root, {"GUI": "gui.png", "MENU_BUTTON": "menu_button.png"}, found.append)
+            return found
+
+    def test_cases(self):
+        def teal(w, h, hover=False):
+            with mock.patch.dict(common.PAL, leaf=(60, 170, 170)), \
+                    mock.patch.object(painters, "BUTTON_HOVER", (110, 215, 215)):
+                return painters.button(w, h, hover)
+
+        for name, button, states in [
+                ("shipped", painters.button, []),
+                ("old dark green", dark_button, ["at rest", "hovered"]),
+                ("teal", teal, ["at rest", "hovered"]),
+                ("hover as at rest", lambda w, h, hover=False: painters.button(w, h, False), ["hovered"])]:
+            with self.subTest(name):
+                found = self.faults(button)
+                self.assertEqual([s for s in ("at rest", "hovered") if any(s in f for f in found)], states, found)
+                self.assertEqual(len(found), len(states), found)
 
 
 

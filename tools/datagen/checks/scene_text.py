@@ -106,9 +106,11 @@ def contrast(a, b):
     return (la + 0.05) / (lb + 0.05)
 
 
-def text_fault(img, origin, colour, box):
+def text_fault(img, origin, colour, box, outline=None):
     """Why a line box drawn over the picture at `origin` is not readable, or
-    None."""
+    None. An outlined text reads where its letters or their outline stand
+    out from the picture: white letters on a dark face, or their dark ring
+    on a bright one; a face between the two loses both."""
     px = img.load()
     ox, oy = origin
     l, t, r, b = box
@@ -121,6 +123,8 @@ def text_fault(img, origin, colour, box):
             if not (0 <= cx < img.size[0] and 0 <= cy < img.size[1]) or px[cx, cy][3] < 255:
                 return "at (%d, %d) is not on an opaque part of the picture behind it" % (x, y)
             c = contrast(colour, px[cx, cy])
+            if outline is not None:
+                c = max(c, contrast(outline, px[cx, cy]))
             if worst is None or c < worst[0]:
                 worst = (c, x, y)
     if worst and worst[0] < MIN_CONTRAST:
@@ -128,15 +132,15 @@ def text_fault(img, origin, colour, box):
     return None
 
 
-def check_text_on(picture, where, origin, texts, fault):
+def check_text_on(picture, where, origin, texts, fault, outline=None):
     """Every line box of `texts` ((name, colour, boxes) in screen pixels)
     lies on the screen and on opaque pixels of the picture drawn at `origin`
-    that contrast by MIN_CONTRAST or more with the text's colour. One fault
-    per text."""
+    that contrast by MIN_CONTRAST or more with the text's colour (or, for a
+    font with an `outline` colour, with that). One fault per text."""
     img = picture.convert("RGBA")
     for name, colour, boxes in texts:
         for box in boxes:
-            why = text_fault(img, origin, colour, box)
+            why = text_fault(img, origin, colour, box, outline)
             if why:
                 fault("%s: %s %s" % (where, name, why))
                 break

@@ -17,7 +17,7 @@ from PIL import Image, ImageDraw
 
 import lighting as L
 import painters as P
-from common import PAL, rgba, shade, new, save_png, text_center, write_text, xml_attr
+from common import PAL, rgba, new, save_png, text_center, write_text, xml_attr
 
 TITLE_FONT = "FONT_TITLE"
 NAME_FONT = "FONT_TEXT"
@@ -82,23 +82,11 @@ def rows(w, h, paint):
 
 
 def button_row(w, h, row):
-    """A rounded button: green, lighter while hovered, faded while disabled.
-    The shine is laid over the face, not punched into it, so it brightens
-    whatever stands behind the menu."""
+    """A rounded button: the play screens' green button, lighter while
+    hovered, faded while disabled."""
     if row == 2:
         return faded(button_row(w, h, 0))
-    base = {0: PAL["leaf"], 1: (120, 226, 130)}[row]
-    img = new(w, h)
-    d = ImageDraw.Draw(img)
-    r = h // 2
-    d.rounded_rectangle([1, 3, w - 2, h - 1], r, fill=rgba(shade(base, 0.6)))
-    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, h - 4), r, base, top=1.08, bottom=0.86, light=0.4,
-                                  dark=0.3, edge=3))
-    d.rounded_rectangle([1, 1, w - 2, h - 4], r, outline=rgba(PAL["ink"]), width=2)
-    shine = new(w, h)
-    ImageDraw.Draw(shine).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 60))
-    img.alpha_composite(shine)
-    return img
+    return P.button(w, h, row == 1)
 
 
 def faded(img):

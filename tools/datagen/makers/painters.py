@@ -523,21 +523,27 @@ def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_t
     return img
 
 
+# the green button's face while the pointer is on it (at rest: PAL["leaf"])
+BUTTON_HOVER = (120, 226, 130)
+
+
 def button(w, h, hover=False):
-    # dark enough that a white caption reads on it, the hover a shade lighter;
-    # the face pales towards its lit top, and the caption's upper half lies
-    # on the gloss, which is laid over the face (not cut into it) and stays faint
-    base = (34, 104, 52) if not hover else (40, 120, 60)
+    """The one green button of the menus and the play screens: a rounded
+    leaf-green face, a shade paler while hovered, on a darker lip below it.
+    The face pales towards its lit top and the shine is laid over it (not cut
+    into it), so the face stays opaque under a caption; the white captions
+    read by their ink outline on this bright face."""
+    base = PAL["leaf"] if not hover else BUTTON_HOVER
     img = new(w, h)
     d = ImageDraw.Draw(img)
     r = h // 2
     d.rounded_rectangle([1, 3, w - 2, h - 1], r, fill=rgba(shade(base, 0.6)))
-    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, h - 4), r, base, top=1.0 if hover else 1.1, bottom=0.85,
-                                  light=0.45, dark=0.3, edge=3))
+    img.alpha_composite(L.lit_box((w, h), (1, 1, w - 2, h - 4), r, base, top=1.08, bottom=0.86, light=0.4,
+                                  dark=0.3, edge=3))
     d.rounded_rectangle([1, 1, w - 2, h - 4], r, outline=INK, width=2)
-    gloss = new(w, h)
-    ImageDraw.Draw(gloss).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 20))
-    img.alpha_composite(gloss)
+    shine = new(w, h)
+    ImageDraw.Draw(shine).rounded_rectangle([8, 5, w - 9, h // 2], r // 2, fill=(255, 255, 255, 60))
+    img.alpha_composite(shine)
     return img
 
 
