@@ -340,6 +340,16 @@ def check_bar_opaque(bar, fault):
               " it show through" % (l + xs[0], t + ys[0], alpha[ys[0], xs[0]]))
 
 
+def animation_elements(data):
+    """resources.xml's Animation2D elements by id, or None where the file
+    cannot be read (the main check reports that)."""
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+    except (OSError, ET.ParseError):
+        return None
+    return {el.get("id"): el for el in root.iter("Animation2D")}
+
+
 def check_gulls(data, fault, repository=None):
     """check_gull_paint on the shipped frames and pictures, placed by the
     game's sources in `repository` (default: the one this check belongs to)."""
@@ -348,11 +358,9 @@ def check_gulls(data, fault, repository=None):
     except (OSError, ValueError, TypeError) as e:
         fault("%s: cannot read the gull's places (%s)" % (GULL_STEPS_SOURCE, e))
         return
-    try:
-        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-    except (OSError, ET.ParseError):
+    elements = animation_elements(data)
+    if elements is None:
         return
-    elements = {el.get("id"): el for el in root.iter("Animation2D")}
     animations = {}
     for rid in {clip[0] for clip in places.clips}:
         if rid not in elements:
@@ -502,12 +510,11 @@ def check_beach(data, fault, repository=None):
     except (OSError, ValueError, TypeError) as e:
         fault("%s: cannot read where the turtles enter (%s)" % (GULL_STEPS_SOURCE, e))
         return
-    try:
-        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-    except (OSError, ET.ParseError):
+    elements = animation_elements(data)
+    if elements is None:
         return
     rid = entries.clip[0]
-    element = {el.get("id"): el for el in root.iter("Animation2D")}.get(rid)
+    element = elements.get(rid)
     if element is None:
         return  # the main check reports a missing resource
     frames, sheet = read_frames(data, element), picture(data, element.get("image_id"))
