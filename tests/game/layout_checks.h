@@ -5,7 +5,9 @@
 // is drawn behind it.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,11 +160,13 @@ struct Frame {
 };
 
 // The ink of one glyph: the pixels of its cell that the text changed, their
-// bounds and the mean luminance of what they covered.
+// bounds, the mean luminance of what they covered and that of the darkest
+// third of what was drawn (a dark outline round light letters).
 struct Ink {
     bool any = false;
     Box box;
     double behind = 0.0;
+    double darkest = 0.0;
     bool atEdge = false;  // ink on the frame's outermost pixels
 };
 
@@ -174,6 +178,7 @@ inline Ink GlyphInk(const Box& cell, const Frame& behind, const Frame& drawn) {
     const int bottom = std::min(drawn.height, static_cast<int>(std::ceil(cell.bottom)));
     double sum = 0.0;
     int count = 0;
+    std::vector<double> drawnLuminance;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             const std::size_t i = static_cast<std::size_t>(y * drawn.width + x);
@@ -192,16 +197,33 @@ inline Ink GlyphInk(const Box& cell, const Frame& behind, const Frame& drawn) {
                 ink.atEdge || x == 0 || y == 0 || x == drawn.width - 1 || y == drawn.height - 1;
             sum += Luminance(behind.pixels[i]);
             ++count;
+            drawnLuminance.push_back(Luminance(drawn.pixels[i]));
         }
     }
     ink.behind = count == 0 ? 0.0 : sum / count;
+    if (!drawnLuminance.empty()) {
+        const auto third =
+            drawnLuminance.begin() + static_cast<std::ptrdiff_t>((drawnLuminance.size() + 2) / 3);
+        std::partial_sort(drawnLuminance.begin(), third, drawnLuminance.end());
+        ink.darkest = std::accumulate(drawnLuminance.begin(), third, 0.0) /
+                      static_cast<double>(third - drawnLuminance.begin());
+    }
     return ink;
 }
 
+// How far a glyph stands out: its colour against what its ink covers, or, for
+// light letters in a dark outline, the outline against what it covers where
+// the letters also stand out from their outline.
+inline double GlyphContrast(std::uint32_t colour, const Ink& ink, double contrast) {
+    const double letters = Contrast(Luminance(colour), ink.behind);
+    const bool outlined = Contrast(Luminance(colour), ink.darkest) >= contrast;
+    return outlined ? std::max(letters, Contrast(ink.darkest, ink.behind)) : letters;
+}
+
 // What is wrong with the texts: one whose ink is cut by the screen's edge or
-// leaves its panel, or a glyph whose colour stands out from what its ink
-// covers by less than `contrast`. `behind` is the frame drawn without the
-// texts, `drawn` the same frame with them.
+// leaves its panel, or a glyph that stands out from what its ink covers by
+// less than `contrast` (GlyphContrast). `behind` is the frame drawn without
+// the texts, `drawn` the same frame with them.
 inline std::vector<std::string> TextFaults(const std::vector<PlacedText>& texts, const Box& panel,
                                            const Frame& behind, const Frame& drawn,
                                            double contrast = 4.5) {
@@ -223,7 +245,7 @@ inline std::vector<std::string> TextFaults(const std::vector<PlacedText>& texts,
                           std::max(box.right, ink.box.right), std::max(box.bottom, ink.box.bottom)}
                     : ink.box;
             any = true;
-            worst = std::min(worst, Contrast(Luminance(text.colour), ink.behind));
+            worst = std::min(worst, GlyphContrast(text.colour, ink, contrast));
         }
         std::ostringstream out;
         out << "\"" << text.text << "\" at " << (any ? box : text.box);

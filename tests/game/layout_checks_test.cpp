@@ -63,6 +63,7 @@ TEST(LayoutChecksTest, AnArrowPointsWithTheMiddleOfItsLeftEdge) {
 
 constexpr std::uint32_t DARK = 0xFF102040;
 constexpr std::uint32_t WHITE = 0xFFFFFFFF;
+constexpr std::uint32_t LEAF = 0xFF58B85E;  // the buttons' green
 
 // A 100 x 60 frame filled with `ground`, and the same frame with a text of
 // two 10 x 12 glyphs drawn from (x, y) in `ink`: each glyph's inner 6 x 8
@@ -73,7 +74,10 @@ struct Fixture {
     PlacedText text;
 };
 
-Fixture TwoGlyphs(float x, float y, std::uint32_t ground, std::uint32_t ink) {
+// Two glyphs of `ink` on `ground`; `outline`, unless 0, rings each letter
+// with one pixel.
+Fixture TwoGlyphs(float x, float y, std::uint32_t ground, std::uint32_t ink,
+                  std::uint32_t outline = 0) {
     Fixture f;
     f.behind = {std::vector<std::uint32_t>(100 * 60, ground), 100, 60};
     f.drawn = f.behind;
@@ -83,12 +87,18 @@ Fixture TwoGlyphs(float x, float y, std::uint32_t ground, std::uint32_t ink) {
         const Box cell{x + 10.0f * static_cast<float>(g), y, x + 10.0f * static_cast<float>(g + 1),
                        y + 12.0f};
         f.text.glyphs.push_back(cell);
-        for (int py = static_cast<int>(cell.top) + 2; py < static_cast<int>(cell.bottom) - 2;
-             ++py) {
-            for (int px = static_cast<int>(cell.left) + 2; px < static_cast<int>(cell.right) - 2;
-                 ++px) {
+        const int inset = outline != 0 ? 1 : 2;
+        for (int py = static_cast<int>(cell.top) + inset;
+             py < static_cast<int>(cell.bottom) - inset; ++py) {
+            for (int px = static_cast<int>(cell.left) + inset;
+                 px < static_cast<int>(cell.right) - inset; ++px) {
+                const bool ring = py == static_cast<int>(cell.top) + 1 ||
+                                  py == static_cast<int>(cell.bottom) - 2 ||
+                                  px == static_cast<int>(cell.left) + 1 ||
+                                  px == static_cast<int>(cell.right) - 2;
                 if (px >= 0 && py >= 0 && px < 100 && py < 60) {
-                    f.drawn.pixels[static_cast<std::size_t>(py * 100 + px)] = ink;
+                    f.drawn.pixels[static_cast<std::size_t>(py * 100 + px)] =
+                        outline != 0 && ring ? outline : ink;
                 }
             }
         }
@@ -113,6 +123,11 @@ TEST(LayoutChecksTest, TextsMustStayInTheirBoxAndStandOut) {
          "is cut by the screen's edge"},
         {"pale on white", TwoGlyphs(30.0f, 20.0f, WHITE, 0xFFB0B0B0), "has a contrast of"},
         {"white on light blue", TwoGlyphs(30.0f, 20.0f, 0xFF8CB4D8, WHITE), "has a contrast of"},
+        // Light letters in a dark outline stand out by their outline.
+        {"outlined white on leaf green", TwoGlyphs(30.0f, 20.0f, LEAF, WHITE, DARK), ""},
+        {"white on leaf green", TwoGlyphs(30.0f, 20.0f, LEAF, WHITE), "has a contrast of"},
+        {"a faint outline does not count", TwoGlyphs(30.0f, 20.0f, WHITE, WHITE, 0xFFB0B0B0),
+         "has a contrast of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,7 @@
 // the upgrade shop's hints, drawn from the shipped data and texts on the
 // headless software renderer at the window's 800 x 600: it lies inside the
 // screen and inside its panel, and stands out from what is drawn behind it by
-// a contrast of at least 4.5.
+// a contrast of at least 4.5, light letters in a dark outline by the outline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
