@@ -105,10 +105,10 @@ green() {
 }
 
 # Pixels of the leaf-green face of the game's buttons (the menu's green, lit
-# and shone on) inside a crop.
+# and shone on) inside a crop; brighter than the map's meadow.
 button_green() {
     /usr/bin/convert "$(shot_file "$1")" -crop "$2" +repage \
-        -fx 'g > 140/255 && r < 130/255 && b < 140/255 && g > r + 50/255 && g > b + 40/255' \
+        -fx 'g > 195/255 && r < 130/255 && b < 140/255 && g > r + 50/255 && g > b + 40/255' \
         -format '%[fx:round(mean * w * h)]' info:
 }
 
