@@ -16,6 +16,7 @@ The name entry draws the typed name at (512, 391): nothing stands there."""
 from PIL import Image, ImageDraw
 
 import lighting as L
+import menu_scene
 import painters as P
 from common import PAL, rgba, new, save_png, text_center, write_text, xml_attr
 
@@ -361,8 +362,10 @@ def menu_xml():
     def scores_page():
         p.item(header("HIGH_SCORES_HEADER", "MENU_HIGH_SCORES", 100))
         # On the sand beside the table's board, as far from its rim as from
-        # the screen's edge: a long file's rows 13 to 16 run down to y 744.
-        p.item(button("HIGH_SCORES_BACK", "MENU_BACK", 884, 640, "_hide_high_scores"))
+        # the screen's edge, and level with its foot: a long file's rows 13
+        # to 16 run down to y 744.
+        p.item(button("HIGH_SCORES_BACK", "MENU_BACK", 884, menu_scene.PANEL_FOOT - BUTTON[1],
+                      "_hide_high_scores"))
 
     def credits_page():
         p.item(header("CREDITS_HEADER", "MENU_CREDITS", 100))

@@ -58,9 +58,11 @@ CLAM_CELL = (110, 100)
 CLAM_GRID = (3, 2)
 LIGHT_SIZE = (512, 256)
 # Down past the sixteenth high-score row (y 744): the board stands on the
-# sand, its lower rim whole just above the foot of the screen.
+# sand, its lower rim whole, with a strip of sand below it.
 PANEL_AT = (282, 180)
-PANEL_SIZE = (452, 768 - 180 - 4)
+PANEL_SIZE = (452, 756 - 180)
+# The board's foot, which the page's Back button beside it stands level with.
+PANEL_FOOT = PANEL_AT[1] + PANEL_SIZE[1]
 
 FISH = [("GOLD_FISH_1", 0.15), ("FISH_2", 0.55), ("CAT_FISH", 0.8)]
 # Each fish's x, speed, and its lane (y) on the pages but the options page:
