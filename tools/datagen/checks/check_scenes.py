@@ -375,6 +375,34 @@ def check_loading_bar(data, fault):
         check_progress_bar(np.asarray(picture), fault)
 
 
+# The loading screen shows the same lit water as the menu's backdrop: its
+# mean brightness (0..255) stays within LOADING_BRIGHTNESS_GAP of the
+# backdrop's. A darker one reads as the game caught in a fade; the game
+# itself fades it in and out, so the picture has no darkness to spare.
+LOADING_BRIGHTNESS_GAP = 20
+
+
+def brightness(rgb):
+    """The mean brightness (0..255) of an RGB array."""
+    return float((rgb[..., :3].astype(np.float64) @ [0.299, 0.587, 0.114]).mean())
+
+
+def check_loading_brightness(loading, backdrop, fault):
+    """loading, backdrop: RGB arrays of the loading screen and the menu's
+    backdrop."""
+    got, want = brightness(loading), brightness(backdrop)
+    if abs(got - want) > LOADING_BRIGHTNESS_GAP:
+        fault("INTRO_SCREEN: mean brightness %.0f, the menu's backdrop %.0f (at most %d apart): the loading "
+              "screen reads as a %s sea than the menu's" % (got, want, LOADING_BRIGHTNESS_GAP,
+                                                           "darker" if got < want else "paler"))
+
+
+def check_loading_screen(data, fault):
+    loading, backdrop = (check_bonus.picture(data, rid) for rid in ("INTRO_SCREEN", "BACKDROP_SEA"))
+    if loading is not None and backdrop is not None:  # the main check reports missing files
+        check_loading_brightness(np.asarray(loading.convert("RGB")), np.asarray(backdrop.convert("RGB")), fault)
+
+
 # --- tunes ------------------------------------------------------------------
 
 MIN_TUNE_SECONDS = 90
@@ -424,5 +452,6 @@ def check(data, fault, repository=None):
     check_comics(fault, data)
     check_water_scenes(fault)
     check_loading_bar(data, fault)
+    check_loading_screen(data, fault)
     check_map(data, fault, repository)
     check_tunes(data, fault)

@@ -570,6 +570,32 @@ class LoadingBar(unittest.TestCase):
         self.assertEqual(faults(C.check_progress_bar, screens_bar()), [])
 
 
+class LoadingScreenBrightness(unittest.TestCase):
+    def test_cases(self):
+        sea = np.zeros((48, 64, 3), np.uint8)
+        sea[:32] = (86, 182, 226)   # water over sand
+        sea[32:] = (236, 212, 150)
+        dimmed = (sea * 0.15).astype(np.uint8)   # the screen as a fade's first frames show it
+        pale = np.full_like(sea, 250)
+        cases = [
+            (sea, None),
+            ((sea * 0.9).astype(np.uint8), None),
+            (dimmed, "reads as a darker sea"),
+            (pale, "reads as a paler sea"),
+        ]
+        for k, (loading, want) in enumerate(cases):
+            with self.subTest(case=k):
+                found = faults(C.check_loading_brightness, loading, sea)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(len(found) == 1 and want in found[0], found)
+
+    def test_the_shipped_loading_screen_is_lit_as_the_menu(self):
+        data = os.path.join(HERE, "..", "..", "..", "Resources", "Data")
+        self.assertEqual(faults(C.check_loading_screen, data), [])
+
+
 def screens_bar():
     """The loading bar as the generator paints it."""
     return np.asarray(screens.progress_bar().convert("RGBA"))

@@ -16,6 +16,8 @@ from atlas_layout import INK
 # picture: x from, x to; y from, y to. No bubble is drawn there.
 TITLE_SPAN = (0.15, 0.85)
 TITLE_BAND = (0.15, 0.47)
+# The title's letters: white in an ink outline, as on the menu's title board.
+TITLE_COLOUR = PAL["white"]
 
 
 def in_title_box(x, y, rr, w, h):
@@ -84,7 +86,7 @@ def water_scene(w, h, seed, fish_count=8, title=None):
             y = TITLE_BAND[1] * h + rr + (y - TITLE_BAND[0] * h) * 0.5   # below the subtitle
         d.ellipse([x - rr, y - rr, x + rr, y + rr], outline=(255, 255, 255, 160), width=2)
     if title:
-        text_center(d, (w / 2, h * 0.3), title, 110, PAL["sun"], True, PAL["ink"], 6)
+        text_center(d, (w / 2, h * 0.3), title, 110, TITLE_COLOUR, True, PAL["ink"], 6)
     return img
 
 
