@@ -11,7 +11,8 @@ FIXED = {
     # The game writes the version number after it, from x 895 on: a short
     # word keeps the line clear of the screen's right edge.
     "VERSION": "Ver.",
-    "COPYRIGHT": "(c) The Corvalen team. Pictures and sounds are our own.",
+    # The menu's footer and the credits' last line; font 0 draws the sign.
+    "COPYRIGHT": "© 2026 The Corvalen team",
     "EMPTY_RECORD": "Nobody yet",
     "LEVEL_COMPLETE_CONGRATULATION": "Well done!",
     "LEVEL_FAILED": "Not this time...",
@@ -174,13 +175,14 @@ FIXED = {
 # ornament: every heading keeps a line of its own under it. The game's title
 # opens the credits alone, with a blank line 2 under it (a space: every
 # credits text is there, none left out by mistake): a line there would sit as
-# close under it as a name under its heading.
+# close under it as a name under its heading. The team that made it all is
+# named once; the headings after it tell what it made.
 CREDITS = [
     "Corvalen", " ",
-    "* * *", "Game design", "The Corvalen team",
-    "Programming", "The Corvalen team",
-    "Art", "Drawn by the Corvalen team",
-    "Sound", "Music and sounds by the Corvalen team",
+    "* * *", "Made by", "The Corvalen team",
+    "Game design", "Shops, fish and their wishes",
+    "Programming", "The game and its engine",
+    "Art & sound", "Pictures, music and sounds",
     "Thanks", "Everyone who tested the shop",
 ]
 
