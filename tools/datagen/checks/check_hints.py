@@ -2,7 +2,8 @@
 stands for one level of one upgrade, so its last line is the price the shop
 charges for it, read from upgrades.xml the way the game reads it; and its
 text fills the panel the shop opens for it, without leaving it or leaving
-half of it empty. The training's tips fill the panels they open alike.
+half of it empty. The training's tips fill the panels they open alike,
+in six lines at most.
 
 Called from check_data.py; check_hints_test.py shows each rule failing on a
 small broken fixture."""
@@ -59,6 +60,9 @@ TIP_PANELS = [
     ("TIP_26", 15, 3), ("TIP_27", 14, 3), ("TIP_28", 13, 4), ("TIP_29", 16, 3), ("TIP_30", 15, 3),
     ("TIP_31", 13, 3), ("TIP_32", 17, 4), ("TIP_33", 15, 6), ("TIP_34", 15, 5),
 ]
+# A tip is read while the shop runs on: its body takes at most this many
+# lines, however many more its panel would hold.
+TIP_LINES = 6
 PRICE_LINE = re.compile(r"Price: \$(\d+)$")
 
 # A hint window's text: font 0 at 0.65, line spacing -6, its first line 55
@@ -175,7 +179,8 @@ def check_foot(gap, fault):
 def check_panels(data, texts, fault, gap=0):
     """Every line of a shop hint or a training tip fits between the panel's
     rims, its last line ends above the frame's bottom rim, and less than two
-    lines' room is left under it."""
+    lines' room is left under it. A tip takes at most TIP_LINES lines, and
+    the room a tip may not fill is no empty room."""
     found = font_text(data)
     if not found or not os.path.isfile(found[0]):
         fault("resources.xml: no font 0 to measure the shop hints")
@@ -186,6 +191,7 @@ def check_panels(data, texts, fault, gap=0):
     cell = int(height.group(1)) if height else 0
     step = int((cell + LINE_SPACING) * TEXT_SIZE)
     panels = [(tid, columns, rows) for tid, _, _, columns, rows in SHOP_HINTS] + TIP_PANELS
+    tips = {tid for tid, _, _ in TIP_PANELS}
     for tid, columns, rows in panels:
         lines = texts.get(tid, "").split("\n")
         half = 14 * columns - TEXT_CENTRE - KEEP_OFF  # the centre lies right of the middle
@@ -198,7 +204,9 @@ def check_panels(data, texts, fault, gap=0):
         if bottom > floor:
             fault("%s: %d lines end %.0f below the top of a panel of %d rows, past its rim at %d"
                   % (tid, len(lines), bottom, rows, floor))
-        elif floor - bottom >= 2 * step:
+        elif tid in tips and len(lines) > TIP_LINES:
+            fault("%s: %d lines; a tip takes at most %d" % (tid, len(lines), TIP_LINES))
+        elif floor - bottom >= 2 * step and not (tid in tips and len(lines) + 2 > TIP_LINES):
             fault("%s: %d lines leave %.0f of a panel of %d rows empty under them"
                   % (tid, len(lines), floor - bottom, rows))
 

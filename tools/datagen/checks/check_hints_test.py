@@ -81,7 +81,8 @@ def write_gui(path, gap=12, header_last=395, corner_gap=None):
 
 
 def sound_texts():
-    texts = {tid: "\n".join(["some words"] * FILLING[rows]) for tid, rows in TIP_ROWS.items()}
+    texts = {tid: "\n".join(["some words"] * min(FILLING[rows], check_hints.TIP_LINES))
+             for tid, rows in TIP_ROWS.items()}
     texts.update({tid: filling(tid, PRICES[tid]) for tid in ROWS})
     return texts
 
@@ -182,6 +183,22 @@ class ShopHints(unittest.TestCase):
                 self.texts = sound_texts()
                 self.texts[tid] = text
                 self.assertEqual(self.faults(), [fault])
+
+    def test_a_tip_runs_to_six_lines_at_most(self):
+        # Six rows would hold nine lines: a tip stops at six, and the room
+        # under six or five lines is no fault; four leave two lines' room.
+        cases = [("TIP_11", 6, []), ("TIP_33", 5, []),
+                 ("TIP_17", 7, ["TIP_17: 7 lines; a tip takes at most 6"]),
+                 ("TIP_19", 9, ["TIP_19: 9 lines; a tip takes at most 6"]),
+                 ("TIP_15", 4, ["TIP_15: 4 lines leave 94 of a panel of 6 rows empty under them"]),
+                 # seven lines fit five rows, not the rule; past the rim
+                 # that fault alone tells what is wrong
+                 ("TIP_34", 7, ["TIP_34: 7 lines; a tip takes at most 6"])]
+        for tid, count, faults in cases:
+            with self.subTest(tid=tid, lines=count):
+                self.texts = sound_texts()
+                self.texts[tid] = "\n".join(["some words"] * count)
+                self.assertEqual(self.faults(), faults)
 
     def test_a_header_that_runs_down_onto_the_first_line(self):
         # the header picture painted down to its last row ends 56 below the

@@ -11,7 +11,8 @@ FIXED = {
     # The game writes the version number after it, from x 895 on: a short
     # word keeps the line clear of the screen's right edge.
     "VERSION": "Ver.",
-    "COPYRIGHT": "(c) The Corvalen team. Pictures and sounds are our own.",
+    # The menu's footer and the credits' last line; font 0 draws the sign.
+    "COPYRIGHT": "© 2026 The Corvalen team",
     "EMPTY_RECORD": "Nobody yet",
     "LEVEL_COMPLETE_CONGRATULATION": "Well done!",
     "LEVEL_FAILED": "Not this time...",
@@ -174,37 +175,38 @@ FIXED = {
 # ornament: every heading keeps a line of its own under it. The game's title
 # opens the credits alone, with a blank line 2 under it (a space: every
 # credits text is there, none left out by mistake): a line there would sit as
-# close under it as a name under its heading.
+# close under it as a name under its heading. The team that made it all is
+# named once; the headings after it tell what it made.
 CREDITS = [
     "Corvalen", " ",
-    "* * *", "Game design", "The Corvalen team",
-    "Programming", "The Corvalen team",
-    "Art", "Drawn by the Corvalen team",
-    "Sound", "Music and sounds by the Corvalen team",
+    "* * *", "Made by", "The Corvalen team",
+    "Game design", "Shops, fish and their wishes",
+    "Programming", "The game and its engine",
+    "Art & sound", "Pictures, music and sounds",
     "Thanks", "Everyone who tested the shop",
 ]
 
 TIPS = {
     1: "A customer wants a fish!\nClick the order card,\nthen the aquarium\nthe arrow shows.",
-    2: "First the fish wants an\ninterior: its wish bubble\nshows the rock and the\ngreen grass. Click them\non the machine: the two\nparts go in together and\nmake one interior.",
+    2: "First the fish wants an\ninterior: its wish bubble\nshows the rock and the green\ngrass. Click them on the\nmachine: together the two\nparts make one interior.",
     3: "Now click the machine\nto build the interior.\nIt works a moment on\nthe parts you chose.",
-    4: "The machine is working.\nWhen the interior is ready\nit appears on the machine.\nWait a moment...\nThe bar over the machine\nshows how far it is.\nThen you can take it.",
+    4: "The machine is working.\nThe bar over the machine\nshows how far it is.\nWait a moment: when the\ninterior is ready it appears\non the machine to take.",
     5: "Click the finished interior,\nthen click the aquarium\nto put it in. Now the\nfish has its interior.",
     6: "Well done! Watch the wish\nbubble over the fish: it\ntells what it wants next.\nEach wish met helps it grow.",
     7: "The fish is hungry.\nTake the food it asks for\nand bring it to the aquarium.\nIts wish bubble shows which.",
     8: "Every wish you meet makes\nthe fish grow. Wait for the\nnext wish: the wish bubble\nover the aquarium will\nshow it.",
     9: "Hungry again! Bring\nthe other food this time.\nLook at the wish bubble:\nit shows the food\nthe fish wants now.",
     10: "The fish is fully grown.\nClick the sell button\nover the aquarium.\nThe customer pays you\nand the aquarium is free.",
-    11: "Two more customers!\nThe more fish you raise\nat once, the more you earn.\nPut the first order card\ninto the left aquarium.\nAn order card tells you\nwhich fish a customer wants\nand how long they will wait.",
+    11: "Two more customers! An order\ncard tells which fish they want\nand how long they will wait.\nPut the first order card\ninto the left aquarium.\nMore fish at once earn more.",
     12: "Put the second order card\ninto the other aquarium.\nNow two fish grow\nat the same time.",
     13: "Choose the stone and\nthe blue grass for the\nsecond fish: its wish\nbubble shows them.",
     14: "Start the machine.\nClick it once: it builds\nthe interior from the\nstone and the blue grass\nyou chose.",
-    15: "While the machine works\nyou can already choose\nthe next interior: the rock\nand the green grass.\nThe machine can keep\none more interior waiting,\nso you lose no time\nbetween the two.",
+    15: "While the machine works,\nchoose the next interior:\nthe rock and the green grass.\nThe machine keeps one more\ninterior waiting, so you lose\nno time between the two.",
     16: "Click the machine again:\nthe second interior waits.",
-    17: "Take the first interior to\nthe right aquarium. The\nnext one is built at once.\nClick the interior on the\nmachine, then click the\naquarium: the wish bubble\nover it shows the parts\nthis fish asked for.",
+    17: "Take the first interior to the\nright aquarium: its wish bubble\nshows these parts. Click the\ninterior on the machine, then\nthe aquarium. The next one\nis built at once.",
     18: "Take the second interior\nto the left aquarium.\nBoth fish now have\ntheir new interiors.",
-    19: "This fish wants air from\nthe compressor. Click the\ncompressor switch on\nits aquarium: the arrow\npoints at it. Some fish\nwant the lamp on or off\ntoo: their wish bubbles\nshow the switch they want.",
-    20: "Both fish will soon\nbe hungry. Watch their\nwish bubbles to see\nwhich food each wants.",
+    19: "This fish wants air from the\ncompressor: click the switch\nthe arrow points at on its\naquarium. Some fish want the\nlamp on or off: their wish\nbubbles show which switch.",
+    20: "Your fish get hungry:\ntheir wish bubbles show\nwhich food each wants.\nWatch them both.",
     21: "You have two hands:\ntake both foods at once.",
     22: "Now feed both fish:\nbring each its food.",
     23: "Hungry again! Each fish's\nwish bubble shows\nwhat it wants.\nBring each fish\nthe food it asks for.",
@@ -217,8 +219,8 @@ TIPS = {
     30: "Take the interior\nto the aquarium: click\nit on the machine, then\nclick the aquarium.",
     31: "Wait for the fish's wish.\nIn a moment it shows in\nthe wish bubble over\nthe aquarium.",
     32: "A vitamin makes a fish\ngrow faster. Take the food\nand the green vitamin\ntogether: one in each hand,\nthey are given at once.",
-    33: "Give the food with the\nvitamin to the fish:\nit grows much faster!\nThe charge clock shows\nwhen the next vitamin\nis ready. Until then,\nfeed the fish as before.\nIt still grows well.",
-    34: "Sell the grown fish.\nThe vitamin stays by the\nfoods from now on: use it\neach time it is charged.\nFaster growth means more\nfish sold each day.\nGood luck!",
+    33: "Give the food with the\nvitamin to the fish: it\ngrows much faster! The\ncharge clock shows when\nthe next vitamin is ready.\nUntil then, feed as before.",
+    34: "Sell the grown fish.\nThe vitamin stays by the\nfoods from now on: use it\neach time it is charged.\nFaster growth sells more\nfish each day. Good luck!",
 }
 
 # The upgrade level each shop hint offers: (element of upgrades.xml, level
