@@ -206,6 +206,8 @@ def check_machine_clip(pics, fault):
 # Rows of the skirting board and its shadow above the row where a room's
 # floor starts: a jar standing above them stands on the wall.
 SKIRTING_ROWS = 19
+# The lowest rows of a jar that make its foot: its shelf runs on past them.
+FOOT_ROWS = 6
 
 
 def floor_line(pics, loc):
@@ -287,7 +289,9 @@ def check_jar_shelves(pics, fault, offered):
     """A jar whose bottom is above the skirting stands on a shelf board of
     the room: under nine in ten of its bottom pixels the room shows the
     board's wood within the board's thickness, not the bare wall, or
-    another jar hides the place. No other jar covers that board's wood:
+    another jar hides the place, and the board runs on a pixel past the
+    widest of the jar's lowest FOOT_ROWS rows at both ends (a jar wider
+    than its board perches on it). No other jar covers that board's wood:
     a jar standing in front of the end of a board another jar stands on
     reads as a heap. Only the jars that some level shows in a location
     (`offered`) count there."""
@@ -322,6 +326,15 @@ def check_jar_shelves(pics, fault, offered):
                 l -= 1
             while r < SCREEN[0] - 1 and run[r + 1]:
                 r += 1
+            # the board holds the jar's whole foot: its wood runs on past
+            # the widest of the jar's lowest FOOT_ROWS rows at both ends
+            # (another jar hiding an end counts as holding it)
+            sole = xs[ys > bottom - FOOT_ROWS]
+            reach = run | others[rows].any(axis=0)
+            fl, fr = int(sole.min()), int(sole.max())
+            if held.mean() >= 0.9 and not (reach[max(0, fl - 1):fr + 2].all()):
+                fault("location %d: the shelf under %s is narrower than its foot (x %d-%d at y %d): the jar "
+                      "perches on it" % (loc, name, fl, fr, bottom))
             board = np.zeros_like(m)
             board[rows, l:r + 1] = wood_at[rows, l:r + 1]
             over = board & others

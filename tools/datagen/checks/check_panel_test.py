@@ -238,6 +238,20 @@ class PanelRules(unittest.TestCase):
         self.assertEqual(len(found), 1, found)
         self.assertTrue(found[0].startswith("location 3: FOOD_3 stands on the bare wall"), found)
 
+    def test_a_shelf_narrower_than_its_jar_fails(self):
+        # the city's board under its worm tin cut back at its right end
+        # (first bare column, found): short of the tin's foot, ending at the
+        # foot's edge as it once did, and a pixel past it, which holds it
+        wall = (190, 180, 230, 255)
+        for end, found in ((133, True), (136, True), (137, False)):
+            with self.subTest(end=end):
+                self.broken("location_3.png", lambda d: d.rectangle([end, 191, 140, 195], fill=wall))
+                faults = self.faults()
+                self.assertEqual(len(faults), int(found), faults)
+                if found:
+                    self.assertTrue(faults[0].startswith("location 3: the shelf under FOOD_3 is narrower than its foot"),
+                                    faults)
+
     def test_a_jar_in_front_of_another_jars_shelf_fails(self):
         # (the city's board under its flake tin run on to, found): to the
         # right, under the worm tin below, as it once ran; to the left,

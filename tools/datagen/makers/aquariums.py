@@ -21,7 +21,9 @@ from wish_bubble import (WISH_SURFACE, WISH_SURFACE_WIDTH, trim_wish_surface, wi
 # the places where a click works them: the lamp's at the lid's right end on
 # every look, the pump's on the tank that has no pump picture of its own.
 TANK_LAMP_SWITCH = (190, 9, 219, 29)
-TANK_PUMP_SWITCH = (19, 11, 52, 49)
+# The pump fills the place a click works it on that tank (the game makes it
+# narrower than on the others), so it shows as large as that allows.
+TANK_PUMP_SWITCH = (17, 9, 54, 51)
 
 
 # The first row of each look's lamp light in its sheet: the game cuts the body

@@ -457,9 +457,36 @@ def vitamin(kind, w, h):
         cx, cy = W * 0.5, H * 0.61
         r = min(W * 0.3, H * 0.28)
         d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(mix(col, (255, 255, 255), LABEL_TINT)), outline=INK, width=s)
-        f = font(int(r * 1.7), True)
-        d.text((cx, cy), "+" if kind == "growth" else "$", font=f, fill=rgba(shade(col, SIGN_SHADE)), anchor="mm")
+        sign = rgba(shade(col, SIGN_SHADE))
+        if kind == "growth":
+            d.text((cx, cy), "+", font=font(int(r * 1.7), True), fill=sign, anchor="mm")
+        else:
+            # a capsule lying aslant: one half filled, the other outlined
+            capsule(d, cx, cy, r * 0.8, r * 0.34, sign, max(1, int(r * 0.16)))
     return _figure(w, h, paint)
+
+
+def capsule(d, cx, cy, half, rad, colour, width):
+    """A pill lying at 45 degrees round (cx, cy): `half` from its middle to
+    each rounded end, `rad` its radius; the lower half filled, the upper
+    outlined."""
+    import math
+    ux, uy = math.cos(math.radians(-45)), math.sin(math.radians(-45))
+    nx, ny = -uy, ux
+
+    def half_shape(sign):
+        pts = [(cx + nx * rad, cy + ny * rad), (cx - nx * rad, cy - ny * rad)]
+        ex, ey = cx + ux * half * sign, cy + uy * half * sign
+        for k in range(13):
+            a = math.pi * k / 12
+            dx, dy = math.cos(a), math.sin(a)
+            # from one side, round the end, to the other
+            vx = -nx * dx + ux * sign * dy
+            vy = -ny * dx + uy * sign * dy
+            pts.append((ex + vx * rad, ey + vy * rad))
+        return pts
+    d.polygon(half_shape(-1), fill=colour)
+    d.line(half_shape(1) + [half_shape(1)[0]], fill=colour, width=width, joint="curve")
 
 
 def brush(n, w, h, angle=0):

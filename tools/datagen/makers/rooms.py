@@ -330,8 +330,12 @@ def support_shapes(loc):
             out.append(("board", (l - o, b - 3, r + o, b - 3 + th), goods))
         elif b + th < foot:
             left, right = cleared(loc, what, (l - o, b, r + o, b + th))
+            if what in S.JAR_COUNTS:
+                goods = goods_behind(jar_masks(loc)[what], b)
             out.append(("board", (left, b, right, b + th), [(max(gl, left + o), min(gr, right - o)) for gl, gr in goods or []] or None))
         elif b < floor:
+            if what in S.JAR_COUNTS:
+                goods = goods_behind(jar_masks(loc)[what], b)
             out.append(("stand", (l - o, b, r + o, max(b + 16, floor + STAND_DEPTH)), goods))
         else:
             # as wide as the thing: its own width keeps it off the
@@ -369,16 +373,78 @@ def rack(rows, top, foot):
 def cleared(loc, name, box):
     """The columns (left, right) of the board `box` under `name`: where
     another jar, standing lower, reaches over one end of it, the board stops
-    short of that jar, so that the jar does not stand in front of the
-    board's end."""
+    a pixel short of what that jar paints in the board's rows, so that the
+    jar does not stand in front of the board's end."""
     l, t, r, b = box
-    for other, (ol, ot, o_r, ob) in S.jar_boxes(loc):
-        if other != name and ot < b and ob > t and ol < r and o_r > l:
-            if ol > (l + r) // 2:
-                r = ol - 1
-            else:
-                l = o_r + 1
+    for other, m in jar_masks(loc).items():
+        if other == name:
+            continue
+        xs = np.nonzero(m[t:b, l:r].any(axis=0))[0] + l
+        if not len(xs):
+            continue
+        if xs.min() > (l + r) // 2:
+            r = int(xs.min()) - 1
+        else:
+            l = int(xs.max()) + 2
     return l, r
+
+
+# The painters of the jars, by the name the shop gives each.
+JAR_PAINTERS = {
+    "FOOD_1": lambda w, h: P.food(1, w, h), "FOOD_2": lambda w, h: P.food(2, w, h),
+    "FOOD_3": lambda w, h: P.food(3, w, h), "FOOD_4": lambda w, h: P.food(4, w, h),
+    "MEDICINE_1": lambda w, h: P.medicine(1, w, h), "MEDICINE_2": lambda w, h: P.medicine(2, w, h),
+    "COST_VITAMIN": lambda w, h: P.vitamin("cost", w, h), "GROWTH_VITAMIN": lambda w, h: P.vitamin("growth", w, h),
+}
+JAR_MASKS = {}
+
+
+def jar_masks(loc):
+    """{name: screen mask} of what every jar of a location that some level
+    shows paints there, as its atlas cell holds it."""
+    if loc not in JAR_MASKS:
+        out = {}
+        names = dict(S.jar_boxes(loc))
+        for name, (image, src, (x, y), mirrored), _, _ in S.TOOLS[loc]:
+            if name not in names:
+                continue
+            l, r, t, b = src
+            (_, _, _, _, paint), = S.confine(image, [(l, r, t, b, JAR_PAINTERS[name])])
+            a = np.asarray(paint(r - l, b - t))[..., 3] >= 32
+            if mirrored:
+                a, x = a[:, ::-1], x - (r - l)
+            m = np.zeros((768, 1024), bool)
+            m[y:y + a.shape[0], x:x + a.shape[1]] = a[:768 - y, :1024 - x]
+            out[name] = m
+        JAR_MASKS[loc] = out
+    return JAR_MASKS[loc]
+
+
+# Spare goods stand this many rows high at most (see spare_goods): behind a
+# jar they keep to the columns the jar fills in all of its lowest rows.
+GOODS_RISE = 13
+
+
+def goods_behind(mask, foot):
+    """The columns (left, right) behind a jar (its screen mask) where spare
+    goods standing on row foot hide: the widest run of columns the jar fills
+    in every one of the GOODS_RISE rows above the foot (or above its own
+    lowest row, where it stands a row or two higher), two pixels in at each
+    end; None when that leaves no room for a box."""
+    rows = np.nonzero(mask.any(axis=1))[0]
+    bottom = min(foot, int(rows[-1]) + 1) if len(rows) else foot
+    full = mask[bottom - GOODS_RISE:bottom].all(axis=0)
+    best, start = None, None
+    for x in range(len(full) + 1):
+        if x < len(full) and full[x]:
+            start = x if start is None else start
+        elif start is not None:
+            if best is None or x - start > best[1] - best[0]:
+                best = (start, x)
+            start = None
+    if best is None or best[1] - best[0] - 4 < 8:
+        return None
+    return [(best[0] + 2, best[1] - 2)]
 
 
 def support_boxes(loc):
@@ -389,8 +455,54 @@ def support_boxes(loc):
 
 def paint_supports(img, loc):
     """The shelves, stands and the rack under what the game draws on the
-    room's wall: nothing of it hangs in the air."""
+    room's wall: nothing of it hangs in the air; and the mats under the jars
+    it stands out on the floor."""
     paint_shapes(img, support_shapes(loc))
+    floor_mats(img, loc)
+
+
+# A jar the game stands out on the floor stands on a round rush mat, this
+# much wider than its foot on each side and this many rows deep, with a
+# soft contact shadow round its foot.
+MAT_SPREAD, MAT_DEPTH = 6, 12
+MAT_RUSH = (214, 178, 110)
+
+
+def mat_boxes(loc):
+    """(name, (left, top, right, bottom)) of the mat under every jar of a
+    location that stands out on the floor: centred under the jar's foot,
+    its lowest row."""
+    floor = floor_top(loc) + 7
+    out = []
+    for name, (l, t, r, b) in S.jar_boxes(loc):
+        if b < floor:
+            continue
+        m = jar_masks(loc)[name]
+        rows = np.nonzero(m.any(axis=1))[0]
+        foot = int(rows[-1])
+        xs = np.nonzero(m[foot - 2:foot + 1].any(axis=0))[0]
+        out.append((name, (int(xs.min()) - MAT_SPREAD, foot - MAT_DEPTH // 2,
+                           int(xs.max()) + 1 + MAT_SPREAD, foot + MAT_DEPTH // 2 + 1)))
+    return out
+
+
+def floor_mats(img, loc):
+    mats = mat_boxes(loc)
+    if not mats:
+        return
+    shadow = Image.new("L", img.size, 0)
+    sd = ImageDraw.Draw(shadow)
+    for _, (l, t, r, b) in mats:
+        sd.ellipse([l + 2, t + 3, r + 4, b + 3], fill=110)
+    m = np.asarray(shadow.filter(ImageFilter.GaussianBlur(3)), dtype=np.float64)[..., None] / 255.0
+    a = np.asarray(img.convert("RGB"), dtype=np.float64)
+    img.paste(L.to_image(a * (1 - 0.6 * m)), (0, 0))
+    d = ImageDraw.Draw(img)
+    for _, (l, t, r, b) in mats:
+        d.ellipse([l, t, r - 1, b - 1], fill=rgba(MAT_RUSH), outline=INK, width=1)
+        d.ellipse([l + 3, t + 2, r - 4, b - 3], outline=rgba(shade(MAT_RUSH, 0.75)), width=1)
+        d.ellipse([l + 7, t + 4, r - 8, b - 5], outline=rgba(shade(MAT_RUSH, 0.75)), width=1)
+        d.arc([l + 1, t + 1, r - 2, b - 2], 200, 330, fill=rgba(shade(MAT_RUSH, 1.2)), width=1)
 
 
 def paint_shapes(img, shapes):
