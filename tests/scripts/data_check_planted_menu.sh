@@ -26,8 +26,8 @@ text, shown = re.subn(r'<hide menu_item="MAIN_2, MAIN_4"/>', '<hide menu_item="M
 text, raised = re.subn(r'(x="770" y=")519(" r_left="248")', r'\g<1>469\2', text)
 # the play page's blue fish from above its banner to its Continue button
 text, swum = re.subn(r'(image="BACKDROP_FISH" x="620" y=")110(")', r'\g<1>250\2', text)
-# the high-score board 10 lower
-text, lowered = re.subn(r'(image="BACKDROP_PANEL" x="282" y=")180(")', r'\g<1>190\2', text)
+# the high-score board 20 lower
+text, lowered = re.subn(r'(image="BACKDROP_PANEL" x="282" y=")180(")', r'\g<1>200\2', text)
 assert (moved, shown, raised, swum, lowered) == (1, 1, 1, 1, 1), (moved, shown, raised, swum, lowered)
 open(path, "w").write(text)
 PY
@@ -48,6 +48,6 @@ expect_faults "a coral under the name entry's buttons and plants behind the play
     "BACKDROP_CLAM at ([0-9]*, [0-9]*) stands behind PLAYERS_CANCEL on the page MAIN_2/" \
     "BACKDROP_CORALS at (770, 469) stands in the rows [0-9]*-[0-9]* of SCREEN_SIZE_LABEL on the page MAIN_3/" \
     "BACKDROP_FISH at (620, 250) swims half behind CONTINUE_GAME on the page MAIN_1/" \
-    "BACKDROP_PANEL at (282, 190) runs off the screen" \
+    "BACKDROP_PANEL at (282, 200) runs off the screen" \
     "PLAYER_13 (332.0, 586.0, 692.0, 622.0) keeps 8 from the rim of the board PLAYERS_LIST"
 echo "the data check finds decoration of the menu backdrop behind the buttons and labels, fish half behind them, a board off the screen, a row on its board's frame"
