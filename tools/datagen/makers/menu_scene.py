@@ -25,6 +25,8 @@ button shows its fins above and below it. The plants stay below the screen
 size row."""
 
 
+import math
+
 import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
@@ -86,6 +88,9 @@ PLANT_SWAY = [(0, 4.0, 0.12), (934, -3.0, 0.1), (846, 2.0, 0.14)]
 CORAL_CELL = (124, 118)
 CORALS = [("RED_CORAL", 72), ("YELLOW_CORAL", 142), ("BLUE_CORAL", 770)]
 CORAL_TOP = 519
+# The corals half behind the credits panel, hidden on its page; the others
+# stand wholly behind it there.
+CREDITS_HIDDEN_CORALS = ("RED_CORAL",)
 CLAM_AT = (790, FOOTER_TOP - CLAM_CELL[1] + 4)
 # The decoration stands in the corners, beside the buttons of every page.
 # The players' page has a row of buttons across its foot and the high-score
@@ -207,16 +212,80 @@ def clam():
     return img
 
 
+CHEST_SIZE = (200, 164)
+# Coins of the chest: (x, y) centres on the canvas, drawn in this order; the
+# heap inside, those spilling over the front rim, those on the sand.
+HEAP_COINS = [(52, 80), (72, 72), (94, 67), (118, 68), (138, 73), (152, 81), (62, 88), (84, 80),
+              (106, 77), (128, 81), (146, 89), (96, 88)]
+RIM_COINS = [(66, 98), (134, 99), (150, 96)]
+SAND_COINS = [(14, 153), (14, 148), (15, 143), (32, 157), (182, 155), (168, 158), (190, 149)]
+
+
 def chest():
-    img = new(200, 160)
-    img.alpha_composite(P.house("CHEST", 200, 150), (0, 10))
-    d = ImageDraw.Draw(img)
-    for k in range(5):
-        x = 60 + k * 18
-        d.ellipse([x - 7, 2 + (k % 2) * 6, x + 7, 16 + (k % 2) * 6], fill=rgba(PAL["sun"]), outline=rgba(PAL["ink"]))
-        # a glint where the light from the upper left strikes each coin
-        d.ellipse([x - 4, 4 + (k % 2) * 6, x, 8 + (k % 2) * 6], fill=rgba(shade(PAL["sun"], 1.5)))
-    return img
+    """The root page's treasure chest, open: the lid leans back showing its
+    dark underside, a heap of gold coins and a red gem fill it to above its
+    rim, a string of pearls and some coins hang over the front, and more lie
+    on the sand beside it, a stack on the left; lit from the upper left like
+    the corals, with a soft shadow on the sand."""
+    w, h = CHEST_SIZE
+    wood = P.CHEST_WOOD
+    gold = PAL["sun"]
+
+    def paint(d, W, H, s):
+        def pts(*xy):
+            return [(x * s, y * s) for x, y in xy]
+
+        def box(l, t, r, b):
+            return [l * s, t * s, r * s, b * s]
+
+        ink = P.INK
+        line = 2 * s
+
+        def coin(x, y, rx=8, ry=5):
+            d.ellipse(box(x - rx, y - ry, x + rx, y + ry), fill=rgba(gold), outline=ink, width=s)
+            d.ellipse(box(x - rx + 3, y - ry + 2, x + rx - 3, y + ry - 2), outline=rgba(shade(gold, 0.72)), width=s)
+
+        # the lid, open and leaning back: its rounded top, then its dark underside
+        d.chord(box(30, 8, 170, 52), 180, 360, fill=rgba(shade(wood, 1.1)), outline=ink, width=line)
+        d.polygon(pts((38, 90), (162, 90), (170, 30), (30, 30)), fill=rgba(shade(wood, 1.1)), outline=ink)
+        d.line(pts((30, 30), (38, 90)), fill=ink, width=line)
+        d.line(pts((170, 30), (162, 90)), fill=ink, width=line)
+        d.polygon(pts((48, 90), (152, 90), (158, 40), (42, 40)), fill=rgba(shade(wood, 0.5)), outline=ink)
+        for y in (56, 72):
+            d.line(pts((44 + (y - 40) * 0.12, y), (156 - (y - 40) * 0.12, y)), fill=rgba(shade(wood, 0.38)), width=s)
+        d.polygon(pts((30, 30), (170, 30), (169, 38), (31, 38)), fill=rgba(gold), outline=ink)
+        # the dark inside above the heap
+        d.rectangle(box(30, 86, 170, 100), fill=rgba(shade(wood, 0.32)))
+        # the heap of coins, rising above the rim, and the gem on it
+        d.chord(box(34, 60, 166, 118), 180, 360, fill=rgba(shade(gold, 0.9)), outline=ink, width=line)
+        for x, y in HEAP_COINS:
+            coin(x, y)
+        d.ellipse(box(108, 58, 122, 70), fill=rgba((220, 40, 70)), outline=ink, width=s)
+        d.polygon(pts((111, 62), (115, 59), (118, 63)), fill=rgba((255, 150, 170)))
+        # the box: planks, a gold band along its rim, straps at the corners, the lock
+        d.rectangle(box(26, 96, 174, 154), fill=rgba(wood), outline=ink, width=line)
+        for y in (118, 136):
+            d.line(pts((28, y), (172, y)), fill=rgba(shade(wood, 0.68)), width=s)
+        d.rectangle(box(24, 94, 176, 104), fill=rgba(gold), outline=ink, width=s)
+        for l in (26, 160):
+            d.rectangle(box(l, 104, l + 14, 154), fill=rgba(gold), outline=ink, width=s)
+        d.rectangle(box(90, 102, 110, 126), fill=rgba(gold), outline=ink, width=s)
+        d.ellipse(box(97, 108, 103, 114), fill=ink)
+        d.polygon(pts((98.5, 112), (101.5, 112), (102, 120), (98, 120)), fill=ink)
+        # a string of pearls over the front, coins on the rim and the sand
+        for k in range(7):
+            x, y = 50 + k * 5, 98 + 14 * math.sin(k / 6.0 * math.pi) ** 1.2
+            d.ellipse(box(x - 3, y - 3, x + 3, y + 3), fill=rgba((246, 240, 228)), outline=ink, width=s)
+        for x, y in RIM_COINS + SAND_COINS:
+            coin(x, y)
+
+    # the heap's gleam, where the light from the upper left strikes it
+    img = P.highlight(P._figure(w, h, paint), (62, 62, 96, 76))
+    shadow = new(w, h)
+    ImageDraw.Draw(shadow).ellipse([16, 146, 196, 162], fill=(20, 30, 40, 90))
+    shadow = shadow.filter(ImageFilter.GaussianBlur(2))
+    shadow.alpha_composite(img)
+    return shadow
 
 
 def chest_y():
@@ -338,7 +407,11 @@ def scene_xml():
     pw, ph = PLANT_CELL
     out.append("  <!-- the corals, still, beside the buttons -->")
     cw, ch = CORAL_CELL
-    for k, (_, x) in enumerate(CORALS):
+    for k, (kind, x) in enumerate(CORALS):
+        if kind in CREDITS_HIDDEN_CORALS:
+            out.append(element("hide", [("menu_item", CREDITS_PAGE)]))
+        elif k and CORALS[k - 1][0] in CREDITS_HIDDEN_CORALS:
+            out.append(element("show", []))
         out.append(element("object", [("type", 0), ("image", "BACKDROP_CORALS"), ("x", x), ("y", CORAL_TOP),
                                       ("r_left", k * cw), ("r_right", (k + 1) * cw), ("r_top", 0), ("r_bottom", ch)]))
     out += ["  <!-- the plants and the clam: not under the buttons at the foot of a page -->",

@@ -171,19 +171,19 @@ FIXED = {
 }
 
 # Lines 1, 3, 4, 6, 8, 10 and 12 stand in the heading style, the others under
-# them. Line 3 sits right above the heading of line 4, so it carries only an
-# ornament: every heading keeps a line of its own under it. The game's title
-# opens the credits alone, with a blank line 2 under it (a space: every
-# credits text is there, none left out by mistake): a line there would sit as
-# close under it as a name under its heading. The team that made it all is
-# named once; the headings after it tell what it made.
+# them. The game's title opens the credits alone, with a blank line 2 under it
+# (a space: every credits text is there, none left out by mistake): a line
+# there would sit as close under it as a name under its heading. Only what is
+# true is listed: who made the game and whom it thanks; the slots between
+# stay blank, spreading the two entries over the scroll, and ornaments part
+# the title and the copyright line from them.
 CREDITS = [
     "Corvalen", " ",
-    "* * *", "Made by", "The Corvalen team",
-    "Game design", "Shops, fish and their wishes",
-    "Programming", "The game and its engine",
-    "Art & sound", "Pictures, music and sounds",
+    "* * *", " ", " ",
+    "Made by", "The Corvalen team",
+    " ", " ",
     "Thanks", "Everyone who tested the shop",
+    "* * *", " ",
 ]
 
 TIPS = {
