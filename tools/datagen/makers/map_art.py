@@ -63,8 +63,10 @@ FILL = {
     3: [(265, 262, 18), (320, 215, 30), (300, 128, 32), (380, 180, 40), (450, 150, 44),
         (510, 140, 30), (500, 110, 26)],
 }
-# The beach's western arm, under the long stretch of its path.
-FILL_ARMS = {2: [(300, 330, 18), (400, 318, 24), (470, 305, 20)]}
+# The beach's western arm, under the long stretch of its path, and the
+# harbour's cape, a point of its north shore the lighthouse stands on.
+FILL_ARMS = {2: [(300, 330, 18), (400, 318, 24), (470, 305, 20)],
+             1: [(738, 604, 24), (750, 566, 19)]}
 # Land keeps this far from the picture's edge, so no island is cut off and
 # its coast shows whole, with its light shallows, even scaled down.
 EDGE = 12
@@ -198,8 +200,9 @@ def _fill_specks(owner):
         label += 1
         ImageDraw.floodfill(water, (int(xs[0]), int(ys[0])), label % 250 + 1)
         speck = np.asarray(water) == label % 250 + 1
-        if speck.sum() < SPECK:
-            around = owner[_grow(speck, 1) & ~speck]
+        around = owner[_grow(speck, 1) & ~speck]
+        # a lake in the city's stone reads as a hole in the picture: paved over
+        if speck.sum() < SPECK or (len(around) and (around == 3).all()):
             owner = owner.copy()
             owner[speck] = np.bincount(around[around > 0]).argmax()
         water.paste(0, mask=Image.fromarray((speck * 255).astype(np.uint8)))
@@ -377,7 +380,9 @@ BOAT_BEAM = 5.5
 # How far out from the coast the sea must be open beside a pier (its boat's
 # side included) for the pier to stand there.
 PIER_SEA_FROM = 6
-LIGHTHOUSE_SHORE = 742
+LIGHTHOUSE_SHORE = 744
+# The dark rocks at the foot of the lighthouse's point.
+LIGHTHOUSE_ROCK = (118, 104, 92)
 # The harbour's meadows keep only this many trees, inland.
 HARBOUR_TREES = 7
 # The boats' hulls: a crimson and an orange apart from the lighthouse's red,
@@ -518,12 +523,20 @@ def _harbour(layer, owner, keep_clear):
         cabin = [along(m, u, v, a, b) for a, b in ((3, -2.6), (3, 2.6), (-5, 2.6), (-5, -2.6))]
         poly(cabin, PAL["white"] if k == 0 else PAL["sun"], ink, 1)
     keep_clear.extend(taken)
-    found = _coast(owner, 1, LIGHTHOUSE_SHORE, 500)
+    # the tip of the cape: the highest point of the coast about it
+    tips = [_coast(owner, 1, x, 500) for x in range(LIGHTHOUSE_SHORE - 8, LIGHTHOUSE_SHORE + 9)]
+    found = min((t for t in tips if t), key=lambda t: t[1], default=None)
     if found:
         cx, cy = found
-        bx, by = cx, cy + 3   # its foot just inside the coast
-        box = (bx - 6, by - 24, bx + 6, by + 3)
+        bx, by = cx, cy + 7   # its foot on the cape's point, the sea about it
+        box = (bx - 9, by - 24, bx + 9, by + 4)
         if _free(box, keep_clear):
+            # surf breaking on the rocks round the point
+            for r0 in (9, 12):
+                d.arc([(cx - r0) * s, (cy + 4 - r0) * s, (cx + r0) * s, (cy + 4 + r0) * s], 190, 350,
+                      fill=rgba(RIPPLE), width=s)
+            for rx, ry, rr in ((-6, 1, 2.6), (5, 0, 2.2), (-2, -2, 2.0), (8, 3, 1.8)):
+                disc((cx + rx, cy + ry + 2), rr, rgba(LIGHTHOUSE_ROCK), ink)
             d.ellipse([(bx - 6) * s, (by - 2.5) * s, (bx + 6) * s, (by + 2.5) * s], fill=rgba((150, 146, 140)), outline=ink, width=s)
             tower = [(bx - 4, by), (bx - 2.6, by - 17), (bx + 2.6, by - 17), (bx + 4, by)]
             poly(tower, PAL["white"], ink, 2)
@@ -538,11 +551,100 @@ def _harbour(layer, owner, keep_clear):
     layer.alpha_composite(big.resize(layer.size, Image.LANCZOS))
 
 
+# The city's town: paved streets in a grid of blocks, a few squares where
+# they cross, and small houses in the blocks, seen from above with hipped
+# roofs, lit on the faces towards the light (upper left). The roofs' red,
+# terracotta and blue-green keep apart from the sea's blue (a roof's green
+# above its blue) and from the beach's sand, and each roof is edged in a
+# dark shade of its own colour, never in ink, which would blend with it
+# into a blue the map reads as water.
+TOWN_STREETS = (36, 32)     # the streets' spacing, across and down
+TOWN_ORIGIN = (262, 58)     # where a street of each runs
+TOWN_STREET = 2             # a street's half width
+TOWN_SQUARE = 7             # a square's half size
+TOWN_INSET = 8              # how far streets and houses keep inside the coast
+ROAD = (206, 202, 192)
+ROAD_EDGE = (150, 148, 140)
+WALL = (236, 226, 206)
+ROOFS = ((198, 66, 54), (212, 100, 80), (64, 150, 146))
+# A house's half width and its roof's half depth.
+HOUSE = (4, 3)
+
+
+def _town(img, layer, owner, keep_clear):
+    h, w = owner.shape
+    inside = ~_grow(owner != 3, TOWN_INSET)
+    ys, xs = np.mgrid[0:h, 0:w]
+    sx, sy = TOWN_STREETS
+    ox, oy = TOWN_ORIGIN
+    across = np.abs((xs - ox + sx // 2) % sx - sx // 2) <= TOWN_STREET - 1
+    down = np.abs((ys - oy + sy // 2) % sy - sy // 2) <= TOWN_STREET - 1
+    streets = (across | down) & inside
+    # squares where two streets cross, every other crossing of every other row
+    squares = np.zeros_like(streets)
+    for cy in range(oy, h, sy * 2):
+        for cx in range(ox + (sx if (cy - oy) // (sy * 2) % 2 else 0), w, sx * 2):
+            k = TOWN_SQUARE
+            if 0 <= cy < h and 0 <= cx < w and inside[max(0, cy - k):cy + k + 1, max(0, cx - k):cx + k + 1].all():
+                squares[cy - k:cy + k + 1, cx - k:cx + k + 1] = True
+    paved = streets | squares
+    if not paved.any():
+        return
+    edge = _grow(paved, 1) & ~paved & inside
+    px = np.array(img.convert("RGB"), dtype=np.float64)
+    px[edge] = px[edge] * 0.5 + np.array(ROAD_EDGE) * 0.5
+    px[paved] = ROAD
+    img.paste(L.to_image(px), (0, 0))
+    # the houses, in the blocks between the streets, clear of the route,
+    # its dots and the names
+    s = 4
+    big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    r = rng("map town")
+    hw, hd = HOUSE
+    blocked = _grow(paved, 2) | ~inside
+    for by in range(oy, h, sy):
+        for bx in range(ox, w, sx):
+            for x, y in ((bx + 11, by + 9), (bx + 25, by + 9), (bx + 11, by + 22), (bx + 25, by + 22)):
+                wide = hw + (1 if r.random() < 0.3 else 0)
+                l, t, rr, b = x - wide - 1, y - hd - 1, x + wide + 1, y + hd + 3
+                if l < 0 or t < 0 or rr >= w or b >= h or blocked[t:b + 1, l:rr + 1].any():
+                    continue
+                if not _free((l - 1, t - 1, rr + 1, b + 1), keep_clear):
+                    continue
+                roof = ROOFS[r.randrange(len(ROOFS))]
+                _house(d, s, x, y, wide, hd, roof)
+                keep_clear.append((l - 1, t - 1, rr + 1, b + 1))
+    layer.alpha_composite(big.resize(layer.size, Image.LANCZOS))
+
+
+def _house(d, s, x, y, hw, hd, roof):
+    """One house seen from above, its middle (x, y): a hipped roof over its
+    front wall, which shows below the roof's eaves with a door."""
+    def poly(points, fill):
+        d.polygon([(px * s, py * s) for px, py in points], fill=rgba(fill))
+
+    l, r, t, b = x - hw, x + hw + 1, y - hd, y + hd
+    rim = shade(roof, 0.55)
+    # the front wall below the eaves, lit, with its door
+    poly([(l + 1, b), (r - 1, b), (r - 1, b + 3), (l + 1, b + 3)], rim)
+    poly([(l + 1.5, b), (r - 1.5, b), (r - 1.5, b + 2.5), (l + 1.5, b + 2.5)], WALL)
+    poly([(x - 0.5, b + 0.5), (x + 1.5, b + 0.5), (x + 1.5, b + 2.5), (x - 0.5, b + 2.5)], shade(roof, 0.6))
+    # the roof: its rim, then its four faces about the ridge
+    poly([(l - 0.5, t - 0.5), (r + 0.5, t - 0.5), (r + 0.5, b + 0.5), (l - 0.5, b + 0.5)], rim)
+    ridge = ((l + hd, (t + b) / 2.0), (r - hd, (t + b) / 2.0))
+    poly([(l, t), (r, t), ridge[1], ridge[0]], shade(roof, 1.18))
+    poly([(l, t), ridge[0], (l, b)], shade(roof, 1.08))
+    poly([(l, b), ridge[0], ridge[1], (r, b)], roof)
+    poly([(r, t), (r, b), ridge[1]], shade(roof, 0.8))
+
+
 def _decorate(img, owner, keep_clear):
     """Small things in each land's own colours: the harbour's waterfront and
     a few trees in its meadows, dunes on the beach, houses in the city."""
     layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
     _harbour(layer, owner, keep_clear)
+    _town(img, layer, owner, keep_clear)
     d = ImageDraw.Draw(layer)
     h, w = owner.shape
     r = rng("map decoration")
@@ -569,9 +671,6 @@ def _decorate(img, owner, keep_clear):
             d.chord([x, y - 3, x + 8, y + 8], 270, 360, fill=rgba(shade(colours["ground"], 0.92)))
             d.arc([x - 8, y - 4, x + 8, y + 6], 200, 340, fill=rgba(colours["coast"]), width=2)
         else:
-            d.rectangle([x - 5, y - 4, x + 5, y + 5], fill=rgba(colours["dots"]), outline=rgba(colours["coast"]))
-            d.rectangle([x + 1, y - 3, x + 4, y + 4], fill=rgba(shade(colours["dots"], 0.86)))
-            d.polygon([(x - 6, y - 4), (x, y - 9), (x + 6, y - 4)], fill=rgba(colours["coast"]))
-            d.polygon([(x, y - 8), (x + 5, y - 4), (x, y - 4)], fill=rgba(shade(colours["coast"], 0.8)))
+            continue
         keep_clear.append((x - size, y - size, x + size, y + size))
     img.paste(L.layer_shadow(img, layer, (2, 3), 1.2, 0.35), (0, 0))
