@@ -200,16 +200,22 @@ def paint_nest(px, xs, ys, light):
     return over(px, sand, L.steps(heap, 1 / 8.0))
 
 
+# The eggs still in the hollow (offsets from the nest's centre, radius),
+# back ones first. Only a few tops show above the sand: every bonus level
+# sends its own number of turtles out of this one nest, so a clutch laid
+# out egg by egg would read as a count that disagrees with most of them.
+CLUTCH = [(-20, -14, 10), (6, -10, 10), (-6, 10, 9)]
+
+
 def paint_shells(img):
-    """Eggs still whole in the hollow, and shell bits the hatchlings left on
+    """Eggs half buried in the hollow, and shell bits the hatchlings left on
     the rim and along their way: cream, lit on the upper left, each with a
-    soft shadow on the sand to its lower right."""
+    soft shadow on the sand to its lower right; the hollow's sand lies
+    heaped over each egg's lower half."""
     cx, cy, rx, ry = NEST
     rim = cx + rx * NEST_RIM
-    # a clutch heaped in the hollow, back eggs first
-    clutch = [(-30, -26, 9), (-8, -30, 10), (14, -24, 9), (-38, -2, 10), (-14, -6, 10), (8, 0, 10),
-              (30, -6, 9), (-24, 20, 9), (0, 22, 10), (22, 18, 9)]
-    eggs = [(cx + dx, cy + dy, r) for dx, dy, r in clutch]
+    eggs = [(cx + dx, cy + dy, r) for dx, dy, r in CLUTCH]
+    ground = img.convert("RGB")
     bits = [(rim + dx, y, r, turn) for dx, y, r, turn in
             ((9, 598, 5, 20), (33, 622, 4, 200), (47, 700, 5, 120), (5, 724, 4, 300),
              (85, 648, 3, 60), (123, 676, 3, 240), (67, 734, 4, 10))]
@@ -218,10 +224,16 @@ def paint_shells(img):
     sd, d = ImageDraw.Draw(shadow), ImageDraw.Draw(shells)
     cream, dark, lit = (236, 226, 200), (196, 180, 150), (246, 240, 222)
     for x, y, r in eggs:
-        sd.ellipse([x - r + 3, y - r + 4, x + r + 3, y + r + 3], fill=(90, 70, 40, 90))
-        d.ellipse([x - r, y - r, x + r, y + r - 1], fill=rgba(cream), outline=rgba(dark))
-        d.ellipse([x + r // 3 - r // 2, y + r // 3 - r // 2, x + r - 1, y + r - 2], fill=rgba(shade(cream, 0.93)))
+        # only the top shows: the sand cuts it off a little below its middle
+        # in a low lip of loose grains, lighter than the hollow's floor
+        cut = y + 0.3 * r
+        sd.chord([x - r + 3, y - r + 3, x + r + 3, y + r + 3], 170, 370, fill=(90, 70, 40, 90))
+        d.chord([x - r, y - r, x + r, y + r], 163, 377, fill=rgba(cream), outline=rgba(dark))
+        d.chord([x + r // 3 - r // 2, y + r // 3 - r // 2, x + r - 1, y + r - 2], 180, 360, fill=rgba(shade(cream, 0.93)))
         d.ellipse([x - r + 3, y - r + 3, x - 1, y - 2], fill=rgba(lit))
+        sand = ground.getpixel((int(x), int(y)))
+        d.ellipse([x - r - 4, cut - 3, x + r + 4, cut + 4], fill=rgba(shade(sand, 1.06)))
+        d.arc([x - r - 4, cut - 3, x + r + 4, cut + 4], 0, 180, fill=rgba(shade(sand, 0.88)), width=1)
     for x, y, r, turn in bits:
         # a broken half shell: an open cup seen from its rim, jagged along the break
         sd.pieslice([x - r + 2, y - r + 3, x + r + 2, y + r + 3], turn, turn + 180, fill=(90, 70, 40, 80))

@@ -328,7 +328,7 @@ def balloon(d, at, s, colour=PAL["pink"]):
     # (a string as thick as the outlines: the comics show people at some
     # three quarters of the figure's cell, where a thin one vanishes)
     d.line([(x, y), (x + 3 * s, y - 14 * s), (x + 9 * s, y - 26 * s), (bx, by + 22 * s)], fill=INK,
-           width=int(1.6 * s), joint="curve")
+           width=int(2.6 * s), joint="curve")
     d.ellipse([bx - 19 * s, by - 23 * s, bx + 19 * s, by + 23 * s], fill=rgba(colour), outline=INK, width=int(2 * s))
     d.polygon([(bx - 3 * s, by + 26 * s), (bx + 3 * s, by + 26 * s), (bx, by + 21 * s)], fill=rgba(colour), outline=INK)
     d.arc([bx - 14 * s, by - 18 * s, bx + 6 * s, by + 8 * s], 190, 250, fill=rgba(shade(colour, 1.6)), width=int(3 * s))
@@ -692,8 +692,14 @@ def party(img, front):
     w, h = img.size
     d = ImageDraw.Draw(img)
     img.alpha_composite(__import__("room_props").pennants(w, 60), (0, 100))
-    # a balloon tied behind the cake (another is in a friend's hand)
-    bx, by = w * 0.48, h * 0.42
-    d.line([(bx, by), (bx + 4, by + 60)], fill=rgba(PAL["stone_dark"]), width=2)
+    # a balloon tied to the table top between the glass and the cake, clear
+    # of the painting on the wall, its string in ink so that it shows
+    # against the wall (another balloon is in a friend's hand)
+    tx = int(w * 0.38)
+    party_table(img, tx, front)
+    bx, by = tx + 31, h * 0.42
+    knot = (tx + 24, front - 71)
+    d.line([(bx, by + 4), (bx - 2, by + 30), knot], fill=INK, width=2, joint="curve")
+    d.ellipse([knot[0] - 3, knot[1] - 2, knot[0] + 3, knot[1] + 2], fill=INK)
     d.ellipse([bx - 20, by - 50, bx + 20, by], fill=rgba(PAL["violet"]), outline=INK, width=2)
-    party_table(img, int(w * 0.38), front)
+    d.polygon([(bx - 3, by + 4), (bx + 3, by + 4), (bx, by - 1)], fill=rgba(PAL["violet"]), outline=INK)

@@ -49,7 +49,7 @@ ROOM_FEATURES = {
     2: [("window", (62, 114, 172, 198)), ("name board", (896, 164, 1012, 216)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("JELLY_FISH_1", (760, 136, 850, 208)),
-        ("name board", (918, 84, 1012, 142)), ("bush", (338, 200, 386, 266)), ("barrel", (234, 200, 274, 266))],
+        ("name board", (918, 84, 1012, 142)), ("bush", (296, 200, 344, 266)), ("barrel", (234, 200, 274, 266))],
 }
 # The shop's name board hangs where the heroine, at the places the game
 # starts her and at the machine, stands clear of it; where the wall leaves
@@ -62,7 +62,9 @@ NAME_EDGE, NAME_MARGIN = 12, 10
 # The room's standing furniture among the features: each kind's picture,
 # drawn with the outline and light of the room's pieces and standing on the
 # floor at the wall's foot, above every tank and every place the heroine
-# stands, and clear of the pet's aquarium.
+# stands, and clear of the pet's aquarium and of the machine's cabinet (in
+# the city the bush stands between the barrel and the cabinet, whose left
+# side the machine's body keeps at every level).
 STANDING = {
     "palm": lambda: RP.potted_plant("palm"),
     "bush": lambda: RP.potted_plant("bush"),
