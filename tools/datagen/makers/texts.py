@@ -179,10 +179,10 @@ FIXED = {
 # the title and the copyright line from them.
 CREDITS = [
     "Corvalen", " ",
-    "* * *", " ", " ",
+    "* * *",
     "Made by", "The Corvalen team",
+    " ", " ", "Thanks", "Everyone who tested the shop",
     " ", " ",
-    "Thanks", "Everyone who tested the shop",
     "* * *", " ",
 ]
 
