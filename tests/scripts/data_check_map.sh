@@ -21,6 +21,9 @@
 # strong: the old pale pink ring, and the game starting it at 10 px and
 # fading it to 110, are found. The marker's foot must not look like a dot of
 # the route: a foot in the dots' coral is found.
+# A played level's dot, its mark laid over it, must not look like a dot ahead:
+# the old thin yellow star, and a coral star on a location's first dot, are
+# found.
 # The places are the game's own: a point moved in the game's table, with the
 # picture left as it is, and a map picture gone are faults too.
 # Called as: bash data_check_map.sh <corvalen binary> <source dir>
@@ -206,6 +209,21 @@ for c in range(8):
     for r in range(4):
         d.ellipse([c * 39 + 11, r * 121 + 82, c * 39 + 27, r * 121 + 98], fill=(214, 38, 140, 255))' \
     "at level 30 the heroine's marker covers the mark of level 27"
+
+# The small mark's cell of ITEMS (225-256 x 178-201) holding the old mark, a
+# thin yellow star ringed in ink, and the large mark's (182-222 x 178-213)
+# a coral star over the coral dot: a played level's dot looks like one ahead.
+plant "played levels marked as the dots ahead look" items.png '
+import math
+def star(cx, cy, r, fill):
+    d.polygon([(cx + (r if k % 2 == 0 else r / 2) * math.sin(k * math.pi / 5),
+                cy - (r if k % 2 == 0 else r / 2) * math.cos(k * math.pi / 5)) for k in range(10)],
+              fill=fill, outline=(22, 34, 58, 255), width=1)
+d.rectangle([225, 178, 255, 200], fill=(0, 0, 0, 0))
+star(240, 190, 5, (255, 214, 90, 255))
+d.rectangle([182, 178, 221, 212], fill=(0, 0, 0, 0))
+star(202, 196, 5.5, (248, 116, 96, 255))' \
+    "MAP: the dots of 4[0-9] played levels (1, 2, 3, .*, 16, .*, 31, .*) look like dots ahead"
 
 # The ring's cell, the last of the marker's sheet (273-312 x 363-484):
 # emptied, its ring drawn 4 px below the middle, and filled in as a disc.

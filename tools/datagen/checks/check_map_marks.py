@@ -126,6 +126,57 @@ def check_map_current(small, large, points, firsts, fault):
                 fault("MAP: at level %d its large mark covers the mark of level %d" % (level + 1, k + 1))
 
 
+# A played level's dot, its mark laid over it, and a dot ahead tell apart at
+# a glance: of the dot's disc (its rim included), with the mark laid over
+# it, at least PLAYED_SHARE shows colours the dot ahead has nowhere in that
+# disc, PLAYED_NEW or more (RGB distance) from each of them. A thin yellow
+# star ringed in ink over a white dot brings its yellow to less than half of
+# it, a white coin none: a player reads the route as one row of alike dots.
+PLAYED_SHARE = 0.6
+PLAYED_NEW = 60
+
+
+def disc_pixels(px, centre, r, corner=(0, 0)):
+    """The colours of an RGB array, laid with its top-left corner at
+    `corner`, over the disc of radius r round `centre` (the middle of pixel
+    k is k + 0.5)."""
+    h, w = px.shape[:2]
+    ys, xs = np.mgrid[0:h, 0:w]
+    return px[np.hypot(xs + corner[0] + 0.5 - centre[0], ys + corner[1] + 0.5 - centre[1]) <= r]
+
+
+def check_map_played(picture, small, large, points, firsts, fault):
+    """Every level's dot as the map shows it once played (its mark composed
+    over the picture as the game lays it: large on the first level of a
+    location, 5 px left and 6 px higher) differs clearly from the same dot
+    ahead: PLAYED_SHARE of its disc or more in colours new to it."""
+    bare = picture.convert("RGBA")
+    dots = map_dots_seen(picture, points, small)
+    alike = []
+    for k, _, at in passed_marks(small, large, points, firsts):
+        mark = large if k in firsts else small
+        under = bare.crop((at[0], at[1], at[0] + mark.size[0], at[1] + mark.size[1]))
+        played = under.copy()
+        played.alpha_composite(mark)
+        x, y, r = dots[k]
+        # the dot's middle lies on the corner between four pixels, half a
+        # pixel past the middle of the pixel map_dots_seen names
+        middle = (x + 0.5, y + 0.5)
+        ahead = disc_pixels(np.asarray(under.convert("RGB")).astype(float), middle, r, at)
+        seen = disc_pixels(np.asarray(played.convert("RGB")).astype(float), middle, r, at)
+        if not len(ahead):
+            continue  # a dot off the picture: check_map_layout reports it
+        new = np.linalg.norm(seen[:, None, :] - ahead[None, :, :], axis=2).min(1) >= PLAYED_NEW
+        if new.mean() < PLAYED_SHARE:
+            alike.append((float(new.mean()), k + 1))
+    if alike:
+        share, level = min(alike)
+        fault("MAP: the dots of %d played levels (%s) look like dots ahead: at level %d its mark shows new"
+              " colours over %d%% of the dot, less than %d%%"
+              % (len(alike), ", ".join(str(n) for _, n in sorted(alike, key=lambda c: c[1])), level,
+                 round(100 * share), round(100 * PLAYED_SHARE)))
+
+
 # The heroine's marker: cells of 39 x 121, eight columns of four, laid with
 # their top-left corner this far left of and above the current level's point.
 # Its clip plays the first MARKER_PLAYED cells, down each column in turn.

@@ -13,7 +13,8 @@ from common import PAL
 import map_screen
 import map_art as MA
 from check_map_marks import (check_map_current, check_map_edges, check_map_layout, check_map_levels,
-                             check_map_marker_foot, check_map_marker_ground, check_map_marks, check_map_ring,
+                             check_map_marker_foot, check_map_marker_ground, check_map_marks, check_map_played,
+                             check_map_ring,
                              check_map_ring_pulse, map_dots_seen, mark_centre,
                              marker_frames)
 from check_map_routes import (check_map_foot, check_map_harbour, check_map_inland, check_map_lands, check_map_routes,
@@ -148,6 +149,7 @@ def check_map(data, fault, repository=None):
     check_map_lands(picture, dots, fault)
     check_map_marks(small, large, points, LOCATION_FIRSTS, fault)
     check_map_current(small, large, points, LOCATION_FIRSTS, fault)
+    check_map_played(picture, small, large, points, LOCATION_FIRSTS, fault)
     check_map_levels(picture, small, large, frames, points, LOCATION_FIRSTS, fault)
     check_map_marker_ground(picture, frames, points, fault)
     check_map_ring(pictures["pelka_map.png"].convert("RGBA"), ring_cell, ring_radius, fault)

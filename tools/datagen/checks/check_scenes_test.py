@@ -4,6 +4,7 @@ fixture per rule: each broken fixture must give its fault, the sound one none.
 
     /usr/bin/python3 tools/datagen/checks/check_scenes_test.py"""
 
+import math
 import os
 import subprocess
 import sys
@@ -367,6 +368,62 @@ class MapLayout(unittest.TestCase):
                 else:
                     self.assertTrue(any(want in f for f in found), found)
 
+
+    def test_played_dots_tell_apart_from_dots_ahead(self):
+        """A meadow with two levels' dots as the map draws them, 8 px wide
+        with a 2 px ink rim, white (the first coral), each where its mark's
+        middle falls in a 31 x 23 cell; the marks laid over them as the game
+        lays them, each 10 px wide round the cell's (15, 12)."""
+        ink, white, coral = PAL["ink"], PAL["white"], PAL["coral"]
+        gold, pale_gold = (246, 182, 30), PAL["sun"]
+        points = [(10, 10), (50, 10)]
+
+        def picture(first_fill):
+            img = Image.new("RGBA", (100, 50), (96, 186, 98, 255))
+            d = ImageDraw.Draw(img)
+            for k, (x, y) in enumerate(points):
+                d.ellipse([x + 11, y + 8, x + 18, y + 15], fill=first_fill if k == 0 else white,
+                          outline=ink, width=2)
+            return img
+
+        def mark(cell, centre, shape, fill):
+            img = Image.new("RGBA", cell)
+            d = ImageDraw.Draw(img)
+            cx, cy = centre
+            if shape == "coin":
+                d.ellipse([cx - 5, cy - 5, cx + 4, cy + 4], fill=fill, outline=ink, width=1)
+            else:   # a thin star ringed in ink, as the map once marked a level
+                d.polygon([(cx + (5 if k % 2 == 0 else 2.5) * math.sin(k * math.pi / 5),
+                            cy - (5 if k % 2 == 0 else 2.5) * math.cos(k * math.pi / 5)) for k in range(10)],
+                          fill=fill, outline=ink, width=1)
+            return img
+
+        def small(shape, fill):
+            return mark((31, 23), (15, 12), shape, fill)
+
+        def large(shape, fill):
+            return mark((40, 35), (20, 18), shape, fill)
+
+        cases = [
+            # gold coins over white dots, the first level's gold over coral
+            (white, small("coin", gold), (), None),
+            (coral, small("coin", gold), large("coin", gold), None),
+            # the old look: a thin yellow star in ink on a white dot
+            (white, small("star", pale_gold), (), "2 played levels (1, 2)"),
+            # a white coin: played and ahead alike
+            (white, small("coin", white), (), "2 played levels (1, 2)"),
+            # the first level's mark in the coral of its dot
+            (coral, small("coin", gold), large("coin", coral), "1 played levels (1)"),
+        ]
+        for first_fill, small_mark, large_mark, want in cases:
+            firsts = (0,) if large_mark else ()
+            with self.subTest(first=first_fill, want=want):
+                found = faults(check_map_marks.check_map_played, picture(first_fill), small_mark,
+                               large_mark or small_mark, points, firsts)
+                if want is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(want in f for f in found), found)
 
 class MapLevels(unittest.TestCase):
     """The map of every level composed from its pictures: sand with a white

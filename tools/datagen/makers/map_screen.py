@@ -105,11 +105,24 @@ def map_screen():
     return img
 
 
+# A played level's mark is gold, a deep one, well apart from the white of
+# the dots ahead in hue and in brightness; the small one is a coin that
+# covers the whole dot with its ink rim round it, so that the route reads as
+# gold behind the heroine and white before her.
+MAP_PLAYED = (246, 182, 30)
+# The coin's ink rim, in pixels of its cell.
+MAP_MARK_RIM = 1.34
+
+
 def map_mark(w, h):
-    """The small star the map lays on a passed level, centred on its dot."""
+    """The gold coin the map lays on a passed level, centred on its dot."""
     img = new(w, h)
     size = MAP_MARK_SIZE
-    img.alpha_composite(P.star(size, size, inner=0.5, outline=1),
+
+    def paint(d, W, H, s):
+        d.ellipse([0, 0, W - 1, H - 1], fill=rgba(MAP_PLAYED), outline=rgba(PAL["ink"]),
+                  width=round(MAP_MARK_RIM * s))
+    img.alpha_composite(P._figure(size, size, paint),
                         (MAP_MARK_CENTRE[0] - size // 2, MAP_MARK_CENTRE[1] - size // 2))
     return img
 
@@ -118,14 +131,17 @@ def map_mark(w, h):
 # on the first level of each location and the current one, centred on the
 # dot. Its points stand up, so a notch faces the mark of beach level 27 seen
 # from city level 32 and the dot of 32 seen from 27, 13 px away. On the
-# current level the marker's foot covers it whole.
-MAP_MARK_LARGE_STAR = (20, 18, 11)
+# current level the marker's foot (MARKER_FOOT) covers it whole; on a passed
+# first level it stands gold over the coral dot, a plump star that covers
+# most of the dot, so that the location's start reads as played too.
+MAP_MARK_LARGE_STAR = (20, 18, 12)
+MAP_MARK_LARGE_INNER = 0.7
 
 
 def map_mark_large(w, h):
     img = new(w, h)
     x, y, size = MAP_MARK_LARGE_STAR
-    img.alpha_composite(P.star(size, size, PAL["coral"], inner=0.5, outline=1), (x - size // 2, y - size // 2))
+    img.alpha_composite(P.star(size, size, MAP_PLAYED, inner=MAP_MARK_LARGE_INNER, outline=1), (x - size // 2, y - size // 2))
     return img
 
 
