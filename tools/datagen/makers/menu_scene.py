@@ -306,10 +306,12 @@ def name_field():
 
 
 # The trophy engraved into the high-score panel under its twelfth row (the
-# table's rows end at y 600 unless a long file was read), in the panel: in
-# dull gold, so that the white rows of a long file stay readable over it.
+# table's rows end at y 600 unless a long file was read), in the panel. Its
+# gold is warm and saturated, a light on the bowl's left and a deeper shade
+# on its right, so that it reads as gold, yet darker than the white rows
+# that a long file runs over it, and quiet beside them.
 TROPHY = (156, 432, 296, 552)
-TROPHY_GOLD, TROPHY_LIGHT, TROPHY_INK = (96, 80, 40), (128, 106, 52), (30, 28, 24)
+TROPHY_GOLD, TROPHY_LIGHT, TROPHY_SHADE, TROPHY_INK = (160, 118, 34), (214, 172, 74), (116, 80, 22), (30, 24, 14)
 
 
 def trophy(img, box=TROPHY):
@@ -319,7 +321,7 @@ def trophy(img, box=TROPHY):
     w, h = (r - l) * s, (b - t) * s
     cup = new(w, h)
     d = ImageDraw.Draw(cup)
-    gold, light, ink = rgba(TROPHY_GOLD), rgba(TROPHY_LIGHT), rgba(TROPHY_INK)
+    gold, light, shade, ink = rgba(TROPHY_GOLD), rgba(TROPHY_LIGHT), rgba(TROPHY_SHADE), rgba(TROPHY_INK)
     cx = w / 2
     # the handles, then the bowl over them, the stem and the foot
     for side in (-1, 1):
@@ -327,12 +329,18 @@ def trophy(img, box=TROPHY):
             d.arc([cx + side * 40 * s - 20 * s, 12 * s, cx + side * 40 * s + 20 * s, 52 * s],
                   270 if side > 0 else 90, 90 if side > 0 else 270, fill=colour, width=width * s)
     d.chord([cx - 44 * s, -40 * s, cx + 44 * s, 76 * s], 0, 180, fill=gold, outline=ink, width=2 * s)
+    # the bowl's far side in shade, inside its ink rim
+    d.chord([cx - 44 * s + 2 * s, -40 * s, cx + 44 * s - 2 * s, 76 * s - 2 * s], 0, 60, fill=shade)
+    d.polygon([(cx + 20 * s, 16 * s), (cx + 42 * s, 16 * s), (cx + 40 * s, 30 * s), (cx + 26 * s, 56 * s)], fill=shade)
     d.rectangle([cx - 44 * s, 2 * s, cx + 44 * s, 16 * s], fill=gold, outline=ink, width=2 * s)
+    d.rectangle([cx - 40 * s, 5 * s, cx + 40 * s, 7 * s], fill=light)
     d.polygon([(cx - 22 * s, 8 * s), (cx - 12 * s, 8 * s), (cx - 20 * s, 58 * s), (cx - 28 * s, 50 * s)], fill=light)
     d.rectangle([cx - 8 * s, 74 * s, cx + 8 * s, 94 * s], fill=gold, outline=ink, width=2 * s)
+    d.rectangle([cx + 2 * s, 76 * s, cx + 6 * s, 92 * s], fill=shade)
     d.rounded_rectangle([cx - 36 * s, 92 * s, cx + 36 * s, 112 * s], 4 * s, fill=gold, outline=ink, width=2 * s)
+    d.rectangle([cx - 32 * s, 95 * s, cx + 20 * s, 97 * s], fill=light)
     for x in (cx - 62 * s, cx + 62 * s):
-        star = P.star(24 * s, 24 * s, TROPHY_GOLD)
+        star = P.star(24 * s, 24 * s, TROPHY_LIGHT)
         cup.alpha_composite(star, (int(x - 12 * s), 84 * s))
     img.alpha_composite(cup.resize((r - l, b - t)), (l, t))
 
