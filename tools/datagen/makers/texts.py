@@ -174,15 +174,17 @@ FIXED = {
 # them. The game's title opens the credits alone, with a blank line 2 under it
 # (a space: every credits text is there, none left out by mistake): a line
 # there would sit as close under it as a name under its heading. Only what is
-# true is listed: who made the game and whom it thanks; the slots between
-# stay blank, spreading the two entries over the scroll, and ornaments part
-# the title and the copyright line from them.
+# true is listed: who made the game, who drew its pictures and made its
+# sounds (the team: nothing in it comes from elsewhere), and whom it thanks;
+# the team's entry comes first, right under the title's ornament, and
+# ornaments part the title and the copyright line from the entries.
 CREDITS = [
     "Corvalen", " ",
     "* * *",
     "Made by", "The Corvalen team",
-    " ", " ", "Thanks", "Everyone who tested the shop",
-    " ", " ",
+    "Pictures and comics", "Drawn by the team",
+    "Sounds and music", "Made by the team",
+    "Thanks", "Everyone who tested the shop",
     "* * *", " ",
 ]
 
