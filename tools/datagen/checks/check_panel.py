@@ -6,7 +6,9 @@ the room's windows, wall paintings and pieces keep clear of the panel and,
 with everything else of the room, of the HUD; its standing furniture keeps
 to the wall's foot, clear of the tanks and of the floor where the heroine
 walks; its shelves hang above the wall's foot, and what stands out on the
-floor under a thing of the game stands on legs. check_data.py runs them;
+floor under a thing of the game stands on legs; and what the upgrade shop
+draws see-through while it is for sale shows no prop of the room through
+it. check_data.py runs them;
 check_panel_test.py tries each rule on a broken fixture."""
 
 import os
@@ -742,6 +744,95 @@ def check_pieces_before_tanks(pieces, feet, fault):
                           % (loc, name, x, y))
 
 
+# The game's source that lists the pieces each room is drawn from.
+LOCATION_SOURCE = os.path.join("shopfloor", "location.cpp")
+# The rooms' outlines: a pixel of a room picture this close to the ink on
+# every channel belongs to a prop (a shelf, a table, the goods on them, a
+# painting, a window, a mat), not to the plain wall or floor, whose grain
+# and light keep well off it.
+PROP_INK, INK_NEAR = (22, 34, 58), 12
+
+
+def room_pictures(pics, repository=None):
+    """{location: [(name, RGB screen)]}: each room as the game draws it from
+    its pieces (PIECES of the game's source): the whole room picture, and
+    where the room changes as it is done up, that picture with its changed
+    part laid over it, the way the shop draws both."""
+    source = gamereaders.game_source(LOCATION_SOURCE, repository)
+    table = gamereaders.read_table(source, "PIECES")
+    while len(table) == 1 and isinstance(table[0][0], list):
+        table = table[0]    # the extra braces of std::array
+    rooms_, loc = {}, None
+    for image, l, r, t, b, x, y in table:
+        whole = (l, r, t, b) == (0, SCREEN[0], 0, SCREEN[1])
+        if whole:
+            loc = int(image.rsplit("_", 1)[1]) if image.startswith("LOCATION_") and image[-1].isdigit() else None
+            if loc is not None:
+                rooms_[loc] = (image, [])
+        elif loc is not None and r - l == SCREEN[0]:
+            rooms_[loc][1].append((image, (l, r, t, b), (int(x), int(y))))
+    out = {}
+    for loc, (image, parts) in rooms_.items():
+        base = Image.open(pics.paths[image]).convert("RGBA")
+        out[loc] = []
+        for name, over in [(image, [])] + ([("%s done up" % image, parts)] if parts else []):
+            room = base.copy()
+            for part, (l, r, t, b), at in over:
+                room.alpha_composite(Image.open(pics.paths[part]).convert("RGBA").crop((l, t, r, b)), at)
+            out[loc].append((name, np.asarray(room.convert("RGB")).astype(int)))
+    return out
+
+
+def audio_first_stand(repository=None):
+    """((left, right, top, bottom) of UPGRADES, {location: (x, y)}): the
+    audio system's first stand, which the shop sells, and where each
+    location draws it, read from the game's source."""
+    source = gamereaders.game_source(AUDIO_SOURCE, repository)
+    src = tuple(gamereaders.read_table(source, "STANDS")[0][0])
+    return src, {loc: tuple(levels[0][1]) for loc, (_, levels) in enumerate(gamereaders.read_table(source, "LAYOUTS"), 1)}
+
+
+def shop_ghosts(pics, slots, stand):
+    """{location: [(name, mask)]} of what the upgrade shop draws see-through
+    while it is for sale: the computer, the audio system's first stand
+    (`stand`, as audio_first_stand gives it) and the body of each tank
+    (`slots`, as tank_slots gives them)."""
+    ghosts = {}
+    for loc in (1, 2, 3):
+        computer = blank()
+        _, (image, src, at, _), _, _ = TOOLS[loc][0]
+        stamp(computer, pics, image, src, at)
+        ghosts[loc] = [("the computer", computer)]
+        if stand is not None and loc in stand[1]:
+            m = blank()
+            stamp(m, pics, "UPGRADES", stand[0], stand[1][loc])
+            ghosts[loc].append(("the audio system's stand", m))
+        for look, x, y in (slots or {}).get(loc, []):
+            (body, src), _, _ = TANK_LOOKS[look]
+            m = blank()
+            stamp(m, pics, body, src, (x, y))
+            ghosts[loc].append(("the tank at (%d, %d)" % (x, y), m))
+    return ghosts
+
+
+def check_ghosts(rooms_, ghosts, fault):
+    """What the upgrade shop sells shows see-through over the room
+    (`ghosts`, as shop_ghosts gives them), so under it each room picture
+    (`rooms_`, as room_pictures gives them) shows the plain wall or floor:
+    no outline of a prop, which would read as drawn through the thing for
+    sale. What a thing stands on (its shelf, its table) lies below its
+    lowest row and passes."""
+    for loc in sorted(ghosts):
+        for room_name, room in rooms_.get(loc, []):
+            ink = np.abs(room - np.array(PROP_INK)).max(axis=2) <= INK_NEAR
+            for name, m in ghosts[loc]:
+                under = m & ink
+                if under.any():
+                    fault("location %d: in %s the upgrade shop draws %s for sale see-through over a prop of the "
+                          "room (%d pixels of its outline), first at (%d, %d)"
+                          % ((loc, room_name, name, int(under.sum())) + first_pixel(under)))
+
+
 def check(data, features, fault):
     try:
         pics = Pictures(data)
@@ -771,3 +862,7 @@ def check(data, features, fault):
                    from_game_source(fault, audio_stands, AUDIO_SOURCE, "the audio stands' places"))
     check_supports(fault, tanks)
     check_pieces_before_tanks(pieces, tank_feet(pics, slots), fault)
+    rooms_ = from_game_source(fault, lambda: room_pictures(pics), LOCATION_SOURCE, "the rooms' pieces")
+    if rooms_ is not None:
+        stand = from_game_source(fault, audio_first_stand, AUDIO_SOURCE, "the audio stand's picture")
+        check_ghosts(rooms_, shop_ghosts(pics, slots, stand), fault)

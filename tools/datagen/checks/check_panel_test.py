@@ -22,7 +22,9 @@ where a panel thing's cell overlaps a neighbouring cell of its atlas that
 the panel does not cut, and one thing's picture painted again in another
 thing's cell or in a neighbouring cell. On a small atlas of its own, every
 two rectangles of different things that share a visible pixel are
-reported, wherever they stand in the list.
+reported, wherever they stand in the list. An outlined prop of the room
+under the computer, a tank or the audio stand that the upgrade shop draws
+see-through fails, a flat rug there passes.
 
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
@@ -412,6 +414,37 @@ class PanelRules(unittest.TestCase):
                 self.restore("location_updates_2.png")
                 self.assertEqual(len(found), 1, found)
                 self.assertTrue(found[0].startswith(expected), found)
+
+    def test_props_under_what_the_shop_sells_fail(self):
+        # the upgrade shop draws the computer, the audio stand and the tanks
+        # it sells see-through: an outlined prop of the room under one shows
+        # through it, in every room picture the shop draws from the
+        # changed file; a flat rug without an outline, and the table top
+        # under the computer's lowest row, pass
+        cases = [
+            # the city's spare goods on the computer's table, as they stood
+            ("location_3.png", [900, 232, 910, 241], True,
+             ["location 3: in LOCATION_3 the upgrade shop draws the computer for sale see-through over a prop"]),
+            ("location_3.png", [880, 243, 940, 247], False, []),
+            # a crate on the beach's floor behind a tank's place, in the
+            # room as it starts and done up (that changes only the wall)
+            ("location_2.png", [320, 400, 340, 415], True,
+             ["location 2: in LOCATION_2 the upgrade shop draws the tank at (300, 280) for sale",
+              "location 2: in LOCATION_2 done up the upgrade shop draws the tank at (300, 280) for sale"]),
+            ("location_2.png", [320, 380, 400, 420], False, []),
+            # a stool under the harbour's audio stand, in the done-up floor
+            ("location_updates_1.png", [70, 572, 90, 582], True,
+             ["location 1: in LOCATION_1 done up the upgrade shop draws the audio system's stand for sale"]),
+        ]
+        for name, rect, outlined, expected in cases:
+            with self.subTest(name=name, rect=rect):
+                self.broken(name, lambda d: d.rectangle(rect, fill=(200, 150, 100, 255),
+                                                        outline=INK if outlined else None))
+                found = self.faults()
+                self.restore(name)
+                self.assertEqual(len(found), len(expected), found)
+                for f, start in zip(found, expected):
+                    self.assertTrue(f.startswith(start), found)
 
 
 class PiecesBeforeTanks(unittest.TestCase):

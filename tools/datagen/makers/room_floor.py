@@ -221,6 +221,8 @@ def rug_pattern(kind, u, v, size=(1.0, 1.0)):
     out = np.zeros(u.shape + (3,))
     if kind == "shells":
         return shell_mat(u * size[0], v * size[1], size)
+    if kind == "straw":
+        return straw_mat(u * size[0], v * size[1], size)
     if kind == "harlequin":
         return harlequin_inlay(u * size[0], v * size[1], size)
     if kind == "round":
@@ -359,6 +361,38 @@ def shell_mat(x, y, size):
     return out, cover
 
 
+# The straw mat's rush, its edging's share of that colour and its fringe's
+# depth in grid pixels.
+STRAW = np.array((222, 190, 124.0))
+STRAW_EDGE, STRAW_FRINGE = 0.7, 12.0
+
+
+def straw_mat(x, y, size):
+    """A woven straw mat, the kind jars stand on by the wall: rush laid
+    across in fine rows, bound by darker warp cords along it, a dark
+    binding down each side, two coral stripes woven across near each end
+    and a fringe of loose straws at both ends. x, y in grid pixels on the
+    floor."""
+    w, h = size
+    fringe = STRAW_FRINGE
+    side = np.minimum(x, w - x)
+    end = np.minimum(y, h - y) - fringe
+    body = (side >= 0) & (end >= 0)
+    straws = (side >= 4) & (end < 0) & (end >= -fringe) & ((x % 6) < 2.6)
+    out = np.zeros(x.shape + (3,))
+    out[:] = STRAW
+    # the rush in rows across, each lit on its top, and the warp cords
+    row = (y % 4.0) / 4.0
+    out *= (1 + 0.08 * (row < 0.35) - 0.12 * (row > 0.75))[..., None]
+    cords = (np.abs(x - w / 2) % 22.0) < 1.6
+    out = np.where(cords[..., None], STRAW * 0.8, out)
+    out = np.where((side < 3.5)[..., None], STRAW * STRAW_EDGE, out)
+    stripe = ((end > 8) & (end < 14)) | ((end > 18) & (end < 22))
+    out = np.where((stripe & (side >= 3.5))[..., None], np.array(PAL["coral"], dtype=np.float64) * 0.92, out)
+    out = np.where(straws[..., None], STRAW * np.where(end < -fringe / 2, 0.86, 1.0)[..., None], out)
+    return out, body | straws
+
+
 def harlequin_inlay(x, y, size):
     """The city's stone inlay round the pet's stand: a field of pale marble
     and dove-grey lozenges with a brass stud where four meet, framed by a
@@ -403,29 +437,36 @@ def lay_rugs(img, loc, light):
     perspective, under the room's light (light: the brightness factor of
     every pixel), each with a thin shaded lip towards the viewer and the
     right, where it lies on the floor."""
+    for box, kind in FLOOR_RUGS.get(loc, []):
+        assert S.is_clear(loc, box), (loc, kind)
+        lay_rug(img, loc, light, box, kind)
+
+
+def lay_rug(img, loc, light, box, kind):
+    """Paints one rug (left, top, right, bottom on the screen) as lay_rugs
+    does."""
     ss = 3
-    for (l, t, r, b), kind in FLOOR_RUGS.get(loc, []):
-        assert S.is_clear(loc, (l, t, r, b)), (loc, kind)
-        top = floor_top(loc)
-        zt, zb = t - top, b - top
-        mid = floor_scale((zt + zb) / 2, top)
-        wx0, wx1 = 512 + (l - 512) / mid, 512 + (r - 512) / mid
-        # the rug's box with room for its lip and the perspective's spread
-        x0, x1, y1 = max(0, l - 12), min(1024, r + 12), min(768, b + 3)
-        ys, xs = np.mgrid[t * ss:y1 * ss, x0 * ss:x1 * ss].astype(np.float64) / ss
-        z = ys - top
-        wx = 512 + (xs - 512) / floor_scale(z, top)
-        colour, cover = rug_pattern(kind, (wx - wx0) / (wx1 - wx0), (z - zt) / (zb - zt), (wx1 - wx0, 2 * (zb - zt)))
-        h, w = y1 - t, x1 - x0
-        cover = cover.astype(np.float64)
-        alpha = cover.reshape(h, ss, w, ss).mean(axis=(1, 3))
-        rgb = (colour * cover[..., None]).reshape(h, ss, w, ss, 3).sum(axis=(1, 3))
-        rgb = rgb / np.maximum(alpha * ss * ss, 1e-6)[..., None]
-        below = np.asarray(img.convert("RGB"), dtype=np.float64)[t:y1, x0:x1]
-        # the lip: floor just below and right of the rug's edge
-        lip = np.clip(np.pad(alpha, ((2, 0), (2, 0)))[:h, :w] - alpha, 0, 1) * (kind not in INLAID)
-        out = below * (1 - alpha[..., None]) + L.lit(rgb, light[t:y1, x0:x1]) * alpha[..., None]
-        img.paste(L.to_image(out * (1 - 0.25 * lip[..., None])), (x0, t))
+    l, t, r, b = box
+    top = floor_top(loc)
+    zt, zb = t - top, b - top
+    mid = floor_scale((zt + zb) / 2, top)
+    wx0, wx1 = 512 + (l - 512) / mid, 512 + (r - 512) / mid
+    # the rug's box with room for its lip and the perspective's spread
+    x0, x1, y1 = max(0, l - 12), min(1024, r + 12), min(768, b + 3)
+    ys, xs = np.mgrid[t * ss:y1 * ss, x0 * ss:x1 * ss].astype(np.float64) / ss
+    z = ys - top
+    wx = 512 + (xs - 512) / floor_scale(z, top)
+    colour, cover = rug_pattern(kind, (wx - wx0) / (wx1 - wx0), (z - zt) / (zb - zt), (wx1 - wx0, 2 * (zb - zt)))
+    h, w = y1 - t, x1 - x0
+    cover = cover.astype(np.float64)
+    alpha = cover.reshape(h, ss, w, ss).mean(axis=(1, 3))
+    rgb = (colour * cover[..., None]).reshape(h, ss, w, ss, 3).sum(axis=(1, 3))
+    rgb = rgb / np.maximum(alpha * ss * ss, 1e-6)[..., None]
+    below = np.asarray(img.convert("RGB"), dtype=np.float64)[t:y1, x0:x1]
+    # the lip: floor just below and right of the rug's edge
+    lip = np.clip(np.pad(alpha, ((2, 0), (2, 0)))[:h, :w] - alpha, 0, 1) * (kind not in INLAID)
+    out = below * (1 - alpha[..., None]) + L.lit(rgb, light[t:y1, x0:x1]) * alpha[..., None]
+    img.paste(L.to_image(out * (1 - 0.25 * lip[..., None])), (x0, t))
 
 
 # Where the shop draws the pet's stand in location 3 (from the pet's base

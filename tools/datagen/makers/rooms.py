@@ -14,7 +14,7 @@ import lighting as L
 import atlas_layout
 from atlas_layout import INK, atlas, atlas_onto, note_cells
 from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inlay, floor_texture, floor_top,
-                        lay_rugs, stand_shadow, wall_foot, wall_texture)
+                        lay_rug, lay_rugs, stand_shadow, wall_foot, wall_texture)
 
 
 # Sea windows of the rooms: (left, top, right, bottom, horizon y), right and
@@ -46,15 +46,17 @@ def discard_spot(d, loc):
 ROOM_FEATURES = {
     1: [("window", (312, 42, 384, 128)), ("name board", (908, 116, 1012, 170)),
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
-    2: [("window", (62, 114, 172, 198)), ("name board", (896, 164, 1012, 216)),
+    2: [("window", (62, 114, 172, 198)), ("name board", (896, 180, 1012, 212)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("JELLY_FISH_1", (760, 136, 850, 208)),
         ("name board", (918, 84, 1012, 142)), ("bush", (296, 200, 344, 266)), ("barrel", (234, 200, 274, 266))],
 }
 # The shop's name board hangs where the heroine, at the places the game
 # starts her and at the machine, stands clear of it; where the wall leaves
-# no room for one line it reads in two: in the harbour, on the beach beside
-# the computer and in the city on the narrow wall right of the medicines.
+# no room for one line it reads in two: in the harbour and in the city on
+# the narrow wall right of the medicines. On the beach it reads in one
+# line under the medicines' shelves, low enough to leave bare wall between
+# it and their brackets and above the skirting.
 # Every board keeps NAME_EDGE columns of wall between it and the screen's
 # edge, and its letters NAME_MARGIN pixels of wood round them: letters that
 # run to the frame read as a label stuck on, a board at the edge as cut off.
@@ -221,6 +223,8 @@ def location(loc, renovated=False, comic=False):
     img = L.to_image(L.lit(flat_room(loc, renovated, top=top), factor))
     if not comic:
         lay_rugs(img, loc, light)
+        if jar_mat(loc):
+            lay_rug(img, loc, light, jar_mat(loc), "straw")
         if loc == 3:
             stand_shadow(img)
     features = (COMIC_ROOM_FEATURES if comic else ROOM_FEATURES)[loc]
@@ -457,54 +461,47 @@ def support_boxes(loc):
 
 def paint_supports(img, loc):
     """The shelves, stands and the rack under what the game draws on the
-    room's wall: nothing of it hangs in the air; and the mats under the jars
-    it stands out on the floor."""
+    room's wall: nothing of it hangs in the air."""
     paint_shapes(img, support_shapes(loc))
-    floor_mats(img, loc)
 
 
-# A jar the game stands out on the floor stands on a round rush mat, this
-# much wider than its foot on each side and this many rows deep, with a
-# soft contact shadow round its foot.
-MAT_SPREAD, MAT_DEPTH = 6, 12
-MAT_RUSH = (214, 178, 110)
+# The jars the game stands out on the floor stand together on one woven
+# straw mat lying flat on the floor (see room_floor.straw_mat): it reads as
+# a mat of its own in the upgrade shop, which does not show the jars, where
+# a small mat under each would read as stray ovals. It runs MAT_SPREAD
+# columns past the outermost feet, twice MAT_RISE rows above the highest
+# foot and MAT_RISE below the lowest, and starts MAT_OFF_WALL rows below
+# the floor's first row at the highest, off the skirting. It is MAT_DEPTH
+# rows deep at least: under a single jar by the wall a shallower one
+# would show little but its fringes.
+MAT_SPREAD, MAT_RISE, MAT_OFF_WALL, MAT_DEPTH = 10, 8, 2, 26
 
 
-def mat_boxes(loc):
-    """(name, (left, top, right, bottom)) of the mat under every jar of a
-    location that stands out on the floor: centred under the jar's foot,
-    its lowest row."""
+def jar_feet(loc):
+    """(name, (left, right, foot row)) of every jar of a location that
+    stands out on the floor: the columns of its lowest three rows."""
     floor = floor_top(loc) + 7
     out = []
     for name, (l, t, r, b) in S.jar_boxes(loc):
         if b < floor:
             continue
         m = jar_masks(loc)[name]
-        rows = np.nonzero(m.any(axis=1))[0]
-        foot = int(rows[-1])
+        foot = int(np.nonzero(m.any(axis=1))[0][-1])
         xs = np.nonzero(m[foot - 2:foot + 1].any(axis=0))[0]
-        out.append((name, (int(xs.min()) - MAT_SPREAD, foot - MAT_DEPTH // 2,
-                           int(xs.max()) + 1 + MAT_SPREAD, foot + MAT_DEPTH // 2 + 1)))
+        out.append((name, (int(xs.min()), int(xs.max()) + 1, foot)))
     return out
 
 
-def floor_mats(img, loc):
-    mats = mat_boxes(loc)
-    if not mats:
-        return
-    shadow = Image.new("L", img.size, 0)
-    sd = ImageDraw.Draw(shadow)
-    for _, (l, t, r, b) in mats:
-        sd.ellipse([l + 2, t + 3, r + 4, b + 3], fill=110)
-    m = np.asarray(shadow.filter(ImageFilter.GaussianBlur(3)), dtype=np.float64)[..., None] / 255.0
-    a = np.asarray(img.convert("RGB"), dtype=np.float64)
-    img.paste(L.to_image(a * (1 - 0.6 * m)), (0, 0))
-    d = ImageDraw.Draw(img)
-    for _, (l, t, r, b) in mats:
-        d.ellipse([l, t, r - 1, b - 1], fill=rgba(MAT_RUSH), outline=INK, width=1)
-        d.ellipse([l + 3, t + 2, r - 4, b - 3], outline=rgba(shade(MAT_RUSH, 0.75)), width=1)
-        d.ellipse([l + 7, t + 4, r - 8, b - 5], outline=rgba(shade(MAT_RUSH, 0.75)), width=1)
-        d.arc([l + 1, t + 1, r - 2, b - 2], 200, 330, fill=rgba(shade(MAT_RUSH, 1.2)), width=1)
+def jar_mat(loc):
+    """The straw mat under the jars of a location that stand out on the
+    floor (left, top, right, bottom on the screen), or None."""
+    feet = [box for _, box in jar_feet(loc)]
+    if not feet:
+        return None
+    floor = floor_top(loc) + 7
+    top = max(floor + MAT_OFF_WALL, min(f for _, _, f in feet) - 2 * MAT_RISE)
+    return (min(l for l, _, _ in feet) - MAT_SPREAD, top,
+            max(r for _, r, _ in feet) + MAT_SPREAD, max(top + MAT_DEPTH, max(f for _, _, f in feet) + MAT_RISE))
 
 
 def paint_shapes(img, shapes):

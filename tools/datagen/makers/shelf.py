@@ -240,9 +240,10 @@ def supports(loc):
     ingredients. goods is None, or the columns [(left, right)] where spare
     goods stand on a support: low and narrow enough to hide behind what the
     game stands there, they keep the support from reading as an empty
-    shelf where that is not shown yet (a later level brings it, the
-    upgrade shop sells it) and in the upgrade shop, which shows none of
-    the jars and ingredients."""
+    shelf where that is not shown yet (a later level brings it) and in
+    the upgrade shop, which shows none of the jars and ingredients. The
+    computer's support holds none: the shop draws the computer it sells
+    see-through, and goods behind it would show through its foot."""
     from room_floor import floor_top
     out = []
     for name, (l, t, r, b) in jar_boxes(loc):
@@ -252,8 +253,7 @@ def supports(loc):
         BOXES.update(solve())
     (image, src), pos = COMPUTER, computer_at(loc)
     l, t, r, b = Part("COMPUTER", image, src, [], "picture").on_screen((pos[0], pos[1], False), BOXES[COMPUTER][0])
-    # the monitor's foot is the middle half of its picture
-    out.append(("COMPUTER", (l, r, b), [(l + (r - l) // 4, r - (r - l) // 4)]))
+    out.append(("COMPUTER", (l, r, b), None))
     if loc in PET_BOWL_FOOT:
         (x, y), (l, r, b) = T.PET_AT[loc], PET_BOWL_FOOT[loc]
         out.append(("PET", (x + l, x + r, y + b), None))
