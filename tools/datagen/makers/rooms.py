@@ -46,7 +46,7 @@ def discard_spot(d, loc):
 ROOM_FEATURES = {
     1: [("window", (312, 42, 384, 128)), ("name board", (908, 116, 1012, 170)),
         ("GOLD_FISH_1", (196, 62, 262, 126)), ("crates", (966, 206, 1022, 268))],
-    2: [("window", (62, 114, 172, 198)), ("name board", (896, 180, 1012, 212)),
+    2: [("window", (62, 114, 172, 198)), ("name board", (826, 34, 916, 90)),
         ("SHOAL_FISHES", (186, 108, 246, 176)), ("bush", (6, 198, 54, 264))],
     3: [("JELLY_FISH_1", (760, 136, 850, 208)),
         ("name board", (918, 84, 1012, 142)), ("bush", (296, 200, 344, 266)), ("barrel", (234, 200, 274, 266))],
@@ -54,9 +54,8 @@ ROOM_FEATURES = {
 # The shop's name board hangs where the heroine, at the places the game
 # starts her and at the machine, stands clear of it; where the wall leaves
 # no room for one line it reads in two: in the harbour and in the city on
-# the narrow wall right of the medicines. On the beach it reads in one
-# line under the medicines' shelves, low enough to leave bare wall between
-# it and their brackets and above the skirting.
+# the narrow wall right of the medicines, on the beach on the bare wall
+# between the tall shelf and the HUD's corner, above the medicines.
 # Every board keeps NAME_EDGE columns of wall between it and the screen's
 # edge, and its letters NAME_MARGIN pixels of wood round them: letters that
 # run to the frame read as a label stuck on, a board at the edge as cut off.
