@@ -1,8 +1,9 @@
 """The data check's rules for a tank's switches: wherever a click works the
 lamp or the air pump of a tank, in every look, pump build and level, a
 control is drawn there that stands apart from the tank around it, and the
-tank's level stars leave it in view; and that control, with the switch on
-and off, is the device its wish icon shows. The lamp's switch and the pump of the
+tank's level stars leave it in view; that control, with the switch on
+and off, is the device its wish icon shows; and the light the lamp adds
+while it is on gathers round the lamp. The lamp's switch and the pump of the
 bought tank have no pictures of their own: they are part of the tank's
 body picture. Where a click works each switch, and where the pump pictures
 and level marks are drawn, the rule reads from the tables the game is built
@@ -369,16 +370,55 @@ def check_icons(tables, pictures, fault):
                     continue  # no control or no icon: reported by their own rules
                 box, apart = fitted(off, device, where)
                 if on and name == "lamp":
-                    # the lamp's light and glow fall over the switch
+                    # the lamp's light and glow fall over the switch; the
+                    # wish for the light shows while the lamp is out, so
+                    # the icon reads as the unlit lamp too
                     drawn = tank(tables, pictures, look, style, 1, lamp=True)
                     l, t, r, b = box
                     swapped = tank(tables, pictures, look, style, 1, lamp=True,
                                    over=(device.resize((r - l, b - t), Image.LANCZOS), (l, t)))
-                    apart = changed(drawn, swapped, box)
+                    apart = max(apart, changed(drawn, swapped, box))
                 if apart > READS_AS:
                     fault("%s (pump build %d): the %s switch with the %s %s does not read as its wish icon "
                           "(%.1f apart; %g or less reads as the same device)"
                           % (body, style, name, name, "on" if on else "off", apart, READS_AS))
+
+
+# While the lamp is on, the light the game adds gathers round it: over the
+# lamp's box it adds, on average, at least this many times the middle of
+# what it adds along the lid (its pixels that add more than GLOW_FLOOR). A
+# glow spread evenly along the lid leaves the lamp on looking like the lamp
+# off under a bright lid.
+LAMP_LIT_SHARE, GLOW_FLOOR = 1.5, 10
+
+
+def added_light(rgba):
+    """What an additive picture adds to each pixel: its strongest channel
+    weighed by its opacity."""
+    rgba = rgba.astype(float)
+    return rgba[..., :3].max(axis=2) * rgba[..., 3] / 255.0
+
+
+def check_lamp_lit(tables, pictures, fault):
+    """Each look's lamp, where its switch is found on the tank, lies under
+    the brightest part of the lamp's added light."""
+    l, r, t, b = LAMP_GLOW_CUT
+    glow = added_light(np.asarray(pictures[LAMP_GLOW_IMAGE].crop((l, t, r, b))))
+    lit = glow[glow > GLOW_FLOOR]
+    lid = float(np.median(lit)) if len(lit) else 0.0
+    for look, body, style in builds(tables):
+        if style:
+            continue  # the lamp is the body's, the same in every build
+        where = switch_box(tank(tables, pictures, look, style, 1), switch_places(tables, look, style)[0][1])
+        if where is None:
+            continue  # reported by the rule on the switches' places
+        gx, gy = tables.lamp_lights[look][2]
+        bl, bt, br, bb = where
+        over = glow[max(0, bt - gy):max(0, bb - gy), max(0, bl - gx):max(0, br - gx)]
+        added = float(over.mean()) if over.size else 0.0
+        if added < LAMP_LIT_SHARE * lid:
+            fault("%s: while the lamp is on its light adds %.0f over the lamp and %.0f along the lid: the lit "
+                  "lamp does not stand out (%g times the lid's or more)" % (body, added, lid, LAMP_LIT_SHARE))
 
 
 def check(data, fault, repository=None):
@@ -398,3 +438,4 @@ def check(data, fault, repository=None):
         return  # the main check reports a missing or unreadable file
     check_switches(tables, pictures, fault)
     check_icons(tables, pictures, fault)
+    check_lamp_lit(tables, pictures, fault)

@@ -5,7 +5,8 @@ water around it fails, and so do a pump picture in the tank's own colours
 and level stars that run over the lamp switch; so does a switch that the
 game's tables move to where the tank's picture has none, and a game source
 without those tables. A pump or lamp switch that is another device than its
-wish icon shows fails, on the tank's side and on the icon's.
+wish icon shows fails, on the tank's side and on the icon's; so does a
+lamp light spread evenly along the lid, or gathered away from the lamp.
 
     /usr/bin/python3 tools/datagen/checks/check_switches_test.py"""
 
@@ -15,7 +16,7 @@ import sys
 import tempfile
 import unittest
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -76,15 +77,15 @@ def gauge(cell):
     return redrawn(cell, draw)
 
 
-def bulb_icon(box):
-    """A wish icon (left, top, right, bottom) that shows a big light bulb,
-    not the lamp's switch."""
+def plate_icon(box):
+    """A wish icon (left, top, right, bottom) that shows a wall switch, a
+    slate plate with a red rocker, not the lamp's bulb."""
     l, t, r, b = box
 
     def draw(d, l, r, t, b):
         cx = (l + r) // 2
-        d.ellipse([cx - 18, t + 12, cx + 18, t + 48], fill=(255, 160, 20, 255), outline=INK, width=2)
-        d.rectangle([cx - 8, t + 46, cx + 8, b - 2], fill=(250, 220, 60, 255), outline=INK, width=2)
+        d.rounded_rectangle([cx - 20, b - 30, cx + 20, b - 2], 6, fill=(64, 70, 84, 255), outline=INK, width=2)
+        d.rounded_rectangle([cx - 6, b - 25, cx + 6, b - 7], 3, fill=(226, 64, 60, 255), outline=INK, width=2)
     return redrawn((l, r, t, b), draw)
 
 
@@ -152,9 +153,12 @@ class SwitchRules(unittest.TestCase):
             # the bought tank's own pump drawn as a gauge
             ("aquarium_add.png", gauge((18, 54, 10, 50)),
              ["AQUARIUM_ADD (pump build 0): the pump switch with the pump off does not read as its wish icon"]),
-            # the lamp-on wish shows a bulb, the tanks a switch plate
-            ("instruments.png", bulb_icon((190, 369, 248, 432)),
+            # the lamp-on and the lamp-off wish show a wall switch, the tanks a bulb
+            ("instruments.png", plate_icon((190, 369, 248, 432)),
              ["AQUARIUM_%s (pump build 0): the lamp switch with the lamp on does not read as its wish icon" % look
+              for look in ("1", "2", "3", "ADD")]),
+            ("instruments.png", plate_icon((249, 369, 308, 432)),
+             ["AQUARIUM_%s (pump build 0): the lamp switch with the lamp off does not read as its wish icon" % look
               for look in ("1", "2", "3", "ADD")]),
             # the pump-off wish shows a gauge: every tank's pump fails it
             ("instruments.png", gauge((350, 410, 395, 432)),
@@ -170,6 +174,31 @@ class SwitchRules(unittest.TestCase):
                 finally:
                     self.link(name)
 
+    def test_lamp_light_that_misses_the_lamp_fails(self):
+        def even_glow(img):
+            # one soft glow along the whole lid, none gathered round the bulb
+            img.paste((0, 0, 0, 0), (0, 0) + img.size)
+            d = ImageDraw.Draw(img)
+            d.ellipse([4, 4, 124, 60], fill=(255, 240, 170, 200))
+            img.paste(img.filter(ImageFilter.GaussianBlur(8)))
+
+        def halo_left(img):
+            # the halo drawn round the lid's left end, far from the lamp
+            img.paste((0, 0, 0, 0), (0, 0) + img.size)
+            d = ImageDraw.Draw(img)
+            d.ellipse([4, 4, 124, 60], fill=(255, 236, 160, 110))
+            d.ellipse([8, 15, 32, 39], fill=(255, 214, 70, 220))
+        for paint in (even_glow, halo_left):
+            with self.subTest(glow=paint.__name__):
+                self.broken("light_add.png", paint)
+                try:
+                    found = self.faults()
+                    for look in ("1", "2", "3", "ADD"):
+                        self.assertTrue(any(f.startswith("AQUARIUM_%s: while the lamp is on" % look) for f in found),
+                                        found)
+                finally:
+                    self.link("light_add.png")
+
     def test_switches_are_measured_where_the_game_places_them(self):
         with open(os.path.join(REPOSITORY, check_switches.AQUARIUM_SOURCE), encoding="utf-8") as f:
             source = f.read()
@@ -177,8 +206,8 @@ class SwitchRules(unittest.TestCase):
             # the bought tank's pump clicked over its water, right of the pump it carries
             ("{12, 4, {401, 451, 0, 50}}", "{112, 4, {401, 451, 0, 50}}",
              "AQUARIUM_ADD (pump build 0): where a click works the pump"),
-            # the first look's lamp switch clicked on the lid's left half
-            ("{63, 9, {0, 160, 292, 314}}", "{-37, 9, {0, 160, 292, 314}}",
+            # the first look's lamp switch clicked in the water under the lid
+            ("{63, 9, {0, 160, 292, 314}}", "{63, 60, {0, 160, 292, 314}}",
              "AQUARIUM_1 (pump build 0): where a click works the lamp"),
             # a source that no longer holds the tables by these names
             ("COMPRESSOR_SWITCHES =", "PUMP_SWITCHES =", "shopfloor/aquarium_look.cpp: cannot read"),

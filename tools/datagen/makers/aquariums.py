@@ -132,9 +132,10 @@ def aquarium_sheet(look, h):
     w = img.size[0]
     img.alpha_composite(aquarium_body(look), (0, 0))
     d = ImageDraw.Draw(img)
-    # lamp light 0-231 x 155-263
+    # lamp light 0-231 x 155-263: it falls from under the lamp's bulb, at
+    # the lid's right end, across the water
     light = new(231, 105)
-    ImageDraw.Draw(light).polygon([(80, 0), (150, 0), (225, 104), (5, 104)], fill=(255, 250, 200, 70))
+    ImageDraw.Draw(light).polygon([(LAMP_BEAM[0], 0), (LAMP_BEAM[1], 0), (225, 104), (5, 104)], fill=(255, 250, 200, 70))
     img.alpha_composite(light.filter(ImageFilter.GaussianBlur(4)), (0, 155))
     # the rows the light shares with the body stay empty: the body's foot
     # ends above them, and light there would hang under the tank
@@ -147,6 +148,31 @@ def aquarium_sheet(look, h):
             rr = r.uniform(4, 12)
             d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rgba(col, 120))
     return img
+
+
+# The top of the lamp's beam in its sheet (the game lays it 4 or 5 pixels
+# right of the tank's corner): under the bulb of TANK_LAMP_SWITCH.
+LAMP_BEAM = (178, 220)
+
+
+def lamp_glow():
+    """The light the game adds over a tank's lid while its lamp is on, laid
+    88 to 90 pixels right of the tank and 8 to 12 above it: a soft glow
+    along the lid, and a bright halo round the bulb, which lies at 114..117
+    x 24..29 of it in every look. Both add little blue, so the lit bulb
+    stays yellow and the lid keeps its colour."""
+    light = new(128, 64)
+    d = ImageDraw.Draw(light)
+    d.ellipse([4, 4, 124, 60], fill=(255, 236, 160, 90))
+    glow = light.filter(ImageFilter.GaussianBlur(8))
+    halo = new(128, 64)
+    cx, cy = LAMP_HALO
+    ImageDraw.Draw(halo).ellipse([cx - 12, cy - 12, cx + 12, cy + 12], fill=(255, 214, 70, 150))
+    glow.alpha_composite(halo.filter(ImageFilter.GaussianBlur(3)))
+    return glow
+
+
+LAMP_HALO = (115, 27)
 
 
 # The cells of the glow sheets that light a whole tank when the pointer is on

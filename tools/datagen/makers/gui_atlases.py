@@ -2,7 +2,7 @@
 buttons drawn into them."""
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import painters as P
 import instrument_props as IP
@@ -154,10 +154,14 @@ def sell_button(w, h, hover):
     return img
 
 
+# The UP! arrow's gold: brighter and deeper than the shelf's sun yellow.
+UP_GOLD = (255, 196, 24)
+
+
 def sticker(w, h, kind):
     """The shop's tag as a sticker on the thing it marks: a green price tag
-    with a dollar for what can be bought, an orange round badge with an
-    arrow for what can be upgraded. Drawn large and scaled down, so the
+    with a dollar for what can be bought, a gold arrow for what can be
+    upgraded. Drawn large and scaled down, so the
     small sticker keeps smooth edges."""
     k = 4
     W, H = w * k, h * k
@@ -171,24 +175,24 @@ def sticker(w, h, kind):
         d.ellipse([hole - k, H // 2 - k, hole + k, H // 2 + k], fill=rgba(PAL["white"]))
         text_center(d, ((W + hole + 2 * k) / 2, H / 2), "$", int(H * 0.75), PAL["white"], True)
     else:
-        # a round badge at the foot of the box, a dark rim round a bright
-        # gold face lit from above, and a bold white arrow with a dark edge
-        # whose head rises out of the badge's top
-        r = W / 2
-        cy = H - r
-        glow = new(W, H)
-        ImageDraw.Draw(glow).ellipse([0, cy - r, W - 1, H - 1], fill=(255, 236, 150, 255))
-        img.alpha_composite(glow)
-        d.ellipse([k, cy - r + k, W - 1 - k, H - 1 - k], fill=rgba(PAL["ink"]))
-        rim = 2 * k
-        d.ellipse([rim, cy - r + rim, W - 1 - rim, H - 1 - rim], fill=rgba(PAL["orange"]))
-        d.ellipse([rim + k, cy - r + rim, W - 1 - rim - k, cy + r * 0.2], fill=rgba(mix(PAL["orange"], PAL["sun"], 0.7)))
-        cx, tip = W / 2, k * 1.5
-        head, half, stem = H * 0.44, W * 0.42, W * 0.16
-        bottom = H - 1 - rim - k
-        arrow = [(cx, tip), (cx + half, tip + head), (cx + stem, tip + head), (cx + stem, bottom),
-                 (cx - stem, bottom), (cx - stem, tip + head), (cx - half, tip + head)]
-        d.polygon(arrow, fill=rgba(PAL["white"]), outline=rgba(PAL["ink"]), width=int(1.5 * k))
+        # a bold gold arrow filling the whole box: a dark outline that holds
+        # on any floor or wall, a bright gold face, and a gleam down its lit
+        # side. Nothing finer than the arrow itself: at this size rings and
+        # inner marks run together.
+        cx, head, stem = W / 2, H * 0.56, W * 0.25
+        shape = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(shape).polygon([(cx, 0), (W - 1, head), (cx + stem, head), (cx + stem, H - 1),
+                                       (cx - stem, H - 1), (cx - stem, head), (0, head)], fill=255)
+        # the face is the shape worn away evenly all round, inside its outline
+        face = shape.filter(ImageFilter.MinFilter(2 * k + 3))
+        img.paste(Image.new("RGBA", (W, H), rgba(PAL["ink"])), (0, 0), shape)
+        img.paste(Image.new("RGBA", (W, H), rgba(UP_GOLD)), (0, 0), face)
+        # the head lit from above, a gleam down the shaft's lit side
+        upper = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(upper).rectangle([0, 0, W, head * 0.8], fill=255)
+        img.paste(Image.new("RGBA", (W, H), rgba(mix(UP_GOLD, PAL["white"], 0.15))), (0, 0),
+                  ImageChops.multiply(face, upper))
+        d.line([(cx - stem * 0.45, head + 2 * k), (cx - stem * 0.45, H - 1 - 4 * k)], fill=(255, 240, 170, 255), width=k)
     return img.resize((w, h), Image.LANCZOS)
 
 

@@ -17,7 +17,7 @@ from comics import comic
 from gui_atlases import gui_atlas, icons_atlas, items_atlas
 from hud import left_menu, time_bar
 from message_panel import message
-from aquariums import aquarium_animation, aquarium_shadow, aquarium_sheet, interiors
+from aquariums import aquarium_animation, aquarium_shadow, aquarium_sheet, interiors, lamp_glow
 from effects import caustic, sea_wave, volume_light, work_cloud
 from shoe_sheets import footwear, shadow_part
 from shop_devices import GLOW_SHEETS, brush_sheet, hover_glows, instruments, machine_glow, upgrades
@@ -63,9 +63,7 @@ def build(out_dir):
     for gid in GLOW_SHEETS:
         put(gid, hover_glows(gid), "1,2,3" if gid == "GLOW" else gid[9],
             light=True)
-    light = new(128, 64)
-    ImageDraw.Draw(light).ellipse([4, 4, 124, 60], fill=(255, 240, 170, 200))
-    put("LIGHT_ADD", light.filter(ImageFilter.GaussianBlur(8)), "1,2,3", light=True)
+    put("LIGHT_ADD", lamp_glow(), "1,2,3", light=True)
     put("INSTRUMENTS", instruments(), "1,2,3")
     put("WORK_CLOUD", work_cloud(), "1,2,3")
     put("CAUSTIC", caustic(), "1,2,3", light=True)

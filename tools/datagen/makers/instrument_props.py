@@ -185,7 +185,7 @@ def tipped(make):
 # (on), or stopped, under a red cross (off): the air in grey, the light out.
 ICON_GAP = 3
 CROSS, CROSS_W = (220, 50, 50), 4
-BUBBLE_FILL, BUBBLE_OFF = (166, 208, 242), (176, 188, 214)
+BUBBLE_FILL, BUBBLE_OFF = (166, 208, 242), (198, 208, 228)
 BUBBLES = ((0.3, 0.74, 0.24), (0.68, 0.5, 0.28), (0.36, 0.2, 0.2))
 RAY_COLOUR, RAY_OFF = (255, 222, 0), (44, 72, 128)
 
@@ -220,7 +220,7 @@ def lamp_icon(w, h, on):
             r0, r1 = H * 0.3, H * 0.92
             d.line([(cx - math.cos(a) * r0, cy - math.sin(a) * r0), (cx - math.cos(a) * r1, cy - math.sin(a) * r1)],
                    fill=rgba(RAY_COLOUR if on else RAY_OFF), width=6 * s)
-    return switch_icon(w, h, inset(lamp_switch), 30, LAMP_ASPECT, on, light)
+    return switch_icon(w, h, inset(lamp_switch), 36 if on else 30, LAMP_ASPECT, on, light)
 
 
 def pump_icon(w, h, on):
@@ -231,7 +231,7 @@ def pump_icon(w, h, on):
             x, y, rr = W * bx, H * by, min(W, H) * br
             d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rgba(BUBBLE_FILL if on else BUBBLE_OFF),
                       outline=rgba(PAL["sea"] if on else PAL["stone_dark"]), width=2 * s)
-    return switch_icon(w, h, compressor_switch(), 36 if on else 30, PUMP_ASPECT, on, air)
+    return switch_icon(w, h, compressor_switch(), 40 if on else 34, PUMP_ASPECT, on, air)
 
 
 # The air pump: one device on every tank, in the shop's orange, which stands
@@ -241,9 +241,10 @@ PUMP_ASPECT, PUMP_LINE = 59 / 48, 2 / 57
 
 
 def compressor_switch(body=PUMP_BODY):
-    """The air pump that hangs on an aquarium's rim: a box with a rocker on
-    top and a green light, fitted into the cell at its own
-    proportions and standing on the cell's foot."""
+    """The air pump that hangs on an aquarium's rim: a box with a vent
+    grille and three bubbles on its face, and its air hose running down out
+    of it into the water to a stone (where the pump's bubbles rise); fitted
+    into the cell at its own proportions and standing on the cell's foot."""
     def paint(w, h):
         pw, ph = min(w, int(round(h * PUMP_ASPECT))), min(h, int(round(w / PUMP_ASPECT)))
 
@@ -251,33 +252,79 @@ def compressor_switch(body=PUMP_BODY):
             # strokes keep their share of the pump at every size, so that a
             # small pump (in a wish icon) is the same picture as a large one
             line = max(s, int(round(W * PUMP_LINE)))
-            d.rounded_rectangle([W * 0.08, H * 0.3, W * 0.92, H * 0.95], int(W * 0.1), fill=rgba(body), outline=INK, width=line)
-            d.rounded_rectangle([W * 0.3, H * 0.12, W * 0.55, H * 0.36], int(W * 0.05), fill=rgba(PAL["red"]), outline=INK, width=line)
-            d.ellipse([W * 0.62, H * 0.62, W * 0.78, H * 0.78], fill=rgba(PAL["green"]), outline=INK, width=max(1, line // 2))
+            # the hose: out of the box's side, over and down into the water
+            # to its stone, where the pump's bubbles rise. Its outline goes
+            # under the box and its green over it, so the hose and the box
+            # make one shape.
+            hw = max(3 * s, W * 0.1)
+            hx = W * 0.86
+            hose = [(W * 0.62, H * 0.24), (W * 0.8, H * 0.22), (hx, H * 0.3), (hx, H * 0.84)]
+            d.line(hose, fill=INK, width=int(hw + 2 * line), joint="curve")
+            d.rounded_rectangle([hx - W * 0.11, H * 0.78, hx + W * 0.11, H * 0.97], int(W * 0.04),
+                                fill=rgba(PUMP_STONE), outline=INK, width=line)
+            # the box
+            d.rounded_rectangle([W * 0.03, H * 0.04, W * 0.76, H * 0.64], int(W * 0.08), fill=rgba(body),
+                                outline=INK, width=line)
+            d.line(hose[:-1] + [(hx, H * 0.8)], fill=rgba(PUMP_HOSE), width=int(hw), joint="curve")
+            # the vent grille on its left half
+            for k in range(3):
+                y = H * (0.18 + 0.13 * k)
+                d.line([(W * 0.17, y), (W * 0.34, y)], fill=INK, width=line)
+            # three bubbles on its right: the air it gives
+            for bx, by, br in PUMP_MARK:
+                x, y, r = W * bx, H * by, W * br
+                d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(BUBBLE_FILL), outline=INK, width=max(1, line * 2 // 3))
             # a gleam on the housing's lit shoulder
-            d.arc([W * 0.16, H * 0.34, W * 0.6, H * 0.8], 190, 240, fill=(255, 255, 255, 150), width=line)
+            d.arc([W * 0.1, H * 0.08, W * 0.5, H * 0.5], 195, 245, fill=(255, 255, 255, 150), width=line)
         out = new(w, h)
         out.alpha_composite(L.relit(P._scaled(pw, ph, draw), 1.15, 0.8, 0.5), ((w - pw) // 2, h - ph))
         return out
     return inset(paint)
 
 
+# The hose's and its stone's colours (apart from the water and every
+# lid), and the bubble mark on the pump's face: (x, y, radius)
+# as shares of its width and height (the radius of its width).
+PUMP_HOSE, PUMP_STONE = PAL["leaf"], PAL["leaf_dark"]
+PUMP_MARK = ((0.5, 0.46, 0.07), (0.6, 0.34, 0.06), (0.5, 0.2, 0.055))
+
+
 def lamp_switch(w, h):
-    """The lamp's switch on a tank's lid: a slate plate holding a bulb beside
-    a rocker, so it reads as the lamp's control on every rail. The plate is
-    darker than the shaded end of any lid."""
+    """The lamp on a tank's lid: a big yellow bulb standing in a slate
+    socket, so it reads as the tank's light on every rail. The socket is
+    darker than the shaded end of any lid; the light the game adds while
+    the lamp is on gathers round the bulb."""
     def paint(d, W, H, s):
-        d.rounded_rectangle([0, 0, W - 1, H - 1], int(H * 0.25), fill=rgba(LAMP_PLATE), outline=INK, width=2 * s)
-        cx, cy, r = W * 0.36, H * 0.42, min(W, H) * 0.33
-        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(PAL["yellow"]))
-        d.rectangle([cx - r * 0.5, cy + r * 0.8, cx + r * 0.5, cy + r * 1.5], fill=rgba(PAL["stone"]))
-        d.rounded_rectangle([W * 0.66, H * 0.22, W * 0.86, H * 0.78], int(W * 0.05), fill=rgba(PAL["red"]))
-        d.ellipse([cx - r * 0.55, cy - r * 0.6, cx - r * 0.1, cy - r * 0.15], fill=(255, 255, 240, 230))
+        line = 2 * s
+        cx, cy, r = W * LAMP_BULB[0], H * LAMP_BULB[1], H * LAMP_BULB[2]
+        # the socket on the lid, and the bulb's ribbed screw base in it
+        d.rounded_rectangle([W * 0.16, H * 0.84, W * 0.84, H - 1], int(H * 0.08), fill=rgba(LAMP_PLATE),
+                            outline=INK, width=line)
+        bw = r * 0.6
+        d.rectangle([cx - bw, cy + r * 0.55, cx + bw, H * 0.88], fill=rgba(PAL["stone"]), outline=INK, width=line)
+        for k in (0.76, 0.84):
+            d.line([(cx - bw, H * k), (cx + bw, H * k)], fill=INK, width=s)
+        # the glass: a round top narrowing to its neck, drawn with a thin
+        # outline so that its yellow fills most of the lamp
+        rx, thin = r * LAMP_BULB[3], max(1, s * 3 // 2)
+        d.polygon([(cx - rx * 0.8, cy + r * 0.3), (cx + rx * 0.8, cy + r * 0.3), (cx + bw, cy + r * 0.8),
+                   (cx - bw, cy + r * 0.8)], fill=rgba(PAL["yellow"]), outline=INK, width=thin)
+        d.ellipse([cx - rx, cy - r, cx + rx, cy + r], fill=rgba(PAL["yellow"]), outline=INK, width=thin)
+        d.polygon([(cx - rx * 0.8 + thin, cy + r * 0.3), (cx + rx * 0.8 - thin, cy + r * 0.3),
+                   (cx + bw - thin, cy + r * 0.8 - thin), (cx - bw + thin, cy + r * 0.8 - thin)],
+                  fill=rgba(PAL["yellow"]))
+        # the glint, and the filament's loop
+        d.ellipse([cx - r * 0.6, cy - r * 0.65, cx - r * 0.15, cy - r * 0.2], fill=(255, 255, 240, 235))
+        d.arc([cx - r * 0.35, cy - r * 0.25, cx + r * 0.35, cy + r * 0.45], 180, 360, fill=rgba(PAL["orange"]), width=s * 2)
     return L.relit(P._scaled(w, h, paint), 1.06, 0.9, 0.6)
 
 
+# The lamp's bulb: the centre of its round glass (shares of the lamp's
+# width and height), its radius (a share of its height) and how much wider
+# than tall it is.
+LAMP_BULB = (0.5, 0.38, 0.37, 1.2)
 LAMP_PLATE = (64, 70, 84)
-LAMP_ASPECT = 29 / 20     # the plate on a tank's lid
+LAMP_ASPECT = 29 / 20     # the lamp on a tank's lid
 
 
 def mark_sign(w, h, kind):
