@@ -91,7 +91,7 @@ class ReadableRules(unittest.TestCase):
         # beach's renovated board (the city's old letters came within 7 of
         # its side); a stroke in the middle of the city's board passes
         cases = [(1, "location_1.png", [1000, 140, 1003, 146], "in LOCATION_1 the letters"),
-                 (2, "location_updates_1.png", [950, 101 + 209, 956, 101 + 211], "in LOCATION_UPDATES_1 the letters"),
+                 (2, "location_updates_1.png", [868, 101 + 87, 874, 101 + 89], "in LOCATION_UPDATES_1 the letters"),
                  (3, "location_3.png", [960, 110, 966, 113], None)]
         for loc, name, block, found in cases:
             with self.subTest(picture=name):
