@@ -123,8 +123,17 @@ done
 kill -0 "$pid" 2>/dev/null || fail "the game ended after the clicks on the bonus level"
 shoot clicked
 
-# The debug win: the level-complete page, whose OKs move on to level 7.
-debug_win 7
+# The debug win: the level-complete page reveals the bonus level's lines
+# (turtles saved, turtles lost, the money) half a second apart, and the third
+# one shows on its own; the page's OKs then move on to level 7.
+bonus_lines_shown() {
+    [ "$("$convert" "$(shot_file "$1")" -crop "$(box 350 412 560 440)" +repage \
+        -fx 'r > 0.9 && g > 0.9 && b > 0.9' -format '%[fx:round(mean * w * h)]' info:)" -gt 100 ]
+}
+press_until F7 ok_state 1 ""
+shoot_until result "the bonus level's third result line does not show" bonus_lines_shown
+leave_complete_page
+wait_for_level 7
 shoot after
 ! grep -qF "Color = Red" "$log" || fail "the log holds errors"
 close_game
