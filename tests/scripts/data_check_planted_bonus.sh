@@ -10,6 +10,8 @@
 # the column, which reads as a full bar while the game shows it empty. And
 # the dune grass at the beach's left edge sanded over where the lower two
 # rows of turtles come in, so that they appear cut by the screen's edge.
+# And the plate under the count of saved turtles washed over by the sea, so
+# that the yellow count stands bare on the water.
 # Called as: bash data_check_planted_bonus.sh <corvalen binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/data_faults.sh"
@@ -37,12 +39,15 @@ edit_picture "$data/Images/minigame_bar.png" \
     'img.paste(img.getpixel((66, 200)), (26, 132, 37, 351))'
 edit_picture "$data/Images/bonus_game_location.png" \
     'img.paste(img.getpixel((300, 740)), (0, 645, 12, 720))'
-expect_faults "a carrying gull above its box, a missed dive below it, the turtle it carries above it, a full stripe beside the bar and bare sand where the turtles come in" \
+edit_picture "$data/Images/bonus_game_location.png" \
+    'img.paste(img.getpixel((1010, 700)), (790, 704, 1010, 768))'
+expect_faults "a carrying gull above its box, a missed dive below it, the turtle it carries above it, a full stripe beside the bar, bare sand where the turtles come in and no plate under the count" \
     "A_GULL_PART_1 frame 0 (carrying): the gull paints x [0-9]*\.\.[0-9]*, y -" \
     "A_GULL_PART_1 frame 19 (carrying): the gull paints" \
     "A_GULL_PART_2 frame 20 (missing): the gull paints" \
     "A_GULL_PART_1 frame 10 (carrying): the turtle it carries paints x [0-9]*\.\.[0-9]*, y -" \
     "MINIGAME_BAR: the frame paints a stripe of the fill's colour" \
     "BONUS_GAME_LOCATION: row 1: the turtles come in at the screen's left edge over bare sand" \
-    "BONUS_GAME_LOCATION: row 2: the turtles come in at the screen's left edge over bare sand"
-echo "the data check finds a carrying gull drawn above its click box, a missed dive drawn below it, a carried turtle above it, a full stripe beside the score bar and bare sand where the turtles come in"
+    "BONUS_GAME_LOCATION: row 2: the turtles come in at the screen's left edge over bare sand" \
+    "BONUS_GAME_LOCATION: the plate under the count of saved turtles .* shows its gold rim on 0%"
+echo "the data check finds a carrying gull drawn above its click box, a missed dive drawn below it, a carried turtle above it, a full stripe beside the score bar, bare sand where the turtles come in and the count of saved turtles on bare water"

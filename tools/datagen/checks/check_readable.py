@@ -2,7 +2,8 @@
 the floating popups rise where no shop name is painted on the wall, the
 shop's name board keeps clear of the screen's edges and its letters clear
 of its frame, the
-gulls of the bonus level fly over a backdrop without white in it (the
+gulls of the bonus level fly over a backdrop without white in it, the
+count of saved turtles stands on its plate there (the
 rule under the overlay page's heading is check_scenes.check_heading_rule's,
 which reads every page's lines). check_data.py runs them;
 check_readable_test.py plants each fault back into a copy of the shipped
@@ -19,6 +20,7 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
+import bonus_beach
 import shop_tags as T
 from check_words import title_glyphs
 
@@ -165,7 +167,94 @@ def check_gull_sky(data, fault):
               % (len(xs), xs[0], ys[0]))
 
 
+# The game draws the bonus level's count of saved turtles ("<goal><saved>/<all>")
+# in yellow with font 1, centred on GOAL_AT[0], its top at GOAL_AT[1], over
+# the beach's plate. The font's cell keeps GOAL_MARGIN pixels of the plate's
+# face on its sides and above it (it runs off the screen's foot with the
+# plate); the face lies PLATE_FACE pixels inside the plate's outline, all
+# round it the rim shows gold (more red than blue by RIM_WARM) on RIM_SHARE
+# of its pixels, and behind the letters the yellow stands out from every
+# pixel of the face by GOAL_CONTRAST or more (the ratio of their relative
+# luminances, each plus 0.05).
+GOAL_AT = (900, 725)
+GOAL_COLOUR = (255, 255, 0)
+GOAL_MARGIN = 6
+PLATE_FACE = 5
+RIM_WARM, RIM_SHARE = 40, 0.9
+GOAL_CONTRAST = 3.0
+SCREEN = (1024, 768)
+
+
+def relative_luminance(rgb):
+    c = np.asarray(rgb, dtype=np.float64) / 255.0
+    c = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return c @ np.array([0.2126, 0.7152, 0.0722])
+
+
+def most_turtles(data):
+    try:
+        root = ET.parse(os.path.join(data, "levels.xml")).getroot()
+    except (OSError, ET.ParseError):
+        return 0  # the main check reports an unreadable file
+    return max([sum(el.tag == "Turtle" for el in level) for level in root.iter("BonusLevel")] or [0])
+
+
+def goal_box(font, text):
+    """(left, top, right, bottom) of the font's cell the count is drawn in."""
+    interval, glyphs, height = font
+    width = sum(glyphs.get(c, (0, None))[0] + interval for c in text)
+    x, y = GOAL_AT
+    return (x - width / 2.0, y, x + width / 2.0, min(y + height, SCREEN[1]))
+
+
+def check_goal_plate(beach, font, text, plate, fault):
+    """The count `text` (its widest form) on the beach picture (RGB array),
+    over the plate (left, top, right) that runs off the screen's foot."""
+    l, t, r = plate
+    bottom = SCREEN[1]
+    box = goal_box(font, text)
+    face = (l + PLATE_FACE, t + PLATE_FACE, r - PLATE_FACE - 1, bottom)
+    fits = not (box[0] - GOAL_MARGIN < face[0] or box[1] - GOAL_MARGIN < face[1] or box[2] + GOAL_MARGIN > face[2])
+    if not fits:
+        fault("BONUS_GAME_LOCATION: the count of saved turtles \"%s\" fills x %d..%d, y %d..%d, which with %d "
+              "pixels to spare does not fit the face of its plate, x %d..%d from y %d"
+              % (text, box[0], box[2], box[1], box[3], GOAL_MARGIN, face[0], face[2], face[1]))
+    a = np.asarray(beach, dtype=np.int64)
+    rim = np.concatenate([a[t:t + 3, l + 16:r - 16].reshape(-1, 3),
+                          a[t + 16:bottom, l:l + 3].reshape(-1, 3),
+                          a[t + 16:bottom, r - 3:r].reshape(-1, 3)])
+    gold = float((rim[:, 0] - rim[:, 2] > RIM_WARM).mean()) if len(rim) else 0.0
+    if gold < RIM_SHARE:
+        fault("BONUS_GAME_LOCATION: the plate under the count of saved turtles (x %d..%d from y %d) shows its gold "
+              "rim on %d%% of its edge" % (l, r, t, round(100 * gold)))
+    # letters off the face stand on whatever lies there: the fault above says so
+    behind = a[int(box[1]):int(box[3]), int(box[0]):int(np.ceil(box[2]))].reshape(-1, 3)
+    if fits and len(behind):
+        ratio = (relative_luminance(GOAL_COLOUR) + 0.05) / (relative_luminance(behind) + 0.05)
+        worst = int(np.argmin(ratio))
+        if ratio[worst] < GOAL_CONTRAST:
+            fault("BONUS_GAME_LOCATION: the yellow count of saved turtles stands out from the plate by only %.1f "
+                  "(%s, within x %d..%d, y %d..%d)"
+                  % (ratio[worst], tuple(behind[worst]), box[0], box[2], box[1], box[3]))
+
+
+def check_goal(data, texts, fault):
+    try:
+        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
+        path = next(el.get("path") for el in root.iter("Image") if el.get("id") == "BONUS_GAME_LOCATION")
+        beach = np.asarray(Image.open(os.path.join(data, path)).convert("RGB"))
+        font = read_font(data)
+    except (OSError, StopIteration, ET.ParseError):
+        return  # the main check reports a missing picture or font
+    interval, glyphs, _ = font
+    widest = max("0123456789", key=lambda c: glyphs.get(c, (0, None))[0])
+    count = widest * len(str(most_turtles(data)))
+    check_goal_plate(beach, font, "%s%s/%s" % (texts.get("BONUS_LEVEL_GOAL", ""), count, count),
+                     bonus_beach.GOAL_PLATE, fault)
+
+
 def check(data, texts, features, fault):
     check_name_boards(data, texts, features, fault)
     check_name_board_fit(data, features, fault)
     check_gull_sky(data, fault)
+    check_goal(data, texts, fault)

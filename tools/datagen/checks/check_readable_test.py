@@ -5,7 +5,8 @@ where the first tank's sale popup swelled over it, the city's board back
 against the screen's edge with its letters up to its frame, a board off
 the top edge, letters run to a board's frame, white anywhere the
 gulls fly (a cloud high up or on the horizon, foam on the sea, a shell on
-the sand) each give their fault.
+the sand), the count of saved turtles on bare sea, on sand spilled over
+its plate or too long for the plate each give their fault.
 
     /usr/bin/python3 tools/datagen/checks/check_readable_test.py"""
 
@@ -22,6 +23,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(HERE))
 import folders  # noqa: E402,F401
 
+import bonus_beach  # noqa: E402
 import check_game_tables  # noqa: E402
 import check_readable  # noqa: E402
 import rooms  # noqa: E402
@@ -119,6 +121,36 @@ class ReadableRules(unittest.TestCase):
                 found = self.faults()
                 self.assertEqual(len(found), 1, found)
                 self.assertRegex(found[0], r"BONUS_GAME_LOCATION: \d+ white pixels where the gulls fly, first at " + first)
+
+    def test_the_count_of_saved_turtles_on_its_plate(self):
+        l, t, r = bonus_beach.GOAL_PLATE
+        sea = (20, 68, 119)
+        sand = (230, 200, 140)
+
+        def level_with(turtles):
+            path = os.path.join(self.root, "levels.xml")
+            os.remove(path)
+            with open(path, "w") as f:
+                f.write('<Levels><BonusLevel need="200">%s</BonusLevel></Levels>'
+                        % ('<Turtle type="0" path="1" speed="40" energy="4" rest="1"/>' * turtles))
+
+        cases = [("the plate washed away", lambda: self.redraw("bonus_game_location.png", lambda img: img.paste(
+                      sea, (l - 10, t - 10, r + 10, 768))), {}, "shows its gold rim on 0%"),
+                 ("sand over the letters", lambda: self.redraw("bonus_game_location.png", lambda img: img.paste(
+                      sand, (880, 740, 900, 752))), {}, r"stands out from the plate by only 1\.\d \(\(230, 200, 140\)"),
+                 ("a level of 140 turtles", lambda: level_with(140), {}, r'"Saved: \d{3}/\d{3}" fills x 8\d\d\.\.9\d\d'),
+                 ("a longer word before the count", lambda: None, {"BONUS_LEVEL_GOAL": "Turtles saved: "},
+                  r'"Turtles saved: \d\d/\d\d" fills')]
+        for what, plant, words, found in cases:
+            with self.subTest(what):
+                plant()
+                texts = dict(self.texts, **words)
+                faults = []
+                check_readable.check(self.root, texts, rooms.ROOM_FEATURES, faults.append)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertRegex(faults[0], "BONUS_GAME_LOCATION: .*" + found)
+            self.tearDown()  # a fresh copy for the next case
+            self.setUp()
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 from common import PAL, rgba, shade, new, rng
 import lighting as L
 import bonus_sprites as B
+import painters as P
 
 
 # The rows the turtles swim along (their y; a turtle's picture hangs below
@@ -14,6 +15,13 @@ import bonus_sprites as B
 # count of saved turtles (centred at x 900 from y 725) stands on deep water.
 BONUS_ROWS = (615, 640, 665)
 BONUS_SHORE_X = 800
+
+# The count of saved turtles stands on a plate like the HUD's (left, top,
+# right; it runs on past the screen's foot, so only its top corners round):
+# wide enough for the count of the level with the most turtles with room
+# to spare, on the deep water right of the shore.
+GOAL_PLATE = (802, 714, 998)
+GOAL_PLATE_RUN_ON = 24
 
 
 def bonus_location():
@@ -115,7 +123,20 @@ def bonus_location():
     img.alpha_composite(tracks)
     paint_shells(img)
     paint_dune_grass(img)
+    paint_goal_plate(img)
     return img
+
+
+def paint_goal_plate(img):
+    """The dark-blue plate with the HUD's gold rim that the yellow count of
+    saved turtles reads on, with a soft shadow on the water below its left."""
+    l, t, r = GOAL_PLATE
+    h = img.size[1] + GOAL_PLATE_RUN_ON - t
+    plate = P.panel(r - l, h, radius=14, alpha=255)
+    shadow = Image.new("RGBA", img.size, (10, 30, 60, 0))
+    shadow.paste((10, 30, 60, 110), (l - 4, t + 5, r - 4, img.size[1]))
+    img.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(4)))
+    img.alpha_composite(plate, (l, t))
 
 
 def over(px, colour, alpha):
