@@ -332,9 +332,13 @@ def trophy(img, box=TROPHY):
     # the bowl's far side in shade, inside its ink rim
     d.chord([cx - 44 * s + 2 * s, -40 * s, cx + 44 * s - 2 * s, 76 * s - 2 * s], 0, 60, fill=shade)
     d.polygon([(cx + 20 * s, 16 * s), (cx + 42 * s, 16 * s), (cx + 40 * s, 30 * s), (cx + 26 * s, 56 * s)], fill=shade)
-    d.rectangle([cx - 44 * s, 2 * s, cx + 44 * s, 16 * s], fill=gold, outline=ink, width=2 * s)
-    d.rectangle([cx - 40 * s, 5 * s, cx + 40 * s, 7 * s], fill=light)
-    d.polygon([(cx - 22 * s, 8 * s), (cx - 12 * s, 8 * s), (cx - 20 * s, 58 * s), (cx - 28 * s, 50 * s)], fill=light)
+    # the lip, a little wider than the bowl and cast in one piece with it:
+    # no ink between them, only the lip's shadow on the bowl's gold
+    d.rectangle([cx - 46 * s, 2 * s, cx + 46 * s, 18 * s], fill=gold, outline=ink, width=2 * s)
+    d.rectangle([cx - 42 * s, 16 * s, cx + 42 * s, 21 * s], fill=gold)
+    d.rectangle([cx - 42 * s, 17 * s, cx + 42 * s, 18 * s], fill=shade)
+    d.rectangle([cx - 42 * s, 5 * s, cx + 42 * s, 7 * s], fill=light)
+    d.polygon([(cx - 22 * s, 19 * s), (cx - 12 * s, 19 * s), (cx - 20 * s, 58 * s), (cx - 28 * s, 50 * s)], fill=light)
     d.rectangle([cx - 8 * s, 74 * s, cx + 8 * s, 94 * s], fill=gold, outline=ink, width=2 * s)
     d.rectangle([cx + 2 * s, 76 * s, cx + 6 * s, 92 * s], fill=shade)
     d.rounded_rectangle([cx - 36 * s, 92 * s, cx + 36 * s, 112 * s], 4 * s, fill=gold, outline=ink, width=2 * s)
