@@ -86,6 +86,27 @@ COMIC_ROOM_FEATURES = {
 }
 
 
+# A jellyfish squeezed into a fish's wide, low box reads as a flat dome:
+# the framed painting shows a tall jelly in front, its tentacles trailing
+# down to the sand, and a smaller, paler one further off (fractions of the
+# painting's face: left, top, width, height; the front one last).
+FRAMED_JELLIES = [(0.6, 0.06, 0.36, 0.56), (0.06, 0.02, 0.54, 0.98)]
+
+
+def jellies_in_frame(img, kind, face):
+    """The group of jellies painted on the face (left, top, right, bottom)."""
+    l, t, r, b = face
+    w, h = r - l, b - t
+    for k, (x, y, fw, fh) in enumerate(FRAMED_JELLIES):
+        jw, jh = max(8, int(w * fw)), max(10, int(h * fh))
+        jelly = P.fish(kind, jw, jh, -1, 0.3 + 0.25 * k)
+        if k < len(FRAMED_JELLIES) - 1:
+            # further off, paler in the water
+            a = np.asarray(jelly.getchannel("A"), dtype=np.float64) * 0.7
+            jelly.putalpha(Image.fromarray(a.astype(np.uint8)))
+        img.alpha_composite(jelly, (l + int(w * x), t + int(h * y)))
+
+
 def flat_room(loc, renovated, inlay=True, top=FLOOR_TOP):
     """The room in flat colours: wall, floor, the renovated wainscot or sea
     border and the skirting board, its top SKIRTING rows above the row top,
@@ -251,8 +272,11 @@ def location(loc, renovated=False, comic=False):
             img.alpha_composite(sea, (l + 6, t + 6))
             d.rectangle([l + 6, b - 6 - (b - t) // 6, r - 7, b - 7], fill=rgba(PAL["sand"]))
             d.rectangle([l + 5, t + 5, r - 6, b - 6], outline=rgba(shade(PAL["sun"], 0.6)), width=1)
-            fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
-            img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
+            if P.FISH_LOOK[kind][2] == "jelly":
+                jellies_in_frame(img, kind, (l + 6, t + 6, r - 6, b - 6))
+            else:
+                fw, fh = (r - l) * 5 // 7, (b - t) * 3 // 7
+                img.alpha_composite(P.fish(kind, fw, fh, -1, 0.3), ((l + r - fw) // 2, (t + b - fh) // 2))
     if not comic:
         paint_supports(img, loc)
     if comic:
