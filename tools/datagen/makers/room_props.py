@@ -139,6 +139,64 @@ def planter(w, h):
     return P._scaled(w, h, draw, 2)
 
 
+def waste_bin(w, h):
+    """The shop's waste bin: a round painted tin, a little wider at the rim,
+    open at the top, with a crumpled paper and a fish's bones sticking out.
+    It stands left of the middle of its cell, which leaves the right side to
+    the shadow it casts away from the light."""
+    def draw(d, W, H, s):
+        body, band, paper, crease = (78, 150, 128), (52, 108, 96), (242, 238, 224), (186, 180, 164)
+        cx = W * 0.42
+        top_w, foot_w = W * 0.36, W * 0.29     # half widths at the rim and the foot
+        rim_y, foot_y = H * 0.36, H * 0.93
+        rim_h, foot_h = H * 0.1, H * 0.06      # half heights of the rim's and the foot's ellipses
+        side = [(cx - top_w, rim_y), (cx + top_w, rim_y), (cx + foot_w, foot_y), (cx - foot_w, foot_y)]
+        d.ellipse([cx - foot_w, foot_y - foot_h, cx + foot_w, foot_y + foot_h], fill=rgba(body), outline=INK, width=2 * s)
+        d.polygon(side, fill=rgba(body))
+        d.line(side[:1] + side[3:], fill=INK, width=2 * s)
+        d.line(side[1:3], fill=INK, width=2 * s)
+        # two pressed bands round it, curved with its roundness
+        for f in (0.36, 0.72):
+            y = rim_y + (foot_y - rim_y) * f
+            hw = top_w + (foot_w - top_w) * f
+            hh = rim_h + (foot_h - rim_h) * f
+            d.arc([cx - hw, y - hh, cx + hw, y + hh], 0, 180, fill=rgba(band), width=3 * s)
+        # the rim: a rolled metal ring round the dark opening
+        rw, rh = W * 0.04, H * 0.035
+        d.ellipse([cx - top_w - rw, rim_y - rim_h - rh, cx + top_w + rw, rim_y + rim_h + rh],
+                  fill=rgba(shade(PAL["stone"], 1.15)), outline=INK, width=2 * s)
+        d.ellipse([cx - top_w + rw, rim_y - rim_h + rh, cx + top_w - rw, rim_y + rim_h - rh],
+                  fill=rgba((40, 48, 56)), outline=INK, width=s)
+        # a fish's bones leaning out to the right: spine, ribs, head
+        x0, y0, x1, y1 = cx + W * 0.04, rim_y + H * 0.02, cx + W * 0.32, H * 0.1
+        ux, uy = x1 - x0, y1 - y0
+        n = (ux * ux + uy * uy) ** 0.5
+        ux, uy = ux / n, uy / n
+        ribs = []
+        for k in range(4):
+            t = n * (0.3 + 0.15 * k)
+            px, py = x0 + ux * t, y0 + uy * t
+            ln = W * (0.1 - 0.012 * k)
+            for sd in (-1, 1):
+                # swept back towards the tail, like a fish's ribs
+                ribs.append([(px, py), (px + (-uy * sd - ux * 0.5) * ln, py + (ux * sd - uy * 0.5) * ln)])
+        for col, wd in ((INK, 5 * s), (rgba(PAL["white"]), 2 * s)):
+            d.line([(x0, y0), (x1, y1)], fill=col, width=wd)
+            for rib in ribs:
+                d.line(rib, fill=col, width=wd)
+        hw, hl = W * 0.07, W * 0.13
+        d.polygon([(x1 - uy * hw, y1 + ux * hw), (x1 + ux * hl, y1 + uy * hl), (x1 + uy * hw, y1 - ux * hw)],
+                  fill=rgba(PAL["white"]), outline=INK, width=2 * s)
+        ex, ey = x1 + ux * hl * 0.4 - uy * hw * 0.2, y1 + uy * hl * 0.4 + ux * hw * 0.2
+        d.ellipse([ex - 1.5 * s, ey - 1.5 * s, ex + 1.5 * s, ey + 1.5 * s], fill=INK)
+        # a crumpled paper ball rising out of the opening on the left
+        d.polygon([(cx - W * 0.28, rim_y + H * 0.02), (cx - W * 0.31, H * 0.22), (cx - W * 0.22, H * 0.11), (cx - W * 0.1, H * 0.14),
+                   (cx - W * 0.03, H * 0.22), (cx - W * 0.01, rim_y + H * 0.02)], fill=rgba(paper), outline=INK, width=2 * s)
+        d.line([(cx - W * 0.25, H * 0.17), (cx - W * 0.18, H * 0.26), (cx - W * 0.1, H * 0.21)], fill=rgba(crease), width=2 * s)
+        d.line([(cx - W * 0.18, H * 0.26), (cx - W * 0.16, rim_y)], fill=rgba(crease), width=2 * s)
+    return P._scaled(w, h, draw, 3)
+
+
 def barrel_plant(w, h):
     def draw(d, W, H, s):
         r = rng("barrel", w, h)

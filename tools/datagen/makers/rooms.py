@@ -27,13 +27,12 @@ from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inla
 SEA_WINDOWS = {1: [(12, 178, 100, 234, 193)]}
 
 
-def discard_spot(d, loc):
-    """A floor hatch with a grate, where the heroine empties her hands: the
-    same low hatch in every room, however tall the spot it stands on."""
-    l, t, r, b = S.discard_hatch(loc)
-    d.rounded_rectangle([l, t, r, b], 10, fill=rgba(PAL["stone_dark"]), outline=INK, width=3)
-    for x in range(l + 10, r - 4, 12):
-        d.line([(x, t + 8), (x, b - 8)], fill=rgba(PAL["stone"]), width=4)
+def discard_spot(img, loc):
+    """The waste bin where the heroine empties her hands: the same bin in
+    every room, however tall the spot it stands on, lit and grounded like
+    the room's standing furniture."""
+    l, t, r, b = S.discard_bin(loc)
+    img.alpha_composite(L.grounded(L.modelled(IP.inset(RP.waste_bin)))(r - l, b - t), (l, t))
 
 
 # Windows, wall paintings (a painting names the fish it shows) and the
@@ -220,10 +219,10 @@ def room_window(img, box):
 
 def location(loc, renovated=False, comic=False):
     """The shop room: back wall, windows (the sea windows of locations 1 and 2
-    lie under the wave masks), floor with its discard spot, lit from the
+    lie under the wave masks), floor with its waste bin on the discard spot, lit from the
     windows at the upper left. renovated gives the better floor and wall of
     the higher decoration levels. comic gives the room of the comic panels:
-    without the discard spot, the sea windows and the name board, which lie
+    without the waste bin, the sea windows and the name board, which lie
     at the screen's edges or blur at a panel's size, and with windows where
     a panel shows them whole. The comics' rooms keep the harbour's wall
     height, which their panels are laid out for."""
@@ -252,9 +251,9 @@ def location(loc, renovated=False, comic=False):
     L.drop_shadows(img, [box for kind, box in features if kind not in STANDING] + shelves)
     if not comic:
         UP.machine_stand_onto(img, S.MACHINE_OFFSET[loc])
-    d = ImageDraw.Draw(img)
     if not comic:
-        discard_spot(d, loc)
+        discard_spot(img, loc)
+    d = ImageDraw.Draw(img)
     for kind, (l, t, r, b) in features:
         if kind in STANDING:
             img.alpha_composite(L.grounded(L.modelled(STANDING[kind]()))(r - l, b - t), (l, t))

@@ -136,18 +136,18 @@ MACHINE_CLIP_AT = (613, 63)
 MACHINE_CLIP = [("AQUARIUM_ANIMATION", (307 + c * 36, 343 + c * 36, r * 77, r * 77 + 77))
                 for c in range(2) for r in range(6)]
 
-# The discard spot has no picture of its own: its hover glow (image, source,
-# position) lights the floor it stands on.
+# The discard spot has no picture of its own (its waste bin is painted into
+# the room): its hover glow (image, source, position) lights the bin.
 DISCARD_GLOW = {1: ("LOCATION_1_GLOW", (5, 105, 179, 279), (15, 670)),
                 2: ("LOCATION_2_GLOW", (2, 102, 168, 263), (0, 673)),
                 3: ("LOCATION_3_GLOW", (9, 129, 172, 362), (2, 581))}
-# The floor hatch drawn on each discard spot: the same size in every room,
-# centred across its spot and standing DISCARD_HATCH_FOOT above the spot's
+# The waste bin's cell on each discard spot: the same size in every room,
+# centred across its spot with its foot DISCARD_BIN_FOOT above the spot's
 # bottom (or the screen's, where the spot runs past it); and the glow round
-# it, a DISCARD_GLOW_SIZE picture with the hatch at DISCARD_GLOW_HATCH in it.
-DISCARD_HATCH = (72, 64)
-DISCARD_HATCH_FOOT = 20
-DISCARD_GLOW_SIZE, DISCARD_GLOW_HATCH = (100, 92), (14, 12)
+# it, a DISCARD_GLOW_SIZE picture with the bin's cell at DISCARD_GLOW_BIN in it.
+DISCARD_BIN = (72, 64)
+DISCARD_BIN_FOOT = 20
+DISCARD_GLOW_SIZE, DISCARD_GLOW_BIN = (100, 92), (14, 12)
 
 
 def discard_spot(loc):
@@ -157,13 +157,13 @@ def discard_spot(loc):
     return (gx, gy, gx + gr - gl, gy + gb - gt)
 
 
-def discard_hatch(loc):
-    """The floor hatch of the discard spot on the screen: left, top, right,
-    bottom."""
+def discard_bin(loc):
+    """The waste bin's cell on the discard spot on the screen: left, top,
+    right, bottom."""
     l, t, r, b = discard_spot(loc)
-    w, h = DISCARD_HATCH
+    w, h = DISCARD_BIN
     x = (l + r - w) // 2
-    foot = min(b, 768) - DISCARD_HATCH_FOOT
+    foot = min(b, 768) - DISCARD_BIN_FOOT
     return (x, foot - h, x + w, foot)
 
 # The upgrade shop's signs on the panel: the computer's BUY sign, scaled, at

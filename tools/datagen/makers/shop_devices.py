@@ -53,13 +53,13 @@ GLOW_SHEETS = {
 
 
 def discard_glow(loc):
-    """The discard spot's glow: round its floor hatch only, the rest of the
+    """The discard spot's glow: round its waste bin only, the rest of the
     spot's cell left dark."""
     def paint(w, h):
         img = new(w, h)
-        hl, ht, _, _ = S.discard_hatch(loc)
+        hl, ht, _, _ = S.discard_bin(loc)
         sl, st, _, _ = S.discard_spot(loc)
-        img.paste(P.glow(*S.DISCARD_GLOW_SIZE), (hl - sl - S.DISCARD_GLOW_HATCH[0], ht - st - S.DISCARD_GLOW_HATCH[1]))
+        img.paste(P.glow(*S.DISCARD_GLOW_SIZE), (hl - sl - S.DISCARD_GLOW_BIN[0], ht - st - S.DISCARD_GLOW_BIN[1]))
         return img
     return paint
 
