@@ -1,10 +1,12 @@
 """Whole screens: the intro, the splash screens, the water scenes behind the
 titles, the pet choice and the cursor."""
 
+import math
+
 from PIL import ImageDraw
 
 import painters as P
-from common import PAL, rgba, new, vgradient, rng, text_center
+from common import PAL, rgba, new, vgradient, rng, text_center, shade
 from gamedata import KINDS
 import creature_sheets
 from atlas_layout import INK
@@ -61,6 +63,28 @@ WATER_SCENES = {"INTRO_SCREEN": ("intro", 9, "Corvalen"), "SPLASH_2": ("splash",
                 "MENU_PETS": ("pets", 2, None)}
 
 
+# How deep a plant's foot lies under the sand's curve.
+PLANT_ROOTS = 8
+
+
+def sand_ellipse(w, h):
+    """The box of the ellipse whose upper half is the scene's sand floor."""
+    return [-200, h * 0.82, w + 200, h * 1.4]
+
+
+def sand_top(w, h, x):
+    """The sand's top row at column x."""
+    l, t, r, b = sand_ellipse(w, h)
+    cx, cy, rx, ry = (l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2
+    return cy - ry * math.sqrt(max(0.0, 1 - ((x - cx) / rx) ** 2))
+
+
+def planted(w, h, x, width):
+    """The foot row of a plant `width` wide from column x: under the sand at
+    both of its sides."""
+    return int(max(sand_top(w, h, x), sand_top(w, h, x + width))) + PLANT_ROOTS
+
+
 def water_scene(w, h, seed, fish_count=8, title=None):
     img = vgradient(w, h, PAL["water"] + (255,), PAL["deep"] + (255,))
     d = ImageDraw.Draw(img)
@@ -70,14 +94,23 @@ def water_scene(w, h, seed, fish_count=8, title=None):
         ray = new(w, h)
         ImageDraw.Draw(ray).polygon([(x, 0), (x + 60, 0), (x + 200, h), (x + 80, h)], fill=(255, 255, 255, 22))
         img.alpha_composite(ray)
-    d.chord([-200, h * 0.82, w + 200, h * 1.4], 180, 360, fill=rgba(PAL["sand"]))
+    # the plants stand in the sand: each one's foot lies PLANT_ROOTS rows
+    # under the sand's curve at both of its sides, and the sand, laid after
+    # them, covers the cut ends of their stalks
     for k in range(10):
         kind = r.choice(["GREEN_GRASS", "BLUE_GRASS", "RED_GRASS"])
         gx = int(r.uniform(0, w - 60))
-        img.alpha_composite(P.grass(kind, 60, 110, k), (gx, int(h * 0.84) - 100))
+        img.alpha_composite(P.grass(kind, 60, 110, k), (gx, planted(w, h, gx, 60) - 110))
     for k in range(5):
         kind = r.choice(["RED_CORAL", "BLUE_CORAL", "YELLOW_CORAL"])
-        img.alpha_composite(P.coral(kind, 90, 90, k), (int(r.uniform(0, w - 90)), int(h * 0.86) - 80))
+        cx = int(r.uniform(0, w - 90))
+        img.alpha_composite(P.coral(kind, 90, 90, k), (cx, planted(w, h, cx + 30, 30) - 90))
+    d.chord(sand_ellipse(w, h), 180, 360, fill=rgba(PAL["sand"]))
+    for k in range(70):   # grains and pebbles on the sand, as on the menu's floor
+        x = r.uniform(0, w)
+        y = sand_top(w, h, x) + r.uniform(8, h - sand_top(w, h, x))
+        rr = r.uniform(1.5, 4)
+        d.ellipse([x - rr, y - rr * 0.6, x + rr, y + rr * 0.6], fill=rgba(shade(PAL["sand"], r.uniform(0.72, 0.86))))
     for _, f, (x, y), _ in scene_fish(w, h, seed, fish_count, title):
         img.alpha_composite(f, (x, y))
     for k in range(40):
