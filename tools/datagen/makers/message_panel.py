@@ -158,7 +158,8 @@ def bonus_title(w, h):
     text_center(d, (cx, 239), "Bonus round", 34, PAL["white"], True, PAL["ink"], 3)
     # the beach: the sea along the top, wet sand, then dry sand with shells
     # and a starfish. No turtles on it: the lines above count them, and a
-    # picture of some number of them would contradict any count but one.
+    # picture of some number of them would contradict any count but one;
+    # their trails in the sand say where they went.
     l, t, r, b = BONUS_BEACH
     beach = new(w, h)
     bd = ImageDraw.Draw(beach)
@@ -177,6 +178,14 @@ def bonus_title(w, h):
                               (x - shell.size[0] // 2, y - shell.size[1] // 2))
     beach.alpha_composite(P.star(34, 34, PAL["coral"], inner=0.5).rotate(12, resample=Image.BICUBIC),
                           (170, 526))
+    # two trails of flipper prints run up the sand into the sea: turtles
+    # went this way, without a count of them
+    for x0, x1 in ((88, 120), (350, 374)):
+        for k in range(7):
+            f = k / 6
+            x, y = x0 + (x1 - x0) * f + 4 * math.sin(f * 3), b - 8 - f * (b - t - 44)
+            for side in (-1, 1):
+                bd.ellipse([x + side * 7 - 3, y - 2, x + side * 7 + 3, y + 2], fill=rgba(shade(PAL["sand"], 0.8)))
     for x, y, rw in ((110, 552, 6), (236, 540, 4), (380, 554, 5), (402, 530, 3)):
         bd.ellipse([x - rw, y - rw * 0.7, x + rw, y + rw * 0.7], fill=rgba(shade(PAL["sand"], 0.75)))
     bd.rounded_rectangle([l, t, r, b], 14, outline=rgba(PAL["ink"]), width=3)
