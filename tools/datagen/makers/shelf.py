@@ -233,6 +233,19 @@ def jar_shelves(loc):
             for name, (l, t, r, b) in jar_boxes(loc) if b < wall_foot(loc)]
 
 
+def computer_foot_room(w, h):
+    """The empty rows of the computer's w x h picture under its stand's foot
+    and the shadow right under it: its support's top lies that much above
+    the picture's foot, so that the computer stands on it and does not
+    hover. The shadow row stays on the wall, as the shop's see-through
+    computer must not be drawn over its support's outline."""
+    import numpy as np
+    import painters as P
+    alpha = np.asarray(P.computer(w, h).getchannel("A"))
+    solid = np.nonzero(alpha.max(axis=1) >= 32)[0]
+    return h - 1 - int(solid[-1])
+
+
 def supports(loc):
     """What the room paints under the things the game stands on its wall,
     as (what, (left, right, foot row), goods): the jars, the computer, the
@@ -253,7 +266,7 @@ def supports(loc):
         BOXES.update(solve())
     (image, src), pos = COMPUTER, computer_at(loc)
     l, t, r, b = Part("COMPUTER", image, src, [], "picture").on_screen((pos[0], pos[1], False), BOXES[COMPUTER][0])
-    out.append(("COMPUTER", (l, r, b), None))
+    out.append(("COMPUTER", (l, r, b - computer_foot_room(r - l, b - t)), None))
     if loc in PET_BOWL_FOOT:
         (x, y), (l, r, b) = T.PET_AT[loc], PET_BOWL_FOOT[loc]
         out.append(("PET", (x + l, x + r, y + b), None))
