@@ -25,7 +25,7 @@ MAP_POINTS = [(398, 697), (418, 731), (473, 727), (526, 709), (579, 693), (637, 
 # the level dots, their marks and the heroine marker standing on the current one.
 MAP_LABELS = [("Harbour", (640, 548)), ("Beach", (700, 310)), ("City", (300, 120))]
 MAP_LABEL_SIZE = 28
-MAP_TITLE = ("Map", (110, 36))
+MAP_TITLE, MAP_TITLE_SIZE = ("Map", (100, 40)), 36
 
 
 # The middle of the map marks in their cells: the game lays a mark's cell with
@@ -67,13 +67,13 @@ def map_dots_layer(dots, size):
 
 
 def map_label_boxes():
-    """(text, left, top, right, bottom) of each name on the map, the title
-    included, with its outline."""
+    """(text, left, top, right, bottom) of each name on the map with its
+    outline, and of the title's plate."""
     out = []
-    for text, (x, y), size in [(t, xy, MAP_LABEL_SIZE) for t, xy in MAP_LABELS] + [MAP_TITLE + (40,)]:
-        l, t, r, b = font(size, True).getbbox(text, anchor="mm", stroke_width=3)
+    for text, (x, y) in MAP_LABELS:
+        l, t, r, b = font(MAP_LABEL_SIZE, True).getbbox(text, anchor="mm", stroke_width=3)
         out.append((text, x + l, y + t, x + r, y + b))
-    return out
+    return out + [(MAP_TITLE[0],) + P.title_plate_box(MAP_TITLE[1], MAP_TITLE[0], MAP_TITLE_SIZE)]
 
 
 def map_screen():
@@ -101,7 +101,7 @@ def map_screen():
     d = ImageDraw.Draw(img)
     for text, (x, y) in MAP_LABELS:
         text_center(d, (x, y), text, MAP_LABEL_SIZE, PAL["white"], True, PAL["ink"], 3)
-    text_center(d, MAP_TITLE[1], MAP_TITLE[0], 40, PAL["sun"], True, PAL["ink"], 3)
+    P.title_plate(img, MAP_TITLE[1], MAP_TITLE[0], MAP_TITLE_SIZE)
     return img
 
 

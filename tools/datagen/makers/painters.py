@@ -515,6 +515,29 @@ def computer(w, h):
     return _figure(w, h, paint)
 
 
+# Room round a screen title's letters on its plate: columns, rows.
+TITLE_PLATE_ROOM = (24, 10)
+
+
+def title_plate_box(xy, text, size):
+    """The plate (left, top, right, bottom) under a screen title of `size`
+    centred on xy."""
+    l, t, r, b = font(size, True).getbbox(text, anchor="mm", stroke_width=3)
+    x, y = xy
+    rx, ry = TITLE_PLATE_ROOM
+    return (int(x + l - rx), int(y + t - ry), int(x + r + rx), int(y + b + ry))
+
+
+def title_plate(img, xy, text, size):
+    """A screen title as the menus show theirs: white letters in an ink
+    outline on a deep-blue plate with a gold rim."""
+    l, t, r, b = title_plate_box(xy, text, size)
+    img.alpha_composite(panel(r - l, b - t, fill=PAL["deep"], border=PAL["sun"], radius=16, alpha=255), (l, t))
+    d = ImageDraw.Draw(img)
+    d.text(xy, text, font=font(size, True), fill=rgba(PAL["white"]), anchor="mm", stroke_width=3,
+           stroke_fill=rgba(PAL["ink"]))
+
+
 def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_top=False, soft_shine=False):
     """A rounded box with a border, lit from the upper left: the border's
     upper-left rim bright and its lower-right rim dark, the body sunk a

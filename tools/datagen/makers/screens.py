@@ -224,7 +224,7 @@ def pets_screen():
                   fill=(230, 248, 255, 150), outline=rgba(PAL["white"]), width=6)
         pic = pet_in_bubble(draw)
         img.alpha_composite(pic, (cx - pic.width // 2, BUBBLE_MIDDLE_Y - pic.height // 2))
-    text_center(d, (512, 80), "Choose your pet", 54, PAL["sun"], True, PAL["ink"], 4)
+    P.title_plate(img, (512, 76), "Choose your pet", 44)
     l, t, r, b = PETS_NOTE_BOX
     d.rounded_rectangle([l, t, r, b], 18, fill=rgba(PAL["ink"]), outline=rgba(PAL["white"]), width=3)
     return img
