@@ -22,6 +22,8 @@ from PIL import Image
 
 import bonus_beach
 import shop_tags as T
+from check_claims import image_paths
+from check_heroine import luminance
 from check_words import title_glyphs
 
 # A popup is drawn with font 1, its top at its y, centred on its x. It swells
@@ -185,12 +187,6 @@ GOAL_CONTRAST = 3.0
 SCREEN = (1024, 768)
 
 
-def relative_luminance(rgb):
-    c = np.asarray(rgb, dtype=np.float64) / 255.0
-    c = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
-    return c @ np.array([0.2126, 0.7152, 0.0722])
-
-
 def most_turtles(data):
     try:
         root = ET.parse(os.path.join(data, "levels.xml")).getroot()
@@ -230,7 +226,7 @@ def check_goal_plate(beach, font, text, plate, fault):
     # letters off the face stand on whatever lies there: the fault above says so
     behind = a[int(box[1]):int(box[3]), int(box[0]):int(np.ceil(box[2]))].reshape(-1, 3)
     if fits and len(behind):
-        ratio = (relative_luminance(GOAL_COLOUR) + 0.05) / (relative_luminance(behind) + 0.05)
+        ratio = (luminance(GOAL_COLOUR) + 0.05) / (luminance(behind) + 0.05)
         worst = int(np.argmin(ratio))
         if ratio[worst] < GOAL_CONTRAST:
             fault("BONUS_GAME_LOCATION: the yellow count of saved turtles stands out from the plate by only %.1f "
@@ -240,11 +236,9 @@ def check_goal_plate(beach, font, text, plate, fault):
 
 def check_goal(data, texts, fault):
     try:
-        root = ET.parse(os.path.join(data, "resources.xml")).getroot()
-        path = next(el.get("path") for el in root.iter("Image") if el.get("id") == "BONUS_GAME_LOCATION")
-        beach = np.asarray(Image.open(os.path.join(data, path)).convert("RGB"))
+        beach = np.asarray(Image.open(image_paths(data)["BONUS_GAME_LOCATION"]).convert("RGB"))
         font = read_font(data)
-    except (OSError, StopIteration, ET.ParseError):
+    except (OSError, KeyError):
         return  # the main check reports a missing picture or font
     interval, glyphs, _ = font
     widest = max("0123456789", key=lambda c: glyphs.get(c, (0, None))[0])
