@@ -612,16 +612,17 @@ def tank_places(repository=None):
     return {loc: [(x, y) for _, x, y in slots] for loc, slots in tank_slots(repository).items()}
 
 
+def unwrap(table):
+    """A list of rows without the extra braces of std::array."""
+    while len(table) == 1 and isinstance(table[0], list) and isinstance(table[0][0], list):
+        table = table[0]
+    return table
+
+
 def tank_slots(repository=None):
     """{location: [(look, x, y)]} of every tank the game can set up, the
     trainings' included, read from its source."""
     source = gamereaders.game_source(TANK_SOURCE, repository)
-
-    def unwrap(table):
-        """A list of rows without the extra braces of std::array."""
-        while len(table) == 1 and isinstance(table[0], list) and isinstance(table[0][0], list):
-            table = table[0]
-        return table
 
     def slots(table):
         return [(slot[0], slot[3], slot[4]) for slot in unwrap(table)]
@@ -759,11 +760,8 @@ def room_pictures(pics, repository=None):
     where the room changes as it is done up, that picture with its changed
     part laid over it, the way the shop draws both."""
     source = gamereaders.game_source(LOCATION_SOURCE, repository)
-    table = gamereaders.read_table(source, "PIECES")
-    while len(table) == 1 and isinstance(table[0][0], list):
-        table = table[0]    # the extra braces of std::array
     rooms_, loc = {}, None
-    for image, l, r, t, b, x, y in table:
+    for image, l, r, t, b, x, y in unwrap(gamereaders.read_table(source, "PIECES")):
         whole = (l, r, t, b) == (0, SCREEN[0], 0, SCREEN[1])
         if whole:
             loc = int(image.rsplit("_", 1)[1]) if image.startswith("LOCATION_") and image[-1].isdigit() else None
@@ -789,7 +787,7 @@ def audio_first_stand(repository=None):
     location draws it, read from the game's source."""
     source = gamereaders.game_source(AUDIO_SOURCE, repository)
     src = tuple(gamereaders.read_table(source, "STANDS")[0][0])
-    return src, {loc: tuple(levels[0][1]) for loc, (_, levels) in enumerate(gamereaders.read_table(source, "LAYOUTS"), 1)}
+    return src, {loc: stands[0][1][:2] for loc, stands in audio_stands(repository).items()}
 
 
 def shop_ghosts(pics, slots, stand):
