@@ -36,7 +36,7 @@ def bonus_location():
     sun = (140, 100)
     glow = np.exp(-np.hypot(xs - sun[0], ys - sun[1]) / 110.0)
     t = np.clip(ys / horizon, 0, 1)
-    sky = np.array((104, 176, 240), dtype=np.float64) * (1 - t[..., None]) + np.array((214, 236, 250)) * t[..., None]
+    sky = np.array(SKY_TOP, dtype=np.float64) * (1 - t[..., None]) + np.array(SKY_LOW) * t[..., None]
     sky = sky + (np.array((255, 246, 214)) - sky) * L.steps(0.6 * glow, 0.02)[..., None]
     # the sea: light at the horizon, deeper towards the viewer, lighter again over the shallows
     sea_t = np.clip((ys - horizon) / (h - horizon), 0, 1)
@@ -55,18 +55,8 @@ def bonus_location():
     # the sun, lit on its upper left
     d.ellipse([sun[0] - 60, sun[1] - 60, sun[0] + 60, sun[1] + 60], fill=rgba(PAL["sun"]))
     d.ellipse([sun[0] - 48, sun[1] - 52, sun[0] + 30, sun[1] + 26], fill=rgba(shade(PAL["sun"], 1.25)))
-    # clouds: puffs lit from above on the left, grey-blue underneath; their
-    # light parts stay a blue-grey darker than the gulls' white, which would
-    # vanish against white clouds
-    clouds = new(w, h)
-    cd = ImageDraw.Draw(clouds)
-    for k in range(4):
-        x, y = 260 + k * 170, 80 + (k % 2) * 40
-        for dx, dy, r in ((0, 18, 26), (34, 6, 34), (74, 12, 30), (104, 22, 22), (52, 26, 30)):
-            cd.ellipse([x + dx - r + 20, y + dy - r + 12, x + dx + r + 20, y + dy + r + 12], fill=(168, 186, 216, 255))
-        for dx, dy, r in ((0, 14, 24), (34, 2, 31), (74, 8, 27), (104, 18, 19), (52, 20, 26)):
-            cd.ellipse([x + dx - r + 18, y + dy - r + 10, x + dx + r + 18, y + dy + r + 10], fill=(208, 220, 238, 255))
-    img.alpha_composite(clouds.filter(ImageFilter.GaussianBlur(0.8)))
+    paint_clouds(img)
+    paint_far_shore(img, horizon)
     d = ImageDraw.Draw(img)
     # waves on the open sea: a lit crest above a darker trough
     for k, y in enumerate(range(horizon + 10, 490, 22)):
@@ -78,6 +68,7 @@ def bonus_location():
         x = BONUS_SHORE_X + 90 + (k % 2) * 50
         d.arc([x, y + 2, x + 60, y + 16], 200, 340, fill=rgba(shade(PAL["deep"], 0.8)), width=3)
         d.arc([x, y, x + 60, y + 14], 200, 340, fill=rgba(PAL["foam"]), width=3)
+    paint_sailboats(img, horizon)
     # the beach: a lace of foam where the last wave ran out, a band of wet
     # sand along the water, dry sand brightest towards the sun
     px = np.asarray(img.convert("RGB"), dtype=np.float64)
@@ -125,6 +116,189 @@ def bonus_location():
     paint_dune_grass(img)
     paint_goal_plate(img)
     return img
+
+
+# The sky's colour at the top and at the horizon.
+SKY_TOP = (104, 176, 240)
+SKY_LOW = (214, 236, 250)
+
+# The clouds (left, top, size, height as a share of their width, haze
+# towards the sky): a big one high in the middle, a small one and a middling
+# one at their own heights beside it, and flat hazy banks low over the sea,
+# the far ones smaller and paler. None reaches the pause button or the score
+# bar at the right.
+CLOUDS = ((292, 50, 1.2, 1.0, 0.0), (556, 34, 0.6, 0.85, 0.05), (652, 124, 0.88, 0.95, 0.0),
+          (800, 70, 0.5, 0.8, 0.1), (30, 284, 0.62, 0.5, 0.35), (430, 310, 0.5, 0.45, 0.45),
+          (690, 300, 0.74, 0.42, 0.4))
+# Puffs of a cloud (x, y, radius at size 1) in shadow and lit.
+CLOUD_SHADE = ((0, 18, 26), (34, 6, 34), (74, 12, 30), (104, 22, 22), (52, 26, 30))
+CLOUD_LIT = ((0, 14, 24), (34, 2, 31), (74, 8, 27), (104, 18, 19), (52, 20, 26))
+
+
+def sky_at(y, horizon=420):
+    t = min(max(y / float(horizon), 0.0), 1.0)
+    return tuple(a + (b - a) * t for a, b in zip(SKY_TOP, SKY_LOW))
+
+
+def paint_clouds(img):
+    """Puffs lit from above on the left, grey-blue underneath; the low ones
+    far off fade into the haze over the sea. Their light parts stay a
+    blue-grey darker than the gulls' white, which would vanish against white
+    clouds."""
+    ss = 3
+    for x, y, size, flat, haze in CLOUDS:
+        layer = new(img.size[0] * ss, img.size[1] * ss)
+        d = ImageDraw.Draw(layer)
+        air = sky_at(y + 30 * size * flat)
+        for puffs, colour, off in ((CLOUD_SHADE, (168, 186, 216), (20, 12)), (CLOUD_LIT, (208, 220, 238), (18, 10))):
+            c = tuple(int(round(a + (b - a) * haze)) for a, b in zip(colour, air))
+            for dx, dy, r in puffs:
+                px = x + (dx + off[0]) * size
+                py = y + (dy + off[1]) * size * flat
+                rx, ry = r * size, r * size * flat
+                d.ellipse([(px - rx) * ss, (py - ry) * ss, (px + rx) * ss, (py + ry) * ss], fill=rgba(c))
+        small = layer.resize(img.size, Image.BOX)
+        img.alpha_composite(small.filter(ImageFilter.GaussianBlur(0.8)))
+
+
+# The headland at the left of the horizon: its ridge from the screen's edge
+# to the top of its cliff, the cliff's face down to the water, the rocks at
+# its foot (x, y, radius); the lighthouse on it (middle, foot, height) and
+# the keeper's cottage beside it (left, top, right, foot).
+HEADLAND_RIDGE = [(-6, 340), (28, 333), (64, 331), (100, 336), (140, 345), (180, 353), (222, 358), (252, 362)]
+# The turf runs down its near slope to the top of a low cliff along the
+# water, which rises to the full cliff at its tip: (left, y), (tip, y).
+TURF_FOOT = ((-6, 398), (252, 366))
+HEADLAND_CLIFF = [(252, 362), (259, 371), (266, 386), (276, 401), (289, 413), (304, 421)]
+HEADLAND_ROCKS = ((300, 419, 5), (312, 421, 4), (321, 422, 3))
+LIGHTHOUSE = (236, 363, 44)
+COTTAGE = (198, 350, 218, 359)
+# A far island low on the horizon right of the middle.
+FAR_ISLAND = [(606, 421), (618, 415), (636, 411), (656, 410), (672, 413), (684, 415), (698, 415),
+              (712, 418), (726, 421)]
+# Distance pales everything on the horizon towards the sky's colour there.
+FAR_HAZE = 0.3
+FAR_ISLAND_HAZE = 0.45
+
+
+def paint_far_shore(img, horizon):
+    """A green headland with a pale cliff and a red-and-cream lighthouse on
+    the horizon at the left, hazed by distance, lit from the upper left; a
+    faint island far out right of the middle."""
+    ss = 4
+    w = img.size[0]
+    layer = new(w * ss, (horizon + 8) * ss)
+    d = ImageDraw.Draw(layer)
+
+    def at(points):
+        return [(x * ss, y * ss) for x, y in points]
+
+    base = horizon + 2
+    grass, grass_lit, grass_shade = (112, 150, 104), (138, 172, 112), (88, 124, 92)
+    rock, rock_shade = (188, 170, 142), (142, 128, 118)
+    d.polygon(at(HEADLAND_RIDGE + HEADLAND_CLIFF + [(304, base), (-6, base)]), fill=rgba(rock))
+    # the face turned away from the sun, in shade
+    d.polygon(at(HEADLAND_CLIFF + [(296, base), (244, base), (246, 392), (250, 372)]), fill=rgba(rock_shade))
+    # layers in the rock
+    for y0, x0, x1 in ((392, 150, 262), (404, 10, 274), (412, 90, 284)):
+        d.line(at([(x0, y0), (x1, y0 + 2)]), fill=rgba(shade(rock, 0.9)), width=ss)
+    # the turf down the near slope to the top of the low cliff, lit along
+    # the ridge, darker where the slope falls away below
+    (fx0, fy0), (fx1, fy1) = TURF_FOOT
+
+    def foot(x, lift=0.0):
+        return fy0 + (fy1 - fy0) * (x - fx0) / float(fx1 - fx0) - lift
+    d.polygon(at(HEADLAND_RIDGE + [(x, foot(x)) for x, _ in HEADLAND_RIDGE[::-1]]), fill=rgba(grass))
+    d.polygon(at([(x, foot(x, 7 - 5 * x / fx1)) for x, _ in HEADLAND_RIDGE] + [(x, foot(x)) for x, _ in HEADLAND_RIDGE[::-1]]),
+              fill=rgba(grass_shade))
+    # the turf's lip throws a thin shadow on the cliff below it
+    d.line(at([(x, foot(x) + 1) for x, _ in HEADLAND_RIDGE]), fill=rgba(shade(rock, 0.86)), width=2 * ss)
+    d.line(at(HEADLAND_RIDGE[:-1]), fill=rgba(grass_lit), width=2 * ss)
+    # a few bushes on the slope, lit on their upper left
+    for bx, by, br in ((40, 352, 6), (54, 356, 4), (122, 360, 5), (168, 364, 4)):
+        d.ellipse(at([(bx - br, by - br * 0.8), (bx + br, by + br * 0.8)]), fill=rgba(grass_shade))
+        d.ellipse(at([(bx - br, by - br * 0.8), (bx + br * 0.3, by)]), fill=rgba(grass_lit))
+    for x, y, r in HEADLAND_ROCKS:
+        d.ellipse(at([(x - r, y - r), (x + r, y + r * 0.6)]), fill=rgba(rock_shade))
+        d.ellipse(at([(x - r, y - r), (x + r * 0.2, y)]), fill=rgba(rock))
+    # the keeper's cottage: cream walls, a red roof
+    l, t, r, b = COTTAGE
+    d.rectangle(at([(l, t + 3), (r, b)]), fill=rgba((226, 214, 190)))
+    d.rectangle(at([(l + (r - l) * 0.6, t + 3), (r, b)]), fill=rgba((190, 178, 160)))
+    d.polygon(at([(l - 2, t + 4), ((l + r) / 2.0, t - 3), (r + 2, t + 4)]), fill=rgba((176, 66, 56)))
+    d.rectangle(at([(l + 4, t + 6), (l + 7, t + 9)]), fill=rgba((90, 84, 92)))
+    paint_lighthouse(d, ss)
+    # the far island, no more than a pale hump
+    d.polygon(at(FAR_ISLAND), fill=rgba((120, 150, 150)))
+    small = layer.resize((w, horizon + 8), Image.BOX)
+    # haze: near the horizon the air pales everything towards the sky
+    px = np.asarray(small, dtype=np.float64)
+    air = np.array(sky_at(horizon - 1))
+    haze = np.full(px.shape[:2], FAR_HAZE)
+    haze[:, 560:] = FAR_ISLAND_HAZE
+    px[..., :3] = px[..., :3] + (air - px[..., :3]) * haze[..., None]
+    img.alpha_composite(Image.fromarray(np.clip(np.round(px), 0, 255).astype(np.uint8), "RGBA"))
+    # a lace of surf where the cliff's foot meets the sea
+    d = ImageDraw.Draw(img)
+    d.line([(244, horizon + 1), (330, horizon + 1)], fill=rgba(PAL["foam"]), width=1)
+    d.line([(294, horizon), (322, horizon)], fill=rgba(shade(PAL["foam"], 0.96)), width=1)
+
+
+def paint_lighthouse(d, ss):
+    """The lighthouse: a tapering tower in red and cream bands, the side away
+    from the sun in shade, a dark gallery under the lit lantern, a red cap."""
+    x, foot, height = LIGHTHOUSE
+    top = foot - height
+    red, cream = (204, 62, 50), (232, 222, 200)
+
+    def half(y):
+        return 4.5 + 2.5 * (y - top) / float(height)
+
+    bands = 4
+    for k in range(bands):
+        y0, y1 = top + height * k / float(bands), top + height * (k + 1) / float(bands)
+        c = red if k % 2 == 0 else cream
+        pts = [(x - half(y0), y0), (x + half(y0), y0), (x + half(y1), y1), (x - half(y1), y1)]
+        d.polygon([(px * ss, py * ss) for px, py in pts], fill=rgba(c))
+        pts = [(x + half(y0) * 0.3, y0), (x + half(y0), y0), (x + half(y1), y1), (x + half(y1) * 0.3, y1)]
+        d.polygon([(px * ss, py * ss) for px, py in pts], fill=rgba(shade(c, 0.8)))
+    # gallery, lantern, cap
+    d.rectangle([(x - 7) * ss, (top - 2) * ss, (x + 7) * ss, top * ss], fill=rgba((58, 56, 66)))
+    d.rectangle([(x - 3.5) * ss, (top - 9) * ss, (x + 3.5) * ss, (top - 2) * ss], fill=rgba((250, 222, 120)))
+    d.line([(x * ss, (top - 9) * ss), (x * ss, (top - 2) * ss)], fill=rgba((58, 56, 66)), width=ss)
+    d.polygon([((x - 5.5) * ss, (top - 9) * ss), (x * ss, (top - 15) * ss), ((x + 5.5) * ss, (top - 9) * ss)],
+              fill=rgba((176, 52, 44)))
+    d.ellipse([(x - 1) * ss, (top - 17) * ss, (x + 1) * ss, (top - 15) * ss], fill=rgba((58, 56, 66)))
+
+
+# Sailboats far out, each (middle, waterline, size, mainsail colour, jib
+# colour, hull colour): a cream-sailed one beyond the beach, a smaller one
+# with a red sail further off; both well left of the score bar.
+SAILBOATS = ((486, 437, 1.0, (228, 220, 198), (208, 200, 184), (168, 56, 50)),
+             (792, 429, 0.7, (214, 102, 66), (226, 218, 198), (54, 72, 104)))
+
+
+def paint_sailboats(img, horizon):
+    """Small sailboats heeling a little on the open sea: a hull with a dark
+    waterline, a mast, a mainsail and a jib lit on the sun's side, a thin
+    wake of foam behind."""
+    ss = 4
+    layer = new(img.size[0] * ss, img.size[1] * ss)
+    d = ImageDraw.Draw(layer)
+    for x, y, s, main, jib, hull in SAILBOATS:
+        def p(dx, dy):
+            return ((x + dx * s) * ss, (y + dy * s) * ss)
+        # the wake, then the hull
+        d.line([p(-30, 1.5), p(-10, 0.5)], fill=rgba(PAL["foam"], 200), width=max(1, int(1.5 * s * ss)))
+        d.polygon([p(-15, -6), p(17, -6), p(12, 0), p(-11, 0)], fill=rgba(hull))
+        d.polygon([p(-11, -1.5), p(12.5, -1.5), p(12, 0), p(-11, 0)], fill=rgba(shade(hull, 0.6)))
+        # the mast leans a little with the wind
+        top = p(1, -40)
+        d.line([p(-1, -6), top], fill=rgba((70, 60, 56)), width=max(1, int(1.2 * s * ss)))
+        d.polygon([p(1.5, -38), p(0, -9), p(20, -9)], fill=rgba(main))
+        d.polygon([p(9, -23), p(20, -9), p(5, -9)], fill=rgba(shade(main, 0.88)))
+        d.polygon([p(-1, -35), p(-2, -9), p(-16, -9)], fill=rgba(jib))
+    img.alpha_composite(layer.resize(img.size, Image.BOX))
 
 
 def paint_goal_plate(img):
