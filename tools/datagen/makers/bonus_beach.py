@@ -25,8 +25,9 @@ GOAL_PLATE_RUN_ON = 24
 
 
 def bonus_location():
-    """Sky, the sea behind the beach, the beach with the turtles' three tracks
-    from their nest on the left to the water on the right. The sun stands
+    """Sky, the sea behind the beach with a headland, a far island and two
+    sailboats on its horizon, the beach with the turtles' three tracks from
+    their nest on the left to the water on the right. The sun stands
     high on the left: the sand is brightest there, clouds and dunes are
     shaded on their lower right, the sea deepens away from the shore."""
     w, h = 1024, 768
