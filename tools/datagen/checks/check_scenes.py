@@ -18,6 +18,7 @@ from PIL import Image
 
 import check_bonus
 import comics
+import painters as P
 import screens
 from scene_text import BLACK, CASH, COUNT, Font, TIME, WHITE, check_text_on, inside, overlaps
 from check_map_places import check_map
@@ -352,10 +353,33 @@ def check_scene_fish(where, fish, fault):
                 fault("%s: the %s at %s and the %s at %s overlap" % (where, name, rounded(box), other, rounded(obox)))
 
 
+def check_logo_layout(where, plate, fish, keep_clear, fault):
+    """plate: the logo plaque's box on a 1024 x 768 water scene; fish: (kind,
+    box) of the scene's fish; keep_clear: (name, box) of what the screen
+    shows besides the logo. The plaque lies whole on the screen, no fish runs
+    under its rim, and it leaves free what the screen shows besides."""
+    if not inside(plate, (0, 0, 1024, 768)):
+        fault("%s: the logo's plaque at %s runs off the screen" % (where, rounded(plate)))
+    for name, box in fish:
+        if overlaps(box, plate):
+            fault("%s: the %s at %s swims under the logo's plaque at %s" % (where, name, rounded(box), rounded(plate)))
+    for name, box in keep_clear:
+        if overlaps(box, plate):
+            fault("%s: the logo's plaque at %s covers %s at %s" % (where, rounded(plate), name, rounded(box)))
+
+
+# What the loading screen shows besides its logo.
+LOADING_SHOWS = (("the \"Loading...\" label", screens.loading_label_box()),
+                 ("the loading bar's trough", screens.progress_trough()))
+
+
 def check_water_scenes(fault):
-    for image, (seed, count, title) in screens.WATER_SCENES.items():
-        fish = [(kind, box) for kind, _, _, box in screens.scene_fish(1024, 768, seed, count, title)]
+    for image, (seed, count, logo) in screens.WATER_SCENES.items():
+        fish = [(kind, box) for kind, _, _, box in screens.scene_fish(1024, 768, seed, count, logo)]
         check_scene_fish(image, fish, fault)
+        if logo:
+            plate = P.logo_plate_box(screens.LOGO_AT, screens.LOGO_NAME, logo)
+            check_logo_layout(image, plate, fish, LOADING_SHOWS if image == "INTRO_SCREEN" else (), fault)
 
 
 def check_progress_bar(picture, fault):

@@ -276,6 +276,30 @@ class SceneFish(unittest.TestCase):
                     self.assertEqual(found, [want])
 
 
+class LogoLayout(unittest.TestCase):
+    PLATE = (200, 156, 824, 335)
+    SHOWS = (("the label", (437, 651, 587, 680)), ("the trough", (256, 682, 787, 746)))
+
+    def test_cases(self):
+        cases = [
+            # a fish just under the plaque, and one at its side
+            (self.PLATE, [("FISH_1", (300, 336, 400, 380)), ("SHARK_1", (830, 200, 950, 250))], None),
+            (self.PLATE, [("FISH_1", (300, 320, 400, 370))],
+             "INTRO_SCREEN: the FISH_1 at (300, 320, 400, 370) swims under the logo's plaque at (200, 156, 824, 335)"),
+            # a plaque grown down onto the label over the bar
+            ((200, 156, 824, 660), [],
+             "INTRO_SCREEN: the logo's plaque at (200, 156, 824, 660) covers the label at (437, 651, 587, 680)"),
+            ((-10, 156, 824, 335), [], "INTRO_SCREEN: the logo's plaque at (-10, 156, 824, 335) runs off the screen"),
+        ]
+        for plate, fish, want in cases:
+            with self.subTest(plate=plate, fish=fish):
+                found = faults(C.check_logo_layout, "INTRO_SCREEN", plate, fish, self.SHOWS)
+                self.assertEqual(found, [want] if want else [])
+
+    def test_the_shipped_scenes_keep_their_logos_clear(self):
+        self.assertEqual(faults(C.check_water_scenes), [])
+
+
 class MapLayout(unittest.TestCase):
     DOTS = [(415, 709, 14), (433, 743, 9)]
 

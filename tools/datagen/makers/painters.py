@@ -538,6 +538,46 @@ def title_plate(img, xy, text, size):
            stroke_fill=rgba(PAL["ink"]))
 
 
+# The game's logo on the splash and loading screens: its name and a line
+# under it on one plaque in the title plates' style. Room round the two lines
+# (columns, rows), the rows between the name's letters and the line's, and
+# the sizes of the two.
+LOGO_PLATE_ROOM = (36, 20)
+LOGO_LINE_GAP = 14
+LOGO_SIZES = (110, 32)
+
+
+def logo_lines(xy, name, line):
+    """(text, size, centre, ink box) of the logo's name, centred on xy, and
+    of the line under it."""
+    out = []
+    x, y = xy
+    for text, size in zip((name, line), LOGO_SIZES):
+        l, t, r, b = font(size, True).getbbox(text, anchor="mm", stroke_width=3)
+        if out:   # the line's ink starts LOGO_LINE_GAP rows under the name's
+            y = out[-1][3][3] + LOGO_LINE_GAP - t
+        out.append((text, size, (x, y), (int(x + l), int(y + t), int(x + r), int(y + b))))
+    return out
+
+
+def logo_plate_box(xy, name, line):
+    """The plaque (left, top, right, bottom) under the logo centred on xy."""
+    boxes = [box for *_, box in logo_lines(xy, name, line)]
+    rx, ry = LOGO_PLATE_ROOM
+    return (min(b[0] for b in boxes) - rx, boxes[0][1] - ry, max(b[2] for b in boxes) + rx, boxes[-1][3] + ry)
+
+
+def logo_plate(img, xy, name, line):
+    """The logo: white letters in an ink outline on a deep-blue plaque with a
+    gold rim, as the screen titles stand on theirs."""
+    l, t, r, b = logo_plate_box(xy, name, line)
+    img.alpha_composite(panel(r - l, b - t, fill=PAL["deep"], border=PAL["sun"], radius=22, alpha=255), (l, t))
+    d = ImageDraw.Draw(img)
+    for text, size, centre, _ in logo_lines(xy, name, line):
+        d.text(centre, text, font=font(size, True), fill=rgba(PAL["white"]), anchor="mm", stroke_width=3,
+               stroke_fill=rgba(PAL["ink"]))
+
+
 def panel(w, h, fill=None, border=None, radius=14, alpha=235, gloss=True, open_top=False, soft_shine=False):
     """A rounded box with a border, lit from the upper left: the border's
     upper-left rim bright and its lower-right rim dark, the body sunk a

@@ -1,12 +1,12 @@
 """Whole screens: the intro, the splash screens, the water scenes behind the
-titles, the pet choice and the cursor."""
+logo, the pet choice and the cursor."""
 
 import math
 
 from PIL import ImageDraw
 
 import painters as P
-from common import PAL, rgba, new, vgradient, rng, text_center, shade
+from common import PAL, rgba, new, vgradient, rng, text_center, shade, font
 from gamedata import KINDS
 import creature_sheets
 from atlas_layout import INK
@@ -14,18 +14,25 @@ from atlas_layout import INK
 
 # --- screens ---------------------------------------------------------------
 
-# Where a scene's title and the subtitle under it stand, as fractions of the
-# picture: x from, x to; y from, y to. No bubble is drawn there.
-TITLE_SPAN = (0.15, 0.85)
-TITLE_BAND = (0.15, 0.47)
-# The title's letters: white in an ink outline, as on the menu's title board.
-TITLE_COLOUR = PAL["white"]
+# The logo's name, centred on LOGO_AT, and the line under it stand on one
+# plaque; fish and bubbles keep LOGO_CLEAR pixels off it, so that the plaque
+# hides none of them and reads on open water.
+LOGO_NAME = "Corvalen"
+LOGO_AT = (512, 220)
+LOGO_CLEAR = 12
 
 
-def in_title_box(x, y, rr, w, h):
-    """Whether a bubble of radius rr at (x, y) touches the title's box."""
-    return (TITLE_SPAN[0] * w - rr < x < TITLE_SPAN[1] * w + rr
-            and TITLE_BAND[0] * h - rr < y < TITLE_BAND[1] * h + rr)
+def logo_keep_out(logo):
+    """The box round a scene's logo plaque that fish and bubbles keep out of;
+    logo: its line under the name."""
+    l, t, r, b = P.logo_plate_box(LOGO_AT, LOGO_NAME, logo)
+    return (l - LOGO_CLEAR, t - LOGO_CLEAR, r + LOGO_CLEAR, b + LOGO_CLEAR)
+
+
+def in_box(x, y, rr, box):
+    """Whether a bubble of radius rr at (x, y) touches the box."""
+    l, t, r, b = box
+    return l - rr < x < r + rr and t - rr < y < b + rr
 
 
 # The rows and columns kept free between two fish of a scene, and how many
@@ -34,11 +41,13 @@ FISH_GAP = 8
 FISH_TRIES = 60
 
 
-def scene_fish(w, h, seed, count, title=None):
+def scene_fish(w, h, seed, count, logo=None):
     """The fish swimming in a water scene: (kind, picture, place, box of its
     solid pixels on the scene) each, apart from one another by FISH_GAP, so that
-    each reads on its own, and off the title and its subtitle."""
+    each reads on its own, and under the logo's plaque, if the scene has one
+    (logo: its line under the name)."""
     r = rng("scene fish", seed)
+    keep = logo_keep_out(logo) if logo else None
     out = []
     for k in range(count):
         kind = r.choice(KINDS[:13])
@@ -47,8 +56,8 @@ def scene_fish(w, h, seed, count, title=None):
         l, t, rr, b = f.getchannel("A").point(lambda a: 255 if a > 40 else 0).getbbox()
         for _ in range(FISH_TRIES):
             x, y = r.uniform(0, w - 150), r.uniform(h * 0.1, h * 0.7)
-            if title and y < TITLE_BAND[1] * h and y + 60 * s > TITLE_BAND[0] * h:
-                y = TITLE_BAND[1] * h + (y - h * 0.1) * 0.3   # keep the title and subtitle readable
+            if keep and y + t < keep[3] and y + b > keep[1]:
+                y = keep[3] - t + (y - h * 0.1) * 0.3   # under the plaque
             x, y = int(x), int(y)
             box = (x + l, y + t, x + rr, y + b)
             if not any(box[0] < o[2] + FISH_GAP and o[0] < box[2] + FISH_GAP
@@ -58,8 +67,10 @@ def scene_fish(w, h, seed, count, title=None):
     return out
 
 
-# The water scenes of the whole screens: seed, fish count and title.
-WATER_SCENES = {"INTRO_SCREEN": ("intro", 9, "Corvalen"), "SPLASH_2": ("splash", 12, "Corvalen"),
+# The water scenes of the whole screens: seed, fish count and the logo's
+# line under its name (None: no logo).
+WATER_SCENES = {"INTRO_SCREEN": ("intro", 9, "An aquarium shop by the sea"),
+                "SPLASH_2": ("splash", 12, "Raise them, care for them, sell them!"),
                 "MENU_PETS": ("pets", 2, None)}
 
 
@@ -85,7 +96,7 @@ def planted(w, h, x, width):
     return int(max(sand_top(w, h, x), sand_top(w, h, x + width))) + PLANT_ROOTS
 
 
-def water_scene(w, h, seed, fish_count=8, title=None):
+def water_scene(w, h, seed, fish_count=8, logo=None):
     img = vgradient(w, h, PAL["water"] + (255,), PAL["deep"] + (255,))
     d = ImageDraw.Draw(img)
     r = rng("scene", seed)
@@ -111,15 +122,16 @@ def water_scene(w, h, seed, fish_count=8, title=None):
         y = sand_top(w, h, x) + r.uniform(8, h - sand_top(w, h, x))
         rr = r.uniform(1.5, 4)
         d.ellipse([x - rr, y - rr * 0.6, x + rr, y + rr * 0.6], fill=rgba(shade(PAL["sand"], r.uniform(0.72, 0.86))))
-    for _, f, (x, y), _ in scene_fish(w, h, seed, fish_count, title):
+    for _, f, (x, y), _ in scene_fish(w, h, seed, fish_count, logo):
         img.alpha_composite(f, (x, y))
+    keep = logo_keep_out(logo) if logo else None
     for k in range(40):
         x, y, rr = r.uniform(0, w), r.uniform(0, h * 0.8), r.uniform(3, 10)
-        if title and in_title_box(x, y, rr, w, h):
-            y = TITLE_BAND[1] * h + rr + (y - TITLE_BAND[0] * h) * 0.5   # below the subtitle
+        if keep and in_box(x, y, rr, keep):
+            y = keep[3] + rr + (y - keep[1]) * 0.5   # under the plaque
         d.ellipse([x - rr, y - rr, x + rr, y + rr], outline=(255, 255, 255, 160), width=2)
-    if title:
-        text_center(d, (w / 2, h * 0.3), title, 110, TITLE_COLOUR, True, PAL["ink"], 6)
+    if logo:
+        P.logo_plate(img, LOGO_AT, LOGO_NAME, logo)
     return img
 
 
@@ -139,13 +151,24 @@ def progress_trough():
     return (x + 2 - TROUGH_ROOM, y + t - TROUGH_ROOM, x + 509 + TROUGH_ROOM, y + b + TROUGH_ROOM)
 
 
+# The "Loading..." label over the trough: its centre and size.
+LOADING_LABEL_AT = (512, progress_trough()[1] - 18)
+LOADING_LABEL_SIZE = 26
+
+
+def loading_label_box():
+    """The label's letters with their outline: left, top, right, bottom."""
+    l, t, r, b = font(LOADING_LABEL_SIZE, True).getbbox("Loading...", anchor="mm", stroke_width=2)
+    x, y = LOADING_LABEL_AT
+    return (x + l, y + t, x + r, y + b)
+
+
 def intro_screen():
     img = water_scene(1024, 768, *WATER_SCENES["INTRO_SCREEN"])
     d = ImageDraw.Draw(img)
-    text_center(d, (512, 330), "An aquarium shop by the sea", 34, PAL["white"], True, PAL["ink"], 3)
     l, t, r, b = progress_trough()
     d.rounded_rectangle([l, t, r, b], 20, fill=rgba(PAL["deep"], 210), outline=rgba(PAL["sun"]), width=4)
-    text_center(d, (512, t - 18), "Loading...", 26, PAL["white"], True, PAL["ink"], 2)
+    text_center(d, LOADING_LABEL_AT, "Loading...", LOADING_LABEL_SIZE, PAL["white"], True, PAL["ink"], 2)
     return img
 
 
@@ -175,9 +198,7 @@ def splash_team():
 
 
 def splash_title():
-    img = water_scene(1024, 768, *WATER_SCENES["SPLASH_2"])
-    text_center(ImageDraw.Draw(img), (512, 340), "Raise them, care for them, sell them!", 32, PAL["white"], True, PAL["ink"], 3)
-    return img
+    return water_scene(1024, 768, *WATER_SCENES["SPLASH_2"])
 
 
 # The pet-choice explanation (white, centred on x 530 from y 640) stands on
