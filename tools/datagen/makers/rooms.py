@@ -650,9 +650,9 @@ def location_updates_1():
 def location_updates_2():
     img = new(512, 955)
     atlas_onto(img, S.room_pieces("LOCATION_UPDATES_2", RP.piece_regions(2)))
-    # the brushes of each room, where the game draws them: hung head up in
-    # clips on the wall of locations 1 and 3, stood in pails on the beach's
-    # floor
+    # the brushes of each room, where the game draws them: hung bristles
+    # down from hooks on the wall of locations 1 and 3, stood head up in
+    # pails on the beach's floor
     brushes = [(l, r, t, b, keep(n))
                for (l, r, t, b), n, keep in (((0, 49, 855, 920), 1, RP.hung_brush), ((51, 101, 857, 914), 2, RP.hung_brush),
                                              ((101, 156, 859, 922), 1, RP.bucket_brush),
