@@ -3,7 +3,8 @@ lamp or the air pump of a tank, in every look, pump build and level, a
 control is drawn there that stands apart from the tank around it, and the
 tank's level stars leave it in view; that control, with the switch on
 and off, is the device its wish icon shows; and the light the lamp adds
-while it is on gathers round the lamp. The lamp's switch and the pump of the
+while it is on gathers round the lamp; and a pump the tank's body carries
+is drawn as large as the pump pictures. The lamp's switch and the pump of the
 bought tank have no pictures of their own: they are part of the tank's
 body picture. Where a click works each switch, and where the pump pictures
 and level marks are drawn, the rule reads from the tables the game is built
@@ -421,6 +422,51 @@ def check_lamp_lit(tables, pictures, fault):
                   "lamp does not stand out (%g times the lid's or more)" % (body, added, lid, LAMP_LIT_SHARE))
 
 
+# The pump's housing is the shop's orange on every tank: a pixel of it is
+# saturated this much or more, its hue in this range (degrees), apart from
+# the wooden and gilt rails, which are as warm but paler. It is looked for
+# within PUMP_REACH pixels round the place a click works the pump.
+HOUSING_SATURATION, HOUSING_HUE, PUMP_REACH = 0.65, (15, 40), 24
+# A pump the tank's body carries shows a housing this close (a share either
+# way) to the middle of the housings the pump pictures show.
+PUMP_SIZE_SPREAD = 0.10
+
+
+def housing_area(px, box):
+    """The pixels of the pump's orange housing round the box (tank
+    coordinates) in a tank drawn as an RGBA array."""
+    l, t, r, b = (v + o for v, o in zip(box, ORIGIN * 2))
+    near = px[max(0, t - PUMP_REACH):b + PUMP_REACH, max(0, l - PUMP_REACH):r + PUMP_REACH].astype(float)
+    rgb = near[..., :3]
+    top = rgb.max(axis=2)
+    saturation = (top - rgb.min(axis=2)) / np.maximum(top, 1)
+    red, green, blue = rgb[..., 0], rgb[..., 1], rgb[..., 2]
+    hue = np.degrees(np.arctan2(np.sqrt(3) * (green - blue), 2 * red - green - blue)) % 360
+    return int(((near[..., 3] >= 128) & (saturation >= HOUSING_SATURATION)
+                & (hue >= HOUSING_HUE[0]) & (hue <= HOUSING_HUE[1])).sum())
+
+
+def check_pump_sizes(tables, pictures, fault):
+    """A pump the tank's body carries (the bought tank has no pump picture
+    of its own) is drawn as large as the pump pictures on the other tanks:
+    a pump cut down to the narrower place a click works it there reads as
+    a smaller device on the grandest tank."""
+    areas = {}
+    for look, body, style in builds(tables):
+        place = tables.pumps[look][style][2]
+        areas[(look, body, style)] = housing_area(tank(tables, pictures, look, style, 1), hit_box(place))
+    pictured = [a for (look, _, style), a in areas.items() if tables.pumps[look][style][1]]
+    if not pictured:
+        return
+    middle = float(np.median(pictured))
+    for (look, body, style), area in sorted(areas.items()):
+        if tables.pumps[look][style][1] is None and abs(area - middle) > PUMP_SIZE_SPREAD * middle:
+            fault("%s (pump build %d): the pump the tank carries shows %d pixels of housing, the pump pictures "
+                  "on the other tanks %d in the middle: it reads as %s device (within %d%% reads as the same)"
+                  % (body, style, area, middle, "a smaller" if area < middle else "a larger",
+                     int(PUMP_SIZE_SPREAD * 100)))
+
+
 def check(data, fault, repository=None):
     """repository: the game's source tree whose tables place the switches
     (default: the one this check belongs to)."""
@@ -439,3 +485,4 @@ def check(data, fault, repository=None):
     check_switches(tables, pictures, fault)
     check_icons(tables, pictures, fault)
     check_lamp_lit(tables, pictures, fault)
+    check_pump_sizes(tables, pictures, fault)

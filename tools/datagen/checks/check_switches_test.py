@@ -6,7 +6,9 @@ and level stars that run over the lamp switch; so does a switch that the
 game's tables move to where the tank's picture has none, and a game source
 without those tables. A pump or lamp switch that is another device than its
 wish icon shows fails, on the tank's side and on the icon's; so does a
-lamp light spread evenly along the lid, or gathered away from the lamp.
+lamp light spread evenly along the lid, or gathered away from the lamp,
+and a pump the bought tank carries drawn smaller or larger than the
+other tanks' pumps.
 
     /usr/bin/python3 tools/datagen/checks/check_switches_test.py"""
 
@@ -128,7 +130,7 @@ class SwitchRules(unittest.TestCase):
             ("aquarium_1.png", covered((186, 5, 222, 33), -60), "AQUARIUM_1 (pump build 0): where a click works the lamp"),
             ("aquarium_3.png", covered((186, 5, 222, 33), -60), "AQUARIUM_3 (pump build 1): where a click works the lamp"),
             # the bought tank without its pump: hover alone showed where it was
-            ("aquarium_add.png", covered((16, 9, 55, 52), 100), "AQUARIUM_ADD (pump build 0): where a click works the pump"),
+            ("aquarium_add.png", covered((3, 7, 57, 52), 100), "AQUARIUM_ADD (pump build 0): where a click works the pump"),
             # a pump in the rail's blue on the blue tank
             ("instruments.png", tank_coloured((421, 480, 3, 51), (90, 150, 190)),
              "AQUARIUM_1 (pump build 0): where a click works the pump"),
@@ -173,6 +175,31 @@ class SwitchRules(unittest.TestCase):
                         self.assertTrue(any(f.startswith(fault) for f in found), (fault, found))
                 finally:
                     self.link(name)
+
+    def test_pump_drawn_smaller_or_larger_than_the_others_fails(self):
+        # the bought tank's pump, which its body carries, cut to the place a
+        # click works it (17..54 x 9..51), or blown up past the lid's end
+        # (the rail and water beside it fill where it stood)
+        cases = [((17, 9, 54, 51), "a smaller device"), ((0, 0, 84, 60), "a larger device")]
+        for place, size in cases:
+            with self.subTest(size=size):
+                pump = (3, 7, 57, 52)
+
+                def paint(img, place=place):
+                    l, t, r, b = pump
+                    device = img.crop(pump)
+                    covered(pump, 100)(img)
+                    pl, pt, pr, pb = place
+                    w = pr - pl
+                    h = min(pb - pt, round(w * (b - t) / (r - l)))
+                    img.paste(device.resize((w, h), Image.LANCZOS), (pl, pb - h))
+                self.broken("aquarium_add.png", paint)
+                try:
+                    found = self.faults()
+                    self.assertTrue(any(f.startswith("AQUARIUM_ADD (pump build 0): the pump the tank carries shows")
+                                        and size in f for f in found), found)
+                finally:
+                    self.link("aquarium_add.png")
 
     def test_lamp_light_that_misses_the_lamp_fails(self):
         def even_glow(img):

@@ -17,13 +17,15 @@ from wish_bubble import (WISH_SURFACE, WISH_SURFACE_WIDTH, trim_wish_surface, wi
                          wish_icon_regions)
 
 
-# The switches a tank's body picture carries (left, top, right, bottom), inside
+# The switches a tank's body picture carries (left, top, right, bottom), over
 # the places where a click works them: the lamp's at the lid's right end on
 # every look, the pump's on the tank that has no pump picture of its own.
 TANK_LAMP_SWITCH = (190, 9, 219, 29)
-# The pump fills the place a click works it on that tank (the game makes it
-# narrower than on the others), so it shows as large as that allows.
-TANK_PUMP_SWITCH = (17, 9, 54, 51)
+# That tank's pump is painted about as large as the other tanks' pump
+# pictures, wider than the place a click works it (17..54 x 9..51): the
+# lamp's place along the lid begins at column 56, so the pump ends there and
+# reaches out over the lid's left end instead.
+TANK_PUMP_SWITCH = (3, 7, 56, 51)
 
 
 # The first row of each look's lamp light in its sheet: the game cuts the body

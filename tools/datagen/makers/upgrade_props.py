@@ -4,6 +4,7 @@ returns an RGBA picture of the asked size, like the ones in painters.py."""
 
 import math
 
+import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import lighting as L
@@ -160,34 +161,101 @@ def machine_body(level):
 # The stand the machine sits on, painted into each room under it: two posts
 # from under the body (the body's visible columns 520-638 at every level,
 # its lowest row 136-138, both moved by the location's offset) down to the
-# floor, an open bay behind the shutter, and a ledge under the finished
-# set's tray (its visible rows end at 199) with a cupboard below it.
+# floor, between them the machine's working chamber behind the shutter, and
+# a ledge under the finished set's tray (its visible rows end at 199) with a
+# cupboard below it.
 STAND_COLUMNS, STAND_TOP, STAND_LEDGE = (516, 643), 132, 197
 STAND_FOOT = 266
 STAND_POST, STAND_BOARD = 11, 9
+# The chamber's window in the stand (left, top, right; it ends on the
+# ledge): round the shutter (columns 547-625, the stand's 31-109) and the
+# finished set on its tray (the stand's 33-112), a control strip left of it.
+# Its frame is CHAMBER_FRAME wide; inside, the finished set stands in the
+# middle, clear of anything drawn there: the lamp's light, the turntable
+# under the tray and the glass's gleam keep to the glass's sides, the top
+# (under the shutter's lip, down to row 17) and the floor.
+CHAMBER = (25, 1, 116)
+CHAMBER_FRAME = 4
+CHAMBER_SET = (34, 102)            # the columns the finished set's pieces take
+CHAMBER_LIGHT, CHAMBER_BACK = (255, 247, 218), (176, 198, 212)
+CHAMBER_FLOOR = (138, 158, 176)
+TURNTABLE = (72, 6, 40)            # centre column, rows above the ledge, half width
 
 
 def machine_stand(ledge, w, h, shadow_room):
     """The stand as a picture of w x h: ledge is the row of the ledge's top
     board; shadow_room columns at the right and rows at the bottom stay
-    clear for the stand's shadow on the floor."""
+    clear for the stand's shadow on the floor. The chamber's window is left
+    flat: machine_chamber paints into it."""
     img = new(w, h)
     d = ImageDraw.Draw(img)
     r, b = w - shadow_room - 1, h - shadow_room // 4 - 1
-    # painted metal, apart from the wooden tray that stands on it
-    wood, dark = PAL["stone"], PAL["stone_dark"]
-    # the bay: the machine's inside, in shade behind the shutter and the tray
-    d.rectangle([STAND_POST - 2, 0, r - STAND_POST + 2, ledge], fill=rgba(shade(PAL["deep"], 0.7)), outline=INK, width=2)
-    d.rectangle([STAND_POST, 2, r - STAND_POST, 7], fill=rgba(shade(PAL["deep"], 0.5)))
+    metal, dark = PAL["stone"], PAL["stone_dark"]
+    # the machine's front between the posts, in the body's shade
+    d.rectangle([STAND_POST - 2, 0, r - STAND_POST + 2, ledge], fill=rgba(shade(metal, 1.05)), outline=INK, width=2)
     for x0, x1 in ((0, STAND_POST), (r - STAND_POST, r)):
-        d.rectangle([x0, 0, x1, b], fill=rgba(shade(wood, 0.92)), outline=INK, width=2)
+        d.rectangle([x0, 0, x1, b], fill=rgba(shade(metal, 0.92)), outline=INK, width=2)
+    # the control strip left of the window: a green ready lamp, and vents
+    cx = (STAND_POST + CHAMBER[0]) // 2 + 1
+    d.ellipse([cx - 4, 20, cx + 4, 28], fill=rgba(PAL["leaf"]), outline=INK, width=2)
+    for k in range(3):
+        y = 38 + 6 * k
+        d.rounded_rectangle([cx - 5, y, cx + 5, y + 2], 1, fill=rgba(shade(dark, 0.6)))
+    # the window's frame, dark round the lit glass
+    l, t, fr = CHAMBER
+    d.rounded_rectangle([l, t, fr, ledge + 2], 4, fill=rgba(dark), outline=INK, width=2)
+    f = CHAMBER_FRAME
+    d.rectangle([l + f, t + f, fr - f, ledge - 1], fill=rgba(CHAMBER_BACK))
+    for x in (l + 3, fr - 3):
+        d.ellipse([x - 1, ledge - 4, x + 1, ledge - 2], fill=rgba(shade(metal, 1.3)))
     # the cupboard under the ledge, a panelled door and a plinth
-    d.rectangle([STAND_POST - 2, ledge, r - STAND_POST + 2, b - 8], fill=rgba(wood), outline=INK, width=2)
+    d.rectangle([STAND_POST - 2, ledge, r - STAND_POST + 2, b - 8], fill=rgba(metal), outline=INK, width=2)
     d.rounded_rectangle([STAND_POST + 8, ledge + STAND_BOARD + 6, r - STAND_POST - 8, b - 16], 4,
-                        fill=rgba(shade(wood, 0.86)), outline=rgba(shade(wood, 0.6)), width=2)
+                        fill=rgba(shade(metal, 0.86)), outline=rgba(shade(metal, 0.6)), width=2)
     d.ellipse([r // 2 - 4, (ledge + b) // 2 - 4, r // 2 + 4, (ledge + b) // 2 + 4], fill=rgba(PAL["sun"]), outline=INK)
     d.rounded_rectangle([0, b - 10, r, b], 3, fill=rgba(dark), outline=INK, width=2)
     d.rounded_rectangle([0, ledge, r, ledge + STAND_BOARD], 3, fill=rgba(PAL["white"]), outline=INK, width=2)
+    return img
+
+
+def machine_chamber(ledge, w, h):
+    """The inside of the chamber's window, lit from its top: the back wall
+    bright under the lamp and paler down to the floor, the side walls in
+    shade, the turntable the finished set's tray stands on, and the gleam
+    of the glass at its sides."""
+    l, t, fr = CHAMBER
+    f = CHAMBER_FRAME
+    x0, y0, x1, y1 = l + f, t + f, fr - f + 1, ledge     # the glass, right and bottom open
+    gw, gh = x1 - x0, y1 - y0
+    ys = np.linspace(0.0, 1.0, gh)[:, None, None]
+    rgb = np.array(CHAMBER_LIGHT) * (1 - ys) + np.array(CHAMBER_BACK) * ys
+    rgb = np.broadcast_to(rgb, (gh, gw, 3)).copy()
+    # the floor: the lower rows, a shade darker, its far edge lit
+    floor = gh - 14
+    rgb[floor:] = np.array(CHAMBER_FLOOR)
+    rgb[floor] = np.array(CHAMBER_BACK) * 1.08
+    # side walls falling into shade towards the glass's edges
+    xs = np.arange(gw)
+    edge = np.clip(1 - np.minimum(xs, gw - 1 - xs) / 9.0, 0, 1)
+    rgb = rgb * (1 - 0.28 * edge)[None, :, None]
+    chamber = np.zeros((h, w, 4))
+    chamber[y0:y1, x0:x1, :3] = rgb
+    chamber[y0:y1, x0:x1, 3] = 255
+    img = Image.fromarray(np.clip(chamber + 0.5, 0, 255).astype(np.uint8), "RGBA")
+    d = ImageDraw.Draw(img)
+    # the turntable: a low round plate on the floor under the tray
+    cx, up, hw = TURNTABLE
+    cy = ledge - up
+    d.ellipse([cx - hw, cy - 3, cx + hw, cy + 7], fill=rgba(PAL["stone_dark"]), outline=INK, width=2)
+    d.ellipse([cx - hw, cy - 6, cx + hw, cy + 4], fill=rgba(shade(PAL["stone"], 1.2)), outline=INK, width=2)
+    d.ellipse([cx - hw + 8, cy - 4, cx + hw - 8, cy + 2], outline=rgba(shade(PAL["stone"], 0.9)), width=1)
+    # the glass: a sheen down its left edge and two streaks across its
+    # upper right corner, right of where the finished set stands
+    sx = CHAMBER_SET[1] + 2
+    img.alpha_composite(L.gleam(w, h, [
+        ([(x0, y0), (x0 + 3, y0), (x0 + 3, y1 - 16), (x0, y1 - 16)], 110),
+        ([(sx + 4, y0 + 14), (sx + 7, y0 + 14), (sx + 1, y0 + 34), (sx - 2, y0 + 34)], 150),
+        ([(sx + 8, y0 + 18), (sx + 10, y0 + 18), (sx + 5, y0 + 34), (sx + 3, y0 + 34)], 110)], blur=0.8))
     return img
 
 
@@ -198,7 +266,9 @@ def machine_stand_onto(img, offset):
     left, top = STAND_COLUMNS[0] + ox, STAND_TOP + oy
     room = 30
     w, h = STAND_COLUMNS[1] - STAND_COLUMNS[0] + 1 + room, STAND_FOOT - top + 1 + room // 4
-    stand = L.grounded(L.modelled(lambda w, h: machine_stand(STAND_LEDGE + oy - top, w, h, room)))(w, h)
+    ledge = STAND_LEDGE + oy - top
+    stand = L.grounded(L.modelled(lambda w, h: machine_stand(ledge, w, h, room)))(w, h)
+    stand.alpha_composite(machine_chamber(ledge, w, h))
     img.alpha_composite(stand, (left, top))
 
 
