@@ -10,7 +10,7 @@ from heroine_figure import heroine
 import heroine_grips
 from heroine_grips import hold_grips, serve_grips, walk_layer, work_grips
 from heroine_sheets import hero_sheet, shadow_sheet, walk_plan
-from creature_sheets import gull_pic, hand_pic, pet_sheet, simple_sheet, turtle_pic
+from creature_sheets import gull_pic, hand_pic, pet_sheet, pet_turtle_pic, simple_sheet, turtle_pic
 
 
 def file_stem(resource_id):
@@ -57,7 +57,7 @@ def build(out_dir, atlas_dir=None):
          lambda f: (("h", f // 4 % 4), lambda: P.fish("GOLD_FISH_1", 80, 58, -1, (f // 4 % 4) / 4.0, 1.0, 0.3 * (f // 4 % 2))), "fish"), loc)
     def petturtle(f, sad=False, happy=False):
         ph = (f // 4) % 4
-        return ("t", ph, sad, happy), (lambda: turtle_pic(84, 60, ph / 4.0, False, happy, sad))
+        return ("t", ph, sad, happy), (lambda: pet_turtle_pic(84, 60, ph / 4.0, happy, sad))
     emit("A_PET_TURTLE_1", "PET_TURTLE_1", pet_sheet("pt1", 210, lambda f: petturtle(f, sad=f < 50), "turtle"), loc)
     emit("A_PET_TURTLE_2", "PET_TURTLE_2", pet_sheet("pt2", 50, lambda f: petturtle(f), "turtle"), loc)
     emit("A_PET_TURTLE_3", "PET_TURTLE_3", pet_sheet("pt3", 40, lambda f: petturtle(f, happy=True), "turtle"), loc)

@@ -2,10 +2,10 @@
 
 import math
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageDraw
 
 import painters as P
-from common import PAL, rgba
+from common import PAL, new, rgba, shade
 from frame_sheet import INK, Sheet
 
 
@@ -13,8 +13,8 @@ from frame_sheet import INK, Sheet
 # Pets, gulls, turtles and the bonus-level hand.
 
 def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False, facing=-1):
-    """A turtle seen from above, facing left (-1) or right (+1); the light
-    falls from the upper left either way."""
+    """A turtle seen from above, as on the bonus level's beach, facing left
+    (-1) or right (+1); the light falls from the upper left either way."""
     def paint(d, W, H, s):
         cx, cy = W * 0.5, H * 0.58
         sw = math.sin(phase * 2 * math.pi)
@@ -36,6 +36,114 @@ def turtle_pic(w, h, phase=0.0, swim=False, happy=False, sad=False, facing=-1):
     if facing > 0:
         img = img.transpose(Image.FLIP_LEFT_RIGHT)
     return P.shaded(P.highlight(img, [w * 0.3, h * 0.3, w * 0.42, h * 0.38]))
+
+
+# The pet turtle, seen from the side as it swims: the pet's sheets, its
+# choice on the pet page and its ability's button show this one; the bonus
+# level's turtles on the beach are seen from above (turtle_pic).
+PET_SHELL = (88, 134, 58)
+PET_SCUTE = (158, 198, 96)
+PET_SKIN = (120, 196, 118)
+PET_BELLY = (236, 214, 140)
+
+
+def _flipper(d, root, length, angle, width, fill, s):
+    """A paddle from `root`, `length` long, pointing `angle` radians below
+    the line to the tail (screen right), broad at the root, narrow at the
+    tip and swept back along its trailing edge."""
+    rx, ry = root
+    ux, uy = math.cos(angle), math.sin(angle)
+    nx, ny = -uy, ux
+    lead, trail = [], []
+    for t in (0.0, 0.3, 0.6, 0.85, 1.0):
+        half = width * (1.0 - 0.8 * t) * (0.6 if t == 0 else 1.0)
+        bend = length * 0.12 * math.sin(t * math.pi)
+        x, y = rx + ux * length * t + nx * bend, ry + uy * length * t + ny * bend
+        lead.append((x - nx * half, y - ny * half))
+        trail.append((x + nx * half * 1.3, y + ny * half * 1.3))
+    d.polygon(lead + trail[::-1], fill=rgba(fill), outline=INK, width=2 * s)
+
+
+def pet_turtle_pic(w, h, phase=0.0, happy=False, sad=False, facing=-1):
+    """The pet turtle seen from the side, swimming towards the left (-1) or
+    the right (+1): a domed shell with its scutes, the head forward with its
+    eye, the front flippers stroking by the phase (0..1) and a rear flipper
+    trailing; the light falls from the upper left either way."""
+    stroke = math.sin(phase * 2 * math.pi)
+    s = 3                              # drawn this many times larger, for soft edges
+    W, H = w * s, h * s
+    big = new(W, H)
+    d = ImageDraw.Draw(big)
+    base = H * 0.58                    # the shell's rim
+    l, r = W * 0.27, W * 0.83          # the shell's front and back
+    top = H * 0.06
+    shoulder = (W * 0.35, base + H * 0.02)
+    # the far front flipper, behind the body, stroking less far
+    _flipper(d, (shoulder[0] + W * 0.05, shoulder[1] - H * 0.02), W * 0.27,
+             0.6 - 0.3 * stroke, H * 0.07, shade(PET_SKIN, 0.72), s)
+    # the tail and the rear flipper, trailing
+    d.polygon([(r - W * 0.03, base - H * 0.05), (W * 0.95, base + H * 0.02), (r - W * 0.04, base + H * 0.08)],
+              fill=rgba(PET_SKIN), outline=INK, width=2 * s)
+    _flipper(d, (r - W * 0.1, base + H * 0.06), W * 0.17, 0.75 + 0.12 * stroke, H * 0.065, PET_SKIN, s)
+    # the neck and the head, forward of the shell
+    lift = H * (0.06 if happy else -0.03 if sad else 0.0)
+    hx, hy = W * 0.16, H * 0.42 - lift
+    d.polygon([(l + W * 0.06, base - H * 0.2), (hx + W * 0.04, hy - H * 0.1), (hx + W * 0.06, hy + H * 0.12),
+               (l + W * 0.08, base + H * 0.06)], fill=rgba(PET_SKIN), outline=INK, width=2 * s)
+    d.ellipse([hx - W * 0.12, hy - H * 0.15, hx + W * 0.1, hy + H * 0.14], fill=rgba(PET_SKIN), outline=INK,
+              width=2 * s)
+    d.polygon([(l + W * 0.05, base - H * 0.17), (hx + W * 0.05, hy - H * 0.07), (hx + W * 0.06, hy + H * 0.09),
+               (l + W * 0.07, base + H * 0.03)], fill=rgba(PET_SKIN))
+    # the belly plate under the shell
+    d.chord([l + W * 0.02, base - H * 0.12, r - W * 0.02, base + H * 0.14], 0, 180, fill=rgba(PET_BELLY),
+            outline=INK, width=2 * s)
+    # the shell: a dome over its rim
+    d.chord([l, top, r, base + (base - top)], 180, 360, fill=rgba(PET_SHELL), outline=INK, width=2 * s)
+    # its scutes: plates over the flank and along the crown, cut to the
+    # dome above its rim
+    cx, ay = (l + r) / 2, base - top
+    plates = new(int(W), int(H))
+    pd = ImageDraw.Draw(plates)
+    R = ay * 0.34
+    for col in range(-3, 4):
+        px = cx + col * R * 1.5
+        for py in (base - ay * 0.22, base - ay * 0.22 - R * 1.7, base - ay * 0.22 - R * 3.4):
+            py += R * 0.85 * (col % 2)
+            pts = [(px + math.cos(math.radians(60 * j)) * R * 0.84, py + math.sin(math.radians(60 * j)) * R * 0.72)
+                   for j in range(6)]
+            pd.polygon(pts, fill=rgba(PET_SCUTE), outline=INK, width=s * 3 // 2)
+    inside = Image.new("L", plates.size, 0)
+    ImageDraw.Draw(inside).chord([l + W * 0.015, top + H * 0.015, r - W * 0.015, base + ay - H * 0.015], 180, 360,
+                                 fill=255)
+    ImageDraw.Draw(inside).rectangle([0, base - H * 0.075, W, H], fill=0)
+    inside = ImageChops.multiply(inside, plates.getchannel("A"))
+    plates.putalpha(inside)
+    big.alpha_composite(plates)
+    d.line([(l + W * 0.01, base), (r - W * 0.01, base)], fill=INK, width=2 * s)
+    d.line([(l + W * 0.02, base - H * 0.07), (r - W * 0.02, base - H * 0.07)], fill=INK, width=s)
+    for k in range(1, 7):
+        x = l + (r - l) * k / 7
+        d.line([(x, base - H * 0.07), (x, base)], fill=INK, width=s)
+    # the near front flipper, stroking
+    _flipper(d, shoulder, W * 0.3, 0.55 - 0.35 * stroke, H * 0.075, PET_SKIN, s)
+    # the eye and the mouth
+    ex, ey = hx - W * 0.035, hy - H * 0.04
+    er = H * 0.07
+    d.ellipse([ex - er, ey - er, ex + er, ey + er], fill=rgba((255, 255, 255)), outline=INK, width=s)
+    d.ellipse([ex - er * 0.75, ey - er * 0.5, ex + er * 0.15, ey + er * 0.5], fill=INK)
+    if sad:
+        # a heavy lid over the eye
+        d.chord([ex - er, ey - er, ex + er, ey + er], 170, 350, fill=rgba(PET_SKIN), outline=INK, width=s * 3 // 2)
+        d.arc([hx - W * 0.115, hy + H * 0.05, hx - W * 0.03, hy + H * 0.13], 200, 340, fill=INK, width=2 * s)
+    else:
+        d.arc([hx - W * 0.115, hy - H * 0.02, hx - W * 0.03, hy + H * (0.1 if happy else 0.07)], 30, 150,
+              fill=INK, width=2 * s)
+
+    img = big.resize((w, h), Image.LANCZOS)
+    if facing > 0:
+        img = img.transpose(Image.FLIP_LEFT_RIGHT)
+    gx = w * (0.4 if facing < 0 else 0.3)
+    return P.shaded(P.highlight(img, [gx, h * 0.15, gx + w * 0.14, h * 0.25]))
 
 
 # The gull's parts, as shares of its cell's width (x) and height (y) from

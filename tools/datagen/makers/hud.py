@@ -175,7 +175,7 @@ def clock(w, h, frac):
 def ability(w, h, kind, hover):
     img = P.panel(w, h, fill=PAL["panel_light"] if hover else PAL["panel"], radius=16)
     from common import fit
-    pic = P.fish("GOLD_FISH_1", 90, 64, -1, 0.2) if kind == "fish" else __import__("anims").turtle_pic(90, 64)
+    pic = P.fish("GOLD_FISH_1", 90, 64, -1, 0.2) if kind == "fish" else __import__("anims").pet_turtle_pic(90, 64)
     img.alpha_composite(fit(pic, w - 16, h - 16), (8, 8))
     return img
 

@@ -33,6 +33,8 @@ FIGURES = [
     ("brush tilted", lambda: P.brush(2, 75, 62, 45)),
     ("turtle facing left", lambda: creature_sheets.turtle_pic(84, 60, 0.25)),
     ("turtle facing right", lambda: creature_sheets.turtle_pic(84, 60, 0.25, facing=1)),
+    ("pet turtle swimming left", lambda: creature_sheets.pet_turtle_pic(84, 60, 0.25)),
+    ("pet turtle swimming right", lambda: creature_sheets.pet_turtle_pic(84, 60, 0.75, facing=1)),
 ]
 
 

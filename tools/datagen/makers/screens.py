@@ -238,7 +238,7 @@ def pet_in_bubble(draw):
 def pets_screen():
     img = water_scene(1024, 768, *WATER_SCENES["MENU_PETS"])
     d = ImageDraw.Draw(img)
-    pets = (lambda w, h: P.fish("GOLD_FISH_1", w, h, 1, 0.2), creature_sheets.turtle_pic)
+    pets = (lambda w, h: P.fish("GOLD_FISH_1", w, h, 1, 0.2), creature_sheets.pet_turtle_pic)
     ax, ay = BUBBLE_AXES
     for cx, draw in zip(PET_BUBBLES, pets):
         d.ellipse([cx - ax, BUBBLE_MIDDLE_Y - ay, cx + ax, BUBBLE_MIDDLE_Y + ay],
