@@ -401,20 +401,24 @@ class PanelRules(unittest.TestCase):
         pillar = "piece LOCATION_UPDATES_2 0-111 x 316-591 at (913, 270)"
         pennants = "piece LOCATION_UPDATES_2 113-345 x 344-432 at (317, 0)"
         poster = "piece LOCATION_UPDATES_2 111-194 x 433-583 at (270, 44)"
+        bush = "piece LOCATION_UPDATES_2 0-130 x 592-854 at (894, 450)"
         cases = [
-            ([170, 770, 204, 800], "location 3: %s comes within 3 pixels of %s" % (pillar, lamp)),
-            ([161, 473, 181, 481], "location 3: %s comes within 3 pixels of %s" % (pennants, poster)),
-            # the harbour's big bush reaching left over the tank behind it
-            ([1, 792, 30, 800], "location 1: piece LOCATION_UPDATES_2 0-130 x 592-854 at (894, 450) stands in front "
-                                "of the tank at (690, 500)"),
+            ([170, 770, 204, 800], ["location 3: %s comes within 3 pixels of %s" % (pillar, lamp)]),
+            ([161, 473, 181, 481], ["location 3: %s comes within 3 pixels of %s" % (pennants, poster)]),
+            # the harbour's big bush reaching left over the tank behind it,
+            # which also shows through that tank while the shop offers it
+            ([1, 792, 30, 800], ["location 1: %s stands in front of the tank at (690, 500)" % bush,
+                                 "location 1: the upgrade shop draws the tank at (690, 500) for sale see-through "
+                                 "over the outline of %s" % bush]),
         ]
         for rect, expected in cases:
-            with self.subTest(expected):
+            with self.subTest(expected[0]):
                 self.broken("location_updates_2.png", lambda d: d.rectangle(rect, fill=INK))
                 found = self.faults()
                 self.restore("location_updates_2.png")
-                self.assertEqual(len(found), 1, found)
-                self.assertTrue(found[0].startswith(expected), found)
+                self.assertEqual(len(found), len(expected), found)
+                for f, start in zip(sorted(found), sorted(expected)):
+                    self.assertTrue(f.startswith(start), found)
 
     def test_props_under_what_the_shop_sells_fail(self):
         # the upgrade shop draws the computer, the audio stand and the tanks
