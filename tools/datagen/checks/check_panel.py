@@ -542,6 +542,11 @@ PET_PICTURES = [((0, 130, 0, 131), (0, 0)), ((131, 261, 0, 131), (0, 0)), ((262,
 SHOP_BUTTONS = [("BUY", (535, 690, 770, 758)), ("FINISH", (780, 690, 1015, 758))]
 
 
+def piece_name(image, src, at):
+    """A room piece named by its picture, cut and place."""
+    return "piece %s %d-%d x %d-%d at (%d, %d)" % ((image,) + tuple(src) + tuple(at))
+
+
 def room_pieces(pics):
     """{location: [(name, image, mask)]}: each of a location's room pieces
     (ROOM_PIECES) laid on a screen mask where the room shows it, named by
@@ -552,7 +557,7 @@ def room_pieces(pics):
         for image, src, at in ROOM_PIECES[loc]:
             m = blank()
             stamp(m, pics, image, src, at)
-            pieces[loc].append(("piece %s %d-%d x %d-%d at (%d, %d)" % ((image,) + src + at), image, m))
+            pieces[loc].append((piece_name(image, src, at), image, m))
     return pieces
 
 
@@ -754,30 +759,62 @@ LOCATION_SOURCE = os.path.join("shopfloor", "location.cpp")
 PROP_INK, INK_NEAR = (22, 34, 58), 12
 
 
+# The header that bounds the decoration levels the rooms are drawn at.
+LOCATION_HEADER = os.path.join("shopfloor", "location.h")
+
+
+def shown_at(shown, level, decoration):
+    """Whether a room's drawing step shown as `shown` (Shown::ZERO and the
+    rest) from `level` draws at `decoration`."""
+    kind = shown.rsplit("::", 1)[-1]
+    return {"ALWAYS": True, "ZERO": decoration == 0, "NOT_ZERO": decoration != 0,
+            "ABOVE": decoration > level, "BELOW": decoration < level}[kind]
+
+
 def room_pictures(pics, repository=None):
-    """{location: [(name, RGB screen)]}: each room as the game draws it from
-    its pieces (PIECES of the game's source): the whole room picture, and
-    where the room changes as it is done up, that picture with its changed
-    part laid over it, the way the shop draws both."""
+    """{location: [(decoration, RGB screen, owner, names)]}: each room as the
+    game draws it at every decoration level the shop can show (0 to
+    MAX_DECORATION), from its pieces (PIECES of the game's source) in the
+    order and at the levels of its drawing table (ROOM_1 to ROOM_3); the
+    waves behind the windows, which only show through the window frames,
+    are left out. `owner` gives the index in `names` of the piece whose
+    picture covers each pixel last, -1 where none does."""
     source = gamereaders.game_source(LOCATION_SOURCE, repository)
-    rooms_, loc = {}, None
-    for image, l, r, t, b, x, y in unwrap(gamereaders.read_table(source, "PIECES")):
-        whole = (l, r, t, b) == (0, SCREEN[0], 0, SCREEN[1])
-        if whole:
-            loc = int(image.rsplit("_", 1)[1]) if image.startswith("LOCATION_") and image[-1].isdigit() else None
-            if loc is not None:
-                rooms_[loc] = (image, [])
-        elif loc is not None and r - l == SCREEN[0]:
-            rooms_[loc][1].append((image, (l, r, t, b), (int(x), int(y))))
+    top = gamereaders.read_constant(gamereaders.game_source(LOCATION_HEADER, repository), "MAX_DECORATION")
+    pieces = unwrap(gamereaders.read_table(source, "PIECES"))
+    layers = {}
+
+    def layer(k):
+        if k not in layers:
+            image, l, r, t, b, x, y = pieces[k]
+            cut = np.asarray(Image.open(pics.paths[image]).convert("RGBA").crop((l, t, r, b))).astype(int)
+            layers[k] = (cut, int(x), int(y), piece_name(image, (l, r, t, b), (int(x), int(y))))
+        return layers[k]
     out = {}
-    for loc, (image, parts) in rooms_.items():
-        base = Image.open(pics.paths[image]).convert("RGBA")
+    for loc in (1, 2, 3):
+        steps = gamereaders.read_table(source, "ROOM_%d" % loc)
+        if steps is None:
+            raise ValueError("no drawing table ROOM_%d" % loc)
         out[loc] = []
-        for name, over in [(image, [])] + ([("%s done up" % image, parts)] if parts else []):
-            room = base.copy()
-            for part, (l, r, t, b), at in over:
-                room.alpha_composite(Image.open(pics.paths[part]).convert("RGBA").crop((l, t, r, b)), at)
-            out[loc].append((name, np.asarray(room.convert("RGB")).astype(int)))
+        for decoration in range(int(top) + 1):
+            room = np.zeros((SCREEN[1], SCREEN[0], 3))
+            owner = np.full((SCREEN[1], SCREEN[0]), -1)
+            names = []
+            for wave, k, shown, level in steps:
+                if wave or not shown_at(shown, level, decoration):
+                    continue
+                cut, x, y, name = layer(k)
+                h, w = cut.shape[:2]
+                l, t = max(0, x), max(0, y)
+                r, b = min(SCREEN[0], x + w), min(SCREEN[1], y + h)
+                if l >= r or t >= b:
+                    continue
+                part = cut[t - y:b - y, l - x:r - x]
+                a = part[:, :, 3:4] / 255.0
+                room[t:b, l:r] = room[t:b, l:r] * (1 - a) + part[:, :, :3] * a
+                owner[t:b, l:r][part[:, :, 3] >= 128] = len(names)
+                names.append(name)
+            out[loc].append((decoration, np.rint(room).astype(int), owner, names))
     return out
 
 
@@ -815,20 +852,39 @@ def shop_ghosts(pics, slots, stand):
 
 def check_ghosts(rooms_, ghosts, fault):
     """What the upgrade shop sells shows see-through over the room
-    (`ghosts`, as shop_ghosts gives them), so under it each room picture
-    (`rooms_`, as room_pictures gives them) shows the plain wall or floor:
-    no outline of a prop, which would read as drawn through the thing for
-    sale. What a thing stands on (its shelf, its table) lies below its
-    lowest row and passes."""
+    (`ghosts`, as shop_ghosts gives them), so under it the room (`rooms_`,
+    as room_pictures gives it, at every decoration level) shows the plain
+    wall or floor: no outline of a prop, which would read as drawn through
+    the thing for sale. What a thing stands on (its shelf, its table) lies
+    below its lowest row and passes. Each piece is reported once under each
+    thing, with the decoration levels it shows there at."""
     for loc in sorted(ghosts):
-        for room_name, room in rooms_.get(loc, []):
+        found = {}
+        for decoration, room, owner, names in rooms_.get(loc, []):
             ink = np.abs(room - np.array(PROP_INK)).max(axis=2) <= INK_NEAR
             for name, m in ghosts[loc]:
                 under = m & ink
-                if under.any():
-                    fault("location %d: in %s the upgrade shop draws %s for sale see-through over a prop of the "
-                          "room (%d pixels of its outline), first at (%d, %d)"
-                          % ((loc, room_name, name, int(under.sum())) + first_pixel(under)))
+                for k in np.unique(owner[under]):
+                    hit = under & (owner == k)
+                    key = (name, names[k] if k >= 0 else "the room's background")
+                    if key not in found:
+                        found[key] = [[], int(hit.sum()), first_pixel(hit)]
+                    found[key][0].append(decoration)
+        for (name, piece), (levels, count, (x, y)) in found.items():
+            fault("location %d: the upgrade shop draws %s for sale see-through over the outline of %s "
+                  "(%d pixels, at decoration %s), first at (%d, %d)"
+                  % (loc, name, piece, count, levels_text(levels), x, y))
+
+
+def levels_text(levels):
+    """Decoration levels as runs: [0, 1, 2, 5] reads as "0-2, 5"."""
+    runs = []
+    for v in levels:
+        if runs and runs[-1][1] == v - 1:
+            runs[-1][1] = v
+        else:
+            runs.append([v, v])
+    return ", ".join("%d" % a if a == b else "%d-%d" % (a, b) for a, b in runs)
 
 
 def check(data, features, fault):

@@ -24,7 +24,8 @@ thing's cell or in a neighbouring cell. On a small atlas of its own, every
 two rectangles of different things that share a visible pixel are
 reported, wherever they stand in the list. An outlined prop of the room
 under the computer, a tank or the audio stand that the upgrade shop draws
-see-through fails, a flat rug there passes.
+see-through fails, at any decoration level, a renovation's piece included;
+a flat rug there passes.
 
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
@@ -400,20 +401,24 @@ class PanelRules(unittest.TestCase):
         pillar = "piece LOCATION_UPDATES_2 0-111 x 316-591 at (913, 270)"
         pennants = "piece LOCATION_UPDATES_2 113-345 x 344-432 at (317, 0)"
         poster = "piece LOCATION_UPDATES_2 111-194 x 433-583 at (270, 44)"
+        bush = "piece LOCATION_UPDATES_2 0-130 x 592-854 at (894, 450)"
         cases = [
-            ([170, 770, 204, 800], "location 3: %s comes within 3 pixels of %s" % (pillar, lamp)),
-            ([161, 473, 181, 481], "location 3: %s comes within 3 pixels of %s" % (pennants, poster)),
-            # the harbour's big bush reaching left over the tank behind it
-            ([1, 792, 30, 800], "location 1: piece LOCATION_UPDATES_2 0-130 x 592-854 at (894, 450) stands in front "
-                                "of the tank at (690, 500)"),
+            ([170, 770, 204, 800], ["location 3: %s comes within 3 pixels of %s" % (pillar, lamp)]),
+            ([161, 473, 181, 481], ["location 3: %s comes within 3 pixels of %s" % (pennants, poster)]),
+            # the harbour's big bush reaching left over the tank behind it,
+            # which also shows through that tank while the shop offers it
+            ([1, 792, 30, 800], ["location 1: %s stands in front of the tank at (690, 500)" % bush,
+                                 "location 1: the upgrade shop draws the tank at (690, 500) for sale see-through "
+                                 "over the outline of %s" % bush]),
         ]
         for rect, expected in cases:
-            with self.subTest(expected):
+            with self.subTest(expected[0]):
                 self.broken("location_updates_2.png", lambda d: d.rectangle(rect, fill=INK))
                 found = self.faults()
                 self.restore("location_updates_2.png")
-                self.assertEqual(len(found), 1, found)
-                self.assertTrue(found[0].startswith(expected), found)
+                self.assertEqual(len(found), len(expected), found)
+                for f, start in zip(sorted(found), sorted(expected)):
+                    self.assertTrue(f.startswith(start), found)
 
     def test_props_under_what_the_shop_sells_fail(self):
         # the upgrade shop draws the computer, the audio stand and the tanks
@@ -424,26 +429,59 @@ class PanelRules(unittest.TestCase):
         cases = [
             # the city's spare goods on the computer's table, as they stood
             ("location_3.png", [900, 232, 910, 241], True,
-             ["location 3: in LOCATION_3 the upgrade shop draws the computer for sale see-through over a prop"]),
+             ["location 3: the upgrade shop draws the computer for sale see-through over the outline of "
+              "piece LOCATION_3 0-1024 x 0-768 at (0, 0) (38 pixels, at decoration 0-6)"]),
             ("location_3.png", [880, 243, 940, 247], False, []),
             # a crate on the beach's floor behind a tank's place, in the
             # room as it starts and done up (that changes only the wall)
             ("location_2.png", [320, 400, 340, 415], True,
-             ["location 2: in LOCATION_2 the upgrade shop draws the tank at (300, 280) for sale",
-              "location 2: in LOCATION_2 done up the upgrade shop draws the tank at (300, 280) for sale"]),
+             ["location 2: the upgrade shop draws the tank at (300, 280) for sale see-through over the outline of "
+              "piece LOCATION_2 0-1024 x 0-768 at (0, 0) (70 pixels, at decoration 0)",
+              "location 2: the upgrade shop draws the tank at (300, 280) for sale see-through over the outline of "
+              "piece LOCATION_2 0-1024 x 257-768 at (0, 257) (70 pixels, at decoration 1-6)"]),
             ("location_2.png", [320, 380, 400, 420], False, []),
             # a stool under the harbour's audio stand, in the done-up floor
             ("location_updates_1.png", [70, 572, 90, 582], True,
-             ["location 1: in LOCATION_1 done up the upgrade shop draws the audio system's stand for sale"]),
+             ["location 1: the upgrade shop draws the audio system's stand for sale see-through over the outline of "
+              "piece LOCATION_UPDATES_1 0-1024 x 400-960 at (0, 208)"]),
         ]
+        self.assert_cases(cases)
+
+    def test_renovation_pieces_under_what_the_shop_sells_fail(self):
+        # the pieces a renovation adds show from their decoration level on:
+        # the harbour's cabinet back across its cell, under the two tanks
+        # offered beside it; the city's counter reaching under the tank at
+        # its left, as it once ran along the whole floor; the harbour's
+        # palm back in its pot under the first audio stand
+        cabinet = "piece LOCATION_UPDATES_1 745-886 x 29-100 at (571, 268)"
+        cases = [
+            ("location_updates_1.png", [746, 60, 790, 95], True,
+             ["location 1: the upgrade shop draws the tank at (350, 280) for sale see-through over the outline of "
+              + cabinet,
+              "location 1: the upgrade shop draws the tank at (370, 300) for sale see-through over the outline of "
+              + cabinet]),
+            ("location_updates_1.png", [10, 40, 100, 95], True,
+             ["location 3: the upgrade shop draws the tank at (200, 280) for sale see-through over the outline of "
+              "piece LOCATION_UPDATES_1 0-562 x 0-100 at (243, 266)"]),
+            ("location_updates_1.png", [10, 40, 100, 95], False, []),
+            ("location_updates_2.png", [60, 250, 110, 300], True,
+             ["location 1: the upgrade shop draws the audio system's stand for sale see-through over the outline of "
+              "piece LOCATION_UPDATES_2 0-148 x 0-315 at (0, 121)"]),
+        ]
+        self.assert_cases(cases)
+
+    def assert_cases(self, cases):
+        """Each case, (picture, rectangle, outlined, expected): the shipped
+        picture with a filled rectangle painted on it, outlined in ink or
+        not, gives faults that start with the expected texts."""
         for name, rect, outlined, expected in cases:
-            with self.subTest(name=name, rect=rect):
+            with self.subTest(name=name, rect=rect, outlined=outlined):
                 self.broken(name, lambda d: d.rectangle(rect, fill=(200, 150, 100, 255),
                                                         outline=INK if outlined else None))
                 found = self.faults()
                 self.restore(name)
                 self.assertEqual(len(found), len(expected), found)
-                for f, start in zip(found, expected):
+                for f, start in zip(sorted(found), sorted(expected)):
                     self.assertTrue(f.startswith(start), found)
 
 

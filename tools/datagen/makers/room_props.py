@@ -116,16 +116,6 @@ def crate(w, h):
     return P._scaled(w, h, draw, 2)
 
 
-def bench(w, h):
-    def draw(d, W, H, s):
-        for x in (0.12, 0.82):
-            d.rectangle([W * x, H * 0.5, W * (x + 0.06), H * 0.97], fill=rgba(PAL["wood_dark"]), outline=INK, width=s)
-        d.rounded_rectangle([W * 0.03, H * 0.42, W * 0.97, H * 0.56], int(H * 0.04), fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
-        d.rounded_rectangle([W * 0.06, H * 0.05, W * 0.94, H * 0.36], int(H * 0.06), fill=rgba(PAL["coral"]), outline=INK, width=2 * s)
-        d.ellipse([W * 0.35, H * 0.1, W * 0.65, H * 0.31], fill=rgba(PAL["sun"]), outline=INK, width=s)
-    return P._scaled(w, h, draw, 2)
-
-
 def planter(w, h):
     def draw(d, W, H, s):
         r = rng("planter", w, h)
@@ -289,18 +279,49 @@ def poster(kind, title):
 
 
 def counter(w, h):
-    """Long display counter along the wall with small tanks on it."""
+    """A display counter with small tanks on it, spread evenly along it."""
     img = new(w, h)
     d = ImageDraw.Draw(img)
     d.rectangle([0, h * 0.45, w - 1, h - 1], fill=rgba(PAL["wood"]), outline=INK, width=2)
     d.rectangle([0, h * 0.4, w - 1, h * 0.5], fill=rgba(shade(PAL["wood"], 1.2)), outline=INK, width=2)
     for x in range(40, w - 40, 80):
         d.line([(x, h * 0.55), (x, h - 6)], fill=rgba(PAL["wood_dark"]), width=2)
-    for k, x in enumerate(range(20, w - 60, 110)):
+    n = max(1, (w - 10) // 74)
+    gap = (w - 60 * n) / (n + 1)
+    for k in range(n):
+        x = int(gap + k * (60 + gap))
         d.rounded_rectangle([x, h * 0.05, x + 60, h * 0.4], 6, fill=(150, 215, 245, 220), outline=INK, width=2)
         img.alpha_composite(P.fish(["FISH_1", "FISH_2", "GOLD_FISH_2", "SHOAL_FISHES", "CRAMP_FISH"][k % 5], 40, 26, 1 if k % 2 else -1, 0.3),
                             (x + 10, int(h * 0.1)))
     return img
+
+
+def driftwood(w, h):
+    """A bleached log lying on the floor with shells and a starfish on it."""
+    def draw(d, W, H, s):
+        wood, grain = (214, 196, 168), (170, 150, 122)
+        d.rounded_rectangle([W * 0.02, H * 0.42, W * 0.98, H * 0.96], int(H * 0.25), fill=rgba(wood), outline=INK, width=2 * s)
+        d.ellipse([W * 0.86, H * 0.46, W * 0.96, H * 0.92], fill=rgba(shade(wood, 1.1)), outline=INK, width=s)
+        d.ellipse([W * 0.895, H * 0.6, W * 0.925, H * 0.78], outline=rgba(grain), width=s)
+        for y, a, b in ((0.58, 0.1, 0.5), (0.74, 0.2, 0.8), (0.66, 0.55, 0.82)):
+            d.line([(W * a, H * y), (W * b, H * y)], fill=rgba(grain), width=s)
+        # a scallop, a spiral shell and a starfish resting on the log
+        x = W * 0.2
+        d.pieslice([x - W * 0.08, H * 0.02, x + W * 0.08, H * 0.8], 180, 360, fill=rgba(PAL["pink"]), outline=INK, width=2 * s)
+        for k in (-1, 0, 1):
+            d.line([(x, H * 0.41), (x + k * W * 0.05, H * 0.12)], fill=rgba(shade(PAL["pink"], 0.8)), width=s)
+        x = W * 0.45
+        d.polygon([(x - W * 0.07, H * 0.44), (x + W * 0.05, H * 0.44), (x + W * 0.08, H * 0.2), (x - W * 0.01, H * 0.06)],
+                  fill=rgba((250, 226, 200)), outline=INK, width=2 * s)
+        d.line([(x - W * 0.04, H * 0.3), (x + W * 0.05, H * 0.26)], fill=rgba((214, 184, 150)), width=s)
+        cx, cy, ro, ri = W * 0.7, H * 0.26, H * 0.24, H * 0.1
+        star = []
+        for k in range(10):
+            a = -math.pi / 2 + k * math.pi / 5
+            rr = ro if k % 2 == 0 else ri
+            star.append((cx + math.cos(a) * rr * 1.6, cy + math.sin(a) * rr))
+        d.polygon(star, fill=rgba(PAL["orange"]), outline=INK, width=2 * s)
+    return P._scaled(w, h, draw, 3)
 
 
 def pillar_plant(w, h):
@@ -332,11 +353,15 @@ def piece_regions(sheet):
     each at the rectangle the room cuts out."""
     if sheet == 1:
         return [
-            (745, 886, 29, 100, L.grounded(L.modelled(inset(shell_shelf)))),            # location 1, level 2
+            # the cabinet, the egg crate and the beach's log keep out from under
+            # the tanks that the shop offers see-through at (370, 300), (640, 340)
+            # and (300, 280): a prop would show through them
+            (745, 886, 29, 100, L.grounded(L.modelled(inset(within(shell_shelf, (44, 0, None, None)))))),  # location 1, level 2
             (563, 647, 18, 100, L.grounded(L.modelled(potted_plant("bush")))),          # location 1, level 4
-            (648, 740, 25, 100, L.grounded(L.modelled(inset(crate)))),                  # location 1, level 3
-            (887, 1009, 15, 99, L.grounded(L.modelled(inset(bench)))),                  # location 2, level 3
-            (0, 562, 0, 100, L.grounded(L.modelled(counter))),                          # location 3, level 4
+            (648, 740, 25, 100, L.grounded(L.modelled(inset(within(crate, (12, 0, None, None)))))),  # location 1, level 3
+            (887, 1009, 15, 99, L.grounded(L.modelled(inset(within(driftwood, (0, 3, None, 26)))))),  # location 2, level 3
+            # between the tanks offered at (200, 280) and (610, 280)
+            (0, 562, 0, 100, L.grounded(L.modelled(within(counter, (203, 0, 364, None))))),  # location 3, level 4
         ]
     return [
         (0, 148, 0, 315, L.grounded(L.modelled(potted_plant("palm")))),                 # location 1
@@ -350,7 +375,7 @@ def piece_regions(sheet):
         # the planter keeps above the tank bought at (585, 340), in front of it
         (149, 344, 257, 344, L.grounded(L.modelled(inset(within(planter, (0, 0, None, 66)))))),
         (418, 510, 556, 701, L.grounded(L.modelled(inset(barrel_plant)))),
-        # under the window, above the bench
+        # under the window, above the log
         (282, 347, 655, 742, L.hung(L.modelled(inset(within(framed("GOLD_FISH_2"), (0, 32, None, 80)))))),
         # right of the tank at (650, 510), which stands behind it
         (348, 512, 703, 955, L.grounded(L.modelled(within(potted_plant("palm"), (40, 0, None, None))))),

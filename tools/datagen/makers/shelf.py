@@ -657,9 +657,13 @@ def is_clear(loc, box):
 
 
 # Screen boxes that a room piece keeps clear of besides the HUD and the
-# panel: the pieces beside it, which the room shows at the same time. The
-# city's poster hangs below the pennants, which the HUD leaves no other room.
-PIECES_BESIDE = {("LOCATION_UPDATES_2", (111, 194, 433, 583)): [(317, 0, 368, 92)]}
+# panel: the pieces beside it, which the room shows at the same time, and
+# the audio system's stands, which hide what stands behind them and show it
+# through the first one while the shop offers it see-through. The city's
+# poster hangs below the pennants, which the HUD leaves no other room; the
+# harbour's palm stands behind the audio stands, on the floor above them.
+PIECES_BESIDE = {("LOCATION_UPDATES_2", (111, 194, 433, 583)): [(317, 0, 368, 92)],
+                 ("LOCATION_UPDATES_2", (0, 148, 0, 315)): [(40, 340, 160, 469)]}
 
 
 def room_pieces(image, regions):
