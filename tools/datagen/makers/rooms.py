@@ -13,7 +13,7 @@ from common import PAL, font, rgba, mix, shade, new, vgradient, rng, text_center
 import lighting as L
 import atlas_layout
 from atlas_layout import INK, atlas, atlas_onto, note_cells
-from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inlay, floor_texture, floor_top,
+from room_floor import (FLOOR_TOP, ROOM_FLOORS, ROOM_WALLS, SKIRTING, floor_inlay, floor_scale, floor_texture, floor_top,
                         lay_rug, lay_rugs, stand_shadow, wall_foot, wall_texture)
 
 
@@ -520,10 +520,19 @@ def jar_mat(loc):
     feet = [box for _, box in jar_feet(loc)]
     if not feet:
         return None
-    floor = floor_top(loc) + 7
-    top = max(floor + MAT_OFF_WALL, min(f for _, _, f in feet) - 2 * MAT_RISE)
-    return (min(l for l, _, _ in feet) - MAT_SPREAD, top,
-            max(r for _, r, _ in feet) + MAT_SPREAD, max(top + MAT_DEPTH, max(f for _, _, f in feet) + MAT_RISE))
+    wall = floor_top(loc)
+    top = max(wall + 7 + MAT_OFF_WALL, min(f for _, _, f in feet) - 2 * MAT_RISE)
+    bottom = max(top + MAT_DEPTH, max(f for _, _, f in feet) + MAT_RISE)
+    # The mat is laid in the floor's perspective, narrower at its far edge:
+    # each foot's columns are taken onto the floor at the foot's own row, and
+    # the mat's box spans them at its middle row, where lay_rug measures it.
+    def on_floor(x, row):
+        return 512 + (x - 512) / floor_scale(row - wall, wall)
+
+    mid = floor_scale((top + bottom) / 2 - wall, wall)
+    left = min(on_floor(l, f) for l, _, f in feet) - MAT_SPREAD / mid
+    right = max(on_floor(r, f) for _, r, f in feet) + MAT_SPREAD / mid
+    return (int(np.floor(512 + (left - 512) * mid)), top, int(np.ceil(512 + (right - 512) * mid)), bottom)
 
 
 def paint_shapes(img, shapes):
