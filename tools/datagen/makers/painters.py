@@ -489,19 +489,103 @@ def capsule(d, cx, cy, half, rad, colour, width):
     d.line(half_shape(1) + [half_shape(1)[0]], fill=colour, width=width, joint="curve")
 
 
-def brush(n, w, h, angle=0):
-    col = (20, 90, 200) if n == 1 else (120, 72, 36)
+# The two scrub brushes of the shop, the same wherever they show (on the
+# walls, in her hand, in a fish's wish): the first of blue plastic with white
+# nylon bristles on a straight head, the second of wood with a red head whose
+# straw bristles fan out.
+SCRUB_BRUSHES = {
+    1: dict(handle=(20, 70, 180), block=(24, 90, 205), bristle=(250, 248, 236), fan=False),
+    2: dict(handle=(132, 82, 44), block=(176, 40, 40), bristle=(210, 166, 76), fan=True),
+}
+# Width of each brush (across its head) to its length, where its picture is
+# not a cell's shape.
+BRUSH_ASPECT = {1: 0.8, 2: 0.9}
+
+
+def _scrub_paint(n, head_up):
+    """Draws scrub brush n filling the canvas: a long handle with a hole at
+    its end, a metal band, the head's block and a thick tuft of bristles at
+    the far end; head_up puts the bristles at the top."""
+    look = SCRUB_BRUSHES[n]
 
     def paint(d, W, H, s):
-        d.rounded_rectangle([W * 0.38, H * 0.02, W * 0.62, H * 0.62], int(W * 0.1), fill=rgba(col), outline=INK, width=2 * s)
-        d.rectangle([W * 0.2, H * 0.6, W * 0.8, H * 0.75], fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
-        for k in range(7):
-            x = W * (0.24 + k * 0.087)
-            d.line([(x, H * 0.75), (x, H * 0.97)], fill=rgba((250, 240, 200) if n == 1 else (120, 90, 60)), width=2 * s)
-    img = _scaled(w, h, paint)
-    img = highlight(img, [w * 0.41, h * 0.06, w * 0.47, h * 0.5])
+        # laid out head up; rows are flipped below for a brush head down
+        y = (lambda v: v) if head_up else (lambda v: H - 1 - v)
+        box = lambda l, t, r, b: [l, min(y(t), y(b)), r, max(y(t), y(b))]
+        cx = W / 2
+        tuft, block, band = H * 0.27, H * 0.39, H * 0.45
+        hw = max(W * 0.09, 3 * s)
+        # the handle, its grip and the hole it hangs by
+        d.rounded_rectangle(box(cx - hw, band - 2 * s, cx + hw, H - 1), int(hw), fill=rgba(look["handle"]), outline=INK, width=2 * s)
+        d.rounded_rectangle(box(cx - hw, H * 0.72, cx + hw, H * 0.9), int(hw), fill=rgba(shade(look["handle"], 0.72)),
+                            outline=INK, width=2 * s)
+        hole = H * 0.95
+        d.ellipse(box(cx - hw * 0.45, hole - hw * 0.45, cx + hw * 0.45, hole + hw * 0.45), fill=(0, 0, 0, 0), outline=INK, width=s)
+        # the metal band between handle and head
+        d.rectangle(box(cx - hw * 1.5, block - s, cx + hw * 1.5, band), fill=rgba(PAL["stone"]), outline=INK, width=2 * s)
+        # the head's block
+        bl = W * (0.12 if look["fan"] else 0.03)
+        d.rounded_rectangle(box(bl, tuft - s, W - 1 - bl, block), int(H * (0.05 if look["fan"] else 0.02)),
+                            fill=rgba(look["block"]), outline=INK, width=2 * s)
+        # the bristles: a dense tuft, straight or fanned, ragged at its tips
+        root_l, root_r = W * (0.2 if look["fan"] else 0.08), W * (0.8 if look["fan"] else 0.92)
+        tip_l, tip_r = (W * 0.02, W * 0.98) if look["fan"] else (root_l, root_r)
+        tips = 20
+        edge = []
+        for k in range(tips + 1):
+            x = tip_l + (tip_r - tip_l) * k / tips
+            edge.append((x, y(H * (0.0 if k % 2 else 0.04))))
+        d.polygon([(root_l, y(tuft))] + edge + [(root_r, y(tuft))], fill=rgba(look["bristle"]), outline=INK)
+        d.line([(root_l, y(tuft)), edge[0]], fill=INK, width=2 * s)
+        d.line([(root_r, y(tuft)), edge[-1]], fill=INK, width=2 * s)
+        for k in range(1, tips):
+            t = k / tips
+            d.line([(root_l + (root_r - root_l) * t, y(tuft)), (tip_l + (tip_r - tip_l) * t, y(H * 0.05))],
+                   fill=rgba(shade(look["bristle"], 0.6)), width=s)
+    return paint
+
+
+def _handle_gleam(w, h, head_up):
+    """The gleam along the handle of a w x h scrub brush."""
+    return [w * 0.44, h * (0.5 if head_up else 0.15), w * 0.48, h * (0.85 if head_up else 0.5)]
+
+
+def scrub_brush(n, w, h, head_up=True):
+    """Scrub brush n filling w x h, its bristles at the top if head_up."""
+    img = _scaled(w, h, _scrub_paint(n, head_up), 4)
+    return shaded(highlight(img, _handle_gleam(w, h, head_up)))
+
+
+def _turned_extent(n, angle):
+    """(width, height) of scrub brush n one pixel long, turned by angle."""
+    L = 200
+    W = int(round(L * BRUSH_ASPECT[n]))
+    flat = new(W, L)
+    _scrub_paint(n, False)(ImageDraw.Draw(flat), W, L, 1)
+    l, t, r, b = flat.rotate(angle, resample=Image.BICUBIC, expand=True).getchannel("A").point(
+        lambda v: 255 if v >= 32 else 0).getbbox()
+    return (r - l) / L, (b - t) / L
+
+
+def brush(n, w, h, angle=0, sized_for=()):
+    """Scrub brush n as large as it fits in w x h, its bristles down at
+    angle 0 and turned counterclockwise by angle degrees, lit after the
+    turn. sized_for: other turns whose pictures show it at the same size,
+    so that it keeps one size as it turns."""
+    length = min(min(w / ew, h / eh) for ew, eh in (_turned_extent(n, a) for a in {angle, *sized_for}))
+    ss = 4
+    W, H = max(1, int(length * BRUSH_ASPECT[n] * ss)), max(1, int(length * ss))
+    big = new(W, H)
+    _scrub_paint(n, False)(ImageDraw.Draw(big), W, H, ss)
+    big = highlight(big, _handle_gleam(W, H, False))
     if angle:
-        img = img.rotate(angle, resample=Image.BICUBIC)
+        big = big.rotate(angle, resample=Image.BICUBIC, expand=True)
+    box = big.getchannel("A").getbbox()
+    if box:
+        big = big.crop(box)
+    small = big.resize((max(1, min(w, round(big.width / ss))), max(1, min(h, round(big.height / ss)))), Image.LANCZOS)
+    img = new(w, h)
+    img.alpha_composite(small, ((w - small.width) // 2, (h - small.height) // 2))
     return shaded(img)
 
 

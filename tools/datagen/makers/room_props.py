@@ -396,58 +396,8 @@ def piece_regions(sheet):
 
 # --- the brushes where the shop keeps them -----------------------------------
 
-# The two scrub brushes as the shop keeps them: the first of blue plastic
-# with white nylon bristles on a straight head, the second of wood with a
-# red head whose straw bristles fan out.
-SCRUB_BRUSHES = {
-    1: dict(handle=(20, 90, 200), block=(60, 140, 235), bristle=(250, 248, 236), fan=False),
-    2: dict(handle=PAL["wood"], block=PAL["coral_dark"], bristle=(236, 196, 112), fan=True),
-}
-
-
-def scrub_brush(n, w, h, head_up=True):
-    """Scrub brush n filling w x h: a long handle with a hole at its end, a
-    metal band, the head's block and a thick tuft of bristles at the far
-    end; head_up puts the bristles at the top."""
-    look = SCRUB_BRUSHES[n]
-
-    def paint(d, W, H, s):
-        # laid out head up; rows are flipped below for a brush head down
-        y = (lambda v: v) if head_up else (lambda v: H - 1 - v)
-        box = lambda l, t, r, b: [l, min(y(t), y(b)), r, max(y(t), y(b))]
-        cx = W / 2
-        tuft, block, band = H * 0.27, H * 0.39, H * 0.45
-        hw = max(W * 0.09, 3 * s)
-        # the handle, its grip and the hole it hangs by
-        d.rounded_rectangle(box(cx - hw, band - 2 * s, cx + hw, H - 1), int(hw), fill=rgba(look["handle"]), outline=INK, width=2 * s)
-        d.rounded_rectangle(box(cx - hw, H * 0.72, cx + hw, H * 0.9), int(hw), fill=rgba(shade(look["handle"], 0.72)),
-                            outline=INK, width=2 * s)
-        hole = H * 0.95
-        d.ellipse(box(cx - hw * 0.45, hole - hw * 0.45, cx + hw * 0.45, hole + hw * 0.45), fill=(0, 0, 0, 0), outline=INK, width=s)
-        # the metal band between handle and head
-        d.rectangle(box(cx - hw * 1.5, block - s, cx + hw * 1.5, band), fill=rgba(PAL["stone"]), outline=INK, width=2 * s)
-        # the head's block
-        bl = W * (0.12 if look["fan"] else 0.03)
-        d.rounded_rectangle(box(bl, tuft - s, W - 1 - bl, block), int(H * (0.05 if look["fan"] else 0.02)),
-                            fill=rgba(look["block"]), outline=INK, width=2 * s)
-        # the bristles: a dense tuft, straight or fanned, ragged at its tips
-        root_l, root_r = W * (0.2 if look["fan"] else 0.08), W * (0.8 if look["fan"] else 0.92)
-        tip_l, tip_r = (W * 0.02, W * 0.98) if look["fan"] else (root_l, root_r)
-        tips = 16
-        edge = []
-        for k in range(tips + 1):
-            x = tip_l + (tip_r - tip_l) * k / tips
-            edge.append((x, y(H * (0.0 if k % 2 else 0.04))))
-        d.polygon([(root_l, y(tuft))] + edge + [(root_r, y(tuft))], fill=rgba(look["bristle"]), outline=INK)
-        d.line([(root_l, y(tuft)), edge[0]], fill=INK, width=2 * s)
-        d.line([(root_r, y(tuft)), edge[-1]], fill=INK, width=2 * s)
-        for k in range(1, tips):
-            t = k / tips
-            d.line([(root_l + (root_r - root_l) * t, y(tuft)), (tip_l + (tip_r - tip_l) * t, y(H * 0.05))],
-                   fill=rgba(shade(look["bristle"], 0.72)), width=s)
-    img = P._scaled(w, h, paint, 4)
-    gl = [w * 0.44, h * (0.5 if head_up else 0.15), w * 0.48, h * (0.85 if head_up else 0.5)]
-    return P.shaded(P.highlight(img, gl))
+# The brushes themselves are painters.scrub_brush, the same two she carries
+# and a fish's wish shows.
 
 
 def hung_brush(n):
@@ -456,7 +406,7 @@ def hung_brush(n):
     def paint(w, h):
         img = new(w, h)
         top = int(h * 0.1)
-        img.alpha_composite(scrub_brush(n, w, h - top, head_up=False), (0, top))
+        img.alpha_composite(P.scrub_brush(n, w, h - top, head_up=False), (0, top))
 
         def hook(d, W, H, s):
             cx = W / 2
@@ -481,7 +431,7 @@ def bucket_brush(n):
             d.arc([W * 0.1, H * 0.36, W * 0.9, H * 0.9], 180, 360, fill=rgba(PAL["stone_dark"]), width=2 * s)
         img = P._scaled(w, h, bail, 4)
         bw, bh = int(w * 0.78), int(h * 0.84)
-        up = scrub_brush(n, bw, bh).rotate(-8 if n == 1 else 8, resample=Image.BICUBIC, expand=True)
+        up = P.scrub_brush(n, bw, bh).rotate(-8 if n == 1 else 8, resample=Image.BICUBIC, expand=True)
         img.alpha_composite(up, ((w - up.width) // 2, 0))
 
         def pail(d, W, H, s):

@@ -10,19 +10,22 @@ from atlas_layout import atlas, atlas_onto, note_cells
 from aquariums import glow_sheet
 
 
-# Each view turns the brush by 45 degrees more; the first brush walking
-# up-right is carried head first, its handle low where her hand is; the
-# second brush walking down-right lies flatter, so that its handle passes
-# below the other hand when both hands are full.
-BRUSH_TURNS = {(1, 3): 135, (2, 1): -70}
+# Each view turns the brush by 45 degrees more, but for these. Walking
+# up-right the first brush is carried head first, its handle low where her
+# hand is. Walking down-right the first hand carries either brush lying
+# level or nearly so, its head across her skirt, and the second hand the
+# second brush level, its head out to her side (the mirrored view of
+# walking down-left): neither picture covers the hand that holds what the
+# other hand carries.
+BRUSH_TURNS = {(1, 1): -90, (1, 3): 135, (2, 1): -70, (2, 7): 270}
 
 
 def brush_sheet():
     """Eight views of each brush, one atlas column each, cut by the carried
     picture rule like every other carried item."""
     img = new(99, 462)
-    views = lambda n: IP.inset(IP.held_view(lambda w, h, k: P.brush(n, w, h, BRUSH_TURNS.get((n, k), k * 45 - 90)),
-                                            "brush %d" % n))
+    turns = lambda n: [BRUSH_TURNS.get((n, k), k * 45 - 90) for k in range(8)]
+    views = lambda n: IP.inset(IP.held_view(lambda w, h, k: P.brush(n, w, h, turns(n)[k], turns(n)), "brush %d" % n))
     return atlas_onto(img, IP.column(0, 46, 0, 462, 8, views(1)) + IP.column(47, 99, 0, 414, 8, views(2)))
 
 

@@ -9,6 +9,15 @@ from common import new
 import wish_water as WW
 
 
+def lit(paint):
+    """An icon painter whose picture keeps the light of the shop: the
+    brushes show as they hang on its walls and lie in her hand, where their
+    pale bristles, flat, would wash their colour out beside the light blue
+    medicine and the orange foods."""
+    paint.lit = True
+    return paint
+
+
 # What a fish asks for in its wish bubble: (left, right, top, bottom, paint).
 WISH_SINGLE_ICONS = [
     (213, 287, 349, 412, lambda w, h: P.food(1, w, h)),
@@ -19,8 +28,8 @@ WISH_SINGLE_ICONS = [
     (77, 133, 303, 363, lambda w, h: P.vitamin("cost", w, h)),
     (160, 216, 363, 426, lambda w, h: P.medicine(2, w, h)),
     (227, 286, 189, 252, lambda w, h: P.medicine(1, w, h)),
-    (87, 162, 363, 425, lambda w, h: P.brush(1, w, h)),
-    (131, 213, 303, 365, lambda w, h: P.brush(2, w, h)),
+    (87, 162, 363, 425, lit(lambda w, h: P.brush(1, w, h))),
+    (131, 213, 303, 365, lit(lambda w, h: P.brush(2, w, h))),
 ]
 WISH_INTERIOR_ICONS = [
     (423, 465, 473, 511, lambda w, h: P.ground("STONE", w, h, 7)),
@@ -42,8 +51,8 @@ WISH_ICON_MARGIN = 3
 
 def wish_icon_regions():
     """The wish icons, each painted inside its place so that no icon reaches
-    into a neighbour's."""
-    return [(l, r, t, b, IP.inset(P.unlit(paint), WISH_ICON_MARGIN))
+    into a neighbour's; flat, but for those painted lit."""
+    return [(l, r, t, b, IP.inset(paint if getattr(paint, "lit", False) else P.unlit(paint), WISH_ICON_MARGIN))
             for l, r, t, b, paint in WISH_SINGLE_ICONS + WISH_INTERIOR_ICONS]
 
 
