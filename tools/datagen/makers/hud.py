@@ -85,7 +85,40 @@ def time_frame(w, h):
                                    bottom=0.8, light=0, dark=0.3))
     tall.alpha_composite(L.lit_box((w, h + run), (3, 0, w - 4, foot - 4), r - 3, TIME_TRACK, top=0.9,
                                    bottom=1.05, light=-0.35, dark=-0.15))
-    return tall.crop((0, run, w, h + run))
+    img = tall.crop((0, run, w, h + run))
+    day_clock(img)
+    return img
+
+
+# A small clock face on the frame's track left of the time bar (which starts
+# 43 columns in), so that the bar reads as the day's time before it runs out.
+DAY_CLOCK = (13, 2, 35, 24)   # left, top, right, bottom in the frame
+
+
+def day_clock(img):
+    s = 4
+    l, t, r, b = DAY_CLOCK
+    w, h = (r - l) * s, (b - t) * s
+    face = new(w, h)
+    d = ImageDraw.Draw(face)
+    d.ellipse([s, s, w - 1 - s, h - 1 - s], fill=rgba(HUD_LEFT_RIM), outline=INK, width=s)
+    d.ellipse([3 * s, 3 * s, w - 1 - 3 * s, h - 1 - 3 * s], fill=(250, 246, 228, 255), outline=INK, width=s // 2)
+    cx, cy = w / 2, h / 2
+    rx, ry = w / 2 - 4 * s, h / 2 - 4 * s
+
+    def towards(degrees, reach):
+        a = math.radians(degrees)
+        return cx + math.sin(a) * rx * reach, cy - math.cos(a) * ry * reach
+
+    # the hours' ticks, longer at the quarters
+    for k in range(12):
+        d.line([towards(k * 30, 0.62 if k % 3 else 0.5), towards(k * 30, 0.8)], fill=INK,
+               width=s // 2 if k % 3 else s)
+    # the hands at ten past ten
+    for degrees, reach, width in ((300, 0.5, s * 3 // 2), (60, 0.72, s)):
+        d.line([(cx, cy), towards(degrees, reach)], fill=INK, width=width)
+    d.ellipse([cx - 1.5 * s, cy - 1.5 * s, cx + 1.5 * s, cy + 1.5 * s], fill=rgba(HUD_LEFT_RIM), outline=INK)
+    img.alpha_composite(face.resize((r - l, b - t), Image.LANCZOS), (l, t))
 
 
 def hud_corner(w, h):
