@@ -26,8 +26,8 @@ from shop_tags import TANK_LOOKS
 
 from shelf import (JAR_COUNTS, BUY_SIGN, BUY_SIGN_SCALE, CHARGE_SIGN, CLOCK_CELLS, CLOCK_SCALE, DISCARD_GLOW, DOOR_GLOW,
                    DOOR_GLOW_AT, DOOR_LOWERED, DOOR_REST, HUD_MARGIN, INGREDIENT_OFFSET, INGREDIENTS, MACHINE_CLIP,
-                   MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SELECT_SIGN, SHELF_BOARD, SHELF_WOOD,
-                   TOOLS, UP_SIGN, VITAMIN_CELLS, VITAMIN_PLATE, buy_sign_at, up_sign_at)
+                   MACHINE_CLIP_AT, MACHINE_LEVELS, MACHINE_OFFSET, ROOM_PIECES, SEA_WAVE_LOCATIONS, SEA_WAVES,
+                   SELECT_SIGN, SHELF_BOARD, SHELF_WOOD, TOOLS, UP_SIGN, VITAMIN_CELLS, VITAMIN_PLATE, buy_sign_at, up_sign_at)
 
 SCREEN = (1024, 768)
 # An edge pixel fainter than this does not show; a glow dimmer than this adds
@@ -887,6 +887,72 @@ def levels_text(levels):
     return ", ".join("%d" % a if a == b else "%d-%d" % (a, b) for a, b in runs)
 
 
+def wall_pictures(features, loc):
+    """(what, box, frames) of what a room shows on its wall to be looked at
+    or through: the windows and the fish paintings of its picture
+    (`features`, as check_room takes them) and the sea windows whose frames
+    it lays over the waves (box round those frames; `frames`: the names of
+    the frame pieces, which belong to the window)."""
+    out = [("the %s" % (name if name in ("window", "painting") else "painting of %s" % name), box, ())
+           for name, box in features.get(loc, []) if name != "name board" and name not in rooms.STANDING]
+    for l, t, r, b, _ in rooms.SEA_WINDOWS.get(loc, []):
+        frames = [(src, at) for wave_loc, (_, _, _, masks) in zip(SEA_WAVE_LOCATIONS, SEA_WAVES) if wave_loc == loc
+                  for src, at in masks if max(l, at[0]) < min(r, at[0] + src[1] - src[0])
+                  and max(t, at[1]) < min(b, at[1] + src[3] - src[2])]
+        box = (min(at[0] for _, at in frames), min(at[1] for _, at in frames),
+               max(at[0] + src[1] - src[0] for src, at in frames), max(at[1] + src[3] - src[2] for src, at in frames))
+        out.append(("the sea window", box, tuple(piece_name("SEA_WAVE_MASK", src, at) for src, at in frames)))
+    return out
+
+
+def check_wall_clear(rooms_, pieces, features, fault):
+    """At every decoration level, no room piece the room shows there
+    (`pieces`, as room_pieces gives them; `rooms_`, as room_pictures gives
+    it, says which it draws, in which order) comes over the shop's name
+    board, whose letters must read whole, nor within PIECES_APART pixels of
+    a window or a painting (wall_pictures): a piece over a picture hides it,
+    and a window frame drawn over a plant that grows up to it cuts the plant
+    as if it stood behind the wall. Each fault names the decoration levels
+    it shows at."""
+    for loc in sorted(rooms_):
+        masks = {name: m for name, image, m in pieces.get(loc, [])}
+        boards = [box for name, box in features.get(loc, []) if name == "name board"]
+        found = {}
+        for decoration, _, _, names in rooms_[loc]:
+            for name in names:
+                if name not in masks:
+                    continue
+                m = masks[name]
+                for l, t, r, b in boards:
+                    hit = m[max(0, t):max(0, b), max(0, l):max(0, r)]
+                    if hit.any():
+                        key = (name, "board", (l, t, r, b))
+                        ys, xs = np.nonzero(hit)
+                        found.setdefault(key, [[], (int(xs[0]) + max(0, l), int(ys[0]) + max(0, t))])[0].append(decoration)
+                for what, (l, t, r, b), frames in wall_pictures(features, loc):
+                    if name in frames:
+                        continue
+                    box = blank()
+                    box[max(0, t):max(0, b), max(0, l):max(0, r)] = True
+                    near = grow(box, PIECES_APART) & m
+                    if near.any():
+                        later = [f for f in frames if f in names and names.index(f) > names.index(name)]
+                        key = (name, what, (l, t, r, b), bool(later))
+                        found.setdefault(key, [[], first_pixel(near)])[0].append(decoration)
+        for key, (levels, (x, y)) in found.items():
+            name, what, (l, t, r, b) = key[:3]
+            if what == "board":
+                fault("location %d: %s is drawn over the shop's name board at %d, %d - %d, %d (decoration %s), "
+                      "first at (%d, %d)" % (loc, name, l, t, r, b, levels_text(levels), x, y))
+            elif key[3]:
+                fault("location %d: %s at %d, %d - %d, %d is drawn over %s, which reaches it: it reads as standing "
+                      "behind the wall (decoration %s), first at (%d, %d)"
+                      % (loc, what, l, t, r, b, name, levels_text(levels), x, y))
+            else:
+                fault("location %d: %s comes within %d pixels of %s at %d, %d - %d, %d (decoration %s), first at "
+                      "(%d, %d)" % (loc, name, PIECES_APART, what, l, t, r, b, levels_text(levels), x, y))
+
+
 def check(data, features, fault):
     try:
         pics = Pictures(data)
@@ -918,5 +984,6 @@ def check(data, features, fault):
     check_pieces_before_tanks(pieces, tank_feet(pics, slots), fault)
     rooms_ = from_game_source(fault, lambda: room_pictures(pics), LOCATION_SOURCE, "the rooms' pieces")
     if rooms_ is not None:
+        check_wall_clear(rooms_, pieces, features, fault)
         stand = from_game_source(fault, audio_first_stand, AUDIO_SOURCE, "the audio stand's picture")
         check_ghosts(rooms_, shop_ghosts(pics, slots, stand), fault)

@@ -25,7 +25,9 @@ two rectangles of different things that share a visible pixel are
 reported, wherever they stand in the list. An outlined prop of the room
 under the computer, a tank or the audio stand that the upgrade shop draws
 see-through fails, at any decoration level, a renovation's piece included;
-a flat rug there passes.
+a flat rug there passes. A renovation's piece over the shop's name board,
+over or up to a window, under a sea window's frame or before a painting
+fails at the decoration levels that show it; one three rows clear passes.
 
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
@@ -375,7 +377,8 @@ class PanelRules(unittest.TestCase):
         panel = [f for f in found if "against the panel" in f]
         self.assertEqual(len(hud), 3, found)    # the two at the left and the one at the right
         self.assertEqual(len(panel), 5, found)
-        self.assertTrue(all(f.startswith("location 3: the painting") for f in found), found)
+        # the pieces of the renovations that come before them are named too
+        self.assertTrue(all(f.startswith("location 3: ") and "the painting at " in f for f in found), found)
 
     def test_wall_picture_under_the_left_hud_panel_fails(self):
         # the city's hanging lamp filling its cell at (180, 0): its top lies
@@ -469,6 +472,42 @@ class PanelRules(unittest.TestCase):
               "piece LOCATION_UPDATES_2 0-148 x 0-315 at (0, 121)"]),
         ]
         self.assert_cases(cases)
+
+    def test_pieces_over_the_name_board_and_the_windows_fail(self):
+        # renovation pieces as they once were, at every decoration level
+        # that shows them: the beach's lamp hung over its name board, the
+        # harbour's palm grown up into the sea window whose frame is drawn
+        # over it, the beach's hanging plant in front of its window; and
+        # the city's framed angler reaching up onto the board above it
+        lamp = "piece LOCATION_UPDATES_2 291-418 x 556-653 at (747, 0)"
+        palm = "piece LOCATION_UPDATES_2 0-148 x 0-315 at (0, 121)"
+        hanging = "piece LOCATION_UPDATES_2 320-486 x 0-250 at (1, 0)"
+        angler = "piece LOCATION_UPDATES_2 131-234 x 609-740 at (922, 130)"
+        cases = [
+            ("location_updates_2.png", [375, 600, 400, 615], True,
+             ["location 2: %s is drawn over the shop's name board at 826, 34 - 916, 90 (decoration 6)" % lamp]),
+            ("location_updates_2.png", [40, 100, 60, 160], True,
+             ["location 1: the sea window at 12, 178 - 102, 267 is drawn over %s, which reaches it: it reads as "
+              "standing behind the wall (decoration 3-6)" % palm]),
+            # three rows of wall between the plant and the window's box pass
+            ("location_updates_2.png", [40, 149, 60, 155], True, []),
+            ("location_updates_2.png", [420, 150, 440, 190], True,
+             ["location 2: %s comes within 3 pixels of the window at 62, 114 - 172, 198 (decoration 2-6)" % hanging]),
+            ("location_updates_2.png", [140, 612, 160, 620], True,
+             ["location 3: %s is drawn over the shop's name board at 918, 84 - 1012, 142 (decoration 3-6)" % angler]),
+        ]
+        self.assert_cases(cases)
+
+    def test_a_piece_before_a_painting_fails(self):
+        # the city's jellyfish painting hung under the place of the
+        # pennants, which the renovation of level 3 adds
+        pennants = "piece LOCATION_UPDATES_2 113-345 x 344-432 at (317, 0)"
+        features = {k: list(v) for k, v in rooms.ROOM_FEATURES.items()}
+        features[3] = [f if f[0] != "JELLY_FISH_1" else ("JELLY_FISH_1", (344, 84, 404, 144)) for f in features[3]]
+        found = [f for f in self.faults(features) if "painting" in f]
+        self.assertEqual(len(found), 1, found)
+        self.assertTrue(found[0].startswith("location 3: %s comes within 3 pixels of the painting of JELLY_FISH_1 at "
+                                            "344, 84 - 404, 144 (decoration 3-6)" % pennants), found)
 
     def assert_cases(self, cases):
         """Each case, (picture, rectangle, outlined, expected): the shipped

@@ -364,7 +364,9 @@ def piece_regions(sheet):
             (0, 562, 0, 100, L.grounded(L.modelled(within(counter, (203, 0, 364, None))))),  # location 3, level 4
         ]
     return [
-        (0, 148, 0, 315, L.grounded(L.modelled(potted_plant("palm")))),                 # location 1
+        # location 1: a low barrel of greens on the rug, its leaves below the sea
+        # window's flower box, its pot above the audio stands
+        (0, 148, 0, 315, L.grounded(L.modelled(inset(within(barrel_plant, (42, 149, 102, 219)))))),
         # right of the pet's bowl, under the shop's name: clear of the bowl's
         # wish card and of the bare wall laid over the high wave
         (150, 318, 0, 255, L.hung(L.modelled(inset(within(net_hanging, (120, 172, None, None)))))),

@@ -645,6 +645,28 @@ def pet_stand(w, h):
     return img
 
 
+# A room piece keeps this many pixels of wall between it and each window,
+# painting and name board that the room's own picture shows: a lamp over
+# the shop's name hides its letters, a plant in front of a window reads as
+# growing behind the wall.
+FEATURE_GAP = 5
+
+
+def painted_features():
+    """{location: [(left, top, right, bottom)]}: the windows, paintings and
+    name board of each room's picture (ROOM_FEATURES without the standing
+    furniture) and its sea windows' frames, each grown by FEATURE_GAP, for
+    the pieces to keep clear of."""
+    g = FEATURE_GAP
+    out = {}
+    for loc, features in ROOM_FEATURES.items():
+        boxes = [box for kind, box in features if kind not in STANDING]
+        boxes += [frame for frame in S.wave_frames(loc)
+                  if any(S.overlap(frame, w[:4]) for w in SEA_WINDOWS.get(loc, []))]
+        out[loc] = [(l - g, t - g, r + g, b + g) for l, t, r, b in boxes]
+    return out
+
+
 def location_updates_1():
     """Renovated lower room of location 1 (400-960), renovated upper wall of
     location 2 (101-358) and the smaller pieces in the top rows."""
@@ -653,12 +675,12 @@ def location_updates_1():
         img.alpha_composite(location(1, True).crop((0, 208, 1024, 768)), (0, 400))
         img.alpha_composite(location(2, True).crop((0, 0, 1024, 257)), (0, 101))
     note_cells(img, [(0, 1024, 400, 960), (0, 1024, 101, 358)])
-    return atlas_onto(img, S.room_pieces("LOCATION_UPDATES_1", RP.piece_regions(1)))
+    return atlas_onto(img, S.room_pieces("LOCATION_UPDATES_1", RP.piece_regions(1), painted_features()))
 
 
 def location_updates_2():
     img = new(512, 955)
-    atlas_onto(img, S.room_pieces("LOCATION_UPDATES_2", RP.piece_regions(2)))
+    atlas_onto(img, S.room_pieces("LOCATION_UPDATES_2", RP.piece_regions(2), painted_features()))
     # the brushes of each room, where the game draws them: hung bristles
     # down from hooks on the wall of locations 1 and 3, stood head up in
     # pails on the beach's floor

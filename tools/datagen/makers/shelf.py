@@ -661,15 +661,20 @@ def is_clear(loc, box):
 # the audio system's stands, which hide what stands behind them and show it
 # through the first one while the shop offers it see-through. The city's
 # poster hangs below the pennants, which the HUD leaves no other room; the
-# harbour's palm stands behind the audio stands, on the floor above them.
+# harbour's potted plant stands behind the audio stands, on the floor above
+# them; the beach's hanging plant hangs left of the window, above the
+# potted bush on the floor.
 PIECES_BESIDE = {("LOCATION_UPDATES_2", (111, 194, 433, 583)): [(317, 0, 368, 92)],
-                 ("LOCATION_UPDATES_2", (0, 148, 0, 315)): [(40, 340, 160, 469)]}
+                 ("LOCATION_UPDATES_2", (0, 148, 0, 315)): [(40, 340, 160, 469)],
+                 ("LOCATION_UPDATES_2", (320, 486, 0, 250)): [(1, 193, 59, 269)]}
 
 
-def room_pieces(image, regions):
+def room_pieces(image, regions, painted=None):
     """Atlas regions of the room's pieces, each painted only where it keeps
-    clear of the HUD and the panel wherever the room shows it, and of the
-    pieces beside it (PIECES_BESIDE)."""
+    clear of the HUD and the panel wherever the room shows it, of the
+    pieces beside it (PIECES_BESIDE) and of what the room's own picture
+    shows there (`painted`: {location: [boxes]}, its windows, paintings,
+    name board and standing furniture)."""
     placed = {}
     for loc, pieces in ROOM_PIECES.items():
         for img, (l, r, t, b), at in pieces:
@@ -679,7 +684,7 @@ def room_pieces(image, regions):
     for l, r, t, b, paint in regions:
         box = [0, 0, r - l, b - t]
         for loc, (x, y) in placed.get((l, r, t, b), []):
-            for k in keep_out(loc) + PIECES_BESIDE.get((image, (l, r, t, b)), []):
+            for k in keep_out(loc) + PIECES_BESIDE.get((image, (l, r, t, b)), []) + (painted or {}).get(loc, []):
                 cut = overlap((x + box[0], y + box[1], x + box[2], y + box[3]), k)
                 if cut:
                     box = avoid(box, (cut[0] - x, cut[1] - y, cut[2] - x, cut[3] - y))
