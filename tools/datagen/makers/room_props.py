@@ -220,24 +220,37 @@ def net_hanging(w, h):
 
 
 def oar_buoy(w, h):
+    """A mooring post standing on the floor, a rope wound round its head, a
+    life ring hung on its peg and an oar leaning on it from behind."""
     def draw(d, W, H, s):
-        d.line([(W * 0.5, H * 0.02), (W * 0.5, H * 0.75)], fill=rgba(PAL["wood"]), width=int(W * 0.1))
-        d.ellipse([W * 0.3, H * 0.62, W * 0.7, H * 0.98], fill=rgba(PAL["wood"]), outline=INK, width=2 * s)
-        r = W * 0.45
-        cx, cy = W * 0.5, H * 0.3
-        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(PAL["red"]), outline=INK, width=2 * s)
+        wood, dark = rgba(PAL["wood"]), rgba(shade(PAL["wood"], 0.75))
+        # the oar behind the post: its loom from the floor, its blade up right
+        d.line([(W * 0.18, H * 0.95), (W * 0.74, H * 0.24)], fill=INK, width=int(W * 0.16))
+        d.line([(W * 0.18, H * 0.95), (W * 0.74, H * 0.24)], fill=wood, width=int(W * 0.16) - 4 * s)
+        blade = [(W * 0.62, H * 0.27), (W * 0.7, H * 0.02), (W * 0.98, H * 0.04), (W * 0.86, H * 0.3)]
+        d.polygon(blade, fill=wood, outline=INK, width=2 * s)
+        # the post on its flat foot, capped
+        l, r = W * 0.36, W * 0.64
+        d.ellipse([l - W * 0.06, H * 0.92, r + W * 0.06, H * 0.99], fill=dark, outline=INK, width=2 * s)
+        d.rectangle([l, H * 0.1, r, H * 0.955], fill=wood, outline=INK, width=2 * s)
+        d.ellipse([l, H * 0.07, r, H * 0.13], fill=rgba(shade(PAL["wood"], 1.15)), outline=INK, width=2 * s)
+        for y in (0.45, 0.7):
+            d.line([(l + 3 * s, H * y), (r - 3 * s, H * y + H * 0.02)], fill=dark, width=s)
+        # the rope's turns round the post's head
+        for k in range(3):
+            y = H * (0.16 + 0.03 * k)
+            d.rounded_rectangle([l - W * 0.04, y, r + W * 0.04, y + H * 0.028], int(H * 0.014),
+                                fill=rgba((214, 190, 132)), outline=INK, width=s)
+        # the life ring on its peg
+        r0 = W * 0.34
+        cx, cy = W * 0.5, H * 0.27 + r0
+        d.rectangle([cx - W * 0.03, H * 0.26, cx + W * 0.03, H * 0.3], fill=INK)
+        d.ellipse([cx - r0, cy - r0, cx + r0, cy + r0], fill=rgba(PAL["red"]), outline=INK, width=2 * s)
         for k in range(4):
-            d.pieslice([cx - r, cy - r, cx + r, cy + r], k * 90 + 20, k * 90 + 50, fill=rgba(PAL["white"]))
-        d.ellipse([cx - r * 0.5, cy - r * 0.5, cx + r * 0.5, cy + r * 0.5], fill=(0, 0, 0, 0), outline=INK, width=2 * s)
-    img = P._scaled(w, h, draw, 2)
-    # punch the hole of the ring
-    hole = new(w, h)
-    r = w * 0.45 * 0.5 - 1
-    ImageDraw.Draw(hole).ellipse([w * 0.5 - r, h * 0.3 - r, w * 0.5 + r, h * 0.3 + r], fill=(255, 255, 255, 255))
-    a = img.split()[3].point(lambda v: v)
-    a.paste(0, mask=hole.split()[3])
-    img.putalpha(a)
-    return img
+            d.pieslice([cx - r0, cy - r0, cx + r0, cy + r0], k * 90 + 20, k * 90 + 50, fill=rgba(PAL["white"]))
+        ri = r0 * 0.5
+        d.ellipse([cx - ri, cy - ri, cx + ri, cy + ri], fill=wood, outline=INK, width=2 * s)
+    return P._scaled(w, h, draw, 2)
 
 
 def banner(text, color):
@@ -372,7 +385,7 @@ def piece_regions(sheet):
         (150, 318, 0, 255, L.hung(L.modelled(inset(within(net_hanging, (120, 172, None, None)))))),
         # right of the tank at (690, 500), which stands behind it
         (0, 130, 592, 854, L.grounded(L.modelled(within(potted_plant("bush"), (44, 0, None, None))))),
-        (213, 288, 434, 608, L.hung(L.modelled(inset(within(oar_buoy, (16, 0, None, None)))))),  # clear of the crate
+        (213, 288, 434, 608, L.grounded(L.modelled(inset(within(oar_buoy, (16, 0, None, None)))))),  # clear of the crate
         (320, 486, 0, 250, L.hung(L.modelled(inset(hanging_plant)))),                   # location 2
         # the planter keeps above the tank bought at (585, 340), in front of it
         (149, 344, 257, 344, L.grounded(L.modelled(inset(within(planter, (0, 0, None, 66)))))),
