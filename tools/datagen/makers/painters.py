@@ -467,10 +467,10 @@ def vitamin(kind, w, h):
         if kind == "growth":
             d.text((cx, cy), "+", font=font(int(r * 1.7), True), fill=sign, anchor="mm")
         else:
-            # a capsule standing upright: its lower half filled, the upper
-            # outlined; like the growth vitamin's cross it reads the same
-            # mirrored, as the second hand carries it
-            capsule(d, cx, cy, r * 0.8, r * 0.34, sign, max(1, int(r * 0.16)), 90)
+            # a capsule standing upright inside the label: its lower half
+            # filled, the upper outlined; like the growth vitamin's cross it
+            # reads the same mirrored, as the second hand carries it
+            capsule(d, cx, cy, r * 0.64, r * 0.34, sign, max(1, int(r * 0.16)), 90)
     return _figure(w, h, paint)
 
 
