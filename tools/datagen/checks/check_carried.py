@@ -51,14 +51,6 @@ def upright_turn(item, k):
     return IP.TILTS[k]
 
 
-def _grow(mask, steps):
-    for _ in range(steps):
-        m = np.pad(mask, 1)
-        mask = m[1:-1, 1:-1] | m[:-2, 1:-1] | m[2:, 1:-1] | m[1:-1, :-2] | m[1:-1, 2:] | \
-            m[:-2, :-2] | m[:-2, 2:] | m[2:, :-2] | m[2:, 2:]
-    return mask
-
-
 def _brightest(lum, solid, steps):
     """The largest luminance of solid pixels within `steps` of each pixel."""
     v = np.where(solid, lum, 0.0)
