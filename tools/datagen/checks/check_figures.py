@@ -4,6 +4,7 @@ and the frames an animation's frame file cuts."""
 
 import os
 
+import check_carried
 import check_heroine
 import gamereaders
 from data_faults import IMAGES, fault, parse
@@ -135,12 +136,14 @@ def animations(data):
 def check_heroine_figure(root, anims):
     """The heroine's clips: each kind shows pictures of its own, the tank's
     glass hides her legs, her outline holds, her hands touch what she
-    carries and her walk moves her body and shoes."""
+    carries, what the game mirrors reads either way round and her walk moves
+    her body and shoes."""
     check_heroine.check(root, anims, IMAGES, frame_rects, fault)
     check_heroine.check_tank_glass(root, IMAGES, fault)
     check_heroine.check_outline(root, IMAGES, fault)
     check_heroine.check_hands(root, fault)
     check_heroine.check_jars(root, fault)
+    check_carried.check(root, fault)
     check_heroine.check_reach(root, fault)
     check_heroine.check_walk(root, fault)
 

@@ -57,26 +57,37 @@ def direction(state):
     return 4 if state == SERVING_PET else 0
 
 
+def view_index(item, hand, d):
+    """(index of the view in its column, mirrored) of item in hand 0 or 1
+    facing direction d."""
+    if item == "tray":
+        return d % 4, False
+    views = CARE_ITEMS[item][0][5]
+    if views != 8:
+        return (d, False) if d <= 4 else (8 - d, True)
+    if hand == 0:
+        return d, False
+    return (8 - d) % 8, True
+
+
 def view(item, hand, d):
     """The picture of item (a CARE_ITEMS name or "tray") in hand 0 or 1
     facing direction d: (image id, (left, top, right, bottom) in the atlas,
     x, y in her box, mirrored)."""
-    if item == "tray":
-        column, places = TRAY
-        index, mirrored, place = d % 4, False, places[d]
-    else:
-        column, first, second = CARE_ITEMS[item]
-        if column[5] != 8:
-            index, mirrored = (d, False) if d <= 4 else (8 - d, True)
-        elif hand == 0:
-            index, mirrored = d, False
-        else:
-            index, mirrored = (8 - d) % 8, True
-        place = (first, second)[hand][d]
+    column, first, second = (TRAY[0], TRAY[1], None) if item == "tray" else CARE_ITEMS[item]
+    index, mirrored = view_index(item, hand, d)
+    place = first[d] if item == "tray" else (first, second)[hand][d]
     rid, l, r, t, b, views = column
     span = b - t
     rect = (l, t + index * span // views, r, t + (index + 1) * span // views)
     return rid, rect, place[0], place[1], mirrored
+
+
+def mirrored_views(item):
+    """The views of item (their index in its column) that the game draws
+    mirrored in some hand and direction: these must read the same either
+    way round, so they carry no digit or letter."""
+    return {index for hand in (0, 1) for d in range(8) for index, mirrored in [view_index(item, hand, d)] if mirrored}
 
 
 def behind(item, hand, state):

@@ -8,6 +8,7 @@ import math
 
 from PIL import Image, ImageDraw, ImageFilter
 
+import carried
 import lighting as L
 import painters as P
 from common import PAL, rgba, shade, new, fit
@@ -151,11 +152,17 @@ SIDE_JAR = 0.78
 
 
 def food_piece(n):
-    # carried, every food is a tin: the hands' grips are fitted to the tins
+    """Carried, every food is a tin (the hands' grips are fitted to the
+    tins). The views the game also shows mirrored show its label turned
+    away, blank: her first hand tells the tins apart by their colours there,
+    and the front and back views keep their number."""
+    digit_views = set(range(5)) - carried.mirrored_views("food %d" % n)
+
     def paint(w, h, k):
         tall = int(round(h * SIDE_JAR)) if k == 2 else h
         out = new(w, h)
-        out.alpha_composite(turned(lambda ww, hh: fit(P.food(n, 40, 48, tin=True), ww, hh), w, tall, k), (0, h - tall))
+        tin = lambda ww, hh: fit(P.food(n, 40, 48, tin=True, digit=k in digit_views), ww, hh)
+        out.alpha_composite(turned(tin, w, tall, k), (0, h - tall))
         return out
     return paint
 
@@ -169,12 +176,17 @@ def vitamin_piece(kind):
     return tipped(lambda: P.vitamin(kind, 40, 56))
 
 
+# How far a carried bottle leans in each view, counterclockwise from
+# upright, in degrees.
+TILTS = [62, 74, 90, 106, 118, 106, 90, 74]
+
+
 def tipped(make):
     def paint(w, h, k):
         bottle = make()
         if k in (3, 4, 5):
             bottle = darken(bottle, 0.86)
-        tilt = [62, 74, 90, 106, 118, 106, 90, 74][k]
+        tilt = TILTS[k]
         return fit(bottle.rotate(tilt, resample=Image.BICUBIC, expand=True), w, h)
     return paint
 

@@ -380,9 +380,11 @@ LABEL_TINT = 0.45
 SIGN_SHADE = 0.35
 
 
-def food(n, w, h, tin=False):
+def food(n, w, h, tin=False, digit=True):
     """Food tins: 1 flakes, 2 pellets, 3 worms, 4 shrimps (a squat jar, or
-    with `tin` a tin like the others); each its own colour."""
+    with `tin` a tin like the others); each its own colour. Without `digit`
+    the label is seen edge on, as the tin turns: blank, with a gleam down
+    its middle, the same either way round."""
     # The tin's colour names the food; its number stands large on a pale
     # label, so that it reads on the small shelf tins at 800 x 600 too.
     col = [(240, 110, 20), (90, 180, 50), (200, 35, 45), (140, 40, 180)][n - 1]
@@ -396,9 +398,13 @@ def food(n, w, h, tin=False):
         # the label is a pale tint of the tin, so the tin keeps its hue
         d.rounded_rectangle([l, t, r, b], int(min(W, H) * 0.08), fill=rgba(mix(col, (255, 250, 235), FOOD_TINT)),
                             outline=INK, width=s)
-        f = font(int(min(b - t, (r - l) * 1.2) * 0.98), True)
-        d.text((W * 0.5, (t + b) / 2), str(n), font=f, fill=rgba(shade(col, DIGIT_SHADE)), anchor="mm")
-    return shaded(highlight(_scaled(w, h, paint), [w * 0.16, h * 0.34, w * 0.24, h * 0.86]))
+        if digit:
+            f = font(int(min(b - t, (r - l) * 1.2) * 0.98), True)
+            d.text((W * 0.5, (t + b) / 2), str(n), font=f, fill=rgba(shade(col, DIGIT_SHADE)), anchor="mm")
+    img = highlight(_scaled(w, h, paint), [w * 0.16, h * 0.34, w * 0.24, h * 0.86])
+    if not digit:
+        img = highlight(img, [w * 0.44, h * 0.42, w * 0.56, h * 0.84])
+    return shaded(img)
 
 
 # The shrimps come in a squat jar with a screw lid, wider than tall: a
@@ -461,17 +467,19 @@ def vitamin(kind, w, h):
         if kind == "growth":
             d.text((cx, cy), "+", font=font(int(r * 1.7), True), fill=sign, anchor="mm")
         else:
-            # a capsule lying aslant: one half filled, the other outlined
-            capsule(d, cx, cy, r * 0.8, r * 0.34, sign, max(1, int(r * 0.16)))
+            # a capsule standing upright inside the label: its lower half
+            # filled, the upper outlined; like the growth vitamin's cross it
+            # reads the same mirrored, as the second hand carries it
+            capsule(d, cx, cy, r * 0.64, r * 0.34, sign, max(1, int(r * 0.16)), 90)
     return _figure(w, h, paint)
 
 
-def capsule(d, cx, cy, half, rad, colour, width):
-    """A pill lying at 45 degrees round (cx, cy): `half` from its middle to
-    each rounded end, `rad` its radius; the lower half filled, the upper
-    outlined."""
+def capsule(d, cx, cy, half, rad, colour, width, angle=45):
+    """A pill lying at `angle` degrees (counterclockwise from level) round
+    (cx, cy): `half` from its middle to each rounded end, `rad` its radius;
+    the lower half filled, the upper outlined."""
     import math
-    ux, uy = math.cos(math.radians(-45)), math.sin(math.radians(-45))
+    ux, uy = math.cos(math.radians(-angle)), math.sin(math.radians(-angle))
     nx, ny = -uy, ux
 
     def half_shape(sign):

@@ -20,11 +20,17 @@ from aquariums import glow_sheet
 BRUSH_TURNS = {(1, 1): -90, (1, 3): 135, (2, 1): -70, (2, 7): 270}
 
 
+def brush_turn(n, k):
+    """How far view k of brush n is turned, counterclockwise in degrees,
+    from bristles down."""
+    return BRUSH_TURNS.get((n, k), k * 45 - 90)
+
+
 def brush_sheet():
     """Eight views of each brush, one atlas column each, cut by the carried
     picture rule like every other carried item."""
     img = new(99, 462)
-    turns = lambda n: [BRUSH_TURNS.get((n, k), k * 45 - 90) for k in range(8)]
+    turns = lambda n: [brush_turn(n, k) for k in range(8)]
     views = lambda n: IP.inset(IP.held_view(lambda w, h, k: P.brush(n, w, h, turns(n)[k], turns(n)), "brush %d" % n))
     return atlas_onto(img, IP.column(0, 46, 0, 462, 8, views(1)) + IP.column(47, 99, 0, 414, 8, views(2)))
 
