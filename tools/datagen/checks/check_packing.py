@@ -10,7 +10,9 @@ animation's frame size. So:
   flipped either way, shows the same pixels at the same places as the frame
   drawn from its whole painted cell, which the generator writes when told
   not to pack (its rectangle holds everything the frame shows, and nothing
-  of its neighbours). Run on its own, as it regenerates every sheet:
+  of its neighbours); and a frame the game draws with a crop of its own
+  shows everything its painted cell shows, the crop cutting only empty
+  room. Run on its own, as it regenerates every sheet:
 
     /usr/bin/python3 tools/datagen/checks/check_packing.py --root REPO
 
@@ -158,14 +160,35 @@ def painted_size(anim):
     return 2 * hx + r - l, 2 * hy + b - t
 
 
+def painted_cut(anim, n, crop):
+    """How many pixels that show in frame n of a whole painted animation a
+    crop of the frame's rectangle cuts off."""
+    l, r, t, b, _, _ = anim.frames[n]
+    cl, ct, cr, cb = crop
+    h, w = anim.pixels.shape[:2]
+    alpha = anim.pixels[max(0, t):min(b, h), max(0, l):min(r, w), 3] > 0
+    kept = alpha[ct:alpha.shape[0] - cb, cl:alpha.shape[1] - cr]
+    return int(alpha.sum()) - int(kept.sum())
+
+
 def check_drawn_alike(data, whole_data, fault):
     """data: the shipped folder; whole_data: the same animations written
     with their cells whole. Frames are compared by number; the painted
     frames are flipped about their painted_size, the shipped ones about the
-    frame size the game reads."""
+    frame size the game reads. A clip's own crop may only cut the painted
+    cells' empty room: what it cuts off a cell's picture no packing brings
+    back."""
     shipped, whole = animations(data), animations(whole_data)
     for rid in sorted(whole):
         old = whole[rid]
+        if old.pixels is not None:
+            for first, last, crop, _ in CLIP_CROPS.get(rid, ()):
+                cut = {n: painted_cut(old, n, crop) for n in range(first, min(last, len(old.frames) - 1) + 1)}
+                cut = {n: c for n, c in cut.items() if c}
+                if cut:
+                    fault("%s: the game's crop of %d, %d, %d, %d cuts the painted picture of frames %s (%d pixels "
+                          "in frame %d)" % ((old.path,) + crop + (", ".join(map(str, sorted(cut))),)
+                                             + max((c, n) for n, c in cut.items())))
         new = shipped.get(rid)
         if new is None or new.pixels is None or old.pixels is None:
             continue  # a missing animation or sheet is the main check's fault

@@ -156,17 +156,25 @@ class PackedSheets(unittest.TestCase):
                 self.assertTrue(any(expected in f for f in found), found)
 
     def test_a_clip_crop_of_its_own(self):
-        # the game cuts 10 pixels off the right of frames 0-1 (and of them
-        # mirrored): the cells must keep that many beside what they show
-        crops = {"A_T": [(0, 1, (0, 0, 10, 0), ("", "x"))]}
-        with mock.patch.dict(check_packing.CLIP_CROPS, crops, clear=True):
-            for margins, faults in (((1, 1, 10, 1), []), (None, ["frame 0 drawn cropped by 0, 0, 10, 0"])):
-                with self.subTest(margins=margins):
-                    write(self.packed, True, margins)
-                    found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
-                    self.assertEqual(len(found), len(faults), found)
-                    for f, expected in zip(found, faults):
-                        self.assertIn(expected, f)
+        # the game cuts pixels off the right of frames 0-1 (and of them
+        # mirrored): the cells must keep that many beside what they show.
+        # Frame 0's picture ends 9 pixels short of its cell's right edge: a
+        # crop of 10 cuts it whatever the packing keeps.
+        cases = [
+            # (crop, margins, the faults expected)
+            (9, (1, 1, 9, 1), []),
+            (9, None, ["frame 0 drawn cropped by 0, 0, 9, 0"]),
+            (10, (1, 1, 10, 1), ["the game's crop of 0, 0, 10, 0 cuts the painted picture of frames 0 (6 pixels"]),
+        ]
+        for right, margins, faults in cases:
+            crops = {"A_T": [(0, 1, (0, 0, right, 0), ("", "x"))]}
+            with self.subTest(crop=right, margins=margins), \
+                    mock.patch.dict(check_packing.CLIP_CROPS, crops, clear=True):
+                write(self.packed, True, margins)
+                found = self.faults(check_packing.check_drawn_alike, self.packed, self.whole)
+                self.assertEqual(len(found), len(faults), found)
+                for f, expected in zip(found, faults):
+                    self.assertIn(expected, f)
 
 
 def sheet_of_boxes(folder, size, frames):
