@@ -62,6 +62,13 @@ APART = 3
 PAIR_TOUCH = 3
 PAIR_FIST_HIDDEN = 0.7
 _PAD = 48
+# Walking up-right (CROPPED_WALK, and mirrored up-left) with both hands full, the game
+# draws her arms a second time in front of the machine's set with this many
+# pixels cut off the cell's right edge; her fist, ink line and all, reaches
+# FIST_REACH from its middle and stays left of the cut.
+ARMS_CROP = 15
+FIST_REACH = 9
+CROPPED_WALK = 3
 
 
 def _disc(r):
@@ -113,7 +120,7 @@ def _in_cell_mask(mask, left, top, offset, mirrored):
     return out
 
 
-def fit_grip(uses, prefer, shoulder, over_arms=None):
+def fit_grip(uses, prefer, shoulder, over_arms=None, right=HERO_W - 1 - HAND_R):
     """Where in the cell one hand of a frame holds what it carries: within
     an arm's reach of its shoulder, the place from which the skin of her
     hand that shows touches as many of the pictures it may carry as can be,
@@ -124,7 +131,8 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
     the same clip: then each pair counts, and the skin that touches stays
     APART from the other picture. over_arms: a cell mask of what the game
     draws over her arms (the walking body). What she carries behind her she
-    holds with a hand her body hides."""
+    holds with a hand her body hides. right: the hand's middle lies left of
+    this column."""
     if ATLAS_DIR is None:
         return prefer
     h, w = HERO_H + 2 * _PAD, HERO_W + 2 * _PAD
@@ -170,7 +178,7 @@ def fit_grip(uses, prefer, shoulder, over_arms=None):
     ys, xs = np.mgrid[0:h, 0:w]
     ys, xs = ys - _PAD, xs - _PAD
     allowed = ((xs - shoulder[0]) ** 2 + (ys - shoulder[1]) ** 2 <= ARM_REACH ** 2) & (ys >= 50) & \
-        (xs > HAND_R) & (xs < HERO_W - 1 - HAND_R)
+        (xs > HAND_R) & (xs < right)
     missed[~allowed] = 1 << 20
     ys, xs = np.nonzero(missed == missed.min())
     dist = (xs - _PAD - prefer[0]) ** 2 + (ys - _PAD - prefer[1]) ** 2
@@ -200,14 +208,15 @@ CARE = tuple(carried.CARE_ITEMS)
 WITH_TRAY = CARE + ("tray",)
 
 
-def _grip(uses, shoulder, over_arms=None, items=CARE, beside=False):
+def _grip(uses, shoulder, over_arms=None, items=CARE, beside=False, right=HERO_W - 1 - HAND_R):
     """The place in the cell where one hand of a frame holds what it
     carries (items): uses are (carrying hand, direction, offset, mirrored,
     state); beside: the other hand holds any of the care items in the same
-    clips."""
+    clips; right: as fit_grip's."""
     pts = [_in_cell(ITEM_GRIPS[hand][d], offset, mirrored) for hand, d, offset, mirrored, _ in uses]
     prefer = sum(p[0] for p in pts) / len(pts), sum(p[1] for p in pts) / len(pts)
-    return fit_grip([u + (items, (1 - u[0], CARE) if beside else None) for u in uses], prefer, shoulder, over_arms)
+    return fit_grip([u + (items, (1 - u[0], CARE) if beside else None) for u in uses], prefer, shoulder, over_arms,
+                    right)
 
 
 # Hands placed by eye, (direction, hands, picture hand) -> cell point, where
@@ -236,6 +245,9 @@ def walk_grips(d, hands):
     body = heroine("walk", 0.0, view, layer="body", mirror=d > 4)
     hidden_by = np.asarray(body.getchannel("A")) >= 128
     items = WITH_TRAY if hands == (True, True) else CARE
+    right = HERO_W - 1 - HAND_R
+    if hands == (True, True) and d == CROPPED_WALK:
+        right = HERO_W - ARMS_CROP - FIST_REACH
     out = {}
     for i in (0, 1):
         if not hands[i]:
@@ -246,7 +258,7 @@ def walk_grips(d, hands):
         elif hands == (True, True) and d in (1, 2, 3):
             uses.append((1 - i, back, mirrored_offset, True, carried.WALK_STATES[back]))
         out[i] = PLACED_GRIPS.get((d, hands, i)) or _grip(uses, _hand_shoulder(i, d), hidden_by, items,
-                                                         beside=hands == (True, True))
+                                                         beside=hands == (True, True), right=right)
     if d <= 4:
         return out
     # painted as the mirror of the matching right-hand view, hands swapped

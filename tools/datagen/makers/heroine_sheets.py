@@ -8,10 +8,10 @@ from common import new
 from frame_sheet import Sheet
 from heroine_limbs import HERO_HOT, HERO_W
 from heroine_figure import heroine
-from heroine_grips import RUN_VIEW
+from heroine_grips import ARMS_CROP, RUN_VIEW
 
 
-WALKING_ARMS_MARGINS = (1, 1, 15, 1)
+WALKING_ARMS_MARGINS = (1, 1, ARMS_CROP, 1)
 
 
 def hero_sheet(name, count, plan):
