@@ -65,12 +65,14 @@ read -r left right top bottom <<<"$cell"
 edit_picture "$data/Images/slippers_1.png" \
     'l, r, t, b = box; shoes = img.crop((l, t + 4, r, b)); img.paste((0, 0, 0, 0), (l, t, r, b)); img.paste(shoes, (l, t))' \
     "$left" "$right" "$top" "$bottom"
-# The first brush's view walking up-right turned head down, its handle up
-# by her head, far from the hand that carries it (and from the second hand
-# walking up-left, which shows it mirrored); the big jar facing down moved
-# right in its cell, over the second hand that holds it beside the other jar;
-# the small jar seen from the side moved 6 pixels right in its cell, off the
-# first hand walking left with both hands full.
+# The first brush's view walking up-right turned a quarter turn too far
+# round, its bristles up by her head and its handle out past the hand that
+# carries it, held by neither end (and apart from the second hand walking
+# up-left, which shows it mirrored: the view flipped head down instead
+# still rests a corner of its bristles on that fist); the big jar facing
+# down moved right in its cell, over the second hand that holds it beside
+# the other jar; the small jar seen from the side moved 6 pixels right in
+# its cell, off the first hand walking left with both hands full.
 read -r left top right bottom <<<"$(/usr/bin/python3 - "$source_dir" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1] + "/tools/datagen")
@@ -80,7 +82,7 @@ print(*carried.view("brush 1", 0, 3)[1])
 PY
 )"
 edit_picture "$data/Images/brush.png" \
-    'img.paste(img.crop(box).transpose(Image.FLIP_TOP_BOTTOM), box[:2])' "$left" "$top" "$right" "$bottom"
+    'img.paste(img.crop(box).rotate(90), box[:2])' "$left" "$top" "$right" "$bottom"
 jars="$(/usr/bin/python3 - "$source_dir" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1] + "/tools/datagen")
