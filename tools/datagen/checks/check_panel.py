@@ -5,7 +5,8 @@ upgrade level) cover one another in any state the game draws them in, and
 the room's windows, wall paintings and pieces keep clear of the panel and,
 with everything else of the room, of the HUD; its standing furniture keeps
 to the wall's foot, clear of the tanks and of the floor where the heroine
-walks; its shelves hang above the wall's foot, and what stands out on the
+walks; its pieces keep out from under the pet's bowl and its wish card;
+its shelves hang above the wall's foot, and what stands out on the
 floor under a thing of the game stands on legs; and what the upgrade shop
 draws see-through while it is for sale shows no prop of the room through
 it. check_data.py runs them;
@@ -601,6 +602,46 @@ def check_room(pics, features, pieces, fault):
                 fault("location %d: %s lies against the HUD, first at (%d, %d)" % ((loc, name) + first_pixel(m & hud)))
 
 
+# The game's source that places the pet's bowl in each location and cuts
+# its picture of every level.
+PET_SOURCE = os.path.join("shopfloor", "pet.cpp")
+
+
+def pet_bowl(repository=None):
+    """({location: (x, y)}, [((left, right, top, bottom), (dx, dy))]): the
+    pet's base point in each location and the cut of each level's picture
+    on UPGRADES with its offset from there, read from the game's source."""
+    source = gamereaders.game_source(PET_SOURCE, repository)
+    places = {loc: (row[0][0], row[0][1]) for loc, row in enumerate(unwrap(gamereaders.read_table(source, "PLACEMENTS")), 1)}
+    pictures = [((l, r, t, b), (dx, dy)) for l, r, t, b, dx, dy in unwrap(gamereaders.read_table(source, "LEVEL_PICTURES"))]
+    return places, pictures
+
+
+def check_pieces_off_the_pet(pics, pieces, bowl, fault):
+    """No room piece (`pieces`, as room_pieces gives them; the sea windows'
+    frames, which belong to the wall, left out) lies under the pet's bowl at any of its levels (`bowl`, as pet_bowl gives it), where it
+    would read as seen through the glass, nor under the wish card that
+    opens above it, where it would read as a card of its own."""
+    places, pictures = bowl
+    for loc in (1, 2, 3):
+        if loc not in places:
+            continue
+        x, y = places[loc]
+        glass = blank()
+        for src, (dx, dy) in pictures:
+            stamp(glass, pics, "UPGRADES", src, (x + dx, y + dy))
+        card = blank()
+        image, src, (dx, dy) = PET_BUBBLE
+        stamp(card, pics, image, src, (x + dx, y + dy))
+        for name, image, m in pieces[loc]:
+            if image == "SEA_WAVE_MASK":
+                continue  # a sea window's frame, part of the wall behind
+            for what, over in (("the pet's bowl", glass), ("the pet's wish card", card)):
+                if (m & over).any():
+                    fault("location %d: %s lies under %s at (%d, %d), first at (%d, %d)"
+                          % ((loc, name, what, x, y) + first_pixel(m & over)))
+
+
 # The game's source whose tables place the tanks of every location (and of
 # the trainings), and the box round a tank's place that its drawing covers:
 # the level marks and the lamp's glow above the body, the shadow below.
@@ -974,6 +1015,9 @@ def check(data, features, fault):
     pieces = room_pieces(pics)
     check_room(pics, features, pieces, fault)
     check_pieces_apart(pieces, fault)
+    bowl = from_game_source(fault, pet_bowl, PET_SOURCE, "the pet's places")
+    if bowl is not None:
+        check_pieces_off_the_pet(pics, pieces, bowl, fault)
     slots = from_game_source(fault, tank_slots, TANK_SOURCE, "the tanks' places")
     if slots is None:
         return

@@ -28,6 +28,7 @@ see-through fails, at any decoration level, a renovation's piece included;
 a flat rug there passes. A renovation's piece over the shop's name board,
 over or up to a window, under a sea window's frame or before a painting
 fails at the decoration levels that show it; one three rows clear passes.
+A renovation's piece under the pet's bowl or under its wish card fails.
 
     /usr/bin/python3 tools/datagen/checks/check_panel_test.py"""
 
@@ -495,6 +496,19 @@ class PanelRules(unittest.TestCase):
              ["location 2: %s comes within 3 pixels of the window at 62, 114 - 172, 198 (decoration 2-6)" % hanging]),
             ("location_updates_2.png", [140, 612, 160, 620], True,
              ["location 3: %s is drawn over the shop's name board at 918, 84 - 1012, 142 (decoration 3-6)" % angler]),
+        ]
+        self.assert_cases(cases)
+
+    def test_pieces_under_the_pets_bowl_and_its_card_fail(self):
+        # the harbour's net hung down the wall where the pet's bowl stands,
+        # as it once did; the city's piece between the tanks grown up into
+        # the place of the pet's wish card, as its counter once stood
+        cases = [
+            ("location_updates_2.png", [165, 150, 200, 200], False,
+             ["location 1: piece LOCATION_UPDATES_2 150-318 x 0-255 at (767, 0) lies under the pet's bowl at (755, 121)"]),
+            ("location_updates_1.png", [260, 60, 300, 90], False,
+             ["location 3: piece LOCATION_UPDATES_1 0-562 x 0-100 at (243, 266) lies under the pet's wish card at "
+              "(460, 378)"]),
         ]
         self.assert_cases(cases)
 

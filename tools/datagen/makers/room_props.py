@@ -20,8 +20,63 @@ def pot(d, W, H, s, top, col=None):
     d.rectangle([W * 0.18, top - H * 0.04, W * 0.82, top + H * 0.03], fill=rgba(shade(col, 1.2)), outline=INK, width=2 * s)
 
 
+def leaf(d, x, y, a, ln, wd, fill, edge, s):
+    """A pointed leaf from its stalk's end (x, y), pointing at angle a."""
+    ux, uy = math.cos(a), math.sin(a)
+    tip = (x + ux * ln, y + uy * ln)
+    mid = (x + ux * ln * 0.45, y + uy * ln * 0.45)
+    d.polygon([(x, y), (mid[0] - uy * wd, mid[1] + ux * wd), tip, (mid[0] + uy * wd, mid[1] - ux * wd)],
+              fill=fill, outline=edge)
+    d.line([(x, y), (x + ux * ln * 0.8, y + uy * ln * 0.8)], fill=edge, width=max(1, s // 2))
+
+
+def bush_crown(d, r, W, H, s, top):
+    """A leafy bush on its stems, growing out of a pot whose rim is at
+    `top`: a trunk forks over the rim into branches, each ending in a
+    cluster of leaves; the clusters overlap each other, darker behind and
+    below, lit towards the upper left, the bare branches showing under
+    them."""
+    bark, deep, edge = rgba(shade(PAL["wood"], 0.9)), (30, 100, 58), rgba((20, 70, 42))
+    dark, mid_c, lit = PAL["leaf_dark"], PAL["leaf"], shade(PAL["leaf"], 1.2)
+    crown = top - H * 0.13           # the leaves end here, the stems go bare below
+    rows = max(2, int(round(crown / (W * 0.4))))
+    rad = min(W * 0.22, crown / (rows * 1.35))
+    clusters = []
+    for i in range(rows):
+        y = rad * 0.95 + (crown - rad * 1.7) * i / (rows - 1)
+        for fx in ((0.5,) if i == 0 else (0.3, 0.7) if i % 2 else (0.28, 0.72, 0.5)):
+            clusters.append((W * fx + r.uniform(-1, 1) * W * 0.03, y + (rad * 0.3 if fx == 0.5 and i else 0),
+                             rad * (1.05 if i == 0 else r.uniform(0.88, 1.0))))
+    base, fork = (W * 0.5, top + H * 0.02), (W * 0.5, crown + (top - crown) * 0.45)
+    trunk, twig = int(W * 0.075), int(W * 0.04)
+
+    def branch(cx, cy):
+        side = (cx - fork[0]) / W
+        return [fork, (fork[0] + side * W * 0.7, fork[1] - (fork[1] - cy) * 0.35), (cx, cy)]
+    for col, extra in ((INK, 2 * s), (bark, 0)):
+        d.line([base, fork], fill=col, width=trunk + extra)
+        for cx, cy, _ in clusters:
+            d.line(branch(cx, cy), fill=col, width=twig + extra, joint="curve")
+    # each cluster: its shaded bulk, then its leaves pointing outwards, the
+    # lower clusters first so the higher ones lie over them
+    ln, wd = W * 0.07 + 3 * s, W * 0.026 + s
+    for cx, cy, rr in sorted(clusters, key=lambda c: -c[1]):
+        d.ellipse([cx - rr * 0.8, cy - rr * 0.7, cx + rr * 0.8, cy + rr * 0.7], fill=rgba(deep))
+        spots = []
+        for k in range(int(40 + 50 * (rr / (W * 0.2)) ** 2)):
+            a = r.uniform(0, 2 * math.pi)
+            spots.append((rr * 0.85 * math.sqrt(r.uniform(0.0, 1.0)), a, r.uniform(-0.5, 0.5), r.uniform(0.8, 1.1),
+                          r.uniform(-0.3, 0.3)))
+        # the outer leaves first, the inner ones over their stalks
+        for dist, a, turn, size, jitter in sorted(spots, reverse=True):
+            x, y = cx + math.cos(a) * dist, cy + math.sin(a) * dist * 0.85
+            light = -((x - cx) + (y - cy)) / (rr * 1.3) + jitter
+            col = lit if light > 0.3 else mid_c if light > -0.3 else dark
+            leaf(d, x, y, a + turn, ln * size, wd, rgba(col), edge, s)
+
+
 def potted_plant(kind):
-    """kind 'palm' (long fronds) or 'bush' (round leaves)."""
+    """kind 'palm' (long fronds) or 'bush' (leafy branches)."""
     def paint(w, h):
         def draw(d, W, H, s):
             top = H * (0.8 if kind == "palm" else 0.74)
@@ -34,11 +89,7 @@ def potted_plant(kind):
                     d.line([(W * 0.48, H * 0.25), (mx, my), (ex, ey)], fill=rgba(PAL["leaf_dark"]), width=int(W * 0.09) + 2 * s, joint="curve")
                     d.line([(W * 0.48, H * 0.25), (mx, my), (ex, ey)], fill=rgba(PAL["leaf"]), width=int(W * 0.06), joint="curve")
             else:
-                r = rng("bush", w, h)
-                for k in range(14):
-                    x, y = r.uniform(W * 0.2, W * 0.8), r.uniform(H * 0.12, top - H * 0.06)
-                    rr = W * r.uniform(0.12, 0.2)
-                    d.ellipse([x - rr, y - rr * 0.8, x + rr, y + rr * 0.8], fill=rgba(shade(PAL["leaf"], r.uniform(0.8, 1.1))), outline=rgba(PAL["leaf_dark"]), width=2 * s)
+                bush_crown(d, rng("bush", w, h), W, H, s, top)
             pot(d, W, H, s, top)
         return P._scaled(w, h, draw, 2)
     return inset(paint)
@@ -200,23 +251,43 @@ def barrel_plant(w, h):
     return P._scaled(w, h, draw, 2)
 
 
-def net_hanging(w, h):
+def net_swag(w, h):
+    """A fishing net hung up to dry from a nail: gathered at the nail and
+    at its tail, open between, with cork floats on its edge rope and a
+    starfish caught in its mesh."""
     def draw(d, W, H, s):
-        d.line([(W * 0.05, H * 0.02), (W * 0.95, H * 0.02)], fill=rgba(PAL["wood_dark"]), width=6 * s)
-        pts = [(W * (0.05 + 0.9 * k / 8), H * 0.02) for k in range(9)]
-        for k in range(9):
-            x0 = pts[k][0]
-            d.line([(x0, H * 0.02), (W * 0.5 + (x0 - W * 0.5) * 0.6, H * 0.9)], fill=rgba(PAL["sand_dark"]), width=2 * s)
-        for j in range(1, 6):
-            y = H * (0.02 + 0.17 * j)
-            sp = 1 - 0.08 * j
-            d.arc([W * 0.5 - W * 0.45 * sp, y - H * 0.06, W * 0.5 + W * 0.45 * sp, y + H * 0.06], 0, 180, fill=rgba(PAL["sand_dark"]), width=2 * s)
-        d.polygon([(W * 0.3, H * 0.3), (W * 0.34, H * 0.4), (W * 0.45, H * 0.41), (W * 0.36, H * 0.47), (W * 0.4, H * 0.58), (W * 0.3, H * 0.51),
-                   (W * 0.2, H * 0.58), (W * 0.24, H * 0.47), (W * 0.15, H * 0.41), (W * 0.26, H * 0.4)], fill=rgba(PAL["orange"]), outline=INK, width=2 * s)
-        for x, y in ((0.68, 0.45), (0.55, 0.75)):
-            d.ellipse([W * x - W * 0.07, H * y - W * 0.07, W * x + W * 0.07, H * y + W * 0.07], fill=rgba(PAL["red"]), outline=INK, width=2 * s)
-            d.chord([W * x - W * 0.07, H * y - W * 0.07, W * x + W * 0.07, H * y + W * 0.07], 0, 180, fill=rgba(PAL["white"]), outline=INK, width=2 * s)
-    return P._scaled(w, h, draw, 2)
+        nx, ny = W * 0.5, H * 0.07
+
+        def at(t, u):
+            # t across the net (0 left, 1 right), u down from the nail (0) to
+            # where it gathers again at its tail (1); it sways to the right
+            half = W * 0.42 * math.sin(math.pi * u) ** 0.7
+            return nx + (t - 0.5) * 2 * half + W * 0.08 * u * u, ny + u * H * 0.88
+        cord = rgba(PAL["sand_dark"])
+        us = [j / 30 for j in range(31)]
+        # a diamond mesh: cords running down across the net both ways
+        for k in range(-4, 9):
+            for sd in (1, -1):
+                pts = [at(k / 6 + sd * u * 0.9, u) for u in us if 0 <= k / 6 + sd * u * 0.9 <= 1]
+                if len(pts) > 1:
+                    d.line(pts, fill=cord, width=max(2, int(1.2 * s)))
+        # the head rope running down each edge from the nail
+        for t in (0, 1):
+            side = [at(t, u) for u in us]
+            d.line(side, fill=INK, width=4 * s)
+            d.line(side, fill=rgba((214, 190, 132)), width=2 * s)
+        d.ellipse([nx - 3 * s, ny - 3 * s, nx + 3 * s, ny + 3 * s], fill=rgba(PAL["stone_dark"]), outline=INK, width=s)
+        # the catch
+        cx, cy = at(0.45, 0.68)
+        ro, ri = W * 0.2, W * 0.08
+        d.polygon([(cx + math.cos(-math.pi / 2 + k * math.pi / 5) * (ro if k % 2 == 0 else ri),
+                    cy + math.sin(-math.pi / 2 + k * math.pi / 5) * (ro if k % 2 == 0 else ri)) for k in range(10)],
+                  fill=rgba(PAL["orange"]), outline=INK, width=s)
+        # cork floats on the head rope, a red one at the hem
+        for t, u, col in ((0, 0.3, (200, 154, 98)), (1, 0.4, (200, 154, 98)), (0, 0.62, (200, 154, 98)), (0.5, 0.97, PAL["red"])):
+            x, y = at(t, u)
+            d.ellipse([x - W * 0.08, y - H * 0.06, x + W * 0.08, y + H * 0.06], fill=rgba(col), outline=INK, width=s)
+    return P._scaled(w, h, draw, 3)
 
 
 def oar_buoy(w, h):
@@ -291,22 +362,38 @@ def poster(kind, title):
     return paint
 
 
-def counter(w, h):
-    """A display counter with small tanks on it, spread evenly along it."""
-    img = new(w, h)
-    d = ImageDraw.Draw(img)
-    d.rectangle([0, h * 0.45, w - 1, h - 1], fill=rgba(PAL["wood"]), outline=INK, width=2)
-    d.rectangle([0, h * 0.4, w - 1, h * 0.5], fill=rgba(shade(PAL["wood"], 1.2)), outline=INK, width=2)
-    for x in range(40, w - 40, 80):
-        d.line([(x, h * 0.55), (x, h - 6)], fill=rgba(PAL["wood_dark"]), width=2)
-    n = max(1, (w - 10) // 74)
-    gap = (w - 60 * n) / (n + 1)
-    for k in range(n):
-        x = int(gap + k * (60 + gap))
-        d.rounded_rectangle([x, h * 0.05, x + 60, h * 0.4], 6, fill=(150, 215, 245, 220), outline=INK, width=2)
-        img.alpha_composite(P.fish(["FISH_1", "FISH_2", "GOLD_FISH_2", "SHOAL_FISHES", "CRAMP_FISH"][k % 5], 40, 26, 1 if k % 2 else -1, 0.3),
-                            (x + 10, int(h * 0.1)))
-    return img
+def hedge_trough(w, h):
+    """A low trough of clipped box hedge with a few flowers in it, standing
+    on the floor."""
+    def draw(d, W, H, s):
+        r = rng("hedge", w, h)
+        lip, foot = H * 0.52, H * 0.97
+        deep, edge = (30, 100, 58), rgba((20, 70, 42))
+        # the clipped hedge: a flat-topped block of small leaves over the trough
+        d.rounded_rectangle([W * 0.05, H * 0.06, W * 0.95, lip + H * 0.05], int(H * 0.16), fill=rgba(deep), outline=INK, width=2 * s)
+        ln, wd = H * 0.09 + 2 * s, H * 0.035 + s
+        for k in range(int(W / H * 70)):
+            x, y = r.uniform(W * 0.07, W * 0.93), r.uniform(H * 0.1, lip)
+            light = (lip - y) / (lip - H * 0.1) - 0.5 + r.uniform(-0.35, 0.35)
+            col = shade(PAL["leaf"], 1.2) if light > 0.25 else PAL["leaf"] if light > -0.2 else PAL["leaf_dark"]
+            leaf(d, x, y, r.uniform(0, 2 * math.pi), ln * r.uniform(0.8, 1.1), wd, rgba(col), edge, s)
+        for k in range(7):
+            x, y = W * (0.14 + 0.12 * k) + r.uniform(-1, 1) * W * 0.02, H * r.uniform(0.14, 0.3)
+            rr = H * 0.055
+            col = (PAL["pink"], PAL["white"], PAL["sun"])[k % 3]
+            for j in range(5):
+                a = j * 2 * math.pi / 5
+                d.ellipse([x + math.cos(a) * rr - rr, y + math.sin(a) * rr - rr, x + math.cos(a) * rr + rr, y + math.sin(a) * rr + rr],
+                          fill=rgba(col), outline=edge)
+            d.ellipse([x - rr * 0.6, y - rr * 0.6, x + rr * 0.6, y + rr * 0.6], fill=rgba(PAL["orange"]))
+        # the trough: grey stone, a rim, a plinth
+        stone = (196, 192, 186)
+        d.rectangle([W * 0.04, lip, W * 0.96, foot], fill=rgba(stone), outline=INK, width=2 * s)
+        d.rectangle([W * 0.02, lip - H * 0.02, W * 0.98, lip + H * 0.1], fill=rgba(shade(stone, 1.12)), outline=INK, width=2 * s)
+        for k in range(1, 4):
+            x = W * (0.04 + 0.23 * k)
+            d.line([(x, lip + H * 0.16), (x, foot - H * 0.08)], fill=rgba(shade(stone, 0.8)), width=s)
+    return P._scaled(w, h, draw, 3)
 
 
 def driftwood(w, h):
@@ -373,16 +460,17 @@ def piece_regions(sheet):
             (563, 647, 18, 100, L.grounded(L.modelled(potted_plant("bush")))),          # location 1, level 4
             (648, 740, 25, 100, L.grounded(L.modelled(inset(within(crate, (12, 0, None, None)))))),  # location 1, level 3
             (887, 1009, 15, 99, L.grounded(L.modelled(inset(within(driftwood, (0, 3, None, 26)))))),  # location 2, level 3
-            # between the tanks offered at (200, 280) and (610, 280)
-            (0, 562, 0, 100, L.grounded(L.modelled(within(counter, (203, 0, 364, None))))),  # location 3, level 4
+            # a low hedge between the tanks offered at (200, 280) and
+            # (610, 280), above where the pet's wish card opens
+            (0, 562, 0, 100, L.grounded(L.modelled(within(hedge_trough, (205, 0, 361, 40))))),  # location 3, level 4
         ]
     return [
         # location 1: a low barrel of greens on the rug, its leaves below the sea
         # window's flower box, its pot above the audio stands
         (0, 148, 0, 315, L.grounded(L.modelled(inset(within(barrel_plant, (42, 149, 102, 219)))))),
-        # right of the pet's bowl, under the shop's name: clear of the bowl's
-        # wish card and of the bare wall laid over the high wave
-        (150, 318, 0, 255, L.hung(L.modelled(inset(within(net_hanging, (120, 172, None, None)))))),
+        # high on the wall left of the pet's wish card, over the pet's bowl
+        # and beside the bare wall laid over the high wave
+        (150, 318, 0, 255, L.hung(L.modelled(inset(within(net_swag, (0, 0, 36, 46)))))),
         # right of the tank at (690, 500), which stands behind it
         (0, 130, 592, 854, L.grounded(L.modelled(within(potted_plant("bush"), (44, 0, None, None))))),
         (213, 288, 434, 608, L.grounded(L.modelled(inset(within(oar_buoy, (16, 0, None, None)))))),  # clear of the crate

@@ -656,6 +656,24 @@ def is_clear(loc, box):
     return not any(overlap(box, k) for k in keep_out(loc))
 
 
+# The pet's bowl (every level's picture lies within this square from its
+# base point) and the wish card that opens above its left end (offset and
+# size from the base point): a room piece under either reads as seen
+# through the glass or as a card of its own.
+PET_BOWL_SIZE = 131
+PET_CARD = ((22, -65), (88, 64))
+PET_CLEARANCE = 4
+
+
+def pet_boxes(loc):
+    """Screen boxes of the pet's bowl and its wish card in a location, with
+    PET_CLEARANCE round them."""
+    (x, y), m = T.PET_AT[loc], PET_CLEARANCE
+    (dx, dy), (w, h) = PET_CARD
+    return [(x - m, y - m, x + PET_BOWL_SIZE + m, y + PET_BOWL_SIZE + m),
+            (x + dx - m, y + dy - m, x + dx + w + m, y + dy + h + m)]
+
+
 # Screen boxes that a room piece keeps clear of besides the HUD and the
 # panel: the pieces beside it, which the room shows at the same time, and
 # the audio system's stands, which hide what stands behind them and show it
@@ -671,8 +689,9 @@ PIECES_BESIDE = {("LOCATION_UPDATES_2", (111, 194, 433, 583)): [(317, 0, 368, 92
 
 def room_pieces(image, regions, painted=None):
     """Atlas regions of the room's pieces, each painted only where it keeps
-    clear of the HUD and the panel wherever the room shows it, of the
-    pieces beside it (PIECES_BESIDE) and of what the room's own picture
+    clear of the HUD and the panel wherever the room shows it, of the pet's
+    bowl and its wish card (pet_boxes), of the frames and bare wall laid
+    over the sea waves after them (wave_frames), of the pieces beside it (PIECES_BESIDE) and of what the room's own picture
     shows there (`painted`: {location: [boxes]}, its windows, paintings,
     name board and standing furniture)."""
     placed = {}
@@ -684,7 +703,7 @@ def room_pieces(image, regions, painted=None):
     for l, r, t, b, paint in regions:
         box = [0, 0, r - l, b - t]
         for loc, (x, y) in placed.get((l, r, t, b), []):
-            for k in keep_out(loc) + PIECES_BESIDE.get((image, (l, r, t, b)), []) + (painted or {}).get(loc, []):
+            for k in keep_out(loc) + pet_boxes(loc) + wave_frames(loc) + PIECES_BESIDE.get((image, (l, r, t, b)), []) + (painted or {}).get(loc, []):
                 cut = overlap((x + box[0], y + box[1], x + box[2], y + box[3]), k)
                 if cut:
                     box = avoid(box, (cut[0] - x, cut[1] - y, cut[2] - x, cut[3] - y))
