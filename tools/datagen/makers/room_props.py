@@ -396,32 +396,128 @@ def hedge_trough(w, h):
     return P._scaled(w, h, draw, 3)
 
 
-def driftwood(w, h):
-    """A bleached log lying on the floor with shells and a starfish on it."""
+# The beach's shells: each painter draws one shell in a box SHELL_H design
+# pixels high, through pt, which turns design pixels into the drawing's.
+SHELL_H = 23
+SHELL_CREAM, SHELL_BAND = (250, 230, 204), (206, 164, 120)
+
+
+def _conch(d, pt, s):
+    """Lying on its side, the spire to the left, its flared lip rising at
+    the right round the pink mouth."""
+    d.polygon([pt(x, y) for x, y in ((1, 15), (5, 12), (9, 11), (12, 8), (16, 8), (19, 5), (24, 5), (30, 1), (38, 1),
+                                     (40, 7), (38, 14), (40, 21), (30, 22), (12, 22), (5, 19))],
+              fill=rgba(SHELL_CREAM), outline=INK, width=2 * s)
+    for x0, y0, x1, y1 in ((6, 12, 7, 19), (10, 11, 11, 20), (15, 8, 16, 21)):
+        d.line([pt(x0, y0), pt(x1, y1)], fill=rgba(SHELL_BAND), width=2 * s)
+    d.polygon([pt(x, y) for x, y in ((21, 10), (31, 4), (37, 5), (36, 12), (33, 18), (25, 19), (20, 15))],
+              fill=rgba((246, 150, 150)), outline=INK, width=s)
+    d.line([pt(25, 16), pt(32, 8)], fill=rgba((252, 206, 200)), width=2 * s)
+
+
+def _scallop(d, pt, s):
+    """Standing on its hinge: a ribbed fan with a wavy edge, the hinge's two
+    ears below."""
+    cx, cy = 13, 21
+    fan = [(cx, cy)]
+    for k in range(13):
+        a = math.radians(200 + 140 * k / 12)
+        r = 1.0 if k % 2 == 0 else 0.93
+        fan.append((cx + math.cos(a) * 13 * r, cy + math.sin(a) * 20 * r))
+    d.polygon([pt(x, y) for x, y in fan], fill=rgba(PAL["coral"]), outline=INK, width=2 * s)
+    for k in range(1, 6):
+        a = math.radians(200 + 140 * k / 6)
+        d.line([pt(cx, cy), pt(cx + math.cos(a) * 11, cy + math.sin(a) * 17)], fill=rgba(PAL["coral_dark"]), width=s)
+    d.polygon([pt(cx - 6, 22), pt(cx - 5, 18), pt(cx + 5, 18), pt(cx + 6, 22)],
+              fill=rgba(shade(PAL["coral"], 1.15)), outline=INK, width=2 * s)
+
+
+def _spiral(d, pt, s):
+    """Standing on its mouth, its whorls narrowing up to the point."""
+    cx = 8
+    d.polygon([pt(cx - 7, 22), pt(cx - 7, 17), pt(cx - 1.5, 1), pt(cx + 1.5, 1), pt(cx + 7, 17), pt(cx + 6, 22)],
+              fill=rgba(SHELL_CREAM), outline=INK, width=2 * s)
+    for y, half in ((6, 3), (11, 4.5), (16, 6)):
+        d.line([pt(cx - half, y + 2), pt(cx + half, y - 1)], fill=rgba(SHELL_BAND), width=2 * s)
+    d.ellipse([pt(cx - 5, 17), pt(cx, 22)], fill=rgba((214, 120, 110)), outline=INK, width=s)
+
+
+def _starfish(d, pt, s):
+    """Leaning back on two of its arms, its face to the room."""
+    cx, cy, ro = 12.5, 11.8, 12
+    star = []
+    for k in range(10):
+        a = -math.pi / 2 + math.radians(8) + k * math.pi / 5
+        r = ro if k % 2 == 0 else ro * 0.42
+        star.append((cx + math.cos(a) * r, cy + math.sin(a) * r * 0.92))
+    d.polygon([pt(x, y) for x, y in star], fill=rgba(PAL["orange"]), outline=INK, width=2 * s)
+    d.ellipse([pt(cx - 2.2, cy - 2), pt(cx + 2.2, cy + 2)], fill=rgba(shade(PAL["orange"], 1.3)))
+    for k in range(0, 10, 2):
+        a = -math.pi / 2 + math.radians(8) + k * math.pi / 5
+        x, y = cx + math.cos(a) * ro * 0.5, cy + math.sin(a) * ro * 0.5 * 0.92
+        d.ellipse([pt(x - 0.9, y - 0.9), pt(x + 0.9, y + 0.9)], fill=rgba(PAL["coral_dark"]))
+
+
+def beach_shells(w, h):
+    """Large seashells laid out in a row on the floor, SHELL_H rows from row
+    2 of the picture: a conch, a scallop, a spiral shell and a starfish,
+    each casting its own shadow."""
+    row = [(4, 41, _conch), (47, 26, _scallop), (75, 16, _spiral), (93, 25, _starfish)]
+    img = new(w, h)
+    top, pad = 2, 3
+    for x, bw, draw in row:
+        def shell(sw, sh, draw=draw, bw=bw):
+            def paint(d, W, H, s):
+                f = W / float(bw)
+                draw(d, lambda px, py: (px * f, py * H / float(SHELL_H)), s)
+            out = new(sw, sh)
+            out.alpha_composite(P._scaled(bw, SHELL_H, paint, 4), (pad, top))
+            return out
+        # room for the shadow to the right and below
+        img.alpha_composite(L.grounded(shell)(bw + pad + bw // 3 + 6, top + SHELL_H + 9), (x - pad, 0))
+    return img
+
+
+def sand_pail(w, h):
+    """A child's red sand pail on the floor, heaped with sand, a spade stuck
+    in the heap and the pail's handle fallen over its front. Drawn for
+    about 54 x 58."""
     def draw(d, W, H, s):
-        wood, grain = (214, 196, 168), (170, 150, 122)
-        d.rounded_rectangle([W * 0.02, H * 0.42, W * 0.98, H * 0.96], int(H * 0.25), fill=rgba(wood), outline=INK, width=2 * s)
-        d.ellipse([W * 0.86, H * 0.46, W * 0.96, H * 0.92], fill=rgba(shade(wood, 1.1)), outline=INK, width=s)
-        d.ellipse([W * 0.895, H * 0.6, W * 0.925, H * 0.78], outline=rgba(grain), width=s)
-        for y, a, b in ((0.58, 0.1, 0.5), (0.74, 0.2, 0.8), (0.66, 0.55, 0.82)):
-            d.line([(W * a, H * y), (W * b, H * y)], fill=rgba(grain), width=s)
-        # a scallop, a spiral shell and a starfish resting on the log
-        x = W * 0.2
-        d.pieslice([x - W * 0.08, H * 0.02, x + W * 0.08, H * 0.8], 180, 360, fill=rgba(PAL["pink"]), outline=INK, width=2 * s)
-        for k in (-1, 0, 1):
-            d.line([(x, H * 0.41), (x + k * W * 0.05, H * 0.12)], fill=rgba(shade(PAL["pink"], 0.8)), width=s)
-        x = W * 0.45
-        d.polygon([(x - W * 0.07, H * 0.44), (x + W * 0.05, H * 0.44), (x + W * 0.08, H * 0.2), (x - W * 0.01, H * 0.06)],
-                  fill=rgba((250, 226, 200)), outline=INK, width=2 * s)
-        d.line([(x - W * 0.04, H * 0.3), (x + W * 0.05, H * 0.26)], fill=rgba((214, 184, 150)), width=s)
-        cx, cy, ro, ri = W * 0.7, H * 0.26, H * 0.24, H * 0.1
-        star = []
-        for k in range(10):
-            a = -math.pi / 2 + k * math.pi / 5
-            rr = ro if k % 2 == 0 else ri
-            star.append((cx + math.cos(a) * rr * 1.6, cy + math.sin(a) * rr))
-        d.polygon(star, fill=rgba(PAL["orange"]), outline=INK, width=2 * s)
-    return P._scaled(w, h, draw, 3)
+        fx, fy = W / 54.0, H / 58.0
+
+        def pt(x, y):
+            return (x * fx, y * fy)
+        red, rim = PAL["red"], shade(PAL["red"], 1.25)
+        # the spade's handle behind the heap, leaning out to the right
+        d.line([pt(30, 18), pt(44, 3)], fill=INK, width=int(5 * fx))
+        d.line([pt(30, 18), pt(44, 3)], fill=rgba(PAL["blue"]), width=int(3 * fx))
+        d.line([pt(40.5, 0.5), pt(47.5, 6.5)], fill=INK, width=int(5 * fx))
+        d.line([pt(40.5, 0.5), pt(47.5, 6.5)], fill=rgba(PAL["blue"]), width=int(3 * fx))
+        # the heap of sand over the rim, lumpy
+        heap = [(9, 28), (10, 23), (14, 19), (19, 17), (24, 15), (29, 16), (34, 18), (38, 22), (39, 28)]
+        d.polygon([pt(x, y) for x, y in heap], fill=rgba(PAL["sand"]), outline=INK, width=2 * s)
+        for x, y in ((14, 23), (19, 20), (27, 19), (33, 23), (22, 25)):
+            d.ellipse([pt(x - 0.9, y - 0.7), pt(x + 0.9, y + 0.7)], fill=rgba(PAL["sand_dark"]))
+        # the spade's blade, half sunk in the heap
+        d.polygon([pt(23, 25), pt(25, 15), pt(33, 16), pt(34, 25)], fill=rgba(shade(PAL["blue"], 1.15)), outline=INK, width=2 * s)
+        d.polygon([pt(21, 25), pt(23, 22), pt(35, 22), pt(37, 25)], fill=rgba(PAL["sand"]))
+        # the body, wider at the rim
+        d.polygon([pt(8, 28), pt(40, 28), pt(36, 56), pt(12, 56)], fill=rgba(red), outline=INK, width=2 * s)
+        d.chord([pt(12, 53), pt(36, 58)], 0, 180, fill=rgba(red), outline=INK, width=2 * s)
+        d.line([pt(12.5, 55), pt(35.5, 55)], fill=rgba(red), width=2 * s)
+        # a yellow star on its side
+        cx, cy, ro, ri = 24, 46.5, 5.5, 2.4
+        star = [(cx + math.cos(-math.pi / 2 + k * math.pi / 5) * (ro if k % 2 == 0 else ri),
+                 cy + math.sin(-math.pi / 2 + k * math.pi / 5) * (ro if k % 2 == 0 else ri)) for k in range(10)]
+        d.polygon([pt(x, y) for x, y in star], fill=rgba(PAL["yellow"]), outline=INK, width=s)
+        # the rim's rolled edge
+        d.rounded_rectangle([pt(6, 25), pt(42, 31)], int(2 * fx), fill=rgba(rim), outline=INK, width=2 * s)
+        # the handle, hinged at the rim's ends, fallen over the front
+        for col, wd in ((INK, 5), (rgba(PAL["yellow"]), 2.5)):
+            d.arc([pt(8, 18), pt(40, 40)], 15, 165, fill=col, width=int(wd * fx))
+        for x in (9, 39):
+            d.ellipse([pt(x - 2, 27), pt(x + 2, 31)], fill=rgba(PAL["yellow"]), outline=INK, width=s)
+    return P._scaled(w, h, draw, 4)
 
 
 def pillar_plant(w, h):
@@ -453,13 +549,13 @@ def piece_regions(sheet):
     each at the rectangle the room cuts out."""
     if sheet == 1:
         return [
-            # the cabinet, the egg crate and the beach's log keep out from under
+            # the cabinet, the egg crate and the beach's shells keep out from under
             # the tanks that the shop offers see-through at (370, 300), (640, 340)
             # and (300, 280): a prop would show through them
             (745, 886, 29, 100, L.grounded(L.modelled(inset(within(shell_shelf, (44, 0, None, None)))))),  # location 1, level 2
             (563, 647, 18, 100, L.grounded(L.modelled(potted_plant("bush")))),          # location 1, level 4
             (648, 740, 25, 100, L.grounded(L.modelled(inset(within(crate, (12, 0, None, None)))))),  # location 1, level 3
-            (887, 1009, 15, 99, L.grounded(L.modelled(inset(within(driftwood, (0, 3, None, 26)))))),  # location 2, level 3
+            (887, 1009, 15, 99, L.modelled(inset(within(beach_shells, (0, 1, None, 36))))),  # location 2, level 3; each shell grounds itself
             # a low hedge between the tanks offered at (200, 280) and
             # (610, 280), above where the pet's wish card opens
             (0, 562, 0, 100, L.grounded(L.modelled(within(hedge_trough, (205, 0, 361, 40))))),  # location 3, level 4
@@ -478,8 +574,8 @@ def piece_regions(sheet):
         # the planter keeps above the tank bought at (585, 340), in front of it
         (149, 344, 257, 344, L.grounded(L.modelled(inset(within(planter, (0, 0, None, 66)))))),
         (418, 510, 556, 701, L.grounded(L.modelled(inset(barrel_plant)))),
-        # under the window, above the log
-        (282, 347, 655, 742, L.hung(L.modelled(inset(within(framed("GOLD_FISH_2"), (0, 32, None, 80)))))),
+        # a sand pail on the floor at the wall's foot, behind the row of shells
+        (282, 347, 655, 742, L.grounded(L.modelled(inset(within(sand_pail, (6, 18, 60, 76)))))),
         # right of the tank at (650, 510), which stands behind it
         (348, 512, 703, 955, L.grounded(L.modelled(within(potted_plant("palm"), (40, 0, None, None))))),
         (291, 418, 556, 653, L.hung(L.modelled(inset(hanging_lamp)))),
