@@ -215,9 +215,38 @@ def check_comic_layout(page, panels, fault):
             elif "tank" in name and overlaps(box, (hx, hy, hx + hw, hy + hh)) and box[3] > hy + hh / 2:
                 fault("%s: the %s at %s reaches below the heroine's waist behind her, as if she stood in it; "
                       "she stands beside it" % (where, name, tuple(round(v) for v in box)))
+        check_comic_shadow(where, p, fault)
         check_comic_tanks(where, p.get("tanks", []), inner, fault, p.get("figures", []))
         check_comic_place(where, p, fault)
         check_comic_bubbles(where, p, inner, fault)
+
+
+# The rows above a figure's lowest solid pixel that count as its feet.
+FEET_DEPTH = 6
+
+
+def feet_of(figure):
+    """The feet of a figure (name, box, mask of the box): the columns its
+    lowest FEET_DEPTH rows fill, left and right, and its lowest row."""
+    _, (l, t, _, _), mask = figure
+    rows = np.nonzero(mask.any(axis=1))[0]
+    sole = int(rows[-1])
+    cols = np.nonzero(mask[max(0, sole + 1 - FEET_DEPTH):sole + 1].any(axis=0))[0]
+    return l + int(cols[0]), l + int(cols[-1]) + 1, t + sole
+
+
+def check_comic_shadow(where, p, fault):
+    """Her shadow on the floor (p["shadow"], the box it is painted in) lies
+    under her feet: it spans both shoes, its middle is over them and the
+    soles' row runs through it. Beside her feet it reads as a stain."""
+    heroine = next((f for f in p.get("figures", []) if f[0] == "heroine"), None)
+    if p.get("shadow") is None or heroine is None:
+        return
+    l, t, r, b = p["shadow"]
+    fl, fr, sole = feet_of(heroine)
+    if not (l <= fl and fr <= r and fl <= (l + r) / 2 <= fr and t <= sole <= b):
+        fault("%s: the heroine's shadow at %s lies beside her feet (%d..%d, sole at %d), not under them"
+              % (where, rounded(p["shadow"]), fl, fr, sole))
 
 
 def rounded(box):

@@ -207,6 +207,19 @@ class ComicLayout(unittest.TestCase):
              "the heroine stands over the window at (60, 100, 120, 140)"),
             ({"pieces": [("window", (60, 100, 120, 140))], "face": (100, 160, 160, 210),
               "figures": [("person", (80, 110, 174, 364), standing(94, 254, 10, 60))]}, None),
+            # her floor shadow: under her shoes reaching a little right; off
+            # to the right of them (the first page's first panel as it was);
+            # above the soles; and a person's feet, whose shadow is cast
+            # with the room's things, not painted in the box
+            ({"figures": [("heroine", (80, 142, 174, 364), standing(94, 222, 30, 60))],
+              "shadow": (106, 355, 154, 366)}, None),
+            ({"figures": [("heroine", (80, 142, 174, 364), standing(94, 222, 30, 60))],
+              "shadow": (108, 353, 198, 365)},
+             "the heroine's shadow at (108, 353, 198, 365) lies beside her feet (110..140, sole at 363)"),
+            ({"figures": [("heroine", (80, 142, 174, 364), standing(94, 222, 30, 60))],
+              "shadow": (106, 340, 154, 360)}, "lies beside her feet"),
+            ({"figures": [("person", (80, 142, 174, 364), standing(94, 222, 30, 60))],
+              "shadow": (300, 355, 340, 366)}, None),
             # speech bubbles: one above a head beside it, one on that head,
             # one on her face, one under the caption, one out of the frame
             ({"heads": [(300, 150, 350, 200)], "bubbles": [("Hi!", (352, 110, 420, 140))]}, None),

@@ -86,8 +86,9 @@ def comic_layout(page):
     caption), the caption's text boxes, the heroine's face box, the room's
     pieces, the tanks with the fish and things in them, what stands on the
     floor, the other people's heads, the speech bubbles, the figures
-    standing in front (see panel_figures) and the caption with the shop's
-    name in the panel's corner, all in screen pixels."""
+    standing in front (see panel_figures), her shadow on the floor (see
+    feet_shadow) and the caption with the shop's name in the panel's
+    corner, all in screen pixels."""
     out = []
     for (x0, y0, x1, y1), (text, scene, pose, at) in zip(COMIC_FRAMES, COMIC_PANELS[page]):
         size, lines, box = caption_layout(x0, y0, x1, text)
@@ -118,8 +119,11 @@ def comic_layout(page):
                    in comic_bubbles(scene, x1 - x0, y1 - y0, hero_face)]
         stands = [(name, shift(b)) for name, b in comic_stands(scene, x1 - x0, y1 - y0)]
         place = shift(CA.place_box(LOCATION_NAMES[COMIC_ROOMS[scene] - 1], x1 - x0, y1 - y0))
+        _, (fl, ft, _, _), mask = figures[0]
+        shadow = feet_shadow(mask, x0 + fl, y0 + ft)
         out.append(dict(place=place, frame=(x0, y0, x1, y1), text=text, scene=scene, pose=pose, at=at, size=size,
                         lines=lines, caption=box, texts=texts, hero=(hx, hy, hw, hh), face=face, pieces=pieces,
+                        shadow=shadow,
                         tanks=tanks, stands=stands, heads=heads, bubbles=bubbles,
                         figures=[(name, shift(b), m) for name, b, m in figures]))
     return out
@@ -321,6 +325,24 @@ def hero_picture(pose, scene, hw, hh, flip):
     return img.resize((round(img.width * hw / figure.width), hh), Image.LANCZOS)
 
 
+# The rows above a figure's lowest solid pixel that are its shoes, and her
+# floor shadow's reach round them: past the shoes on the side towards the
+# light (left), past them on the side away from it, above and below the soles.
+FEET_ROWS = 6
+FEET_SHADOW = (4, 14, 8, 3)
+
+
+def feet_shadow(mask, left, top):
+    """The box (left, top, right, bottom) of the soft shadow a figure casts
+    on the floor, under its shoes and reaching a little to the right, away
+    from the light: mask is its solid pixels, placed at (left, top)."""
+    rows = np.nonzero(mask.any(axis=1))[0]
+    sole = int(rows[-1])
+    cols = np.nonzero(mask[sole + 1 - FEET_ROWS:sole + 1].any(axis=0))[0]
+    before, after, up, down = FEET_SHADOW
+    return (left + int(cols[0]) - before, top + sole - up, left + int(cols[-1]) + 1 + after, top + sole + down)
+
+
 def panel_figures(scene, w, h, pose, hero):
     """Everyone standing in front of the room's tanks in a panel of w x h,
     she in her cell hero (left, top, width, height in the panel): (name,
@@ -469,11 +491,10 @@ def comic(page):
         img.alpha_composite(comic_scene(p["scene"], x1 - x0, y1 - y0, "comic%d_%d" % (page, i), p["at"], figures), (x0, y0))
         hx, hy, hw, hh = p["hero"]
         hero = hero_picture(p["pose"], p["scene"], hw, hh, p["pose"] in ("work", "hold") and (hx - x0) > (x1 - x0) / 2)
-        # her soft shadow on the panel's floor, falling right, away from the light
-        solid = np.nonzero((np.asarray(hero.getchannel("A")) >= 128).any(axis=1))[0]
+        # her soft shadow on the panel's floor under her feet
         foot = new(x1 - x0, y1 - y0)
-        fx, fy = hx - x0, hy + (int(solid[-1]) if len(solid) else hh) - y0
-        ImageDraw.Draw(foot).ellipse([fx + hw * 0.3, fy - 10, fx + hw * 1.25, fy + 2], fill=(22, 20, 30, 90))
+        l, t, r, b = p["shadow"]
+        ImageDraw.Draw(foot).ellipse([l - x0, t - y0, r - x0, b - y0], fill=(22, 20, 30, 90))
         foot = foot.filter(ImageFilter.GaussianBlur(4))
         foot.putalpha(foot.getchannel("A").point(lambda a: a // 18 * 18))
         img.alpha_composite(foot, (x0, y0))
