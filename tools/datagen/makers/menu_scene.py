@@ -93,10 +93,17 @@ CORAL_TOP = 519
 CREDITS_HIDDEN_CORALS = ("RED_CORAL",)
 CLAM_AT = (790, FOOTER_TOP - CLAM_CELL[1] + 4)
 # The decoration stands in the corners, beside the buttons of every page.
-# The players' page has a row of buttons across its foot and the high-score
-# page its Back button in the right corner: the plants and the clam, which
-# reach down to the ledge, are hidden there.
+# The players' page has a row of buttons across its foot: the plants and the
+# clam, which reach down to the ledge, are hidden there. The high-score page
+# has its Back button in the right corner only: the left plant stays, the
+# right ones and the clam make way, and one right plant stands higher up the
+# sand, its foot clear of the button's top (the button is 61 high and level
+# with the board's foot).
 PLAYERS_PAGE = "MAIN_2"
+LEFT_PLANTS = 1
+HIGH_SCORE_BACK_TOP = PANEL_FOOT - 61
+# (plant, x) of the raised right plant on the high-score page.
+HIGH_SCORE_RIGHT_PLANT = (1, 934)
 LEDGE = (44, 50, 64)
 
 
@@ -426,13 +433,23 @@ def scene_xml():
             out.append(element("show", []))
         out.append(element("object", [("type", 0), ("image", "BACKDROP_CORALS"), ("x", x), ("y", CORAL_TOP),
                                       ("r_left", k * cw), ("r_right", (k + 1) * cw), ("r_top", 0), ("r_bottom", ch)]))
+    def plant(k, x, y, angle, speed):
+        return element("object", [("type", 2), ("image", "BACKDROP_PLANTS"), ("x", x), ("y", y),
+                                  ("r_left", k * pw), ("r_right", (k + 1) * pw), ("r_top", 0), ("r_bottom", ph),
+                                  ("r_c_x", pw // 2), ("r_c_y", ph), ("r", angle),
+                                  ("min_angle", -6.0), ("max_angle", 6.0), ("speed_r", speed)])
     out += ["  <!-- the plants and the clam: not under the buttons at the foot of a page -->",
-            element("hide", [("menu_item", ", ".join((PLAYERS_PAGE, HIGH_SCORE_PAGE)))])]
+            element("hide", [("menu_item", PLAYERS_PAGE)])]
     for k, (x, angle, speed) in enumerate(PLANT_SWAY):
-        out.append(element("object", [("type", 2), ("image", "BACKDROP_PLANTS"), ("x", x), ("y", FOOTER_TOP - ph - SWAY_DROP),
-                                      ("r_left", k * pw), ("r_right", (k + 1) * pw), ("r_top", 0), ("r_bottom", ph),
-                                      ("r_c_x", pw // 2), ("r_c_y", ph), ("r", angle),
-                                      ("min_angle", -6.0), ("max_angle", 6.0), ("speed_r", speed)]))
+        if k == LEFT_PLANTS:
+            out.append(element("hide", [("menu_item", ", ".join((PLAYERS_PAGE, HIGH_SCORE_PAGE)))]))
+        out.append(plant(k, x, FOOTER_TOP - ph - SWAY_DROP, angle, speed))
+    out += ["  <!-- a right plant of the high-score page, above its Back button -->",
+            element("show", [("menu_item", HIGH_SCORE_PAGE)])]
+    k, x = HIGH_SCORE_RIGHT_PLANT
+    _, angle, speed = PLANT_SWAY[k]
+    out.append(plant(k, x, HIGH_SCORE_BACK_TOP - 4 - ph - SWAY_DROP, angle, speed))
+    out.append(element("hide", [("menu_item", ", ".join((PLAYERS_PAGE, HIGH_SCORE_PAGE)))]))
     cw, ch = CLAM_CELL
     cols, rows = CLAM_GRID
     out.append("  <object %s>" % " ".join('%s="%s"' % kv for kv in [
