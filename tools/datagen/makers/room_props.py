@@ -645,7 +645,7 @@ def piece_regions(sheet):
         (291, 418, 556, 653, L.hung(L.modelled(inset(hanging_lamp)))),
         # location 3: the HUD and the machine leave each wall piece only a
         # corner of its cell (shelf.room_pieces), a ship's clock left of
-        # the shelves and a certificate right of the poster's top
+        # the shelves and a certificate above the poster
         (291, 497, 446, 554, L.hung(L.modelled(inset(within(ship_clock, (0, 0, 25, 25)))), offset=(2, 2), blur=1)),
         (347, 508, 252, 445, L.grounded(L.modelled(potted_plant("bush")))),
         (131, 234, 609, 740, L.hung(L.modelled(inset(framed("ANGLER_FISH"))))),
