@@ -123,12 +123,38 @@ def hanging_lamp(w, h):
     return glow
 
 
-def floor_lamp(w, h):
+def lamp_stand(w, h):
+    """A slim round side table on a turned column and a three-footed base,
+    a table lamp with a pleated yellow shade standing on it: the floor
+    lamp's place beside the pillar is too low for a standing lamp."""
     def draw(d, W, H, s):
-        d.line([(W * 0.5, H * 0.3), (W * 0.5, H * 0.95)], fill=rgba(PAL["stone_dark"]), width=4 * s)
-        d.ellipse([W * 0.25, H * 0.92, W * 0.75, H * 0.99], fill=rgba(PAL["stone_dark"]), outline=INK, width=s)
-        d.polygon([(W * 0.3, H * 0.05), (W * 0.7, H * 0.05), (W * 0.9, H * 0.32), (W * 0.1, H * 0.32)], fill=rgba(PAL["sun"]), outline=INK, width=2 * s)
-    return P._scaled(w, h, draw, 2)
+        wood, dark = rgba(PAL["wood"]), rgba(PAL["wood_dark"])
+        top = H * 0.42
+        # the feet and the column
+        d.polygon([(W * 0.5, H * 0.86), (W * 0.08, H * 0.985), (W * 0.18, H * 0.995), (W * 0.5, H * 0.9),
+                   (W * 0.82, H * 0.995), (W * 0.92, H * 0.985)], fill=dark, outline=INK)
+        d.rectangle([W * 0.39, top + H * 0.03, W * 0.61, H * 0.9], fill=wood, outline=INK, width=s)
+        for y in (0.55, 0.72):
+            d.ellipse([W * 0.34, H * y - H * 0.02, W * 0.66, H * y + H * 0.02], fill=wood, outline=INK, width=2 * s)
+        d.ellipse([W * 0.3, H * 0.84, W * 0.7, H * 0.89], fill=wood, outline=INK, width=2 * s)
+        # the round top, seen a little from above
+        d.ellipse([W * 0.03, top - H * 0.015, W * 0.97, top + H * 0.045], fill=dark, outline=INK, width=2 * s)
+        d.ellipse([W * 0.03, top - H * 0.03, W * 0.97, top + H * 0.025], fill=rgba(shade(PAL["wood"], 1.12)), outline=INK, width=2 * s)
+        # the lamp: its foot, stem and shade
+        d.ellipse([W * 0.3, top - H * 0.05, W * 0.7, top - H * 0.005], fill=rgba(PAL["stone_dark"]), outline=INK, width=2 * s)
+        d.rectangle([W * 0.46, H * 0.2, W * 0.54, top - H * 0.03], fill=rgba(PAL["stone"]), outline=INK, width=s)
+        shade_pts = [(W * 0.28, H * 0.03), (W * 0.72, H * 0.03), (W * 0.9, H * 0.22), (W * 0.1, H * 0.22)]
+        d.polygon(shade_pts, fill=rgba(PAL["sun"]), outline=INK, width=2 * s)
+        for k in range(1, 6):
+            f = k / 6.0
+            d.line([(W * (0.28 + 0.44 * f), H * 0.04), (W * (0.1 + 0.8 * f), H * 0.215)],
+                   fill=rgba(shade(PAL["sun"], 0.85)), width=s)
+    img = P._scaled(w, h, draw, 4)
+    glow = new(w, h)
+    ImageDraw.Draw(glow).ellipse([w * 0.05, h * 0.14, w * 0.95, h * 0.36], fill=(255, 240, 170, 70))
+    glow = glow.filter(ImageFilter.GaussianBlur(3))
+    glow.alpha_composite(img)
+    return glow
 
 
 def framed(kind):
@@ -324,21 +350,59 @@ def oar_buoy(w, h):
     return P._scaled(w, h, draw, 2)
 
 
-def banner(text, color):
-    def paint(w, h):
-        def draw(d, W, H, s):
-            d.line([(0, H * 0.05), (W, H * 0.05)], fill=INK, width=2 * s)
-            d.polygon([(W * 0.04, H * 0.05), (W * 0.96, H * 0.05), (W * 0.96, H * 0.8), (W * 0.5, H * 0.96), (W * 0.04, H * 0.8)],
-                      fill=rgba(color), outline=INK, width=2 * s)
-        img = P._scaled(w, h, draw, 2)
-        d = ImageDraw.Draw(img)
-        f = font(max(10, int(h * 0.3)), True)
-        d.text((w / 2, h * 0.42), text, font=f, fill=rgba(PAL["white"]), anchor="mm", stroke_width=2, stroke_fill=INK)
-        return img
-    return paint
+def ship_clock(w, h):
+    """A round ship's clock in a brass case bolted round its rim, drawn
+    as large as its box allows."""
+    def draw(d, W, H, s):
+        brass, ink = rgba((214, 172, 74)), INK
+        r = min(W, H) * 0.48
+        cx, cy = W / 2, H - r - H * 0.01
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=brass, outline=ink, width=2 * s)
+        for k in range(8):
+            a = k * math.pi / 4 + math.pi / 8
+            bx, by = cx + math.cos(a) * r * 0.86, cy + math.sin(a) * r * 0.86
+            d.ellipse([bx - r * 0.07, by - r * 0.07, bx + r * 0.07, by + r * 0.07], fill=rgba((150, 112, 40)))
+        rf = r * 0.7
+        d.ellipse([cx - rf, cy - rf, cx + rf, cy + rf], fill=rgba((250, 246, 232)), outline=ink, width=s)
+        for k in range(12):
+            a = k * math.pi / 6
+            ro, ri = rf * 0.9, rf * (0.68 if k % 3 == 0 else 0.78)
+            d.line([(cx + math.cos(a) * ri, cy + math.sin(a) * ri), (cx + math.cos(a) * ro, cy + math.sin(a) * ro)],
+                   fill=ink, width=2 * s if k % 3 == 0 else s)
+        d.line([(cx, cy), (cx + rf * 0.35, cy - rf * 0.35)], fill=ink, width=3 * s)
+        d.line([(cx, cy), (cx - rf * 0.1, cy - rf * 0.75)], fill=ink, width=2 * s)
+        d.ellipse([cx - 2 * s, cy - 2 * s, cx + 2 * s, cy + 2 * s], fill=rgba(PAL["red"]))
+    return P._scaled(w, h, draw, 4)
+
+
+def certificate(w, h):
+    """A framed certificate on a nail: a gilt frame, the ruled lines of its
+    text under a blue heading and a gold seal with two ribbons."""
+    def draw(d, W, H, s):
+        gold, cream = rgba((206, 160, 66)), rgba((250, 244, 224))
+        top = H * 0.1
+        # the nail and the cord up to it
+        d.line([(W * 0.22, top + H * 0.02), (W * 0.5, H * 0.02), (W * 0.78, top + H * 0.02)], fill=INK, width=s)
+        d.ellipse([W * 0.5 - 2.5 * s, H * 0.0, W * 0.5 + 2.5 * s, 5 * s], fill=rgba(PAL["stone_dark"]), outline=INK)
+        d.rectangle([W * 0.02, top, W * 0.98, H * 0.99], fill=gold, outline=INK, width=2 * s)
+        m = W * 0.12
+        d.rectangle([m, top + m, W - m, H * 0.99 - m], fill=cream, outline=INK, width=s)
+        ix0, ix1 = m + W * 0.08, W - m - W * 0.08
+        d.rectangle([ix0 + W * 0.08, top + m + H * 0.06, ix1 - W * 0.08, top + m + H * 0.11], fill=rgba(PAL["sea"]))
+        y = top + m + H * 0.19
+        for k in range(5):
+            d.line([(ix0, y), (ix1 - (W * 0.12 if k == 4 else 0), y)], fill=rgba((150, 146, 136)), width=s)
+            y += H * 0.07
+        sx, sy, sr = W - m - W * 0.2, H * 0.99 - m - H * 0.1, W * 0.11
+        for dx in (-1, 1):
+            d.polygon([(sx, sy), (sx + dx * sr * 0.9, sy + sr * 1.9), (sx + dx * sr * 0.2, sy + sr * 1.5)],
+                      fill=rgba(PAL["red"]), outline=INK)
+        d.ellipse([sx - sr, sy - sr, sx + sr, sy + sr], fill=rgba((236, 190, 60)), outline=INK, width=s)
+    return P._scaled(w, h, draw, 4)
 
 
 def pennants(w, h):
+    """A string of coloured pennants sagging across the picture."""
     def draw(d, W, H, s):
         pts = [(W * k / 20, H * 0.1 + math.sin(k / 20 * math.pi) * H * 0.3) for k in range(21)]
         d.line(pts, fill=INK, width=2 * s)
@@ -579,17 +643,20 @@ def piece_regions(sheet):
         # right of the tank at (650, 510), which stands behind it
         (348, 512, 703, 955, L.grounded(L.modelled(within(potted_plant("palm"), (40, 0, None, None))))),
         (291, 418, 556, 653, L.hung(L.modelled(inset(hanging_lamp)))),
-        (291, 497, 446, 554, L.hung(L.modelled(inset(banner("Aquarium", PAL["sea"]))))),  # location 3
+        # location 3: the HUD and the machine leave each wall piece only a
+        # corner of its cell (shelf.room_pieces), a ship's clock left of
+        # the shelves and a certificate above the poster
+        (291, 497, 446, 554, L.hung(L.modelled(inset(within(ship_clock, (0, 0, 25, 25)))), offset=(2, 2), blur=1)),
         (347, 508, 252, 445, L.grounded(L.modelled(potted_plant("bush")))),
         (131, 234, 609, 740, L.hung(L.modelled(inset(framed("ANGLER_FISH"))))),
-        (113, 345, 344, 432, L.hung(L.modelled(inset(pennants)))),
+        (113, 345, 344, 432, L.hung(L.modelled(inset(within(certificate, (0, 0, 42, 49)))))),
         (111, 194, 433, 583, L.hung(L.modelled(inset(poster("JELLY_FISH_2", "Jelly!"))))),
         (210, 308, 742, 836, L.hung(L.modelled(inset(hanging_lamp)))),
         # the room shows the floor lamp's cell inside the pillar plant's:
         # the pillar stands in the right of its cell, the lamp at the left
         # of its own, beside it
         (0, 111, 316, 591, L.grounded(L.modelled(inset(within(pillar_plant, (50, 0, None, None)))))),
-        (130, 209, 742, 859, L.grounded(L.modelled(inset(within(floor_lamp, (0, 0, 34, None)))))),
+        (130, 209, 742, 859, L.grounded(L.modelled(inset(within(lamp_stand, (1, 0, 35, 112)))))),
     ]
 
 

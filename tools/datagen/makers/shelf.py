@@ -678,7 +678,7 @@ def pet_boxes(loc):
 # panel: the pieces beside it, which the room shows at the same time, and
 # the audio system's stands, which hide what stands behind them and show it
 # through the first one while the shop offers it see-through. The city's
-# poster hangs below the pennants, which the HUD leaves no other room; the
+# poster hangs below the certificate, which the HUD leaves no other room; the
 # harbour's potted plant stands behind the audio stands, on the floor above
 # them; the beach's hanging plant hangs left of the window, above the
 # potted bush on the floor.
