@@ -340,6 +340,14 @@ STAND_DEPTH = 10
 # legs this many rows long down to the floor and a soft shadow at their
 # feet. A low box there, with no wall behind it, reads as floating.
 TABLE_LEGS = 30
+# The pet's glass bowl, full of water, is heavy: where its foot lies within
+# this many rows above the floor's first row, it stands on a low cabinet on
+# the floor against the wall instead of a board, which so close over the
+# floor reads as a thin ledge carrying a load it could not bear.
+PET_CABINET_REACH = 40
+# A stand this many rows tall or taller is a cabinet: a top board, two
+# panelled doors with knobs and a plinth, not a plain box.
+CABINET_ROWS = 30
 
 
 def support_shapes(loc):
@@ -356,7 +364,7 @@ def support_shapes(loc):
             rows.append((l, r, b))
             # the items stand into the board, their feet in front of it
             out.append(("board", (l - o, b - 3, r + o, b - 3 + th), goods))
-        elif b + th < foot:
+        elif b + th < foot and not (what == "PET" and floor - b <= PET_CABINET_REACH):
             left, right = cleared(loc, what, (l - o, b, r + o, b + th))
             if what in S.JAR_COUNTS:
                 goods = goods_behind(jar_masks(loc)[what], b)
@@ -543,6 +551,8 @@ def paint_shapes(img, shapes):
         if kind == "post":
             d.rectangle([l, t, r - 1, b - 1], fill=rgba(shade(wood, 0.85)), outline=INK)
             d.line([(l + 1, t + 1), (l + 1, b - 2)], fill=rgba(shade(wood, 1.15)))
+        elif kind == "stand" and b - t >= CABINET_ROWS:
+            cabinet(d, (l, t, r, b))
         elif kind in ("stand", "cupboard"):
             d.rectangle([l, t, r - 1, b - 1], fill=rgba(shade(wood, 0.9)), outline=INK, width=2)
             d.rectangle([l, t, r - 1, t + 4], fill=wood + (255,), outline=INK)
@@ -561,6 +571,27 @@ def paint_shapes(img, shapes):
             board(d, l, t, r, b, brackets=kind == "board")
         for gl, gr in goods or []:
             spare_goods(img, gl, gr, t)
+
+
+def cabinet(d, box):
+    """A low cabinet on the floor against the wall (left, top, right, foot):
+    a thick top board overhanging its body, two panelled doors with a knob
+    each and a dark plinth at its foot."""
+    l, t, r, b = box
+    wood = S.SHELF_WOOD
+    top, plinth = 7, 5
+    d.rectangle([l + 3, t + top - 1, r - 4, b - 1], fill=rgba(shade(wood, 0.9)), outline=INK, width=2)
+    d.rectangle([l + 4, b - plinth, r - 5, b - 1], fill=rgba(shade(wood, 0.6)), outline=INK)
+    mid = (l + r) // 2
+    for dl, dr in ((l + 8, mid - 2), (mid + 2, r - 9)):
+        d.rectangle([dl, t + top + 3, dr, b - plinth - 3], outline=rgba(shade(wood, 0.65)), width=2)
+        d.line([(dl + 2, t + top + 5), (dr - 2, t + top + 5)], fill=rgba(shade(wood, 1.1)))
+    knob = (t + top + b - plinth) // 2
+    for x in (mid - 6, mid + 5):
+        d.ellipse([x - 2, knob - 2, x + 2, knob + 2], fill=rgba(PAL["sun"]), outline=INK)
+    d.rectangle([l, t, r - 1, t + top], fill=wood + (255,), outline=INK, width=2)
+    d.line([(l + 2, t + 2), (r - 3, t + 2)], fill=rgba(shade(wood, 1.2)))
+    d.line([(l + 2, t + top - 1), (r - 3, t + top - 1)], fill=rgba(shade(wood, 0.7)))
 
 
 def side_table(img, box):
