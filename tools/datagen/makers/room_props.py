@@ -110,17 +110,24 @@ def hanging_plant(w, h):
     return P._scaled(w, h, draw, 2)
 
 
+def glowing(img, box, alpha, blur):
+    """A lamp's picture over the warm light it casts: a blurred ellipse in
+    box (left, top, right, bottom as shares of the picture)."""
+    w, h = img.size
+    l, t, r, b = box
+    glow = new(w, h)
+    ImageDraw.Draw(glow).ellipse([w * l, h * t, w * r, h * b], fill=(255, 240, 170, alpha))
+    glow = glow.filter(ImageFilter.GaussianBlur(blur))
+    glow.alpha_composite(img)
+    return glow
+
+
 def hanging_lamp(w, h):
     def draw(d, W, H, s):
         d.line([(W * 0.5, 0), (W * 0.5, H * 0.4)], fill=INK, width=2 * s)
         d.pieslice([W * 0.12, H * 0.38, W * 0.88, H * 1.1], 180, 360, fill=rgba(PAL["sea"]), outline=INK, width=2 * s)
         d.ellipse([W * 0.4, H * 0.66, W * 0.6, H * 0.84], fill=rgba(PAL["green"]), outline=INK, width=s)
-    img = P._scaled(w, h, draw, 2)
-    glow = new(w, h)
-    ImageDraw.Draw(glow).ellipse([w * 0.2, h * 0.55, w * 0.8, h * 0.98], fill=(255, 240, 170, 90))
-    glow = glow.filter(ImageFilter.GaussianBlur(6))
-    glow.alpha_composite(img)
-    return glow
+    return glowing(P._scaled(w, h, draw, 2), (0.2, 0.55, 0.8, 0.98), 90, 6)
 
 
 def lamp_stand(w, h):
@@ -149,12 +156,7 @@ def lamp_stand(w, h):
             f = k / 6.0
             d.line([(W * (0.28 + 0.44 * f), H * 0.04), (W * (0.1 + 0.8 * f), H * 0.215)],
                    fill=rgba(shade(PAL["sun"], 0.85)), width=s)
-    img = P._scaled(w, h, draw, 4)
-    glow = new(w, h)
-    ImageDraw.Draw(glow).ellipse([w * 0.05, h * 0.14, w * 0.95, h * 0.36], fill=(255, 240, 170, 70))
-    glow = glow.filter(ImageFilter.GaussianBlur(3))
-    glow.alpha_composite(img)
-    return glow
+    return glowing(P._scaled(w, h, draw, 4), (0.05, 0.14, 0.95, 0.36), 70, 3)
 
 
 def framed(kind):
